@@ -1,0 +1,39 @@
+# Thin wrappers over CMake and CTest. `make run` and `make test` do all set-up themselves.
+JOBS        ?= $(shell nproc)
+RUN_DIR     := build/release
+TEST_DIR    := build/test
+BENCH_DIR   := build/bench
+GENERATOR   := -G Ninja
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+.PHONY: deps run build test bench format clean
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RUN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF
+	cmake --build $(RUN_DIR) -j $(JOBS)
+
+run: build
+	bash scripts/run.sh $(RUN_DIR)
+
+test: deps
+	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKELVANE_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF -DKELVANE_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen bash scripts/run-benchmarks.sh $(BENCH_DIR)
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build
