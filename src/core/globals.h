@@ -19,6 +19,7 @@ struct SymbolInsertDefault
     double ScalePercent = 0.0;
     double WallThickness = 0.0; // inches, walls only
     double WallLength = 0.0;    // inches, walls only
+    bool operator==(const SymbolInsertDefault &) const = default;
 };
 
 constexpr int LastSubCategory = 30;
