@@ -45,7 +45,12 @@ int32_t CountDelimitedFields(const QString &text, const QString &delimiter)
         return 0;
     if (delimiter.isEmpty())
         return 1;
-    return static_cast<int32_t>(text.count(delimiter) + 1);
+    // Occurrences do not overlap, as in splitting: "::::" holds "::" twice.
+    int32_t count = 1;
+    for (qsizetype at = text.indexOf(delimiter); at >= 0;
+         at = text.indexOf(delimiter, at + delimiter.size()))
+        ++count;
+    return count;
 }
 
 QString GetDelimitedField(const QString &text, int32_t n, const QString &delimiter)
@@ -75,9 +80,11 @@ int32_t SetDelimitedField(QString &text, int32_t n, const QString &value, const 
     const int32_t count = CountDelimitedFields(text, delimiter);
     if (count < n) {
         // Each added delimiter adds one field; an empty text becomes its first field, so it
-        // needs one delimiter less (otherwise "" would become "x," for field 1).
+        // needs one delimiter less (otherwise "" would become "x," for field 1). The whole
+        // delimiter is added, so that a longer delimiter also makes the field exist.
         const int32_t missing = text.isEmpty() ? n - 1 : n - count;
-        text += QString(missing, delimiter[0]);
+        for (int32_t i = 0; i < missing; ++i)
+            text += delimiter;
         if (text.isEmpty()) { // n is 1 and the text was empty: field 1 is the whole text
             text = value;
             return static_cast<int32_t>(text.size());

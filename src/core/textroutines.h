@@ -30,8 +30,9 @@ QString GetDelimitedField(const QString &text, int32_t n, const QString &delimit
 int32_t ReplaceDelimitedField(QString &text, int32_t n, const QString &value,
                               const QString &delimiter);
 
-// Trims the text, adds empty fields (made with the delimiter's first character) until field n
-// exists, then sets it. Returns the new length (-1 only for n below 1 or an empty delimiter).
+// Trims the text, adds empty fields until field n exists (so "" becomes "x" for field 1 and
+// "a,b" becomes "a,b,,x" for field 4), then sets it. Returns the new length (-1 only for n below 1
+// or an empty delimiter).
 int32_t SetDelimitedField(QString &text, int32_t n, const QString &value, const QString &delimiter);
 
 // Removes field n: the text is rebuilt from the other fields, a delimiter going before a field
