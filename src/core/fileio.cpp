@@ -361,7 +361,8 @@ int32_t cFileIO::GetFolderContents(const QString &folder_path, const QString &fi
         ret_fileinfostring.append(QString());
     if (!IsFolder(folder_path))
         return static_cast<int32_t>(ret_fileinfostring.size() - 1);
-    const QLocale locale = QLocale::system();
+    // Numbers and dates in the C locale, so that no column holds a comma of its own.
+    const QLocale locale = QLocale::c();
     for (const QString &rawPattern : file_type.split(u',')) {
         const QString pattern = TrimBlanks(rawPattern);
         if (pattern.isEmpty())
