@@ -3,6 +3,7 @@
 
 #include "core/activitylog.h"
 #include "core/pathroutines.h"
+#include "core/textencoding.h"
 #include "core/textroutines.h"
 
 #include <QDateTime>
@@ -205,6 +206,45 @@ ErrorResult WriteFileAtomically(const QString &path, const QByteArray &contents)
             return ErrorResult::failure(EIO, device.errorString());
         return ErrorResult::success();
     });
+}
+
+ErrorResult ReadTextFileLines(const QString &path, QStringList &lines)
+{
+    lines.clear();
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return DeviceResult(file, errno);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return DeviceResult(file, errno);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        lines.append(DecodeWindows1252(bytes.mid(start, end - start)));
+        start = next;
+    }
+    return ErrorResult::success();
+}
+
+ErrorResult WriteTextFileLines(const QString &path, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bool ok = true;
+        bytes += EncodeWindows1252(line, &ok);
+        if (!ok)
+            return ErrorResult::badInput(QStringLiteral("The text \"%1\" holds a character "
+                                                        "that cannot be saved in this file.")
+                                             .arg(line));
+        bytes += "\r\n";
+    }
+    return WriteFileAtomically(path, bytes);
 }
 
 ErrorResult CopyOneFile(const QString &source, const QString &target)

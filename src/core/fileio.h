@@ -47,6 +47,14 @@ ErrorResult SaveFileAtomically(const QString &path,
                                const std::function<ErrorResult(QIODevice &)> &writer);
 ErrorResult WriteFileAtomically(const QString &path, const QByteArray &contents);
 
+// The lines of a one-byte (Windows-1252) text file; a line ends in CR LF or in LF alone, and
+// a last line without an ending counts too. A missing file is an error.
+ErrorResult ReadTextFileLines(const QString &path, QStringList &lines);
+
+// Writes the lines as one-byte (Windows-1252) text, each ending in CR LF, atomically. A
+// character without a Windows-1252 byte refuses the write and leaves the old file.
+ErrorResult WriteTextFileLines(const QString &path, const QStringList &lines);
+
 // --- Unique names --------------------------------------------------------------------------
 
 // A millisecond tick that never goes back and never repeats within the program's run.

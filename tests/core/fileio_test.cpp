@@ -1,5 +1,6 @@
 // File and folder routines: tests, changes, atomic saves, unique names and cFileIO.
 #include "core/fileio.h"
+#include "core/textencoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -289,6 +290,33 @@ TEST_F(FileIOFolder, FolderContentsFollowPatternsAndKind)
     const QStringList columns = list[1].split(',');
     EXPECT_GE(columns.size(), 4);
     EXPECT_EQ(columns[0], "plan.vdf");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileIOFolder, TextFilesAreOneByteWithCrLfAndAcceptLf)
+{
+    const QStringList lines{QString::fromUtf8("Wire 12/2,MM²,€ 3"), "", "a" + Chr(255) + "b"};
+    ASSERT_TRUE(WriteTextFileLines(path("items.csv"), lines).ok());
+    EXPECT_EQ(ReadBytes(path("items.csv")), QByteArray("Wire 12/2,MM\xB2,\x80 3\r\n\r\na\xFF"
+                                                       "b\r\n"));
+    QStringList read;
+    ASSERT_TRUE(ReadTextFileLines(path("items.csv"), read).ok());
+    EXPECT_EQ(read, lines);
+
+    WriteBytes(path("unix.txt"), "one\ntwo\r\nthree");
+    ASSERT_TRUE(ReadTextFileLines(path("unix.txt"), read).ok());
+    EXPECT_EQ(read, QStringList({"one", "two", "three"}));
+
+    // A character the file cannot hold refuses the save; the old file stays.
+    const ErrorResult refused = WriteTextFileLines(path("unix.txt"), {QString::fromUtf8("中")});
+    EXPECT_EQ(refused.ErrorNumber, ErrorCode::BadInput);
+    EXPECT_EQ(ReadBytes(path("unix.txt")), "one\ntwo\r\nthree");
+
+    EXPECT_FALSE(ReadTextFileLines(path("missing.txt"), read).ok());
+    EXPECT_TRUE(read.isEmpty());
 }
 
 } // namespace
