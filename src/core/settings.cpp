@@ -91,7 +91,7 @@ void readInto(const SettingRow &row, const QString &text)
             [&](auto *target) {
                 using V = std::remove_pointer_t<decltype(target)>;
                 if constexpr (std::is_same_v<V, int32_t>) {
-                    if (const auto whole = RoundToLong(*number))
+                    if (const auto whole = TryRoundToLong(*number))
                         *target = *whole;
                 } else if constexpr (std::is_same_v<V, bool>) {
                     *target = *number != 0.0;

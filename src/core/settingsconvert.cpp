@@ -44,7 +44,7 @@ std::optional<double> ConvertNumber(const QString &text)
     return value;
 }
 
-std::optional<int32_t> RoundToLong(double value)
+std::optional<int32_t> TryRoundToLong(double value)
 {
     const double rounded = std::nearbyint(value);
     if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<int32_t>::min()) ||
@@ -56,7 +56,7 @@ std::optional<int32_t> RoundToLong(double value)
 int32_t LeadingWholeNumber(const QString &text)
 {
     const double value = LeadingNumber(text);
-    if (const auto whole = RoundToLong(value))
+    if (const auto whole = TryRoundToLong(value))
         return *whole;
     return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
 }

@@ -14,7 +14,7 @@ double LeadingNumber(const QString &text);
 std::optional<double> ConvertNumber(const QString &text);
 
 // To the nearest whole number, halves to the even neighbour; nothing when out of range.
-std::optional<int32_t> RoundToLong(double value);
+std::optional<int32_t> TryRoundToLong(double value);
 
 // LeadingNumber taken to the nearest whole number (out of range: the nearest end).
 int32_t LeadingWholeNumber(const QString &text);

@@ -120,10 +120,10 @@ TEST(SettingsConvert, LeadingNumberAndConversion)
         EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.Text)), c.Leading) << c.Text;
         EXPECT_EQ(ConvertNumber(QString::fromLatin1(c.Text)), c.Converted) << c.Text;
     }
-    EXPECT_EQ(RoundToLong(2.5), 2);
-    EXPECT_EQ(RoundToLong(3.5), 4);
-    EXPECT_EQ(RoundToLong(-2.5), -2);
-    EXPECT_EQ(RoundToLong(1e12), std::nullopt);
+    EXPECT_EQ(TryRoundToLong(2.5), 2);
+    EXPECT_EQ(TryRoundToLong(3.5), 4);
+    EXPECT_EQ(TryRoundToLong(-2.5), -2);
+    EXPECT_EQ(TryRoundToLong(1e12), std::nullopt);
     EXPECT_EQ(LeadingWholeNumber(QStringLiteral("99999999999")), 2147483647);
 }
 
