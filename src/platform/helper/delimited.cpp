@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -59,8 +58,10 @@ double leadingNumber(const QString &field)
         if (expDigit)
             digits.append(exponent);
     }
-    const double value = std::strtod(digits.constData(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    // Qt's conversion is always in the C locale, whatever locale the process runs in.
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <QList>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -276,7 +275,7 @@ QList<Token> tokenize(const QString &input)
                 ++j;
             }
             Token t{TokenKind::Number, text.mid(i, j - i)};
-            t.Value = std::strtod(t.Text.toLatin1().constData(), nullptr);
+            t.Value = t.Text.toDouble(); // C locale, whatever the process locale is
             t.Integer = !dot;
             tokens.append(t);
             i = j;

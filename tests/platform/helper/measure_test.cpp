@@ -3,8 +3,10 @@
 #include "platform/helper/klvdll.h"
 #include "qstringprint.h"
 
+#include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -77,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{US, 12, Fraction, 1.0 / 256, 128, "0''"},
         FormatCase{US, 12, Fraction, 1.0 / 128 + 1.0 / 256, 64, "1/64''"}, // 0.75/64 rounds up
         FormatCase{US, 9, Fraction, 0.5, 2, "1/2 Inch"},
+        FormatCase{US, 6, Fraction, 126.3, 10, "10' 6 3/10''"}, // floor-plan ruler labels
+        FormatCase{US, 9, Fraction, 23.7, 0, "24 Inches"},
         FormatCase{US, 9, Fraction, 1, 2, "1 Inch"},
         FormatCase{US, 0, Fraction, 13, 16, "1 Foot 1 Inch"},
         FormatCase{US, 0, Fraction, 12, 16, "1 Foot"},
@@ -259,6 +263,20 @@ TEST(Parser, TextsThatAreNoMeasurementGiveZero)
         EXPECT_EQ(system, -1) << text;
         EXPECT_EQ(parts, 0) << text;
     }
+}
+
+TEST(Parser, NumbersAreReadInTheCLocaleWhateverTheProcessLocale)
+{
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    // A locale with a decimal comma, when the machine has one.
+    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
+                          std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+    EXPECT_NEAR(CONVERTTEXTSTRINGVALUETOINCHES(QStringLiteral("6.5\"")), 6.5, 1e-12);
+    EXPECT_DOUBLE_EQ(GETVALUEFROMSTRINGBYPOSITION(QStringLiteral("1,2.75"), 2, ","), 2.75);
+    EXPECT_EQ(GETFORMATEDTEXTFROMINCHES(US, 11, Decimal, 2.75, 2, 0), "2.75 In");
+    std::setlocale(LC_NUMERIC, old.c_str());
+    if (!switched)
+        GTEST_SKIP() << "no decimal-comma locale installed; checked in the C locale only";
 }
 
 TEST(Parser, BareNumbersAreMillimetresWhenAsked)
