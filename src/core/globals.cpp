@@ -5,6 +5,7 @@
 #include "document/versioninfo.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "plan/wallsnaptable.h"
+#include "platform/helper/klvdll.h"
 
 GlobalValues &Globals()
 {
@@ -27,7 +28,7 @@ void InitializeGlobalValues()
         entry.ColorIndex = 1;
     }
 
-    WallSnapTable().assign(size_t(HighestObjectWallSnapInfoIndex) + 1, WallSnapInfo());
+    WallSnapTable().assign(size_t(GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX()) + 1, WallSnapInfo());
     MainLibrarySymbols().assign(1, LibrarySymbolCell());
     CurrentPageRects().assign(1, PageRect());
 

@@ -6,10 +6,6 @@
 #include <array>
 #include <cstdint>
 
-// Until the helper library's GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX is linked in, the highest
-// wall-snap index it gives; the table is sized from the routine once it exists.
-constexpr int32_t HighestObjectWallSnapInfoIndex = 255;
-
 // Insertion defaults of one sub category.
 struct SymbolInsertDefault
 {

@@ -2,8 +2,10 @@
 // limits, where it goes), and the loading and saving that walk it.
 #include "core/settings.h"
 
+#include "core/pathroutines.h"
 #include "core/registry.h"
 #include "core/settingsconvert.h"
+#include "platform/helper/klvdll.h"
 
 #include <QVariant>
 #include <algorithm>
@@ -31,19 +33,6 @@ struct SettingRow
     std::function<bool()> ReadWhen; // empty: always read
     bool Path = false;              // a folder or file path: "\" becomes "/"
 };
-
-QString joinPath(const QString &folder, const QString &name)
-{
-    QString left = folder;
-    while (left.endsWith(QLatin1Char('/')))
-        left.chop(1);
-    QString right = name;
-    while (right.startsWith(QLatin1Char('/')))
-        right.remove(0, 1);
-    if (left.isEmpty())
-        return right;
-    return left + QLatin1Char('/') + right;
-}
 
 template <typename T> void clamp(T &value, T low, T high)
 {
@@ -121,11 +110,6 @@ QString savedText(const SettingRow &row)
         row.Value);
 }
 
-// The descriptions of the page categories 1 to 6 that name their printer sections; they
-// must stay equal to the helper library's GETDESCRIPTIONFORCATEGORYTYPE (category, 0).
-const char *const kCategoryDescriptions[7] = {"",         "Floor Plan", "Document", "Invoice",
-                                              "Estimate", "Inventory",  "Label"};
-
 std::vector<SettingRow> buildCatalogue(ProgramSettings &s, GlobalValues &g)
 {
     std::vector<SettingRow> rows;
@@ -175,28 +159,28 @@ std::vector<SettingRow> buildCatalogue(ProgramSettings &s, GlobalValues &g)
         QString *Target;
     };
     const PathRow paths[] = {
-        {"Project Path", joinPath(docs, "Project Samples"), &s.ProjectFolder},
+        {"Project Path", JoinPath(docs, "Project Samples"), &s.ProjectFolder},
         {"Image Path", docs, &s.ImageFolder},
         {"Logo Path", docs, &s.LogoFolder},
-        {"Smart Block Path", joinPath(docs, "Smart Blocks"), &s.SmartBlockFolder},
+        {"Smart Block Path", JoinPath(docs, "Smart Blocks"), &s.SmartBlockFolder},
         {"Background Image Path", docs, &s.BackgroundImageFolder},
-        {"Export Path", joinPath(docs, "Exported"), &s.ExportFolder},
-        {"CSV Path", joinPath(docs, "Exported"), &s.CsvFolder},
+        {"Export Path", JoinPath(docs, "Exported"), &s.ExportFolder},
+        {"CSV Path", JoinPath(docs, "Exported"), &s.CsvFolder},
         {"Smart Block File Name", "", &s.SmartBlockFileName},
-        {"Snippet Path", joinPath(docs, "Snippets"), &s.SnippetFolder},
-        {"Graphic Object Path", joinPath(docs, "Graphic Objects"), &s.GraphicObjectFolder},
+        {"Snippet Path", JoinPath(docs, "Snippets"), &s.SnippetFolder},
+        {"Graphic Object Path", JoinPath(docs, "Graphic Objects"), &s.GraphicObjectFolder},
     };
     for (const PathRow &p : paths)
         add(S, p.Name, ReadKind::T, p.Default, p.Target).Path = true;
-    add(S, "Inventory Path", ReadKind::T, joinPath(maker, "Kelvane Inventory"), &s.InventoryFolder,
+    add(S, "Inventory Path", ReadKind::T, JoinPath(maker, "Kelvane Inventory"), &s.InventoryFolder,
         [&s] {
-            s.DatabaseFolder = joinPath(s.InventoryFolder, "Database");
-            s.DatabaseTempFolder = joinPath(s.DatabaseFolder, "Temp");
-            s.InventoryGroupsFolder = joinPath(s.InventoryFolder, "Inventory Groups");
+            s.DatabaseFolder = JoinPath(s.InventoryFolder, "Database");
+            s.DatabaseTempFolder = JoinPath(s.DatabaseFolder, "Temp");
+            s.InventoryGroupsFolder = JoinPath(s.InventoryFolder, "Inventory Groups");
         })
         .Path = true;
     add(S, "Inventory Import Path", ReadKind::T,
-        joinPath(maker, "Kelvane 3.0/Program Files/Database"), &s.InventoryImportFolder)
+        JoinPath(maker, "Kelvane 3.0/Program Files/Database"), &s.InventoryImportFolder)
         .Path = true;
     add(S, "Image Browse File Ext", ReadKind::T, "All Picture Files", &s.ImageBrowseFilter);
     add(S, "BB Image Browse File Ext", ReadKind::T, "All Picture Files",
@@ -456,8 +440,7 @@ QString PrinterSettingsSection(int category)
 {
     if (category < 1 || category > 6)
         return QString();
-    return QString::fromLatin1(kCategoryDescriptions[category]) +
-           QStringLiteral(" Printer Settings");
+    return GETDESCRIPTIONFORCATEGORYTYPE(category, 0) + QStringLiteral(" Printer Settings");
 }
 
 ProgramSettings &Settings()

@@ -1,6 +1,8 @@
 // Text, delimited-field, array, unit and angle routines.
 #include "core/textroutines.h"
 
+#include "platform/helper/klvdll.h"
+
 #include <QCursor>
 #include <cmath>
 #include <limits>
@@ -41,16 +43,7 @@ QStringList SplitFields(const QString &text, const QString &delimiter)
 
 int32_t CountDelimitedFields(const QString &text, const QString &delimiter)
 {
-    if (text.isEmpty())
-        return 0;
-    if (delimiter.isEmpty())
-        return 1;
-    // Occurrences do not overlap, as in splitting: "::::" holds "::" twice.
-    int32_t count = 1;
-    for (qsizetype at = text.indexOf(delimiter); at >= 0;
-         at = text.indexOf(delimiter, at + delimiter.size()))
-        ++count;
-    return count;
+    return PARSECOUNTDLL(text, delimiter);
 }
 
 QString GetDelimitedField(const QString &text, int32_t n, const QString &delimiter)

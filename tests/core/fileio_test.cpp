@@ -1,4 +1,5 @@
 // File and folder routines: tests, changes, atomic saves, unique names and cFileIO.
+#include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/textencoding.h"
 
@@ -107,6 +108,25 @@ TEST_F(FileIOFolder, DeleteFileProcedureDeletesMatchingFilesOnly)
     const ErrorResult folder = DeleteFileProcedure(path("Sub"));
     EXPECT_EQ(folder.ErrorNumber, EISDIR);
     EXPECT_TRUE(IsFolder(path("Sub")));
+}
+
+TEST_F(FileIOFolder, DeleteFileProcedureFramesItsLogAndNamesTheError)
+{
+    const QString log = path("activity.log");
+    WriteActivityLog(ActivityLogSlot, QStringLiteral("start"), log, true);
+    const int32_t level = LoggingLevel();
+    SetLoggingLevel(1);
+    DeleteFileProcedure(path("Sub"));
+    SetLoggingLevel(level);
+
+    const QStringList lines = QString::fromLatin1(ReadBytes(log)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 7) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_EQ(lines[2], QStringLiteral("Delete File Procedure"));
+    EXPECT_EQ(lines[3], QStringLiteral("  - File: ") + path("Sub"));
+    EXPECT_EQ(lines[4], QStringLiteral("  - Error:"));
+    EXPECT_EQ(lines[5], QStringLiteral("    - Number: ") + QString::number(EISDIR));
+    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("    - Desc: ")));
 }
 
 TEST(FileIO, DeleteFileProcedureReturnsTheSystemError)

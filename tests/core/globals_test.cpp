@@ -4,6 +4,7 @@
 #include "document/versioninfo.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "plan/wallsnaptable.h"
+#include "platform/helper/klvdll.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(InitializeGlobalValues, SetsTheTablesAndLimits)
     }
     EXPECT_EQ(g.SymbolInsertDefaults.size(), 31u);
 
-    ASSERT_EQ(WallSnapTable().size(), size_t(HighestObjectWallSnapInfoIndex) + 1);
+    ASSERT_EQ(WallSnapTable().size(), size_t(GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX()) + 1);
     for (const WallSnapInfo &info : WallSnapTable()) {
         EXPECT_EQ(info.Marker, 0.0);
         EXPECT_EQ(info.RotateFlag, 0);

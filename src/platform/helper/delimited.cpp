@@ -108,7 +108,12 @@ int32_t PARSECOUNTDLL(const QString &text, const QString &delimiter)
         return 0;
     if (delimiter.isEmpty())
         return 1;
-    return int32_t(text.count(delimiter) + 1);
+    // Occurrences do not overlap, as in splitting: "::::" holds "::" twice.
+    int32_t count = 1;
+    for (qsizetype at = text.indexOf(delimiter); at >= 0;
+         at = text.indexOf(delimiter, at + delimiter.size()))
+        ++count;
+    return count;
 }
 
 int32_t ISSTRINGINDELIMITEDSTRING(const QString &list, const QString &text,
