@@ -159,11 +159,14 @@ QByteArray DocumentFile::encode(const Document &doc, bool compress)
     BodyWriter::figures(out, doc.m_figures);
     out.u32(EndMark);
 
-    quint32 flags = 0;
-    if (compress) {
+    if (compress)
         body = qCompress(body, 1);
-        flags |= FlagCompressed;
-    }
+    return wrap(body, compress);
+}
+
+QByteArray DocumentFile::wrap(const QByteArray &body, bool compressed)
+{
+    const quint32 flags = compressed ? FlagCompressed : 0;
     QByteArray file;
     file.reserve(HeaderSize + body.size());
     file.append(Magic, sizeof Magic);

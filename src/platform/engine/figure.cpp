@@ -469,14 +469,24 @@ void Figure::Scale(const QPointF &base, double sx, double sy)
 std::vector<QPointF> Figure::IntersectWith(const Figure &other, bool extend) const
 {
     std::vector<QPointF> result;
-    auto segmentsOf = [extend](const Figure &f) {
+    const auto *line1 = figure_cast<LineFigure>(this);
+    const auto *line2 = figure_cast<LineFigure>(&other);
+    if (extend && line1 && line2) {
+        if (const auto p = IntersectLines(line1->StartPoint(), line1->EndPoint(),
+                                          line2->StartPoint(), line2->EndPoint()))
+            result.push_back(*p);
+        return result;
+    }
+    // An extended line only needs to reach across both figures.
+    const QRectF both = GetBoundingBox().united(other.GetBoundingBox());
+    const double reach = std::hypot(both.width(), both.height()) + 1;
+    auto segmentsOf = [extend, reach](const Figure &f) {
         std::vector<std::pair<QPointF, QPointF>> segs;
         if (const auto *line = figure_cast<LineFigure>(&f); line && extend) {
-            // A line extended both ways: long enough to cross any drawing.
             const QPointF a = line->StartPoint(), b = line->EndPoint();
             const double len = Distance(a, b);
             if (len > 0) {
-                const QPointF dir = (b - a) / len * 1e7;
+                const QPointF dir = (b - a) / len * reach;
                 segs.emplace_back(a - dir, b + dir);
                 return segs;
             }
