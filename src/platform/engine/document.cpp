@@ -105,7 +105,6 @@ void Document::swapContents(Document &o)
     m_indexPending.clear();
     o.m_indexPending.clear();
     std::swap(m_figures.m_items, o.m_figures.m_items);
-    std::swap(m_figures.m_byHandle, o.m_figures.m_byHandle);
     m_figures.m_orderValidUpTo = o.m_figures.m_orderValidUpTo = 0;
     for (auto &f : m_figures.m_items) {
         f->m_document = this;
@@ -143,6 +142,7 @@ void Document::swapContents(Document &o)
     std::swap(m_defaults, o.m_defaults);
     std::swap(m_handles, o.m_handles);
     std::swap(m_nextHandle, o.m_nextHandle);
+    ++m_geometryRevision;
     m_index->clear();
     m_indexAll = true;
 }
@@ -177,6 +177,7 @@ void Document::displayChanged()
 
 void Document::styleChanged()
 {
+    ++m_geometryRevision;
     m_indexAll = true;
     m_dirtyAll = true;
     contentChanged();
@@ -184,6 +185,7 @@ void Document::styleChanged()
 
 void Document::blockChanged()
 {
+    ++m_geometryRevision;
     m_indexAll = true;
     m_dirtyAll = true;
     contentChanged();
@@ -332,14 +334,7 @@ std::unique_ptr<Figure> Document::CreateFigure(int kind) const
 
 Figure *Document::FindFromHandle(const QString &handle) const
 {
-    if (Figure *f = m_figures.FindFromHandle(handle))
-        return f;
-    if (!m_handles.contains(handle))
-        return nullptr;
-    for (const auto &b : m_blocks.m_blocks)
-        if (Figure *f = b->m_figures.FindFromHandle(handle))
-            return f;
-    return nullptr;
+    return m_handles.value(handle, nullptr);
 }
 
 std::vector<Figure *> Document::FiguresIn(const QRectF &area) const

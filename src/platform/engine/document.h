@@ -192,13 +192,14 @@ private:
     mutable bool m_dirtyAll = true;
     mutable QRectF m_extents;
     mutable quint64 m_extentsRevision = ~quint64(0), m_extentsDisplayRevision = 0;
-    QSet<QString> m_handles;
+    QHash<QString, Figure *> m_handles; // every figure, in the list and in blocks
     quint64 m_nextHandle = 1;
     bool m_modified = false;
     int m_fileError = 0;
     QString m_fileName;
     ChangeHook m_changeHook;
     quint64 m_revision = 0, m_displayRevision = 0;
+    quint64 m_geometryRevision = 0; // block contents and styles, for cached block boxes
 };
 
 } // namespace engine

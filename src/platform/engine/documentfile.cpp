@@ -189,6 +189,7 @@ public:
     {
         const uint32_t n = in.count(MinFigureSize);
         list.m_items.reserve(list.m_items.size() + n);
+        doc.m_handles.reserve(doc.m_handles.size() + qsizetype(n));
         for (uint32_t i = 0; i < n; ++i) {
             const int32_t kind = in.i32();
             std::unique_ptr<Figure> f = CreateFigure(kind);
@@ -205,8 +206,7 @@ public:
             if (raw->m_handle.isEmpty() || raw->m_handle.contains(',') ||
                 doc.m_handles.contains(raw->m_handle))
                 raw->m_handle = doc.newHandle();
-            doc.m_handles.insert(raw->m_handle);
-            list.m_byHandle.insert(raw->m_handle, raw);
+            doc.m_handles.insert(raw->m_handle, raw);
             if (auto *image = figure_cast<ImageFigure>(raw))
                 image->m_definition = doc.m_images.FindName(image->m_fileName);
             list.m_items.push_back(std::move(f));

@@ -141,6 +141,8 @@ protected:
     virtual bool setKindMember(const QString &lowerName, const QVariant &value, bool *found);
     virtual QStringList kindMemberNames() const { return {}; }
     virtual void writeKind(BinaryWriter &out) const = 0;
+    // The bounding box, computed without building the path where a kind can.
+    virtual QRectF computeBox() const;
     virtual void readKind(BinaryReader &in, int version) = 0;
 
 private:

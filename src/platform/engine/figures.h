@@ -25,7 +25,8 @@ protected:                                                                      
     bool setKindMember(const QString &lowerName, const QVariant &value, bool *found) override;     \
     QStringList kindMemberNames() const override;                                                  \
     void writeKind(BinaryWriter &out) const override;                                              \
-    void readKind(BinaryReader &in, int version) override;
+    void readKind(BinaryReader &in, int version) override;                                         \
+    QRectF computeBox() const override;
 
 // "VDLINE". Grips: 0 start, 1 end.
 class LineFigure : public Figure
