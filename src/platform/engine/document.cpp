@@ -325,11 +325,30 @@ std::unique_ptr<Figure> Document::CreateFigure(int kind) const
     f->m_hatchBlock = d.hatchBlock;
     f->m_layerName = d.activeLayer.isEmpty() ? QStringLiteral("0") : d.activeLayer;
     if (auto *t = figure_cast<TextFigure>(f.get())) {
+        if (const TextStyle *style = m_textStyles.FindName(d.textStyle))
+            t->applyStyle(*style);
         t->setStyleName(d.textStyle);
         t->setHeight(d.textHeight);
         t->setHorJustify(d.horJustify);
     }
     return f;
+}
+
+InsertFigure *Document::AddBlockReference(const QString &blockName, const QPointF &point,
+                                          double xscale, double yscale, double rotation,
+                                          int display)
+{
+    if (blockName.trimmed().isEmpty())
+        return nullptr;
+    auto f = CreateFigure(int(ObjectKind::Insert));
+    auto *insert = figure_cast<InsertFigure>(f.get());
+    insert->setBlockName(blockName);
+    insert->setInsertionPoint(point);
+    insert->setXscale(xscale);
+    insert->setYscale(yscale);
+    insert->setRotation(rotation);
+    insert->setHighLight(display);
+    return figure_cast<InsertFigure>(AddFigure(std::move(f)));
 }
 
 Figure *Document::FindFromHandle(const QString &handle) const

@@ -93,6 +93,11 @@ public:
     // Appends to the figure list (shortcut for Figures().Add).
     Figure *AddFigure(std::unique_ptr<Figure> figure) { return m_figures.Add(std::move(figure)); }
     Figure *FindFromHandle(const QString &handle) const;
+    // Appends a reference to a block (made with the current defaults); `display` is the
+    // display state. Nullptr when the name is blank.
+    InsertFigure *AddBlockReference(const QString &blockName, const QPointF &point,
+                                    double xscale = 1, double yscale = 1, double rotation = 0,
+                                    int display = DisplayState::Drawn);
     // Topmost drawn figure (highest in the draw order) within `tolerance` of the point;
     // hidden figures and frozen layers are skipped, and locked layers when
     // `skipLocked`. Filled figures are hit anywhere inside.

@@ -244,6 +244,21 @@ bool Figure::hitTest(const QPointF &point, double tolerance) const
     return false;
 }
 
+int Figure::gripAt(const QPointF &point, double tolerance) const
+{
+    int best = -1;
+    double bestDistance = tolerance;
+    const auto grips = gripPoints();
+    for (size_t i = 0; i < grips.size(); ++i) {
+        const double d = Distance(grips[i], point);
+        if (d <= bestDistance) {
+            best = int(i);
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 bool Figure::moveGrip(int, double, double)
 {
     return false;

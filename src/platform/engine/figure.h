@@ -101,6 +101,8 @@ public:
     virtual bool hitTest(const QPointF &point, double tolerance) const;
     // Grip points in the numbering the callers rely on.
     virtual std::vector<QPointF> gripPoints() const = 0;
+    // The grip within `tolerance` of the point (the nearest), -1 when none.
+    int gripAt(const QPointF &point, double tolerance) const;
     // Moves grip `grip` by (dx, dy); false for an unknown grip.
     virtual bool moveGrip(int grip, double dx, double dy);
 

@@ -1002,6 +1002,13 @@ DEFINE_SETTER(TextFigure, setRotation, double, m_rotation)
 DEFINE_SETTER(TextFigure, setFlag, int, m_flag)
 DEFINE_SETTER(TextFigure, setFontFace, const QString &, m_fontFace)
 
+void TextFigure::applyStyle(const TextStyle &style)
+{
+    m_styleName = style.name();
+    m_fontFace = style.FontName();
+    changed();
+}
+
 TextLayout TextFigure::layout() const
 {
     QString face = m_fontFace;

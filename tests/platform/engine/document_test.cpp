@@ -517,4 +517,11 @@ TEST(DocumentDefaultsTest, NewFiguresTakeTheCurrentDefaults)
     EXPECT_EQ(text->GetMember("HorJustify").toInt(), HorJustify::Center);
     EXPECT_EQ(text->FillMode(), 0);
     EXPECT_EQ(doc.ActiveLayer()->name(), QStringLiteral("POWER"));
+    EXPECT_EQ(doc.AddBlockReference(QStringLiteral(" "), {1, 1}), nullptr);
+    InsertFigure *ref = doc.AddBlockReference(QStringLiteral("Sym"), {1, 2}, 2, 3, 0.5, 2);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(doc.Figures().last(), ref);
+    EXPECT_EQ(ref->LayerName(), QStringLiteral("POWER"));
+    EXPECT_EQ(ref->HighLight(), DisplayState::Hidden);
+    EXPECT_EQ(ref->Yscale(), 3);
 }
