@@ -179,7 +179,6 @@ private:
     void figureRemoved(Figure *figure);
     void flushIndex() const;
     void swapContents(Document &other);
-    void resetTables();
 
     FigureList m_figures;
     LayerTable m_layers;

@@ -230,7 +230,7 @@ ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc)
     BinaryReader header(bytes.constData() + sizeof Magic, HeaderSize - qsizetype(sizeof Magic));
     const uint32_t version = header.u32();
     const uint32_t flags = header.u32();
-    const uint64_t length = header.u64();
+    uint64_t length = header.u64();
     const uint32_t crc = header.u32();
     if (version == 0 || version > FormatVersion)
         return ErrorResult::failure(
@@ -263,7 +263,7 @@ ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc)
         if (inflated.isEmpty())
             return damaged(QStringLiteral("the compressed body cannot be read"));
         bodyData = inflated.constData();
-        const_cast<uint64_t &>(length) = uint64_t(inflated.size());
+        length = uint64_t(inflated.size());
     }
 
     BinaryReader in(bodyData, qsizetype(length));

@@ -158,6 +158,8 @@ private:
     friend class XPropertyList;
     friend class XProperty;
     friend class SpatialIndex;
+    friend class Selection;
+    friend class SelectionList;
 
     void writeCommon(BinaryWriter &out) const;
     void readCommon(BinaryReader &in, int version);
@@ -187,7 +189,8 @@ private:
     QRectF m_indexedBox;
     bool m_indexed = false;
     bool m_indexDirty = false;
-    int m_order = 0; // position in the figure list, kept by FigureList
+    int m_order = 0;        // position in the figure list, kept by FigureList
+    int m_inSelections = 0; // how many named selections hold it (cheap removal)
 };
 
 // Makes a detached figure of a factory kind (2, 3, 5, 6, 8, 9, 10, 11, 17, 30, 31);

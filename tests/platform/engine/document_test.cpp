@@ -200,6 +200,14 @@ TEST(DocumentSelections, FiltersCrossingWindowsAndFigureRemoval)
     EXPECT_EQ(doc.Selections().FindName(QStringLiteral("temp_print")), nullptr);
     doc.Selections().Add(QStringLiteral("0"))->SelectAll();
     EXPECT_EQ(doc.Selections().FindName(QStringLiteral("0"))->count(), 3);
+    // Figures outlive removed selections, and selections outlive deleted figures.
+    for (int i = 0; i < 100; ++i)
+        doc.Selections().Add(QStringLiteral("temp_%1").arg(i))->AddItem(label);
+    EXPECT_TRUE(doc.Selections().Remove(QStringLiteral("temp_7")));
+    doc.DeleteFigure(label);
+    for (int i = 0; i < doc.Selections().count(); ++i)
+        EXPECT_FALSE(doc.Selections().item(i)->contains(label));
+    EXPECT_EQ(doc.Selections().FindName(QStringLiteral("0"))->count(), 2);
 }
 
 TEST(DocumentModified, SetByEveryRealChangeAndByNoDisplayChange)
