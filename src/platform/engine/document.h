@@ -1,0 +1,209 @@
+// A drawing document: figures in draw order, layers, blocks, text and dimension styles,
+// images, named selections, palette, current defaults and the modified flag. Plain data:
+// it needs no window, and any number of documents may exist at once.
+#pragma once
+
+#include "platform/engine/block.h"
+#include "platform/engine/figurelist.h"
+#include "platform/engine/figures.h"
+#include "platform/engine/imagetable.h"
+#include "platform/engine/layer.h"
+#include "platform/engine/palette.h"
+#include "platform/engine/selection.h"
+#include "platform/engine/styles.h"
+#include "platform/errorresult.h"
+
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class SpatialIndex;
+
+// Values new figures take when made through Document::CreateFigure.
+struct DocumentDefaults
+{
+    FigureColor penColor = FigureColor::byLayer();
+    int penStyle = 0;
+    double penWidth = 0;
+    FigureColor fillColor = FigureColor::byLayer();
+    FigureColor fillBkColor = FigureColor::byLayer();
+    int fillMode = 0;
+    QString hatchBlock;
+    QString textStyle = QStringLiteral("STANDARD");
+    double textHeight = 0.2;
+    int horJustify = 0;
+    QString activeLayer = QStringLiteral("0");
+    friend bool operator==(const DocumentDefaults &, const DocumentDefaults &) = default;
+};
+
+class Document
+{
+public:
+    Document();
+    ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    // --- Life cycle and files ----------------------------------------------------------
+    // Empties figures, blocks, styles, layers, images and selections; not modified.
+    void New();
+    // Reads a drawing file into a fresh document and takes it over only when the whole
+    // file was read; on failure this document is unchanged. Never writes the file.
+    // Success clears the modified flag. FileErrorCode() keeps the engine code.
+    ErrorResult Open(const QString &path);
+    // Writes through a temporary file renamed over the target, so a failed save leaves
+    // the old file. `format` is the caller's format value (100 projects, 307 library
+    // drawings); both write the same full format. Success clears the modified flag.
+    ErrorResult Save(const QString &path, int format = 100);
+    // The engine code (FileError) of the last open or save; 0 after success.
+    int FileErrorCode() const { return m_fileError; }
+    const QString &FileName() const { return m_fileName; }
+
+    // --- Modified flag: set by content changes only; the program may also write it ------
+    bool modified() const { return m_modified; }
+    void setModified(bool on) { m_modified = on; }
+
+    // --- Tables ------------------------------------------------------------------------
+    FigureList &Figures() { return m_figures; }
+    const FigureList &Figures() const { return m_figures; }
+    LayerTable &Layers() { return m_layers; }
+    const LayerTable &Layers() const { return m_layers; }
+    BlockTable &Blocks() { return m_blocks; }
+    const BlockTable &Blocks() const { return m_blocks; }
+    TextStyleTable &TextStyles() { return m_textStyles; }
+    const TextStyleTable &TextStyles() const { return m_textStyles; }
+    DimStyleTable &DimStyles() { return m_dimStyles; }
+    const DimStyleTable &DimStyles() const { return m_dimStyles; }
+    ImageTable &Images() { return m_images; }
+    const ImageTable &Images() const { return m_images; }
+    SelectionList &Selections() { return m_selections; }
+    Palette &palette() { return m_palette; } // display only: never sets the modified flag
+    const Palette &palette() const { return m_palette; }
+    DocumentDefaults &defaults() { return m_defaults; }
+    const DocumentDefaults &defaults() const { return m_defaults; }
+    Layer *ActiveLayer(); // the layer new figures go onto (made when missing)
+
+    // --- Figures -----------------------------------------------------------------------
+    // A detached figure of a factory kind carrying the current defaults and active layer.
+    std::unique_ptr<Figure> CreateFigure(int kind) const;
+    // Appends to the figure list (shortcut for Figures().Add).
+    Figure *AddFigure(std::unique_ptr<Figure> figure) { return m_figures.Add(std::move(figure)); }
+    Figure *FindFromHandle(const QString &handle) const;
+    // Appends a reference to a block (made with the current defaults); `display` is the
+    // display state. Nullptr when the name is blank.
+    InsertFigure *AddBlockReference(const QString &blockName, const QPointF &point,
+                                    double xscale = 1, double yscale = 1, double rotation = 0,
+                                    int display = DisplayState::Drawn);
+    // Topmost drawn figure (highest in the draw order) within `tolerance` of the point;
+    // hidden figures and frozen layers are skipped, and locked layers when
+    // `skipLocked`. Filled figures are hit anywhere inside.
+    Figure *FigureAt(const QPointF &point, double tolerance, bool skipLocked = false) const;
+    // Every figure whose bounding box meets `area`, in draw order.
+    std::vector<Figure *> FiguresIn(const QRectF &area) const;
+    // Replaces an insert by the figures of its block, appended at the end in block order
+    // with new handles (nested inserts stay inserts). Returns the new figures; an insert
+    // with a blank or missing block is left alone (empty result).
+    std::vector<Figure *> Explode(Figure *figure);
+    // Deletes a figure from the figure list or from its block.
+    bool DeleteFigure(Figure *figure);
+
+    // --- Extents -----------------------------------------------------------------------
+    // Box of every drawn figure on a thawed layer; empty for an empty drawing.
+    QRectF Extents() const;
+
+    // --- Purge: removes entries nothing uses ----------------------------------------------
+    // "TEXTSTYLES", "DIMSTYLES", "BLOCKS", "IMAGES", "LAYERS" or "ALL" (all of them).
+    // Returns how many entries were removed.
+    int Purge(const QString &table);
+
+    // --- Merge from another document ---------------------------------------------------
+    // A copy of a figure of another document appended here with a new handle; the
+    // blocks, styles, layer and image it needs come along when missing here.
+    Figure *CopyFigureFrom(const Figure &source);
+    // Copies a block with the blocks it nests and their styles and images; an existing
+    // block of that name is kept. Returns the block here.
+    Block *CopyBlockFrom(const Document &source, const QString &blockName);
+    TextStyle *CopyTextStyleFrom(const Document &source, const QString &name);
+    DimStyle *CopyDimStyleFrom(const Document &source, const QString &name);
+    Layer *CopyLayerFrom(const Document &source, const QString &name);
+    std::shared_ptr<ImageDefinition> CopyImageFrom(const Document &source, const QString &fileName);
+    // Reads a drawing file and makes it a block named after the file's base name: its
+    // figures (keeping their layers), nested blocks, styles and images come along.
+    ErrorResult LoadFileAsBlock(const QString &path, Block **block = nullptr);
+
+    // --- Change notification for views -------------------------------------------------
+    // Called after content or display changes so that a view can schedule a repaint; it
+    // must only schedule (no drawing, no document calls) because it runs inside setters.
+    using ChangeHook = std::function<void()>;
+    void setChangeHook(ChangeHook hook) { m_changeHook = std::move(hook); }
+    // The area touched since the last call: union of the old and new boxes of changed,
+    // added and removed figures. `all` is set when everything must be redrawn (layer
+    // states, styles, blocks, a newly opened file).
+    QRectF takeDirtyArea(bool *all);
+    // Counts content changes; display changes count in displayRevision().
+    quint64 revision() const { return m_revision; }
+    quint64 displayRevision() const { return m_displayRevision; }
+
+    // A new handle, unique in this document.
+    QString newHandle();
+    bool isHandleUsed(const QString &handle) const;
+
+private:
+    friend class Figure;
+    friend class FigureList;
+    friend class Layer;
+    friend class LayerTable;
+    friend class TextStyle;
+    friend class DimStyle;
+    template <class> friend class StyleTable;
+    friend class BlockTable;
+    friend class Block;
+    friend class ImageTable;
+    friend class DocumentFile;
+    friend class BodyReader;
+    friend class BodyWriter;
+
+    void contentChanged();
+    void displayChanged();
+    void styleChanged(); // text or dimension style: boxes of texts and dimensions change
+    void blockChanged(); // block content: boxes of references change
+    void notify();
+    QSet<QString> usedBlockNames() const; // lower-case, nested uses included
+    void bringDependencies(const Figure &source);
+    void figureChanged(Figure *figure, bool content);
+    void figureAdded(Figure *figure);
+    void figureRemoved(Figure *figure);
+    void flushIndex() const;
+    void swapContents(Document &other);
+
+    FigureList m_figures;
+    LayerTable m_layers;
+    BlockTable m_blocks;
+    TextStyleTable m_textStyles;
+    DimStyleTable m_dimStyles;
+    ImageTable m_images;
+    SelectionList m_selections;
+    Palette m_palette;
+    DocumentDefaults m_defaults;
+    std::unique_ptr<SpatialIndex> m_index;
+    mutable QSet<Figure *> m_indexPending; // figures whose box changed since the last query
+    mutable bool m_indexAll = true;        // rebuild the whole index at the next query
+    mutable QRectF m_dirtyArea;
+    mutable bool m_dirtyAll = true;
+    mutable QRectF m_extents;
+    mutable quint64 m_extentsRevision = ~quint64(0), m_extentsDisplayRevision = 0;
+    QHash<QString, Figure *> m_handles; // every figure, in the list and in blocks
+    quint64 m_nextHandle = 1;
+    bool m_modified = false;
+    int m_fileError = 0;
+    QString m_fileName;
+    ChangeHook m_changeHook;
+    quint64 m_revision = 0, m_displayRevision = 0;
+    quint64 m_geometryRevision = 0; // block contents and styles, for cached block boxes
+};
+
+} // namespace engine

@@ -1,0 +1,203 @@
+// The figure: common members of every drawing figure (records, pen, fill, display
+// state, extended properties) and the operations every kind has.
+#pragma once
+
+#include "platform/engine/enginetypes.h"
+#include "platform/engine/xproperty.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Document;
+class Block;
+class BinaryWriter;
+class BinaryReader;
+
+class Figure
+{
+public:
+    virtual ~Figure();
+    Figure(const Figure &) = delete;
+    Figure &operator=(const Figure &) = delete;
+
+    ObjectKind kind() const { return m_kind; }
+    // Upper-case type name: "VDLINE", "VDPOLYLINE", "VDRECT", "VDINSERT", ...
+    QString Type() const;
+    static QString typeNameOf(ObjectKind kind);
+    // Rectangles, boxes, circles, ellipses, polylines and arcs can be filled.
+    bool isFillable() const;
+
+    // --- Records ---------------------------------------------------------------------
+    // Unique within a document, kept through save and open; "" while outside a document.
+    const QString &handle() const { return m_handle; }
+    const QString &Label() const { return m_label; }
+    void setLabel(const QString &text);
+    const QString &url() const { return m_url; }
+    void setUrl(const QString &text);
+    const QString &ToolTip() const { return m_toolTip; }
+    void setToolTip(const QString &text);
+    const QString &LayerName() const { return m_layerName; }
+    void setLayerName(const QString &name);
+
+    // --- Pen ---------------------------------------------------------------------------
+    const FigureColor &PenColor() const { return m_penColor; }
+    void setPenColor(const FigureColor &color);
+    int PenStyle() const { return m_penStyle; }
+    void setPenStyle(int style);
+    double PenWidth() const { return m_penWidth; } // inches, 0 = thinnest
+    void setPenWidth(double inches);
+    // Line weight in hundredths of a millimetre, derived from the pen width (read only).
+    int LineWeight() const;
+
+    // --- Fill and hatch (kept for every kind, used by the fillable ones) ----------------
+    int FillMode() const { return m_fillMode; }
+    void setFillMode(int mode);
+    const FigureColor &FillColor() const { return m_fillColor; }
+    void setFillColor(const FigureColor &color);
+    const FigureColor &FillBkColor() const { return m_fillBkColor; }
+    void setFillBkColor(const FigureColor &color);
+    const QString &HatchBlock() const { return m_hatchBlock; }
+    void setHatchBlock(const QString &pattern);
+    double HatchScale() const { return m_hatchScale; }
+    void setHatchScale(double scale);
+    double HatchAngle() const { return m_hatchAngle; } // radians, absolute
+    void setHatchAngle(double radians);
+
+    // --- Display (never sets the modified flag) ----------------------------------------
+    int HighLight() const { return m_highLight; } // DisplayState
+    void setHighLight(int state);
+    bool ShowGrips() const { return m_showGrips; }
+    void setShowGrips(bool on);
+    bool isDrawn() const { return m_highLight != DisplayState::Hidden; }
+
+    // --- Extended properties -----------------------------------------------------------
+    XPropertyList &XProperties() { return m_xprops; }
+    const XPropertyList &XProperties() const { return m_xprops; }
+
+    // --- Members by name (case-insensitive), for the Parts that address them by name ----
+    // Points are QPointF, colours FigureColor, "PenColor.ColorIndex" an int. An unknown
+    // name gives an invalid QVariant; a write of an unknown or read-only member, or of a
+    // value that does not convert, returns false and changes nothing.
+    QVariant GetMember(const QString &name) const;
+    bool SetMember(const QString &name, const QVariant &value);
+    // The member names of this kind (common ones first).
+    QStringList memberNames() const;
+
+    // --- Geometry ----------------------------------------------------------------------
+    // Bounding box (xmin, ymin, xmax, ymax), rotation included, pen width excluded.
+    QRectF GetBoundingBox() const;
+    // Outline in drawing units (y up). Texts give their rotated box, images their frame,
+    // inserts the outlines of the block's figures; closed subpaths for fillable kinds.
+    virtual QPainterPath path() const = 0;
+    // True when the point lies within `tolerance` of the outline, or inside a filled one.
+    virtual bool hitTest(const QPointF &point, double tolerance) const;
+    // Grip points in the numbering the callers rely on.
+    virtual std::vector<QPointF> gripPoints() const = 0;
+    // The grip within `tolerance` of the point (the nearest), -1 when none.
+    int gripAt(const QPointF &point, double tolerance) const;
+    // Moves grip `grip` by (dx, dy); false for an unknown grip.
+    virtual bool moveGrip(int grip, double dx, double dy);
+
+    // Recomputes the geometry and bounding box after changes (setters already do this;
+    // kept for callers that call it after a change).
+    void Update();
+    // The document this figure is in (nullptr while detached).
+    Document *document() const { return m_document; }
+    // The block holding this figure, nullptr when it is in the figure list or detached.
+    Block *block() const { return m_block; }
+
+    // --- Operations --------------------------------------------------------------------
+    // A detached copy with every member and extended property, no handle.
+    std::unique_ptr<Figure> Copy() const;
+    void Move(const QPointF &from, const QPointF &to);
+    void Rotate(double radians, const QPointF &centre); // keeps HatchAngle and Label
+    void Scale(const QPointF &base, double sx, double sy);
+    // Similarity transforms (move, rotate, uniform scale, mirror) are exact for every
+    // kind; a shear is applied to the defining points.
+    void Transform(const QTransform &matrix);
+    // Intersection points with another figure; extend = true treats lines as infinite.
+    std::vector<QPointF> IntersectWith(const Figure &other, bool extend = false) const;
+    // Takes every common member and extended property of another figure (not the handle).
+    void copyCommonFrom(const Figure &other);
+
+protected:
+    explicit Figure(ObjectKind kind);
+    // Marks a content change: sets the document's modified flag and re-indexes.
+    void changed();
+    // Marks a display-only change: redraw only.
+    void displayChanged();
+
+    // Kind-specific parts of copy, transform, member access and file I/O.
+    virtual std::unique_ptr<Figure> cloneEmpty() const = 0;
+    virtual void copyKindFrom(const Figure &other) = 0;
+    virtual void transformKind(const QTransform &matrix) = 0;
+    virtual QVariant getKindMember(const QString &lowerName, bool *found) const;
+    virtual bool setKindMember(const QString &lowerName, const QVariant &value, bool *found);
+    virtual QStringList kindMemberNames() const { return {}; }
+    virtual void writeKind(BinaryWriter &out) const = 0;
+    // The bounding box, computed without building the path where a kind can.
+    virtual QRectF computeBox() const;
+    virtual void readKind(BinaryReader &in, int version) = 0;
+
+private:
+    friend class Document;
+    friend class DimensionFigure; // measures its text parts with the document's styles
+    friend class Block;
+    friend class FigureList;
+    friend class DocumentFile;
+    friend class BodyReader;
+    friend class BodyWriter;
+    friend class XPropertyList;
+    friend class XProperty;
+    friend class SpatialIndex;
+    friend class Selection;
+    friend class SelectionList;
+
+    void writeCommon(BinaryWriter &out) const;
+    void readCommon(BinaryReader &in, int version);
+
+    ObjectKind m_kind;
+    QString m_handle;
+    QString m_label, m_url, m_toolTip;
+    QString m_layerName = QStringLiteral("0");
+    FigureColor m_penColor = FigureColor::byLayer();
+    int m_penStyle = 0;
+    double m_penWidth = 0;
+    int m_fillMode = 0;
+    FigureColor m_fillColor = FigureColor::byLayer();
+    FigureColor m_fillBkColor = FigureColor::byLayer();
+    QString m_hatchBlock;
+    double m_hatchScale = 1;
+    double m_hatchAngle = 0;
+    int m_highLight = DisplayState::Drawn;
+    bool m_showGrips = false;
+    XPropertyList m_xprops{this};
+
+    Document *m_document = nullptr;
+    Block *m_block = nullptr;
+    mutable QRectF m_box;
+    mutable bool m_boxValid = false;
+    // Spatial index bookkeeping (owned by the document).
+    QRectF m_indexedBox;
+    bool m_indexed = false;
+    bool m_indexDirty = false;
+    int m_order = 0;        // position in the figure list, kept by FigureList
+    int m_inSelections = 0; // how many named selections hold it (cheap removal)
+};
+
+// Makes a detached figure of a factory kind (2, 3, 5, 6, 8, 9, 10, 11, 17, 30, 31);
+// nullptr for any other code.
+std::unique_ptr<Figure> CreateFigure(int kind);
+std::unique_ptr<Figure> CreateFigure(ObjectKind kind);
+// The kind of a type name ("VDRECT" -> Rect), compared upper-cased; nullopt if unknown.
+std::optional<ObjectKind> kindFromTypeName(const QString &typeName);
+
+} // namespace engine

@@ -1,0 +1,195 @@
+// The owning, ordered figure list of a document or a block.
+#include "platform/engine/figurelist.h"
+
+#include "platform/engine/document.h"
+
+namespace engine {
+
+FigureList::FigureList(Document *document, Block *block) : m_document(document), m_block(block) {}
+
+FigureList::~FigureList()
+{
+    // Figures die with the list; they must not call back into a document being destroyed.
+    for (auto &f : m_items) {
+        f->m_document = nullptr;
+        f->m_block = nullptr;
+    }
+}
+
+Figure *FigureList::item(int i) const
+{
+    return i >= 0 && i < count() ? m_items[size_t(i)].get() : nullptr;
+}
+
+void FigureList::renumber(int from) const
+{
+    for (int i = from; i < count(); ++i)
+        m_items[size_t(i)]->m_order = i;
+    m_orderValidUpTo = count();
+}
+
+int FigureList::indexOf(const Figure *figure) const
+{
+    if (!figure || figure->m_document != m_document || figure->m_block != m_block)
+        return -1;
+    if (m_orderValidUpTo < count())
+        renumber(m_orderValidUpTo);
+    const int i = figure->m_order;
+    return i >= 0 && i < count() && m_items[size_t(i)].get() == figure ? i : -1;
+}
+
+int FigureList::indexOfHandle(const QString &handle) const
+{
+    return indexOf(FindFromHandle(handle));
+}
+
+Figure *FigureList::FindFromHandle(const QString &handle) const
+{
+    if (m_document) {
+        Figure *f = m_document->m_handles.value(handle, nullptr);
+        return f && f->m_block == m_block ? f : nullptr;
+    }
+    for (const auto &f : m_items)
+        if (f->m_handle == handle)
+            return f.get();
+    return nullptr;
+}
+
+void FigureList::attach(Figure *f)
+{
+    f->m_document = m_document;
+    f->m_block = m_block;
+    if (m_document) {
+        if (f->m_handle.isEmpty() || m_document->isHandleUsed(f->m_handle))
+            f->m_handle = m_document->newHandle();
+        m_document->m_handles.insert(f->m_handle, f);
+    }
+    f->m_boxValid = false;
+    if (m_document)
+        m_document->figureAdded(f);
+}
+
+void FigureList::detach(Figure *f)
+{
+    if (m_document) {
+        m_document->figureRemoved(f);
+        m_document->m_handles.remove(f->m_handle);
+    }
+    f->m_document = nullptr;
+    f->m_block = nullptr;
+}
+
+Figure *FigureList::Add(std::unique_ptr<Figure> figure)
+{
+    if (!figure)
+        return nullptr;
+    Figure *raw = figure.get();
+    m_items.push_back(std::move(figure));
+    if (m_orderValidUpTo == count() - 1) {
+        raw->m_order = count() - 1;
+        m_orderValidUpTo = count();
+    }
+    attach(raw);
+    return raw;
+}
+
+Figure *FigureList::Insert(int index, std::unique_ptr<Figure> figure)
+{
+    if (!figure)
+        return nullptr;
+    index = std::clamp(index, 0, count());
+    Figure *raw = figure.get();
+    m_items.insert(m_items.begin() + index, std::move(figure));
+    m_orderValidUpTo = std::min(m_orderValidUpTo, index);
+    attach(raw);
+    return raw;
+}
+
+std::unique_ptr<Figure> FigureList::Take(Figure *figure)
+{
+    const int i = indexOf(figure);
+    if (i < 0)
+        return nullptr;
+    std::unique_ptr<Figure> taken = std::move(m_items[size_t(i)]);
+    m_items.erase(m_items.begin() + i);
+    m_orderValidUpTo = std::min(m_orderValidUpTo, i);
+    detach(taken.get());
+    return taken;
+}
+
+bool FigureList::Delete(Figure *figure)
+{
+    return Take(figure) != nullptr;
+}
+
+bool FigureList::RemoveAt(int index)
+{
+    return Delete(item(index));
+}
+
+void FigureList::clear()
+{
+    if (m_items.empty())
+        return;
+    // Detached one by one so that selections and the index forget them.
+    for (auto &f : m_items)
+        detach(f.get());
+    m_items.clear();
+    m_orderValidUpTo = 0;
+}
+
+namespace {
+void moveElement(std::vector<std::unique_ptr<Figure>> &v, int from, int to)
+{
+    if (from == to)
+        return;
+    auto first = v.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+}
+} // namespace
+
+bool FigureList::MoveToBack(Figure *figure)
+{
+    const int i = indexOf(figure);
+    if (i < 0)
+        return false;
+    moveElement(m_items, i, 0);
+    m_orderValidUpTo = 0;
+    if (m_document)
+        m_document->figureChanged(figure, true);
+    return true;
+}
+
+bool FigureList::MoveToFront(Figure *figure)
+{
+    const int i = indexOf(figure);
+    if (i < 0)
+        return false;
+    moveElement(m_items, i, count() - 1);
+    m_orderValidUpTo = std::min(m_orderValidUpTo, i);
+    if (m_document)
+        m_document->figureChanged(figure, true);
+    return true;
+}
+
+bool FigureList::MoveEntityInDrawOrder(Figure *figure, Figure *reference, bool after)
+{
+    const int i = indexOf(figure);
+    const int r = indexOf(reference);
+    if (i < 0 || r < 0 || figure == reference)
+        return false;
+    // Target position once the figure has left its place.
+    int target = r + (after ? 1 : 0);
+    if (i < target)
+        --target;
+    moveElement(m_items, i, target);
+    m_orderValidUpTo = std::min({m_orderValidUpTo, i, target});
+    if (m_document)
+        m_document->figureChanged(figure, true);
+    return true;
+}
+
+} // namespace engine

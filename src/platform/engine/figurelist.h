@@ -1,0 +1,66 @@
+// An ordered list of figures that owns them: the draw order of a document (index 0 is
+// drawn first, at the back) or the figures of a block.
+#pragma once
+
+#include "platform/engine/figure.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Document;
+class Block;
+
+class FigureList
+{
+public:
+    FigureList(Document *document, Block *block);
+    ~FigureList();
+    FigureList(const FigureList &) = delete;
+    FigureList &operator=(const FigureList &) = delete;
+
+    int count() const { return int(m_items.size()); }
+    Figure *item(int i) const; // nullptr out of range
+    Figure *last() const { return m_items.empty() ? nullptr : m_items.back().get(); }
+    // Position of a figure, -1 when it is not in this list.
+    int indexOf(const Figure *figure) const;
+    int indexOfHandle(const QString &handle) const;
+    Figure *FindFromHandle(const QString &handle) const;
+
+    // Appends (the figure becomes the last) and gives it a handle when it has none or its
+    // handle is taken; returns it. Nullptr when `figure` is null.
+    Figure *Add(std::unique_ptr<Figure> figure);
+    Figure *Insert(int index, std::unique_ptr<Figure> figure); // index clamped
+    // Takes a figure out without destroying it (its handle is kept).
+    std::unique_ptr<Figure> Take(Figure *figure);
+    // Removes and destroys; false when the figure is not in this list.
+    bool Delete(Figure *figure);
+    bool RemoveAt(int index);
+    void clear();
+
+    // Draw order.
+    bool MoveToBack(Figure *figure);  // index 0, drawn first
+    bool MoveToFront(Figure *figure); // last, drawn on top
+    // Places `figure` directly after (or before) `reference`.
+    bool MoveEntityInDrawOrder(Figure *figure, Figure *reference, bool after = true);
+
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    friend class Document;
+    friend class DocumentFile;
+    friend class BodyReader;
+    friend class BodyWriter;
+    void attach(Figure *figure);
+    void detach(Figure *figure);
+    void renumber(int from) const;
+    Document *m_document;
+    Block *m_block;
+    std::vector<std::unique_ptr<Figure>> m_items;
+    mutable int m_orderValidUpTo = 0; // m_order is right for items below this index
+};
+
+} // namespace engine

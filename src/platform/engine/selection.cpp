@@ -1,0 +1,206 @@
+// Named selections and the selection list.
+#include "platform/engine/selection.h"
+
+#include "platform/engine/document.h"
+
+namespace engine {
+
+namespace {
+bool listHas(const QStringList &list, const QString &value)
+{
+    for (const QString &s : list)
+        if (s.compare(value, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+bool SelectionFilter::admits(const Figure &figure) const
+{
+    if (!layerNames.isEmpty() && !listHas(layerNames, figure.LayerName()))
+        return false;
+    if (!typeNames.isEmpty() && !listHas(typeNames, figure.Type()))
+        return false;
+    return true;
+}
+
+Selection::~Selection()
+{
+    RemoveAll();
+}
+
+Figure *Selection::item(int i) const
+{
+    return i >= 0 && i < count() ? m_items[size_t(i)] : nullptr;
+}
+
+bool Selection::AddItem(Figure *figure)
+{
+    if (!figure || m_set.contains(figure))
+        return false;
+    m_items.push_back(figure);
+    m_set.insert(figure);
+    ++figure->m_inSelections;
+    return true;
+}
+
+bool Selection::RemoveItem(Figure *figure)
+{
+    if (!m_set.remove(figure))
+        return false;
+    m_items.erase(std::find(m_items.begin(), m_items.end(), figure));
+    --figure->m_inSelections;
+    return true;
+}
+
+void Selection::RemoveAll()
+{
+    for (Figure *f : m_items)
+        --f->m_inSelections;
+    m_items.clear();
+    m_set.clear();
+}
+
+void Selection::Select(const SelectionFilter &filter)
+{
+    RemoveAll();
+    if (!m_document)
+        return;
+    for (const auto &f : m_document->Figures())
+        if (filter.admits(*f))
+            AddItem(f.get());
+}
+
+void Selection::SelectCrossing(const QRectF &window)
+{
+    RemoveAll();
+    if (!m_document)
+        return;
+    const QRectF w = window.normalized();
+    for (Figure *f : m_document->FiguresIn(w)) {
+        if (!f->isDrawn())
+            continue;
+        if (const Layer *layer = m_document->Layers().FindName(f->LayerName()))
+            if (layer->Frozen())
+                continue;
+        AddItem(f);
+    }
+}
+
+void Selection::SelectAll()
+{
+    RemoveAll();
+    if (!m_document)
+        return;
+    for (const auto &f : m_document->Figures())
+        AddItem(f.get());
+}
+
+QRectF Selection::GetBoundingBox() const
+{
+    QRectF box;
+    bool any = false;
+    for (const Figure *f : m_items) {
+        const QRectF b = f->GetBoundingBox();
+        if (!any)
+            box = b;
+        else {
+            box.setLeft(std::min(box.left(), b.left()));
+            box.setTop(std::min(box.top(), b.top()));
+            box.setRight(std::max(box.right(), b.right()));
+            box.setBottom(std::max(box.bottom(), b.bottom()));
+        }
+        any = true;
+    }
+    return box;
+}
+
+void Selection::Transform(const QTransform &matrix)
+{
+    for (Figure *f : m_items)
+        f->Transform(matrix);
+}
+
+void Selection::Move(const QPointF &from, const QPointF &to)
+{
+    for (Figure *f : m_items)
+        f->Move(from, to);
+}
+
+void Selection::Rotate(double radians, const QPointF &centre)
+{
+    for (Figure *f : m_items)
+        f->Rotate(radians, centre);
+}
+
+void Selection::SetHighLight(int state)
+{
+    for (Figure *f : m_items)
+        f->setHighLight(state);
+}
+
+void Selection::SetShowGrips(bool on)
+{
+    for (Figure *f : m_items)
+        f->setShowGrips(on);
+}
+
+Selection *SelectionList::item(int i) const
+{
+    return i >= 0 && i < count() ? m_items[size_t(i)].get() : nullptr;
+}
+
+Selection *SelectionList::FindName(const QString &name) const
+{
+    return m_byName.value(name.toLower(), nullptr);
+}
+
+Selection *SelectionList::Add(const QString &name)
+{
+    if (Selection *s = FindName(name))
+        return s;
+    auto s = std::make_unique<Selection>(m_document, name);
+    Selection *raw = s.get();
+    m_items.push_back(std::move(s));
+    m_byName.insert(name.toLower(), raw);
+    return raw;
+}
+
+Selection *SelectionList::Add(const QString &name, const SelectionFilter &filter)
+{
+    Selection *s = Add(name);
+    s->Select(filter);
+    return s;
+}
+
+bool SelectionList::Remove(const QString &name)
+{
+    Selection *s = FindName(name);
+    if (!s)
+        return false;
+    m_byName.remove(name.toLower());
+    m_items.erase(
+        std::find_if(m_items.begin(), m_items.end(), [s](const auto &p) { return p.get() == s; }));
+    return true;
+}
+
+void SelectionList::clear()
+{
+    m_items.clear();
+    m_byName.clear();
+}
+
+void SelectionList::forget(const Figure *figure)
+{
+    // Most figures are in no selection: no walk over the (possibly many) selections.
+    if (figure->m_inSelections == 0)
+        return;
+    for (auto &s : m_items) {
+        if (s->m_set.contains(figure))
+            s->RemoveItem(const_cast<Figure *>(figure));
+        if (figure->m_inSelections == 0)
+            break;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,93 @@
+// Named selections of a drawing: sets of figures in the order they were added, filled
+// by hand, by a filter of layer and type names, by a crossing window or with all figures.
+#pragma once
+
+#include <QHash>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Document;
+class Figure;
+
+// Admits figures whose layer is one of `layerNames` and whose type name is one of
+// `typeNames` (both compared ignoring case); an empty list admits all.
+struct SelectionFilter
+{
+    QStringList layerNames;
+    QStringList typeNames;
+    bool admits(const Figure &figure) const;
+};
+
+class Selection
+{
+public:
+    Selection(Document *document, const QString &name) : m_document(document), m_name(name) {}
+    ~Selection();
+    Selection(const Selection &) = delete;
+    Selection &operator=(const Selection &) = delete;
+    const QString &name() const { return m_name; }
+    int count() const { return int(m_items.size()); }
+    Figure *item(int i) const; // nullptr out of range
+    Figure *first() const { return m_items.empty() ? nullptr : m_items.front(); }
+    Figure *last() const { return m_items.empty() ? nullptr : m_items.back(); }
+    bool contains(const Figure *figure) const { return m_set.contains(figure); }
+    bool AddItem(Figure *figure); // false for null or a duplicate
+    bool RemoveItem(Figure *figure);
+    void RemoveAll(); // empties the selection (the figures stay in the document)
+
+    // Replaces the members by the document's figures that pass `filter`, in draw order.
+    void Select(const SelectionFilter &filter);
+    // "C": figures inside or crossing the window; frozen layers and hidden figures are
+    // left out.
+    void SelectCrossing(const QRectF &window);
+    void SelectAll();
+
+    QRectF GetBoundingBox() const;
+    // Content changes of every member (set the modified flag).
+    void Transform(const QTransform &matrix);
+    void Move(const QPointF &from, const QPointF &to);
+    void Rotate(double radians, const QPointF &centre);
+    // Display of the members (never sets the modified flag).
+    void SetHighLight(int state);
+    void SetShowGrips(bool on);
+
+private:
+    friend class Document;
+    friend class SelectionList;
+    Document *m_document;
+    QString m_name;
+    std::vector<Figure *> m_items;
+    QSet<const Figure *> m_set;
+};
+
+// The document's named selections, in the order they were made; names ignoring case.
+class SelectionList
+{
+public:
+    explicit SelectionList(Document *document) : m_document(document) {}
+    int count() const { return int(m_items.size()); }
+    Selection *item(int i) const;
+    Selection *FindName(const QString &name) const;
+    // The selection of that name, made empty when new.
+    Selection *Add(const QString &name);
+    // A selection made anew (emptied when it exists) and filled with `filter`.
+    Selection *Add(const QString &name, const SelectionFilter &filter);
+    bool Remove(const QString &name);
+    void clear();
+    // A figure leaving the document leaves every selection.
+    void forget(const Figure *figure);
+
+private:
+    Document *m_document;
+    std::vector<std::unique_ptr<Selection>> m_items;
+    QHash<QString, Selection *> m_byName;
+};
+
+} // namespace engine
