@@ -75,13 +75,14 @@ TEST(FigureRecords, FieldsOfEachKindRoundTripThroughSaveAndOpen)
         const engine::Figure *f = reopened.FindFromHandle(handles[i]);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(GetLabelField(*f, cases[i].field), cases[i].stored) << i;
-        // The other fields keep their text, and the record keeps its field count.
+        // The other fields keep their text; only a field beyond the end adds separators.
         const QStringList before = cases[i].label.split(',');
         const QStringList after = f->Label().split(',');
         ASSERT_EQ(after.size(), std::max<qsizetype>(before.size(), cases[i].field)) << i;
         for (int n = 0; n < before.size(); ++n) {
-            if (n + 1 != cases[i].field)
+            if (n + 1 != cases[i].field) {
                 EXPECT_EQ(after[n], before[n]) << i << " field " << n + 1;
+            }
         }
         // A url keeps commas but never its own separator.
         EXPECT_EQ(GetUrlField(*f, 4), QStringLiteral("Text, as typed here"));
