@@ -1,0 +1,9 @@
+// The project document: the drawing of the main canvas, which holds every page of every
+// category and the program's property objects. The canvas view shows this document.
+#pragma once
+
+#include "platform/engine/document.h"
+
+// The one project document of the program; routines that work on "the main drawing" use it
+// unless a caller hands them another document.
+engine::Document &ProjectDocument();

@@ -1,0 +1,14 @@
+// The properties panel. Waiting for the properties panel subsystem: these do nothing yet
+// (listed in docs/pending.md).
+#include "properties/propertiespanel.h"
+
+int32_t GetCurrentSetupCode(int32_t &)
+{
+    return 0;
+}
+
+void ResetPropertiesScrollPosition() {}
+
+void UpdatePropertiesScrollBar() {}
+
+void SetPageCountLabels(int32_t, int32_t) {}
