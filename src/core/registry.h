@@ -1,13 +1,22 @@
-// Program settings: one text value of one section, kept in the user's settings file.
+// Program settings: one text value of one section, kept in the user's settings file
+// (platform/registry/settingsstore.h).
 #pragma once
 
 #include <QString>
 #include <QVariant>
 
-// The stored text of the value; when it is missing or blank, `defaultValue` as trimmed text.
-// A read never creates a section or a value.
+// The stored text of the value, surrounding blanks kept; when it is missing or blank,
+// `defaultValue` as trimmed text (numbers in the C locale, Booleans as "True"/"False").
+// Section and value names are found regardless of case. A read never creates a section or a
+// value.
 QString ReadRegistryValue(const QString &section, const QString &valueName,
                           const QVariant &defaultValue = QVariant());
 
-// Stores the value as text.
+// Stores the value as text; section, name and value are trimmed first. Failures are not
+// reported: an unwritten value is simply missing at the next read.
 void WriteRegistryValue(const QString &section, const QString &valueName, const QString &value);
+
+// The text a setting of that value is stored as (the same conversion the default of a read
+// gets): whole numbers as digits, reals in their shortest form with a point, Booleans as
+// "True" or "False", texts as they are.
+QString RegistryText(const QVariant &value);

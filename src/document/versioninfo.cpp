@@ -1,0 +1,8 @@
+// The version information of the open project.
+#include "document/versioninfo.h"
+
+VersionInfo &CurrentVersionInfo()
+{
+    static VersionInfo info;
+    return info;
+}

@@ -1,0 +1,8 @@
+// The cells of the shown main library keypad.
+#include "libraries/mainlibrarysymbols.h"
+
+std::vector<LibrarySymbolCell> &MainLibrarySymbols()
+{
+    static std::vector<LibrarySymbolCell> cells(1);
+    return cells;
+}
