@@ -219,9 +219,12 @@ std::vector<QLineF> HatchSegments(const HatchPattern &pattern, const QRectF &are
                 *truncated = true;
             return out;
         }
+        std::vector<double> dashes;
         double period = 0;
-        for (double dash : family.dashes)
-            period += std::abs(dash);
+        for (double dash : family.dashes) {
+            dashes.push_back(dash * unit);
+            period += std::abs(dash * unit);
+        }
         for (double k = k0; k <= k1; ++k) {
             const QPointF base = origin + step * k;
             const double along = QPointF::dotProduct(base - origin, d);
@@ -229,14 +232,14 @@ std::vector<QLineF> HatchSegments(const HatchPattern &pattern, const QRectF &are
             if (period <= 0) {
                 out.emplace_back(base + d * from, base + d * to);
             } else {
-                if ((to - from) / period * double(family.dashes.size()) > maxSegments) {
+                if ((to - from) / period * double(dashes.size()) > maxSegments) {
                     if (truncated)
                         *truncated = true;
                     return out;
                 }
                 double t = std::floor(from / period) * period;
                 while (t < to) {
-                    for (double dash : family.dashes) {
+                    for (double dash : dashes) {
                         const double len = std::abs(dash);
                         if (dash >= 0 && t + len >= from && t <= to) {
                             // A dot is drawn as a very short dash.

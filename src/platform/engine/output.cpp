@@ -184,6 +184,9 @@ ErrorResult ExportImage(const Document &document, const QString &path, int heigh
         area.adjust(-least / 2, 0, least / 2, 0);
     if (area.height() < least)
         area.adjust(0, -least / 2, 0, least / 2);
+    // A margin of 1% keeps the pens on the outermost figures inside the picture.
+    area.adjust(-area.width() * 0.01, -area.height() * 0.01, area.width() * 0.01,
+                area.height() * 0.01);
     const double width = std::round(heightPixels * area.width() / area.height());
     if (!(width >= 1) || width > 1e9)
         return ErrorResult::badInput(op + QStringLiteral(": the picture would be too wide."));

@@ -131,6 +131,11 @@ TEST(Renderer, EveryPatternOfTheTableMakesLines)
         const auto segments = HatchSegments(*p, QRectF(0, 0, 50, 50), 0.5, 0.2, 100000);
         EXPECT_FALSE(segments.empty()) << name.toStdString();
     }
+    // Dash lengths scale with the pattern: bricks' joints are dashes, not whole lines.
+    const double s = 0.01;
+    for (const QLineF &l : HatchSegments(*FindHatchPattern("AR-B816"), QRectF(0, 0, 5, 5), s, 0,
+                                         100000))
+        EXPECT_LE(l.length(), 8 * s * HatchUnit * 1.001 + (std::abs(l.dy()) > 0 ? 0 : 10));
     EXPECT_FALSE(FindHatchPattern("Solid"));
     EXPECT_FALSE(FindHatchPattern(""));
     EXPECT_TRUE(IsSolidHatchName(" solid "));
