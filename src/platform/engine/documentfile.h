@@ -25,6 +25,8 @@ public:
     // Reads a file image into `document`, which must be new (fresh). On failure the
     // document may be partly filled and must be thrown away; the result names the fault
     // and carries a FileError code as its number.
+    // Puts the header in front of a body (compressed or not).
+    static QByteArray wrap(const QByteArray &body, bool compressed);
     static ErrorResult decode(const QByteArray &bytes, Document &document);
 
     // Writes through QSaveFile: a failure leaves any old file as it was.

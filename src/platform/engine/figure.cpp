@@ -209,13 +209,18 @@ void Figure::setShowGrips(bool on)
         displayChanged();
 }
 
+QRectF Figure::computeBox() const
+{
+    const QPainterPath p = path();
+    if (p.elementCount() == 1) // a single point: a box of no size there
+        return QRectF(p.elementAt(0).x, p.elementAt(0).y, 0, 0);
+    return p.elementCount() == 0 ? QRectF() : p.boundingRect();
+}
+
 QRectF Figure::GetBoundingBox() const
 {
     if (!m_boxValid) {
-        const QPainterPath p = path();
-        m_box = p.isEmpty() && p.elementCount() == 0 ? QRectF() : p.boundingRect();
-        if (p.elementCount() == 1) // a single point: a box of no size there
-            m_box = QRectF(p.elementAt(0).x, p.elementAt(0).y, 0, 0);
+        m_box = computeBox();
         m_boxValid = true;
     }
     return m_box;
@@ -237,6 +242,21 @@ bool Figure::hitTest(const QPointF &point, double tolerance) const
                 return true;
     }
     return false;
+}
+
+int Figure::gripAt(const QPointF &point, double tolerance) const
+{
+    int best = -1;
+    double bestDistance = tolerance;
+    const auto grips = gripPoints();
+    for (size_t i = 0; i < grips.size(); ++i) {
+        const double d = Distance(grips[i], point);
+        if (d <= bestDistance) {
+            best = int(i);
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool Figure::moveGrip(int, double, double)
@@ -469,14 +489,24 @@ void Figure::Scale(const QPointF &base, double sx, double sy)
 std::vector<QPointF> Figure::IntersectWith(const Figure &other, bool extend) const
 {
     std::vector<QPointF> result;
-    auto segmentsOf = [extend](const Figure &f) {
+    const auto *line1 = figure_cast<LineFigure>(this);
+    const auto *line2 = figure_cast<LineFigure>(&other);
+    if (extend && line1 && line2) {
+        if (const auto p = IntersectLines(line1->StartPoint(), line1->EndPoint(),
+                                          line2->StartPoint(), line2->EndPoint()))
+            result.push_back(*p);
+        return result;
+    }
+    // An extended line only needs to reach across both figures.
+    const QRectF both = GetBoundingBox().united(other.GetBoundingBox());
+    const double reach = std::hypot(both.width(), both.height()) + 1;
+    auto segmentsOf = [extend, reach](const Figure &f) {
         std::vector<std::pair<QPointF, QPointF>> segs;
         if (const auto *line = figure_cast<LineFigure>(&f); line && extend) {
-            // A line extended both ways: long enough to cross any drawing.
             const QPointF a = line->StartPoint(), b = line->EndPoint();
             const double len = Distance(a, b);
             if (len > 0) {
-                const QPointF dir = (b - a) / len * 1e7;
+                const QPointF dir = (b - a) / len * reach;
                 segs.emplace_back(a - dir, b + dir);
                 return segs;
             }
