@@ -2,6 +2,7 @@
 #include "platform/engine/view.h"
 
 #include "platform/engine/document.h"
+#include "platform/engine/geometry.h"
 
 #include <QHash>
 #include <QMouseEvent>
@@ -45,7 +46,8 @@ public:
     {
         bool all = false;
         const QRectF area = doc->takeDirtyArea(&all);
-        if (!all && !area.isValid())
+        // A horizontal or vertical line changes a box of zero height or width: still an area.
+        if (!all && area == QRectF())
             return;
         for (DrawingView *v : map().value(doc))
             v->addDirty(area, all);
@@ -131,6 +133,13 @@ void DrawingView::setAntialiasing(bool on)
 
 // ------------------------------------------------------------------ geometry and zoom
 
+const ViewGeometry &DrawingView::synced() const
+{
+    if (m_view.pixelSize() != size().expandedTo(QSize(1, 1)))
+        m_view.setPixelSize(size());
+    return m_view;
+}
+
 void DrawingView::viewMoved()
 {
     m_cacheValid = false;
@@ -140,12 +149,14 @@ void DrawingView::viewMoved()
 
 void DrawingView::setViewCenter(const QPointF &centre)
 {
+    synced();
     m_view.setViewCenter(centre);
     viewMoved();
 }
 
 bool DrawingView::setViewSize(double height)
 {
+    synced();
     if (!m_view.setViewSize(height))
         return false;
     viewMoved();
@@ -176,6 +187,7 @@ bool DrawingView::ZoomSize(double height)
 bool DrawingView::CommandZoom(const QString &code, const QPointF &p1, const QPointF &p2,
                               double factor)
 {
+    synced();
     const QRectF extents = code == QLatin1String("e") ? m_document->Extents() : QRectF();
     if (!m_view.ZoomCommand(code, extents, p1, p2, factor))
         return false;
@@ -205,7 +217,15 @@ void DrawingView::addDirty(const QRectF &area, bool all)
         m_dirtyAll = true;
         return;
     }
-    m_dirtyArea = m_dirtyArea.isValid() ? m_dirtyArea.united(area) : area;
+    if (!m_dirtyAny) {
+        m_dirtyArea = area;
+        m_dirtyAny = true;
+        return;
+    }
+    m_dirtyArea.setLeft(std::min(m_dirtyArea.left(), area.left()));
+    m_dirtyArea.setTop(std::min(m_dirtyArea.top(), area.top()));
+    m_dirtyArea.setRight(std::max(m_dirtyArea.right(), area.right()));
+    m_dirtyArea.setBottom(std::max(m_dirtyArea.bottom(), area.bottom()));
 }
 
 void DrawingView::Redraw()
@@ -238,7 +258,7 @@ void DrawingView::renderInto(const QRect &pixels)
     painter.setRenderHint(QPainter::Antialiasing, m_antialias);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setClipRect(pixels);
-    const QTransform world = m_view.worldToPixelTransform();
+    const QTransform world = synced().worldToPixelTransform();
     const QRectF region = world.inverted().mapRect(QRectF(pixels));
     Renderer renderer(*m_document, renderOptions());
     renderer.render(painter, region, world);
@@ -247,19 +267,21 @@ void DrawingView::renderInto(const QRect &pixels)
 
 bool DrawingView::updateCache()
 {
+    synced();
     const QSize want = size().expandedTo(QSize(1, 1));
     if (m_cache.size() != want) {
         m_cache = QImage(want, QImage::Format_ARGB32_Premultiplied);
         m_cacheValid = false;
     }
     ViewDocumentHub::collect(m_document.get());
-    if (m_cacheValid && !m_dirtyAll && !m_dirtyArea.isValid())
+    if (m_cacheValid && !m_dirtyAll && !m_dirtyAny)
         return false;
     if (!m_cacheValid || m_dirtyAll) {
         renderInto(m_cache.rect());
     } else {
         // Pens and grips reach a little beyond the boxes that changed.
-        const QRect pixels = m_view.worldToPixelTransform()
+        const QRect pixels = synced()
+                                 .worldToPixelTransform()
                                  .mapRect(m_dirtyArea)
                                  .toAlignedRect()
                                  .adjusted(-6, -6, 6, 6)
@@ -269,6 +291,7 @@ bool DrawingView::updateCache()
     }
     m_cacheValid = true;
     m_dirtyAll = false;
+    m_dirtyAny = false;
     m_dirtyArea = QRectF();
     return true;
 }
@@ -289,7 +312,7 @@ void DrawingView::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing, m_antialias);
     if (!m_overlay.isEmpty()) {
         Renderer renderer(*m_document, renderOptions());
-        m_overlay.paint(painter, renderer, m_view.worldToPixelTransform());
+        m_overlay.paint(painter, renderer, synced().worldToPixelTransform());
     }
     if (m_crosshairSize > 0 && m_cursorInside) {
         painter.resetTransform();
@@ -322,7 +345,7 @@ void DrawingView::updateWorldArea(const QRectF &area)
         update();
         return;
     }
-    update(m_view.worldToPixelTransform().mapRect(area).toAlignedRect().adjusted(-4, -4, 4, 4));
+    update(synced().worldToPixelTransform().mapRect(area).toAlignedRect().adjusted(-4, -4, 4, 4));
 }
 
 // ------------------------------------------------------------------ crosshair and cursor
@@ -361,7 +384,7 @@ void DrawingView::setCursorFrom(const QPointF &pixel)
     const QPoint old = m_cursorPixel;
     const bool wasInside = m_cursorInside;
     m_cursorPixel = pixel.toPoint();
-    m_cursor = m_view.pixelToWorld(pixel);
+    m_cursor = synced().pixelToWorld(pixel);
     m_cursorInside = true;
     if (m_crosshairSize > 0) {
         QRegion region = crosshairRegion(m_cursorPixel);
@@ -486,6 +509,39 @@ void DrawingView::wheelEvent(QWheelEvent *event)
 
 // ------------------------------------------------------------------ hit testing
 
+namespace {
+bool segmentMeetsRect(const QPointF &a, const QPointF &b, const QRectF &r)
+{
+    if (r.contains(a) || r.contains(b))
+        return true;
+    const QPointF c[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+    for (int i = 0; i < 4; ++i)
+        if (IntersectSegments(a, b, c[i], c[(i + 1) % 4]))
+            return true;
+    return false;
+}
+} // namespace
+
+// Inside the window, or crossing it: filled figures, texts, images and references by
+// their area, other figures by their lines (a window inside an empty rectangle misses it).
+static bool crossesWindow(const Figure &f, const QRectF &box, const QRectF &w)
+{
+    if (box.left() >= w.left() && box.right() <= w.right() && box.top() >= w.top() &&
+        box.bottom() <= w.bottom())
+        return true;
+    const QPainterPath path = f.path();
+    const ObjectKind k = f.kind();
+    const bool byArea = (f.isFillable() && f.FillMode() != FillModes::None) ||
+                        k == ObjectKind::Text || k == ObjectKind::Image || k == ObjectKind::Insert;
+    if (byArea)
+        return path.intersects(w);
+    for (const QPolygonF &poly : path.toSubpathPolygons())
+        for (qsizetype i = 0; i + 1 < poly.size(); ++i)
+            if (segmentMeetsRect(poly[i], poly[i + 1], w))
+                return true;
+    return false;
+}
+
 Figure *DrawingView::FigureAt(const QPointF &point, bool skipLocked) const
 {
     return m_document->FigureAt(point, PickTolerance(), skipLocked);
@@ -527,9 +583,7 @@ std::vector<Figure *> DrawingView::FiguresInWindow(const QRectF &window, bool cr
             continue;
         const QRectF box = f->GetBoundingBox();
         if (crossing) {
-            // The box meets the window; the outline itself must too, unless it is inside.
-            const QPainterPath outline = f->path();
-            if (!w.contains(box) && !outline.intersects(w) && !outline.contains(w))
+            if (!crossesWindow(*f, box, w))
                 continue;
         } else if (!(box.left() >= w.left() && box.right() <= w.right() && box.top() >= w.top() &&
                      box.bottom() <= w.bottom())) {

@@ -69,16 +69,16 @@ public:
     void setHighlightColor(const QColor &color);
 
     // --- View geometry -------------------------------------------------------------------
-    const ViewGeometry &viewGeometry() const { return m_view; }
+    const ViewGeometry &viewGeometry() const { return synced(); }
     QPointF ViewCenter() const { return m_view.ViewCenter(); }
     void setViewCenter(const QPointF &centre);
     double ViewSize() const { return m_view.ViewSize(); }
     bool setViewSize(double height);
-    double ViewWidth() const { return m_view.ViewWidth(); }
-    double PixelSize() const { return m_view.PixelSize(); }
-    QRectF visibleArea() const { return m_view.visibleArea(); }
-    QPointF pixelToWorld(const QPointF &pixel) const { return m_view.pixelToWorld(pixel); }
-    QPointF worldToPixel(const QPointF &world) const { return m_view.worldToPixel(world); }
+    double ViewWidth() const { return synced().ViewWidth(); }
+    double PixelSize() const { return synced().PixelSize(); }
+    QRectF visibleArea() const { return synced().visibleArea(); }
+    QPointF pixelToWorld(const QPointF &pixel) const { return synced().pixelToWorld(pixel); }
+    QPointF worldToPixel(const QPointF &world) const { return synced().worldToPixel(world); }
     // The last mouse position in drawing units and in pixels.
     QPointF CursorPoint() const { return m_cursor; }
     QPoint cursorPixel() const { return m_cursorPixel; }
@@ -181,11 +181,14 @@ private:
     std::shared_ptr<Document> m_document;
     Palette m_palette;
     QColor m_highlight = QColor(0, 120, 215);
-    ViewGeometry m_view;
+    // Hidden views get no resize events: the geometry takes the widget's size when read.
+    const ViewGeometry &synced() const;
+    mutable ViewGeometry m_view;
     Overlay m_overlay;
     QImage m_cache;
     bool m_cacheValid = false;
     bool m_dirtyAll = false;
+    bool m_dirtyAny = false; // m_dirtyArea holds something (it may have zero height)
     QRectF m_dirtyArea;
     bool m_antialias = true;
     quint64 m_renderCount = 0;

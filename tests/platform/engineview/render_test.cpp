@@ -1,7 +1,6 @@
 // The renderer: every figure kind with its pen, fill, hatch, text, image, block
 // references, display states and line types, checked on the pixels of a rendered image.
 #include "fixture.h"
-
 #include "platform/engine/hatchpatterns.h"
 #include "platform/engine/renderer.h"
 
@@ -18,7 +17,7 @@ const QColor Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255), Black(0, 0, 0);
 TEST(Renderer, LinesTakeTheirPaletteColourAndDisplayState)
 {
     Document doc;
-    addLine(doc, {1, 2}, {9, 2}, 1);                                    // red
+    addLine(doc, {1, 2}, {9, 2}, 1);                                     // red
     addLine(doc, {1, 4}, {9, 4}, 7)->setHighLight(DisplayState::Hidden); // hidden
     addLine(doc, {1, 6}, {9, 6}, 7)->setHighLight(DisplayState::Selected);
     auto *frozen = addLine(doc, {1, 8}, {9, 8}, 5);
@@ -133,16 +132,16 @@ TEST(Renderer, EveryPatternOfTheTableMakesLines)
     }
     // Dash lengths scale with the pattern: bricks' joints are dashes, not whole lines.
     const double s = 0.01;
-    for (const QLineF &l : HatchSegments(*FindHatchPattern("AR-B816"), QRectF(0, 0, 5, 5), s, 0,
-                                         100000))
+    for (const QLineF &l :
+         HatchSegments(*FindHatchPattern("AR-B816"), QRectF(0, 0, 5, 5), s, 0, 100000))
         EXPECT_LE(l.length(), 8 * s * HatchUnit * 1.001 + (std::abs(l.dy()) > 0 ? 0 : 10));
     EXPECT_FALSE(FindHatchPattern("Solid"));
     EXPECT_FALSE(FindHatchPattern(""));
     EXPECT_TRUE(IsSolidHatchName(" solid "));
     // Far too dense for the area: stops instead of making millions of lines.
     bool truncated = false;
-    const auto many = HatchSegments(*FindHatchPattern("ANSI31"), QRectF(0, 0, 1000, 1000), 1e-6,
-                                    0, 1000, &truncated);
+    const auto many = HatchSegments(*FindHatchPattern("ANSI31"), QRectF(0, 0, 1000, 1000), 1e-6, 0,
+                                    1000, &truncated);
     EXPECT_TRUE(truncated);
     EXPECT_LE(many.size(), 1001u);
 }
@@ -196,8 +195,8 @@ TEST(Renderer, TextsWithHeightJustificationAndRotation)
     auto *t2 = static_cast<TextFigure *>(doc.AddFigure(std::move(turned)));
 
     const QImage image = renderTen(doc);
-    const QRectF box = static_cast<TextFigure *>(doc.Figures().item(0))
-                           ->GetBoundingBox(); // drawing units
+    const QRectF box =
+        static_cast<TextFigure *>(doc.Figures().item(0))->GetBoundingBox(); // drawing units
     EXPECT_GT(inkCount(image, QRect(px(box.left(), box.bottom()), px(box.right(), box.top()))),
               200);
     EXPECT_EQ(inkCount(image, QRect(px(1, 4), px(9, 2.5))), 0) << "nothing above the text";

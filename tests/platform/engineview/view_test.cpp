@@ -1,7 +1,6 @@
 // The drawing view: events in drawing units, zoom commands, pan, the overlay over the
 // cached picture, partial redraws, palettes per view, and hit tests.
 #include "fixture.h"
-
 #include "platform/engine/view.h"
 
 #include <QSignalSpy>
@@ -20,15 +19,13 @@ struct ViewFixture : ::testing::Test
     void SetUp() override
     {
         view.resize(200, 100);
+        view.setAntialiasing(false); // thin lines keep their exact colour
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         view.setViewCenter({5, 5});
         ASSERT_TRUE(view.setViewSize(10));
     }
-    QImage shot()
-    {
-        return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage shot() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 struct Event
@@ -39,8 +36,8 @@ struct Event
 
 void sendWheel(QWidget *w, QPoint at, int delta)
 {
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
 }
 
@@ -59,12 +56,15 @@ TEST_F(ViewFixture, PixelsAndDrawingUnitsConvertWithYUp)
 TEST_F(ViewFixture, MouseEventsArriveInDrawingUnitsWithButtonAndShift)
 {
     std::vector<Event> downs, ups, moves;
-    QObject::connect(&view, &DrawingView::MouseDown,
-            [&](int b, int s, double x, double y, bool &) { downs.push_back({b, s, x, y}); });
-    QObject::connect(&view, &DrawingView::MouseUp,
-            [&](int b, int s, double x, double y, bool &) { ups.push_back({b, s, x, y}); });
-    QObject::connect(&view, &DrawingView::MouseMove,
-            [&](int b, int s, double x, double y, bool &) { moves.push_back({b, s, x, y}); });
+    QObject::connect(&view, &DrawingView::MouseDown, [&](int b, int s, double x, double y, bool &) {
+        downs.push_back({b, s, x, y});
+    });
+    QObject::connect(&view, &DrawingView::MouseUp, [&](int b, int s, double x, double y, bool &) {
+        ups.push_back({b, s, x, y});
+    });
+    QObject::connect(&view, &DrawingView::MouseMove, [&](int b, int s, double x, double y, bool &) {
+        moves.push_back({b, s, x, y});
+    });
     int doubles = 0;
     QObject::connect(&view, &DrawingView::DblClick, [&](bool &) { ++doubles; });
 
@@ -99,12 +99,13 @@ TEST_F(ViewFixture, WheelZoomsAboutTheCursorUnlessCancelled)
 {
     bool cancelNext = true;
     std::vector<int> deltas;
-    QObject::connect(&view, &DrawingView::Wheel, [&](int delta, int, double x, double y, bool &cancel) {
-        deltas.push_back(delta);
-        EXPECT_DOUBLE_EQ(x, 0);
-        EXPECT_DOUBLE_EQ(y, 5);
-        cancel = cancelNext;
-    });
+    QObject::connect(&view, &DrawingView::Wheel,
+                     [&](int delta, int, double x, double y, bool &cancel) {
+                         deltas.push_back(delta);
+                         EXPECT_DOUBLE_EQ(x, 0);
+                         EXPECT_DOUBLE_EQ(y, 5);
+                         cancel = cancelNext;
+                     });
     sendWheel(&view, QPoint(50, 50), 120);
     EXPECT_DOUBLE_EQ(view.ViewSize(), 10) << "cancelled: no zoom";
     cancelNext = false;
@@ -274,6 +275,7 @@ TEST(DrawingView, ViewsOfOneDocumentKeepTheirOwnPaletteAndBackground)
     DrawingView a(doc), b(doc);
     for (DrawingView *v : {&a, &b}) {
         v->resize(100, 100);
+        v->setAntialiasing(false);
         v->ZoomWindow({0, 0}, {10, 10});
     }
     ASSERT_TRUE(a.setPaletteEntry(20, 255, 0, 0));
