@@ -26,7 +26,7 @@ RenderOptions rendererOptions(const OutputOptions &options, const QPaintDevice &
     return r;
 }
 
-// A TGA file: uncompressed 32-bit true colour, rows from the bottom.
+// A TGA file (version 2): uncompressed 32-bit true colour, rows from the bottom.
 QByteArray encodeTga(const QImage &source)
 {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
@@ -59,6 +59,10 @@ QByteArray encodeTga(const QImage &source)
             out.append(px, 4);
         }
     }
+    // The version 2 footer: no extension or developer area.
+    out.append(QByteArray(8, '\0'));
+    out.append("TRUEVISION-XFILE.", 17);
+    out.append('\0');
     return out;
 }
 
