@@ -176,7 +176,11 @@ void Renderer::render(QPainter &painter, const QRectF &region, const QTransform 
     Context context;
     context.world = worldToDevice;
     context.devicePerUnit = scaleOf(worldToDevice);
-    const std::vector<Figure *> figures = m_document.FiguresIn(region.normalized());
+    // Pens reach beyond the boxes (which leave the pen width out): take in the figures
+    // just outside the region too.
+    const double margin = std::max(8.0 / std::max(context.devicePerUnit, 1e-12), 0.5);
+    const std::vector<Figure *> figures =
+        m_document.FiguresIn(region.normalized().adjusted(-margin, -margin, margin, margin));
     for (const Figure *f : figures)
         drawOne(painter, *f, context);
     if (m_options.drawGrips)
@@ -225,6 +229,20 @@ void Renderer::drawOne(QPainter &painter, const Figure &figure, const Context &c
     const QColor color =
         c.highlighted ? m_options.highlightColor : resolve(figure.PenColor(), figure, c);
     painter.setWorldTransform(c.world);
+
+    // A figure smaller than a pixel on the device is that pixel: the look is the same and
+    // a whole drawing at its extents is drawn in a fraction of the time.
+    if (context.depth == 0 && m_options.pointBelowPixels > 0) {
+        const QRectF box = figure.GetBoundingBox();
+        if (std::max(box.width(), box.height()) * c.devicePerUnit < m_options.pointBelowPixels) {
+            QPen pen(color);
+            pen.setCosmetic(true);
+            pen.setWidthF(0);
+            painter.setPen(pen);
+            painter.drawPoint(box.center());
+            return;
+        }
+    }
 
     auto strokeAndFill = [&](const QPainterPath &path, bool fillable) {
         if (fillable)

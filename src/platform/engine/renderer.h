@@ -33,6 +33,8 @@ struct RenderOptions
     double deviceUnitsPerPoint = 96.0 / 72.0;
     // Texts smaller than this on the device are drawn as a line along their baseline.
     double greekingPixels = 2.5;
+    // Figures whose box is smaller than this on the device are drawn as one point.
+    double pointBelowPixels = 1.0;
 };
 
 // Maps drawing units (y up) to device units (y down).
