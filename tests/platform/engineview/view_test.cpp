@@ -120,7 +120,7 @@ TEST_F(ViewFixture, WheelZoomsAboutTheCursorUnlessCancelled)
 TEST_F(ViewFixture, MiddleDragPansAndTheCallerCanChangeOrRefuseASteps)
 {
     enum { Pass, NoY, Refuse } mode = Pass;
-    QObject::connect(&view, &DrawingView::Pan, [&](double &dx, double &dy, bool &cancel) {
+    QObject::connect(&view, &DrawingView::Pan, [&](double &, double &dy, bool &cancel) {
         if (mode == NoY)
             dy = 0;
         cancel = mode == Refuse;
