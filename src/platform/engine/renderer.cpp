@@ -1,0 +1,481 @@
+// Painting of figures: pens, line types, fills and hatches, texts, images, dimensions and
+// nested block references, with display states and grips.
+#include "platform/engine/renderer.h"
+
+#include "platform/engine/document.h"
+#include "platform/engine/hatchpatterns.h"
+
+#include <QPainterPath>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int MaxBlockDepth = 16;
+constexpr int MaxHatchSegments = 60000;
+
+QTransform rotation(double radians)
+{
+    QTransform t;
+    t.rotateRadians(radians);
+    return t;
+}
+
+double scaleOf(const QTransform &t)
+{
+    return std::sqrt(std::abs(t.determinant()));
+}
+
+// Arc counter-clockwise from start to end, in y-up coordinates.
+QPainterPath arcPath(const ArcFigure &arc)
+{
+    QPainterPath p;
+    const double r = arc.Radius();
+    const QPointF c = arc.CenterPoint();
+    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    p.arcMoveTo(box, -arc.StartAngle() * 180.0 / M_PI);
+    // Qt measures its angles clockwise in a y-up frame.
+    p.arcTo(box, -arc.StartAngle() * 180.0 / M_PI, -arc.sweep() * 180.0 / M_PI);
+    return p;
+}
+
+} // namespace
+
+std::vector<double> LineTypeDashes(int penStyle)
+{
+    // Dash and gap lengths in points; the same lengths the PDF writer uses.
+    static const std::vector<std::vector<double>> table = {
+        {100, 20, 15, 20},          // 100 Center
+        {32, 16, .75, 16},          // 101 Dash-Dot
+        {36, 18},                   // 102 Dashed
+        {18, 9},                    // 103 Hidden
+        {9, 4.5},                   // 104 Hidden2
+        {34, 17, 34, 17, .75, 17},  // 105 Border
+        {18, 8, 18, 8, .75, 8},     // 106 Border2
+        {72, 36, 72, 36, .75, 36},  // 107 BorderX2
+        {56, 10, 7.5, 10},          // 108 Center2
+        {160, 35, 35, 35},          // 109 CenterX2
+        {17, 9, .75, 9},            // 110 Dash-Dot2
+        {72, 36, .75, 36},          // 111 Dash-Dot-X2
+        {18, 9},                    // 112 Dashed2
+        {70, 35},                   // 113 DashedX2
+        {36, 18, .75, 18, .75, 18}, // 114 Divide
+        {18, 9, .5, 9, .5, 9},      // 115 Divide2
+        {64, 36, .5, 36, .5, 36},   // 116 DivideX2
+        {.5, 18},                   // 117 Dot
+        {.5, 9},                    // 118 Dot2
+        {.5, 36},                   // 119 DotX2
+        {37, 18.5},                 // 120 HiddenX2
+        {100, 15, 15, 15, 15, 15},  // 121 Phantom
+        {50, 7, 7, 7, 7, 7},        // 122 Phantom2
+        {170, 35, 35, 35, 35, 35},  // 123 PhantomX2
+    };
+    if (penStyle < PenStyles::FirstLineType || penStyle > PenStyles::LastLineType)
+        return {};
+    return table[size_t(penStyle - PenStyles::FirstLineType)];
+}
+
+QTransform FitRegionTransform(const QRectF &region, const QRectF &device)
+{
+    const QRectF r = region.normalized();
+    const double w = std::max(r.width(), 1e-12), h = std::max(r.height(), 1e-12);
+    const double s = std::min(device.width() / w, device.height() / h);
+    QTransform t = QTransform::fromTranslate(-r.center().x(), -r.center().y());
+    t *= QTransform::fromScale(s, -s);
+    t *= QTransform::fromTranslate(device.center().x(), device.center().y());
+    return t;
+}
+
+Renderer::Renderer(const Document &document, const RenderOptions &options)
+    : m_document(document), m_options(options)
+{
+}
+
+QColor Renderer::indexColor(int index) const
+{
+    const Palette &palette = m_options.palette ? *m_options.palette : m_document.palette();
+    return QColor::fromRgb(palette.rgb(index));
+}
+
+const Layer *Renderer::layerOf(const Figure &figure) const
+{
+    auto it = m_layerCache.find(figure.LayerName());
+    if (it == m_layerCache.end())
+        it = m_layerCache.insert(figure.LayerName(),
+                                 m_document.Layers().FindName(figure.LayerName()));
+    return it.value();
+}
+
+QColor Renderer::resolve(const FigureColor &color, const Figure &figure,
+                         const Context &context) const
+{
+    switch (color.mode()) {
+    case FigureColor::Mode::Rgb:
+        return QColor::fromRgb(color.rgb());
+    case FigureColor::Mode::Index:
+        if (color.ColorIndex() != FigureColor::ByBlockIndex)
+            return indexColor(color.ColorIndex());
+        [[fallthrough]];
+    case FigureColor::Mode::ByBlock:
+        return context.inBlock ? context.byBlock : indexColor(7);
+    case FigureColor::Mode::ByLayer:
+        break;
+    }
+    // Block figures on layer "0" take the colour of the reference that places them.
+    if (context.inBlock && figure.LayerName() == QLatin1String("0"))
+        return context.layerZero;
+    const Layer *layer = layerOf(figure);
+    if (!layer)
+        return indexColor(7);
+    const FigureColor &lc = layer->PenColor();
+    if (lc.mode() == FigureColor::Mode::Rgb)
+        return QColor::fromRgb(lc.rgb());
+    if (lc.mode() == FigureColor::Mode::Index && lc.ColorIndex() >= 0 &&
+        lc.ColorIndex() < Palette::Size)
+        return indexColor(lc.ColorIndex());
+    return indexColor(7);
+}
+
+QColor Renderer::penColorOf(const Figure &figure) const
+{
+    m_layerCache.clear();
+    return resolve(figure.PenColor(), figure, Context{});
+}
+
+QPen Renderer::penFor(const Figure &figure, const QColor &color, const Context &context) const
+{
+    const int style = figure.PenStyle();
+    if (style == PenStyles::Null)
+        return QPen(Qt::NoPen);
+    const double width = figure.PenWidth() * context.devicePerUnit;
+    QPen pen(color);
+    pen.setCosmetic(true); // widths and dashes in device units
+    pen.setWidthF(width < 1.0 ? 0.0 : width);
+    pen.setCapStyle(width < 1.5 ? Qt::FlatCap : Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    const double unit = std::max(width, 1.0);
+    if (style == PenStyles::Guide) {
+        pen.setDashPattern({2.0 / unit, 2.0 / unit});
+    } else if (const auto dashes = LineTypeDashes(style); !dashes.empty()) {
+        QList<qreal> pattern;
+        for (double d : dashes)
+            pattern << std::max(d * m_options.deviceUnitsPerPoint / unit, 0.5);
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+void Renderer::render(QPainter &painter, const QRectF &region, const QTransform &worldToDevice)
+{
+    m_layerCache.clear();
+    painter.save();
+    painter.setWorldTransform(worldToDevice);
+    if (m_options.background.isValid())
+        painter.fillRect(region.normalized(), m_options.background);
+    Context context;
+    context.world = worldToDevice;
+    context.devicePerUnit = scaleOf(worldToDevice);
+    // Pens reach beyond the boxes (which leave the pen width out): take in the figures
+    // just outside the region too.
+    const double margin = std::max(8.0 / std::max(context.devicePerUnit, 1e-12), 0.5);
+    const std::vector<Figure *> figures =
+        m_document.FiguresIn(region.normalized().adjusted(-margin, -margin, margin, margin));
+    for (const Figure *f : figures)
+        drawOne(painter, *f, context);
+    if (m_options.drawGrips)
+        for (const Figure *f : figures)
+            if (f->ShowGrips() && f->isDrawn())
+                drawGrips(painter, *f, worldToDevice);
+    painter.restore();
+}
+
+void Renderer::drawFigure(QPainter &painter, const Figure &figure, const QTransform &worldToDevice)
+{
+    m_layerCache.clear();
+    painter.save();
+    Context context;
+    context.world = worldToDevice;
+    context.devicePerUnit = scaleOf(worldToDevice);
+    drawOne(painter, figure, context);
+    if (m_options.drawGrips && figure.ShowGrips() && figure.isDrawn())
+        drawGrips(painter, figure, worldToDevice);
+    painter.restore();
+}
+
+void Renderer::drawGrips(QPainter &painter, const Figure &figure, const QTransform &world)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    const double g = m_options.gripPixels;
+    for (const QPointF &p : figure.gripPoints()) {
+        const QPointF d = world.map(p);
+        painter.fillRect(QRectF(d.x() - g / 2, d.y() - g / 2, g, g), m_options.gripColor);
+    }
+    painter.restore();
+}
+
+void Renderer::drawOne(QPainter &painter, const Figure &figure, const Context &context)
+{
+    if (!figure.isDrawn())
+        return;
+    if (const Layer *layer = layerOf(figure); layer && layer->Frozen())
+        return;
+    ++m_painted;
+    Context c = context;
+    c.highlighted = context.highlighted || figure.HighLight() == DisplayState::Selected;
+    const QColor color =
+        c.highlighted ? m_options.highlightColor : resolve(figure.PenColor(), figure, c);
+    painter.setWorldTransform(c.world);
+
+    // A figure smaller than a pixel on the device is that pixel: the look is the same and
+    // a whole drawing at its extents is drawn in a fraction of the time.
+    if (context.depth == 0 && m_options.pointBelowPixels > 0) {
+        const QRectF box = figure.GetBoundingBox();
+        if (std::max(box.width(), box.height()) * c.devicePerUnit < m_options.pointBelowPixels) {
+            QPen pen(color);
+            pen.setCosmetic(true);
+            pen.setWidthF(0);
+            painter.setPen(pen);
+            painter.drawPoint(box.center());
+            return;
+        }
+    }
+
+    auto strokeAndFill = [&](const QPainterPath &path, bool fillable) {
+        if (fillable)
+            fillFigure(painter, figure, path, c);
+        painter.setWorldTransform(c.world);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(penFor(figure, color, c));
+        painter.drawPath(path);
+    };
+
+    switch (figure.kind()) {
+    case ObjectKind::Line: {
+        const auto &line = static_cast<const LineFigure &>(figure);
+        painter.setPen(penFor(figure, color, c));
+        painter.drawLine(line.StartPoint(), line.EndPoint());
+        break;
+    }
+    case ObjectKind::Polyline: {
+        const auto &poly = static_cast<const PolylineFigure &>(figure);
+        strokeAndFill(poly.path(), poly.closed());
+        break;
+    }
+    case ObjectKind::Circle: {
+        const auto &circle = static_cast<const CircleFigure &>(figure);
+        QPainterPath path;
+        path.addEllipse(circle.CenterPoint(), circle.Radius(), circle.Radius());
+        strokeAndFill(path, true);
+        break;
+    }
+    case ObjectKind::Arc: {
+        const auto &arc = static_cast<const ArcFigure &>(figure);
+        QPainterPath path = arcPath(arc);
+        if (figure.FillMode() != FillModes::None) {
+            QPainterPath closed = path;
+            closed.closeSubpath();
+            fillFigure(painter, figure, closed, c);
+        }
+        strokeAndFill(path, false);
+        break;
+    }
+    case ObjectKind::Ellipse: {
+        const auto &ellipse = static_cast<const EllipseFigure &>(figure);
+        strokeAndFill(ellipse.path(), ellipse.isFull());
+        break;
+    }
+    case ObjectKind::Rect:
+    case ObjectKind::Box:
+        strokeAndFill(figure.path(), true);
+        break;
+    case ObjectKind::Text:
+        drawText(painter, figure, color, c);
+        break;
+    case ObjectKind::Image:
+        drawImage(painter, figure, c);
+        break;
+    case ObjectKind::Dimension:
+        drawDimension(painter, figure, c);
+        break;
+    case ObjectKind::Insert:
+        drawInsert(painter, figure, color, c);
+        break;
+    default:
+        break;
+    }
+}
+
+void Renderer::fillFigure(QPainter &painter, const Figure &figure, const QPainterPath &path,
+                          const Context &context)
+{
+    const int mode = figure.FillMode();
+    if (mode == FillModes::None || !figure.isFillable())
+        return;
+    painter.setWorldTransform(context.world);
+    painter.setPen(Qt::NoPen);
+    const FigureColor &bk = figure.FillBkColor();
+    // A solid fill paints the fill background colour when one is set, else the fill
+    // colour; hatch lines paint the fill colour.
+    const bool bkSet = bk.mode() == FigureColor::Mode::Rgb ||
+                       (bk.mode() == FigureColor::Mode::Index && bk.ColorIndex() >= 0 &&
+                        bk.ColorIndex() < Palette::Size);
+    const QColor solid =
+        bkSet ? resolve(bk, figure, context) : resolve(figure.FillColor(), figure, context);
+    const QString &name = figure.HatchBlock();
+    if (mode == FillModes::Solid ||
+        (mode == FillModes::Pattern && (name.trimmed().isEmpty() || IsSolidHatchName(name)))) {
+        painter.fillPath(path, solid);
+        return;
+    }
+    if (mode == FillModes::Highlight) {
+        QColor tint = context.highlighted ? m_options.highlightColor : solid;
+        tint.setAlpha(96);
+        painter.fillPath(path, tint);
+        return;
+    }
+    if (mode != FillModes::Pattern)
+        return;
+    const HatchPattern *pattern = FindHatchPattern(name);
+    if (!pattern)
+        return;
+    QColor lineColor = context.highlighted ? m_options.highlightColor
+                                           : resolve(figure.FillColor(), figure, context);
+    const double spacingPixels =
+        HatchMinimumSpacing(*pattern, figure.HatchScale()) * context.devicePerUnit;
+    bool truncated = false;
+    std::vector<QLineF> segments;
+    if (spacingPixels >= 1.5)
+        segments = HatchSegments(*pattern, path.boundingRect(), figure.HatchScale(),
+                                 figure.HatchAngle(), MaxHatchSegments, &truncated);
+    if (spacingPixels < 1.5 || truncated) {
+        // Lines closer than the device resolves: a tint of their colour stands for them.
+        lineColor.setAlpha(128);
+        painter.fillPath(path, lineColor);
+        return;
+    }
+    painter.save();
+    painter.setClipPath(path, Qt::IntersectClip);
+    QPen pen(lineColor);
+    pen.setCosmetic(true);
+    pen.setWidthF(0);
+    painter.setPen(pen);
+    painter.drawLines(segments.data(), int(segments.size()));
+    painter.restore();
+}
+
+void Renderer::drawText(QPainter &painter, const Figure &figure, const QColor &color,
+                        const Context &context)
+{
+    const auto *text = static_cast<const TextFigure *>(&figure);
+    std::unique_ptr<Figure> styled;
+    if (!text->document()) {
+        // A detached text (preview, dimension part) takes the face of its style here.
+        if (const TextStyle *style = m_document.TextStyles().FindName(text->StyleName());
+            style && style->FontName() != text->fontFace()) {
+            styled = text->Copy();
+            static_cast<TextFigure *>(styled.get())->setFontFace(style->FontName());
+            text = static_cast<const TextFigure *>(styled.get());
+        }
+    }
+    if (text->TextString().isEmpty())
+        return;
+    const TextLayout l = text->layout();
+    const double pixels = std::abs(text->height()) * context.devicePerUnit;
+    painter.setWorldTransform(context.world);
+    if (pixels < m_options.greekingPixels) {
+        QPen pen(color);
+        pen.setCosmetic(true);
+        pen.setWidthF(0);
+        painter.setPen(pen);
+        painter.drawLine((l.corners[0] + l.corners[3]) / 2, (l.corners[1] + l.corners[2]) / 2);
+        return;
+    }
+    QTransform t = QTransform::fromScale(l.scale * l.widthFactor, -l.scale);
+    t *= QTransform::fromTranslate(l.localOrigin.x(), l.localOrigin.y());
+    t *= rotation(l.rotation);
+    t *= QTransform::fromTranslate(l.insertion.x(), l.insertion.y());
+    t *= context.world;
+    painter.setWorldTransform(t);
+    QFont font = l.font;
+    font.setUnderline(text->flag() & TextStyleFlag::Underline);
+    font.setStrikeOut(text->flag() & TextStyleFlag::StrikeOut);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QPointF(0, 0), l.text);
+}
+
+void Renderer::drawImage(QPainter &painter, const Figure &figure, const Context &context)
+{
+    const auto &image = static_cast<const ImageFigure &>(figure);
+    const auto definition = image.definition();
+    const bool shown =
+        definition && !definition->isNull() && image.Display() != ImageFigure::DisplayNone;
+    if (shown) {
+        const QImage &picture = definition->image();
+        if (!picture.isNull()) {
+            QTransform t = QTransform::fromScale(image.width() / picture.width(),
+                                                 -image.height() / picture.height());
+            t *= QTransform::fromTranslate(0, image.height());
+            t *= rotation(image.Rotation());
+            t *= QTransform::fromTranslate(image.InsertionPoint().x(), image.InsertionPoint().y());
+            t *= context.world;
+            painter.save();
+            painter.setWorldTransform(t);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QPointF(0, 0), picture);
+            painter.restore();
+        }
+    }
+    if (context.highlighted) {
+        painter.setWorldTransform(context.world);
+        painter.setBrush(Qt::NoBrush);
+        QPen pen(m_options.highlightColor);
+        pen.setCosmetic(true);
+        pen.setWidthF(0);
+        painter.setPen(pen);
+        painter.drawPath(image.path());
+    }
+}
+
+void Renderer::drawDimension(QPainter &painter, const Figure &figure, const Context &context)
+{
+    const auto &dimension = static_cast<const DimensionFigure &>(figure);
+    Context c = context;
+    for (const auto &part : dimension.explodeParts()) {
+        // The parts carry the dimension's members; its display state was applied above.
+        part->setHighLight(DisplayState::Drawn);
+        drawOne(painter, *part, c);
+        --m_painted;
+    }
+}
+
+void Renderer::drawInsert(QPainter &painter, const Figure &figure, const QColor &color,
+                          const Context &context)
+{
+    const auto &insert = static_cast<const InsertFigure &>(figure);
+    if (!insert.visible() || context.depth >= MaxBlockDepth)
+        return;
+    const Block *block = m_document.Blocks().FindName(insert.BlockName());
+    if (insert.BlockName().trimmed().isEmpty() || !block)
+        return;
+    const QPointF base = block->BasePoint();
+    QTransform t = QTransform::fromTranslate(-base.x(), -base.y());
+    t *= QTransform::fromScale(insert.Xscale(), insert.Yscale());
+    t *= rotation(insert.Rotation());
+    t *= QTransform::fromTranslate(insert.InsertionPoint().x(), insert.InsertionPoint().y());
+    Context c = context;
+    c.world = t * context.world;
+    c.devicePerUnit = scaleOf(c.world);
+    c.byBlock = color;
+    c.layerZero = color;
+    c.inBlock = true;
+    c.depth = context.depth + 1;
+    for (const auto &f : block->Figures())
+        drawOne(painter, *f, c);
+}
+
+} // namespace engine
