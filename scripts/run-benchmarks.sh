@@ -4,7 +4,7 @@ set -euo pipefail
 build_dir=${1:-build/bench}
 shopt -s nullglob
 for b in "$build_dir"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b"
 done
