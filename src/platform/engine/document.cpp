@@ -216,8 +216,7 @@ void Document::figureRemoved(Figure *f)
     }
     if (f->m_indexed) {
         m_index->remove(f, f->m_indexedBox);
-        bool any = m_dirtyArea.isValid();
-        extend(m_dirtyArea, any, f->m_indexedBox);
+        extend(m_dirtyArea, m_dirtyAny, f->m_indexedBox);
         f->m_indexed = false;
     }
     if (f->m_indexDirty) {
@@ -266,14 +265,13 @@ void Document::flushIndex() const
         return;
     }
     for (Figure *f : std::as_const(m_indexPending)) {
-        bool any = m_dirtyArea.isValid();
         if (f->m_indexed) {
             m_index->remove(f, f->m_indexedBox);
-            extend(m_dirtyArea, any, f->m_indexedBox);
+            extend(m_dirtyArea, m_dirtyAny, f->m_indexedBox);
         }
         const QRectF box = f->GetBoundingBox();
         m_index->insert(f, box);
-        extend(m_dirtyArea, any, box);
+        extend(m_dirtyArea, m_dirtyAny, box);
         f->m_indexedBox = box;
         f->m_indexed = true;
         f->m_indexDirty = false;
@@ -288,6 +286,7 @@ QRectF Document::takeDirtyArea(bool *all)
         *all = m_dirtyAll;
     const QRectF area = m_dirtyArea;
     m_dirtyArea = QRectF();
+    m_dirtyAny = false;
     m_dirtyAll = false;
     return area;
 }

@@ -193,6 +193,7 @@ private:
     mutable QSet<Figure *> m_indexPending; // figures whose box changed since the last query
     mutable bool m_indexAll = true;        // rebuild the whole index at the next query
     mutable QRectF m_dirtyArea;
+    mutable bool m_dirtyAny = false; // m_dirtyArea holds something (a line's box may be flat)
     mutable bool m_dirtyAll = true;
     mutable QRectF m_extents;
     mutable quint64 m_extentsRevision = ~quint64(0), m_extentsDisplayRevision = 0;

@@ -533,3 +533,23 @@ TEST(DocumentDefaultsTest, NewFiguresTakeTheCurrentDefaults)
     EXPECT_EQ(ref->HighLight(), DisplayState::Hidden);
     EXPECT_EQ(ref->Yscale(), 3);
 }
+
+TEST(DocumentDirtyArea, FlatBoxesOfStraightLinesAllCount)
+{
+    Document doc;
+    doc.takeDirtyArea(nullptr);
+    for (const QLineF &l : {QLineF(0, 0, 10, 0), QLineF(20, 5, 30, 5), QLineF(40, -3, 40, 8)}) {
+        auto f = CreateFigure(ObjectKind::Line);
+        auto *line = figure_cast<LineFigure>(f.get());
+        line->setStartPoint(l.p1());
+        line->setEndPoint(l.p2());
+        doc.AddFigure(std::move(f));
+    }
+    bool all = true;
+    const QRectF area = doc.takeDirtyArea(&all);
+    EXPECT_FALSE(all);
+    EXPECT_LE(area.left(), 0.0);
+    EXPECT_GE(area.right(), 40.0);
+    EXPECT_LE(area.top(), -3.0);
+    EXPECT_GE(area.bottom(), 8.0);
+}
