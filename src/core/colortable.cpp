@@ -2,6 +2,7 @@
 #include "core/colortable.h"
 
 #include "core/messagebox.h"
+#include "platform/engine/view.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -193,4 +194,19 @@ void SetViewerBackColorFromPalette(EnginePalette &view, int paletteIndex)
 {
     const QRgb entry = view.paletteEntry(paletteIndex);
     view.setBackgroundText(BackColorText(RgbValue(qRed(entry), qGreen(entry), qBlue(entry))));
+}
+
+bool ViewPalette::setPaletteEntry(int index, int red, int green, int blue)
+{
+    return m_view.setPaletteEntry(index, red, green, blue);
+}
+
+QRgb ViewPalette::paletteEntry(int index) const
+{
+    return m_view.paletteEntry(index);
+}
+
+bool ViewPalette::setBackgroundText(const QString &text)
+{
+    return m_view.setBackgroundText(text);
 }

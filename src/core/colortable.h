@@ -83,3 +83,20 @@ bool ParseBackColorText(const QString &text, int &red, int &green, int &blue);
 void SetVectorDrawPalette(EnginePalette &view);
 void SetVectorDrawBackColor(EnginePalette &view, int32_t colour);
 void SetViewerBackColorFromPalette(EnginePalette &view, int paletteIndex);
+
+namespace engine {
+class DrawingView;
+}
+
+// The palette of an engine view, for the routines above.
+class ViewPalette : public EnginePalette
+{
+public:
+    explicit ViewPalette(engine::DrawingView &view) : m_view(view) {}
+    bool setPaletteEntry(int index, int red, int green, int blue) override;
+    QRgb paletteEntry(int index) const override;
+    bool setBackgroundText(const QString &text) override;
+
+private:
+    engine::DrawingView &m_view;
+};

@@ -1,5 +1,6 @@
 // Colour table contents, colour splitting and the engine palette set-up.
 #include "core/colortable.h"
+#include "platform/engine/view.h"
 #include "core/messagebox.h"
 
 #include <QApplication>
@@ -148,4 +149,18 @@ TEST(ColorTable, BackColorRoutinesGiveTextToEntryZero)
     SetViewerBackColorFromPalette(view, 9);
     EXPECT_EQ(view.backgroundTexts, (QStringList{"(255,255,255)", "(0,0,0)", "(219,100,5)"}));
     EXPECT_EQ(view.Entries[0], qRgb(219, 100, 5));
+}
+
+TEST(ColorTable, EngineViewTakesTheProgramPaletteAndBackground)
+{
+    BuildColorTable();
+    ColorTable()[5] = RgbValue(10, 20, 30);
+    engine::DrawingView drawing;
+    ViewPalette view(drawing);
+    SetVectorDrawPalette(view);
+    SetVectorDrawBackColor(view, RgbValue(200, 210, 220));
+    EXPECT_EQ(drawing.paletteEntry(2), qRgb(39, 39, 39));
+    EXPECT_EQ(drawing.paletteEntry(254), qRgb(10, 20, 30));
+    EXPECT_EQ(drawing.BackColor(), QColor(200, 210, 220));
+    BuildColorTable();
 }
