@@ -4,6 +4,10 @@
 
 #include "platform/engine/document.h"
 
+#include <memory>
+
 // The one project document of the program; routines that work on "the main drawing" use it
 // unless a caller hands them another document.
 engine::Document &ProjectDocument();
+// The same document for views that share it (the canvas).
+const std::shared_ptr<engine::Document> &SharedProjectDocument();

@@ -8,6 +8,7 @@
 #include "editing/editcommands.h"
 #include "libraries/librarycommands.h"
 #include "mainwindow/frmmain.h"
+#include "platform/engine/view.h"
 #include "mainwindow/pendingcommands.h"
 #include "output/outputcommands.h"
 

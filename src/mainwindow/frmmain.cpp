@@ -4,6 +4,8 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
+#include "document/projectdocument.h"
+#include "platform/engine/view.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -56,12 +58,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
 frmMain::~frmMain() = default;
 
-QWidget *frmMain::CreateCanvasView(QWidget *parent)
+engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
 {
-    auto *canvas = new QWidget(parent);
+    auto *canvas = new engine::DrawingView(SharedProjectDocument(), parent);
     canvas->setObjectName(QStringLiteral("VDPro1"));
     canvas->setFocusPolicy(Qt::StrongFocus);
-    canvas->setAutoFillBackground(true);
     return canvas;
 }
 

@@ -22,6 +22,9 @@ class QProgressBar;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+namespace engine {
+class DrawingView;
+}
 
 // A divider bar; a left-button press starts its drag.
 class DividerBar : public QWidget
@@ -111,7 +114,7 @@ public:
     QWidget *picTreeView = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     QWidget *picVdPro = nullptr;
-    QWidget *VDPro1 = nullptr; // the drawing canvas
+    engine::DrawingView *VDPro1 = nullptr; // the drawing canvas
     QWidget *picTabBarContainer = nullptr;
     QWidget *picProperties = nullptr;
     QWidget *picGraphicObjectsLibrary = nullptr;
@@ -128,7 +131,7 @@ protected:
 private:
     void CreateControls();
     // The canvas view; the engine's view widget takes the placeholder's place here.
-    QWidget *CreateCanvasView(QWidget *parent);
+    engine::DrawingView *CreateCanvasView(QWidget *parent);
     void ApplyLayout();
     void UpdateMenuAction(int32_t id);
     void RecordWindowPlacement();

@@ -1,6 +1,7 @@
 // Initial sizes, settings and colours of the main window's controls.
 #include "core/colortable.h"
 #include "mainwindow/frmmain.h"
+#include "platform/engine/view.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -43,7 +44,12 @@ void frmMain::ApplyColors()
     lblPageSelect->setPalette(labelPalette);
     SetBackground(picLibrary, Qt::white);
     SetBackground(picVdPro, ColorTableColor(5));
-    SetBackground(VDPro1, ColorTableColor(5));
+    if (VDPro1) {
+        ViewPalette canvas(*VDPro1);
+        SetVectorDrawPalette(canvas);
+        const QColor back = ColorTableColor(5);
+        SetVectorDrawBackColor(canvas, RgbValue(back.red(), back.green(), back.blue()));
+    }
     for (QWidget *w : {picTabBarContainer, picProperties})
         SetBackground(w, ColorTableColor(0));
     SetBackground(picGraphicObjectsLibrary, Qt::white);

@@ -3,6 +3,7 @@
 #include "core/dividers.h"
 #include "core/globals.h"
 #include "mainwindow/frmmain.h"
+#include "platform/engine/view.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
 // Colour table contents, colour splitting and the engine palette set-up.
 #include "core/colortable.h"
-#include "platform/engine/view.h"
 #include "core/messagebox.h"
+#include "platform/engine/view.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "mainwindow/frmmain.h"
+#include "platform/engine/view.h"
 #include "support/testsupport.h"
 
 #include <QAction>
