@@ -2,6 +2,7 @@
 #include "platform/engine/block.h"
 
 #include "platform/engine/document.h"
+#include "platform/engine/figures.h"
 
 namespace engine {
 
@@ -25,10 +26,19 @@ void Block::setBasePoint(const QPointF &p)
 
 QRectF Block::GetBoundingBox() const
 {
+    // Cached until any block content or style changes anywhere in the document.
+    const quint64 stamp = m_document ? m_document->m_geometryRevision : ~quint64(0) - 1;
+    if (m_document && stamp == m_boxStamp)
+        return m_boxCache;
     QRectF box;
     bool any = false;
     for (const auto &f : m_figures) {
+        f->m_boxValid = false;
         if (!f->isDrawn())
+            continue;
+        // A reference to a missing block shows nothing.
+        if (const auto *insert = figure_cast<InsertFigure>(f.get());
+            insert && !insert->referencedBlock())
             continue;
         const QRectF b = f->GetBoundingBox();
         box = any ? box.united(b) : b;
@@ -41,6 +51,8 @@ QRectF Block::GetBoundingBox() const
         }
         any = true;
     }
+    m_boxCache = box;
+    m_boxStamp = stamp;
     return box;
 }
 

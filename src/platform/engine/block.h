@@ -41,6 +41,8 @@ private:
     Document *m_document;
     FigureList m_figures;
     bool m_reserved = false;
+    mutable QRectF m_boxCache;
+    mutable quint64 m_boxStamp = ~quint64(0);
 };
 
 class BlockTable

@@ -105,7 +105,6 @@ void Document::swapContents(Document &o)
     m_indexPending.clear();
     o.m_indexPending.clear();
     std::swap(m_figures.m_items, o.m_figures.m_items);
-    std::swap(m_figures.m_byHandle, o.m_figures.m_byHandle);
     m_figures.m_orderValidUpTo = o.m_figures.m_orderValidUpTo = 0;
     for (auto &f : m_figures.m_items) {
         f->m_document = this;
@@ -143,6 +142,7 @@ void Document::swapContents(Document &o)
     std::swap(m_defaults, o.m_defaults);
     std::swap(m_handles, o.m_handles);
     std::swap(m_nextHandle, o.m_nextHandle);
+    ++m_geometryRevision;
     m_index->clear();
     m_indexAll = true;
 }
@@ -177,6 +177,7 @@ void Document::displayChanged()
 
 void Document::styleChanged()
 {
+    ++m_geometryRevision;
     m_indexAll = true;
     m_dirtyAll = true;
     contentChanged();
@@ -184,6 +185,7 @@ void Document::styleChanged()
 
 void Document::blockChanged()
 {
+    ++m_geometryRevision;
     m_indexAll = true;
     m_dirtyAll = true;
     contentChanged();
@@ -323,6 +325,8 @@ std::unique_ptr<Figure> Document::CreateFigure(int kind) const
     f->m_hatchBlock = d.hatchBlock;
     f->m_layerName = d.activeLayer.isEmpty() ? QStringLiteral("0") : d.activeLayer;
     if (auto *t = figure_cast<TextFigure>(f.get())) {
+        if (const TextStyle *style = m_textStyles.FindName(d.textStyle))
+            t->applyStyle(*style);
         t->setStyleName(d.textStyle);
         t->setHeight(d.textHeight);
         t->setHorJustify(d.horJustify);
@@ -330,16 +334,26 @@ std::unique_ptr<Figure> Document::CreateFigure(int kind) const
     return f;
 }
 
+InsertFigure *Document::AddBlockReference(const QString &blockName, const QPointF &point,
+                                          double xscale, double yscale, double rotation,
+                                          int display)
+{
+    if (blockName.trimmed().isEmpty())
+        return nullptr;
+    auto f = CreateFigure(int(ObjectKind::Insert));
+    auto *insert = figure_cast<InsertFigure>(f.get());
+    insert->setBlockName(blockName);
+    insert->setInsertionPoint(point);
+    insert->setXscale(xscale);
+    insert->setYscale(yscale);
+    insert->setRotation(rotation);
+    insert->setHighLight(display);
+    return figure_cast<InsertFigure>(AddFigure(std::move(f)));
+}
+
 Figure *Document::FindFromHandle(const QString &handle) const
 {
-    if (Figure *f = m_figures.FindFromHandle(handle))
-        return f;
-    if (!m_handles.contains(handle))
-        return nullptr;
-    for (const auto &b : m_blocks.m_blocks)
-        if (Figure *f = b->m_figures.FindFromHandle(handle))
-            return f;
-    return nullptr;
+    return m_handles.value(handle, nullptr);
 }
 
 std::vector<Figure *> Document::FiguresIn(const QRectF &area) const

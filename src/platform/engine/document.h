@@ -93,6 +93,11 @@ public:
     // Appends to the figure list (shortcut for Figures().Add).
     Figure *AddFigure(std::unique_ptr<Figure> figure) { return m_figures.Add(std::move(figure)); }
     Figure *FindFromHandle(const QString &handle) const;
+    // Appends a reference to a block (made with the current defaults); `display` is the
+    // display state. Nullptr when the name is blank.
+    InsertFigure *AddBlockReference(const QString &blockName, const QPointF &point,
+                                    double xscale = 1, double yscale = 1, double rotation = 0,
+                                    int display = DisplayState::Drawn);
     // Topmost drawn figure (highest in the draw order) within `tolerance` of the point;
     // hidden figures and frozen layers are skipped, and locked layers when
     // `skipLocked`. Filled figures are hit anywhere inside.
@@ -174,7 +179,6 @@ private:
     void figureRemoved(Figure *figure);
     void flushIndex() const;
     void swapContents(Document &other);
-    void resetTables();
 
     FigureList m_figures;
     LayerTable m_layers;
@@ -192,13 +196,14 @@ private:
     mutable bool m_dirtyAll = true;
     mutable QRectF m_extents;
     mutable quint64 m_extentsRevision = ~quint64(0), m_extentsDisplayRevision = 0;
-    QSet<QString> m_handles;
+    QHash<QString, Figure *> m_handles; // every figure, in the list and in blocks
     quint64 m_nextHandle = 1;
     bool m_modified = false;
     int m_fileError = 0;
     QString m_fileName;
     ChangeHook m_changeHook;
     quint64 m_revision = 0, m_displayRevision = 0;
+    quint64 m_geometryRevision = 0; // block contents and styles, for cached block boxes
 };
 
 } // namespace engine

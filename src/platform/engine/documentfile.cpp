@@ -189,6 +189,7 @@ public:
     {
         const uint32_t n = in.count(MinFigureSize);
         list.m_items.reserve(list.m_items.size() + n);
+        doc.m_handles.reserve(doc.m_handles.size() + qsizetype(n));
         for (uint32_t i = 0; i < n; ++i) {
             const int32_t kind = in.i32();
             std::unique_ptr<Figure> f = CreateFigure(kind);
@@ -205,8 +206,7 @@ public:
             if (raw->m_handle.isEmpty() || raw->m_handle.contains(',') ||
                 doc.m_handles.contains(raw->m_handle))
                 raw->m_handle = doc.newHandle();
-            doc.m_handles.insert(raw->m_handle);
-            list.m_byHandle.insert(raw->m_handle, raw);
+            doc.m_handles.insert(raw->m_handle, raw);
             if (auto *image = figure_cast<ImageFigure>(raw))
                 image->m_definition = doc.m_images.FindName(image->m_fileName);
             list.m_items.push_back(std::move(f));
@@ -230,7 +230,7 @@ ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc)
     BinaryReader header(bytes.constData() + sizeof Magic, HeaderSize - qsizetype(sizeof Magic));
     const uint32_t version = header.u32();
     const uint32_t flags = header.u32();
-    const uint64_t length = header.u64();
+    uint64_t length = header.u64();
     const uint32_t crc = header.u32();
     if (version == 0 || version > FormatVersion)
         return ErrorResult::failure(
@@ -263,7 +263,7 @@ ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc)
         if (inflated.isEmpty())
             return damaged(QStringLiteral("the compressed body cannot be read"));
         bodyData = inflated.constData();
-        const_cast<uint64_t &>(length) = uint64_t(inflated.size());
+        length = uint64_t(inflated.size());
     }
 
     BinaryReader in(bodyData, qsizetype(length));

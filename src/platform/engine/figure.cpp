@@ -209,13 +209,18 @@ void Figure::setShowGrips(bool on)
         displayChanged();
 }
 
+QRectF Figure::computeBox() const
+{
+    const QPainterPath p = path();
+    if (p.elementCount() == 1) // a single point: a box of no size there
+        return QRectF(p.elementAt(0).x, p.elementAt(0).y, 0, 0);
+    return p.elementCount() == 0 ? QRectF() : p.boundingRect();
+}
+
 QRectF Figure::GetBoundingBox() const
 {
     if (!m_boxValid) {
-        const QPainterPath p = path();
-        m_box = p.isEmpty() && p.elementCount() == 0 ? QRectF() : p.boundingRect();
-        if (p.elementCount() == 1) // a single point: a box of no size there
-            m_box = QRectF(p.elementAt(0).x, p.elementAt(0).y, 0, 0);
+        m_box = computeBox();
         m_boxValid = true;
     }
     return m_box;
@@ -237,6 +242,21 @@ bool Figure::hitTest(const QPointF &point, double tolerance) const
                 return true;
     }
     return false;
+}
+
+int Figure::gripAt(const QPointF &point, double tolerance) const
+{
+    int best = -1;
+    double bestDistance = tolerance;
+    const auto grips = gripPoints();
+    for (size_t i = 0; i < grips.size(); ++i) {
+        const double d = Distance(grips[i], point);
+        if (d <= bestDistance) {
+            best = int(i);
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool Figure::moveGrip(int, double, double)

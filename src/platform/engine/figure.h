@@ -101,6 +101,8 @@ public:
     virtual bool hitTest(const QPointF &point, double tolerance) const;
     // Grip points in the numbering the callers rely on.
     virtual std::vector<QPointF> gripPoints() const = 0;
+    // The grip within `tolerance` of the point (the nearest), -1 when none.
+    int gripAt(const QPointF &point, double tolerance) const;
     // Moves grip `grip` by (dx, dy); false for an unknown grip.
     virtual bool moveGrip(int grip, double dx, double dy);
 
@@ -141,6 +143,8 @@ protected:
     virtual bool setKindMember(const QString &lowerName, const QVariant &value, bool *found);
     virtual QStringList kindMemberNames() const { return {}; }
     virtual void writeKind(BinaryWriter &out) const = 0;
+    // The bounding box, computed without building the path where a kind can.
+    virtual QRectF computeBox() const;
     virtual void readKind(BinaryReader &in, int version) = 0;
 
 private:
@@ -154,6 +158,8 @@ private:
     friend class XPropertyList;
     friend class XProperty;
     friend class SpatialIndex;
+    friend class Selection;
+    friend class SelectionList;
 
     void writeCommon(BinaryWriter &out) const;
     void readCommon(BinaryReader &in, int version);
@@ -183,7 +189,8 @@ private:
     QRectF m_indexedBox;
     bool m_indexed = false;
     bool m_indexDirty = false;
-    int m_order = 0; // position in the figure list, kept by FigureList
+    int m_order = 0;        // position in the figure list, kept by FigureList
+    int m_inSelections = 0; // how many named selections hold it (cheap removal)
 };
 
 // Makes a detached figure of a factory kind (2, 3, 5, 6, 8, 9, 10, 11, 17, 30, 31);

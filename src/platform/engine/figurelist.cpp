@@ -45,7 +45,14 @@ int FigureList::indexOfHandle(const QString &handle) const
 
 Figure *FigureList::FindFromHandle(const QString &handle) const
 {
-    return m_byHandle.value(handle, nullptr);
+    if (m_document) {
+        Figure *f = m_document->m_handles.value(handle, nullptr);
+        return f && f->m_block == m_block ? f : nullptr;
+    }
+    for (const auto &f : m_items)
+        if (f->m_handle == handle)
+            return f.get();
+    return nullptr;
 }
 
 void FigureList::attach(Figure *f)
@@ -55,9 +62,8 @@ void FigureList::attach(Figure *f)
     if (m_document) {
         if (f->m_handle.isEmpty() || m_document->isHandleUsed(f->m_handle))
             f->m_handle = m_document->newHandle();
-        m_document->m_handles.insert(f->m_handle);
+        m_document->m_handles.insert(f->m_handle, f);
     }
-    m_byHandle.insert(f->m_handle, f);
     f->m_boxValid = false;
     if (m_document)
         m_document->figureAdded(f);
@@ -69,7 +75,6 @@ void FigureList::detach(Figure *f)
         m_document->figureRemoved(f);
         m_document->m_handles.remove(f->m_handle);
     }
-    m_byHandle.remove(f->m_handle);
     f->m_document = nullptr;
     f->m_block = nullptr;
 }
@@ -130,7 +135,6 @@ void FigureList::clear()
     for (auto &f : m_items)
         detach(f.get());
     m_items.clear();
-    m_byHandle.clear();
     m_orderValidUpTo = 0;
 }
 

@@ -60,7 +60,6 @@ private:
     Document *m_document;
     Block *m_block;
     std::vector<std::unique_ptr<Figure>> m_items;
-    QHash<QString, Figure *> m_byHandle;
     mutable int m_orderValidUpTo = 0; // m_order is right for items below this index
 };
 

@@ -119,6 +119,40 @@ bool pointInPolygon(const std::vector<QPointF> &corners, const QPointF &p, doubl
     return false;
 }
 
+// Box of points, kept even when it has no width or height.
+QRectF pointsBox(std::initializer_list<QPointF> pts)
+{
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const QPointF &p : pts) {
+        x0 = std::min(x0, p.x());
+        y0 = std::min(y0, p.y());
+        x1 = std::max(x1, p.x());
+        y1 = std::max(y1, p.y());
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+void growBox(QRectF &box, const QPointF &p)
+{
+    box.setLeft(std::min(box.left(), p.x()));
+    box.setTop(std::min(box.top(), p.y()));
+    box.setRight(std::max(box.right(), p.x()));
+    box.setBottom(std::max(box.bottom(), p.y()));
+}
+
+// Grows `box` by an arc counter-clockwise from `start` over `sweep`: its ends and every
+// axis point it passes.
+void growByArc(QRectF &box, const QPointF &c, double r, double start, double sweep)
+{
+    growBox(box, PolarPoint(c, start, r));
+    growBox(box, PolarPoint(c, start + sweep, r));
+    for (int k = 0; k < 4; ++k) {
+        const double axis = k * M_PI / 2;
+        if (normalized(axis - start) < sweep)
+            growBox(box, PolarPoint(c, axis, r));
+    }
+}
+
 struct BulgeArc
 {
     QPointF centre;
@@ -305,7 +339,27 @@ void LineFigure::readKind(BinaryReader &in, int)
     m_end = in.point();
 }
 
+QRectF LineFigure::computeBox() const
+{
+    return pointsBox({m_start, m_end});
+}
+
 // ---------------------------------------------------------------- polyline
+QRectF PolylineFigure::computeBox() const
+{
+    if (m_vertices.empty())
+        return {};
+    QRectF box(m_vertices[0].point, QSizeF(0, 0));
+    const size_t n = m_vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        growBox(box, m_vertices[i].point);
+        if (i + 1 < n || m_closed)
+            if (const auto arc = bulgeArc(m_vertices[i].point, m_vertices[(i + 1) % n].point,
+                                          m_vertices[i].bulge))
+                growByArc(box, arc->centre, arc->radius, arc->start, arc->sweep);
+    }
+    return box;
+}
 QPointF PolylineFigure::vertex(int i) const
 {
     if (i < 0 || i >= vertexCount())
@@ -585,7 +639,19 @@ void CircleFigure::readKind(BinaryReader &in, int)
     m_radius = in.f64();
 }
 
+QRectF CircleFigure::computeBox() const
+{
+    const double r = std::abs(m_radius);
+    return QRectF(m_centre - QPointF(r, r), m_centre + QPointF(r, r));
+}
+
 // ---------------------------------------------------------------- arc
+QRectF ArcFigure::computeBox() const
+{
+    QRectF box(startPoint(), QSizeF(0, 0));
+    growByArc(box, m_centre, std::abs(m_radius), m_start, sweep());
+    return box;
+}
 DEFINE_SETTER(ArcFigure, setCenterPoint, const QPointF &, m_centre)
 DEFINE_SETTER(ArcFigure, setRadius, double, m_radius)
 DEFINE_SETTER(ArcFigure, setStartAngle, double, m_start)
@@ -813,7 +879,17 @@ void EllipseFigure::readKind(BinaryReader &in, int)
         *d = in.f64();
 }
 
+QRectF EllipseFigure::computeBox() const
+{
+    return Figure::computeBox();
+}
+
 // ---------------------------------------------------------------- rectangle and box
+QRectF RectFigure::computeBox() const
+{
+    const auto c = GetFigureOutline();
+    return pointsBox({c[0], c[1], c[2], c[3]});
+}
 DEFINE_SETTER(RectFigure, setInsertionPoint, const QPointF &, m_insertion)
 DEFINE_SETTER(RectFigure, setWidth, double, m_width)
 DEFINE_SETTER(RectFigure, setHeight, double, m_height)
@@ -925,6 +1001,13 @@ DEFINE_SETTER(TextFigure, setInsertionPoint, const QPointF &, m_insertion)
 DEFINE_SETTER(TextFigure, setRotation, double, m_rotation)
 DEFINE_SETTER(TextFigure, setFlag, int, m_flag)
 DEFINE_SETTER(TextFigure, setFontFace, const QString &, m_fontFace)
+
+void TextFigure::applyStyle(const TextStyle &style)
+{
+    m_styleName = style.name();
+    m_fontFace = style.FontName();
+    changed();
+}
 
 TextLayout TextFigure::layout() const
 {
@@ -1075,7 +1158,18 @@ void TextFigure::readKind(BinaryReader &in, int)
     m_insertion = in.point();
 }
 
+QRectF TextFigure::computeBox() const
+{
+    const auto c = layout().corners;
+    return pointsBox({c[0], c[1], c[2], c[3]});
+}
+
 // ---------------------------------------------------------------- image
+QRectF ImageFigure::computeBox() const
+{
+    const auto c = corners();
+    return pointsBox({c[0], c[1], c[2], c[3]});
+}
 DEFINE_SETTER(ImageFigure, setSourceFileName, const QString &, m_sourceName)
 DEFINE_SETTER(ImageFigure, setInsertionPoint, const QPointF &, m_insertion)
 DEFINE_SETTER(ImageFigure, setRotation, double, m_rotation)
@@ -1473,6 +1567,11 @@ void DimensionFigure::readKind(BinaryReader &in, int)
     m_rotation = in.f64();
 }
 
+QRectF DimensionFigure::computeBox() const
+{
+    return Figure::computeBox();
+}
+
 // ---------------------------------------------------------------- block reference
 DEFINE_SETTER(InsertFigure, setBlockName, const QString &, m_blockName)
 DEFINE_SETTER(InsertFigure, setInsertionPoint, const QPointF &, m_insertion)
@@ -1521,6 +1620,23 @@ QPainterPath InsertFigure::path() const
         return pointPath(m_insertion);
     return blockTransform().map(p);
 }
+// The block's box carried through the placement: exact for turns by right angles, a
+// little larger than the figures for other turns.
+QRectF InsertFigure::computeBox() const
+{
+    const Block *b = referencedBlock();
+    if (!b || g_insertDepth >= MaxInsertDepth)
+        return QRectF(m_insertion, QSizeF(0, 0));
+    ++g_insertDepth;
+    const QRectF box = b->GetBoundingBox();
+    --g_insertDepth;
+    if (box.isNull() && b->Figures().count() == 0)
+        return QRectF(m_insertion, QSizeF(0, 0));
+    const QTransform t = blockTransform();
+    return pointsBox({t.map(box.topLeft()), t.map(box.topRight()), t.map(box.bottomLeft()),
+                      t.map(box.bottomRight())});
+}
+
 bool InsertFigure::hitTest(const QPointF &point, double tolerance) const
 {
     // A reference is hit inside the turned box of its block.

@@ -11,6 +11,7 @@
 namespace engine {
 
 class ImageDefinition;
+class TextStyle;
 
 #define ENGINE_FIGURE_KIND_OVERRIDES                                                               \
 public:                                                                                            \
@@ -25,7 +26,8 @@ protected:                                                                      
     bool setKindMember(const QString &lowerName, const QVariant &value, bool *found) override;     \
     QStringList kindMemberNames() const override;                                                  \
     void writeKind(BinaryWriter &out) const override;                                              \
-    void readKind(BinaryReader &in, int version) override;
+    void readKind(BinaryReader &in, int version) override;                                         \
+    QRectF computeBox() const override;
 
 // "VDLINE". Grips: 0 start, 1 end.
 class LineFigure : public Figure
@@ -236,6 +238,10 @@ public:
     // Font face used when the text is outside a document or its style is missing.
     const QString &fontFace() const { return m_fontFace; }
     void setFontFace(const QString &face);
+
+    // Takes a style's name and font face, so that a text outside any document measures
+    // with the style's font too.
+    void applyStyle(const TextStyle &style);
 
     // Font face and flags resolve through the document's text style when there is one.
     TextLayout layout() const;

@@ -49,7 +49,7 @@ public:
     explicit ImageTable(Document *document) : m_document(document) {}
     int count() const { return int(m_items.size()); }
     std::shared_ptr<ImageDefinition> item(int i) const;
-    // By file name: exact path first, then ignoring case.
+    // By file name, ignoring case.
     std::shared_ptr<ImageDefinition> FindName(const QString &fileName) const;
     // Adds a definition, or returns the one already there under its name.
     std::shared_ptr<ImageDefinition> Add(std::shared_ptr<ImageDefinition> definition);

@@ -24,6 +24,11 @@ bool SelectionFilter::admits(const Figure &figure) const
     return true;
 }
 
+Selection::~Selection()
+{
+    RemoveAll();
+}
+
 Figure *Selection::item(int i) const
 {
     return i >= 0 && i < count() ? m_items[size_t(i)] : nullptr;
@@ -35,6 +40,7 @@ bool Selection::AddItem(Figure *figure)
         return false;
     m_items.push_back(figure);
     m_set.insert(figure);
+    ++figure->m_inSelections;
     return true;
 }
 
@@ -43,11 +49,14 @@ bool Selection::RemoveItem(Figure *figure)
     if (!m_set.remove(figure))
         return false;
     m_items.erase(std::find(m_items.begin(), m_items.end(), figure));
+    --figure->m_inSelections;
     return true;
 }
 
 void Selection::RemoveAll()
 {
+    for (Figure *f : m_items)
+        --f->m_inSelections;
     m_items.clear();
     m_set.clear();
 }
@@ -183,9 +192,15 @@ void SelectionList::clear()
 
 void SelectionList::forget(const Figure *figure)
 {
-    for (auto &s : m_items)
+    // Most figures are in no selection: no walk over the (possibly many) selections.
+    if (figure->m_inSelections == 0)
+        return;
+    for (auto &s : m_items) {
         if (s->m_set.contains(figure))
             s->RemoveItem(const_cast<Figure *>(figure));
+        if (figure->m_inSelections == 0)
+            break;
+    }
 }
 
 } // namespace engine

@@ -29,6 +29,9 @@ class Selection
 {
 public:
     Selection(Document *document, const QString &name) : m_document(document), m_name(name) {}
+    ~Selection();
+    Selection(const Selection &) = delete;
+    Selection &operator=(const Selection &) = delete;
     const QString &name() const { return m_name; }
     int count() const { return int(m_items.size()); }
     Figure *item(int i) const; // nullptr out of range

@@ -200,6 +200,14 @@ TEST(DocumentSelections, FiltersCrossingWindowsAndFigureRemoval)
     EXPECT_EQ(doc.Selections().FindName(QStringLiteral("temp_print")), nullptr);
     doc.Selections().Add(QStringLiteral("0"))->SelectAll();
     EXPECT_EQ(doc.Selections().FindName(QStringLiteral("0"))->count(), 3);
+    // Figures outlive removed selections, and selections outlive deleted figures.
+    for (int i = 0; i < 100; ++i)
+        doc.Selections().Add(QStringLiteral("temp_%1").arg(i))->AddItem(label);
+    EXPECT_TRUE(doc.Selections().Remove(QStringLiteral("temp_7")));
+    doc.DeleteFigure(label);
+    for (int i = 0; i < doc.Selections().count(); ++i)
+        EXPECT_FALSE(doc.Selections().item(i)->contains(label));
+    EXPECT_EQ(doc.Selections().FindName(QStringLiteral("0"))->count(), 2);
 }
 
 TEST(DocumentModified, SetByEveryRealChangeAndByNoDisplayChange)
@@ -517,4 +525,11 @@ TEST(DocumentDefaultsTest, NewFiguresTakeTheCurrentDefaults)
     EXPECT_EQ(text->GetMember("HorJustify").toInt(), HorJustify::Center);
     EXPECT_EQ(text->FillMode(), 0);
     EXPECT_EQ(doc.ActiveLayer()->name(), QStringLiteral("POWER"));
+    EXPECT_EQ(doc.AddBlockReference(QStringLiteral(" "), {1, 1}), nullptr);
+    InsertFigure *ref = doc.AddBlockReference(QStringLiteral("Sym"), {1, 2}, 2, 3, 0.5, 2);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(doc.Figures().last(), ref);
+    EXPECT_EQ(ref->LayerName(), QStringLiteral("POWER"));
+    EXPECT_EQ(ref->HighLight(), DisplayState::Hidden);
+    EXPECT_EQ(ref->Yscale(), 3);
 }

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace engine;
 using namespace enginetest;
@@ -348,19 +350,25 @@ TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFile)
 {
     Document doc;
     doc.AddFigure(CreateFigure(ObjectKind::Circle));
-    const QString sub = dir.filePath(QStringLiteral("locked"));
-    QDir().mkpath(sub);
-    const QString path = sub + QStringLiteral("/plan.vdf");
+    const QString path = dir.filePath(QStringLiteral("plan.vdf"));
     ASSERT_TRUE(doc.Save(path).ok());
     const QByteArray before = readAll(path);
-    doc.AddFigure(CreateFigure(ObjectKind::Line));
-    // A folder nobody may write to: the temporary file cannot be made.
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    for (int i = 0; i < 2000; ++i)
+        doc.AddFigure(CreateFigure(ObjectKind::Line))->setLabel(QStringLiteral("grows the file"));
+    // A file size limit makes the write fail part way, whatever the user's rights.
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() + 1000);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
     const ErrorResult r = doc.Save(path);
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (QFileInfo(sub).isWritable() && r.ok())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("Saving the drawing")));
+    EXPECT_NE(doc.FileErrorCode(), 0);
     EXPECT_TRUE(doc.modified());
     EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"logo.png", "plan.vdf"}));
 }

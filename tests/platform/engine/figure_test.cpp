@@ -130,6 +130,16 @@ TEST(FigureGeometry, TextBoxesComeFromTheFontMetrics)
     EXPECT_NEAR(t->GetBoundingBox().width(), 2 * plain, 1e-9);
     t->setTextString(QString());
     EXPECT_NEAR(t->GetBoundingBox().width(), 0, 1e-12);
+
+    // A text outside the document measures with the style it was given.
+    TextStyle mono(QStringLiteral("Code"));
+    mono.setFontName(QStringLiteral("Liberation Mono"));
+    auto a = CreateFigure(ObjectKind::Text), b = CreateFigure(ObjectKind::Text);
+    for (auto *f : {figure_cast<TextFigure>(a.get()), figure_cast<TextFigure>(b.get())})
+        f->setTextString(QStringLiteral("iiii"));
+    figure_cast<TextFigure>(b.get())->applyStyle(mono);
+    EXPECT_EQ(figure_cast<TextFigure>(b.get())->StyleName(), QStringLiteral("Code"));
+    EXPECT_GT(b->GetBoundingBox().width(), 1.5 * a->GetBoundingBox().width());
 }
 
 TEST(FigureOperations, TransformsKeepHatchAngleAndLabel)
@@ -180,6 +190,9 @@ TEST(FigureOperations, GripsFollowTheNumberingCallersUse)
     EXPECT_EQ(r->InsertionPoint(), QPointF(1, 1));
     EXPECT_DOUBLE_EQ(r->height(), 1);
     EXPECT_FALSE(r->moveGrip(2, 1, 1));
+
+    EXPECT_EQ(r->gripAt(r->InsertionPoint() + QPointF(0.01, 0), 0.05), 0);
+    EXPECT_EQ(r->gripAt({50, 50}, 0.05), -1);
 
     auto dim = CreateFigure(ObjectKind::Dimension);
     auto *d = figure_cast<DimensionFigure>(dim.get());

@@ -1,0 +1,188 @@
+// Drawing documents of 1 000 to 100 000 mixed figures: build, save, open and picking.
+#include "platform/engine/document.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+using namespace engine;
+
+namespace {
+
+// A plan-like mix: walls, wires, outlets (block references), texts, rectangles, circles.
+std::unique_ptr<Document> makeDocument(int count)
+{
+    auto doc = std::make_unique<Document>();
+    doc->Layers().Add(QStringLiteral("WALLS"));
+    doc->Layers().Add(QStringLiteral("POWER"));
+    Block *outlet = doc->Blocks().Add(QStringLiteral("Outlet"));
+    auto ring = CreateFigure(ObjectKind::Circle);
+    figure_cast<CircleFigure>(ring.get())->setRadius(0.25);
+    outlet->Figures().Add(std::move(ring));
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<double> pos(0, 2000);
+    for (int i = 0; i < count; ++i) {
+        const QPointF p(pos(rng), pos(rng));
+        std::unique_ptr<Figure> f;
+        switch (i % 6) {
+        case 0: {
+            f = CreateFigure(ObjectKind::Polyline);
+            auto *w = figure_cast<PolylineFigure>(f.get());
+            w->setVertexList(
+                QPolygonF({p, p + QPointF(10, 0), p + QPointF(10, 0.5), p + QPointF(0, 0.5), p}));
+            w->setClosed(true);
+            f->setLayerName(QStringLiteral("WALLS"));
+            break;
+        }
+        case 1: {
+            f = CreateFigure(ObjectKind::Polyline);
+            auto *wire = figure_cast<PolylineFigure>(f.get());
+            wire->appendVertex(p, 0.4);
+            wire->appendVertex(p + QPointF(5, 3));
+            f->setLayerName(QStringLiteral("POWER"));
+            break;
+        }
+        case 2: {
+            f = CreateFigure(ObjectKind::Insert);
+            auto *ins = figure_cast<InsertFigure>(f.get());
+            ins->setBlockName(QStringLiteral("Outlet"));
+            ins->setInsertionPoint(p);
+            ins->setRotation(0.5);
+            f->XProperties().Add(QStringLiteral("CIRCUIT"), 1000,
+                                 QStringLiteral("A1\xff"
+                                                "15\xff"
+                                                "120"));
+            f->XProperties().Add(QStringLiteral("AMPS"), 1071, 15);
+            break;
+        }
+        case 3: {
+            f = CreateFigure(ObjectKind::Text);
+            auto *t = figure_cast<TextFigure>(f.get());
+            t->setTextString(QStringLiteral("Outlet %1").arg(i));
+            t->setInsertionPoint(p);
+            t->setHeight(0.125);
+            break;
+        }
+        case 4: {
+            f = CreateFigure(ObjectKind::Rect);
+            auto *r = figure_cast<RectFigure>(f.get());
+            r->setInsertionPoint(p);
+            r->setWidth(3);
+            r->setHeight(2);
+            break;
+        }
+        default: {
+            f = CreateFigure(ObjectKind::Line);
+            figure_cast<LineFigure>(f.get())->setStartPoint(p);
+            figure_cast<LineFigure>(f.get())->setEndPoint(p + QPointF(4, 4));
+            break;
+        }
+        }
+        f->setLabel(QStringLiteral("%1,0,0,1,0,0,0,0,0").arg(i));
+        f->setUrl(QStringLiteral("0;0;0"));
+        doc->AddFigure(std::move(f));
+    }
+    return doc;
+}
+
+void BM_Build(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto doc = makeDocument(int(state.range(0)));
+        benchmark::DoNotOptimize(doc->Extents());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_Save(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto doc = makeDocument(int(state.range(0)));
+    const QString path = dir.filePath(QStringLiteral("bench.vdf"));
+    for (auto _ : state) {
+        if (!doc->Save(path).ok())
+            state.SkipWithError("save failed");
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_Open(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.vdf"));
+    makeDocument(int(state.range(0)))->Save(path);
+    for (auto _ : state) {
+        Document doc;
+        if (!doc.Open(path).ok())
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(doc.Figures().count());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// Open, then the first extents (builds the spatial index: every bounding box).
+void BM_OpenAndIndex(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.vdf"));
+    makeDocument(int(state.range(0)))->Save(path);
+    for (auto _ : state) {
+        Document doc;
+        doc.Open(path);
+        benchmark::DoNotOptimize(doc.Extents());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_FigureAt(benchmark::State &state)
+{
+    auto doc = makeDocument(int(state.range(0)));
+    doc->Extents();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> pos(0, 2000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc->FigureAt({pos(rng), pos(rng)}, 0.05));
+    state.SetComplexityN(state.range(0));
+}
+
+// A figure moves, then the view asks what is under the cursor (index kept up to date).
+void BM_MoveThenFigureAt(benchmark::State &state)
+{
+    auto doc = makeDocument(int(state.range(0)));
+    doc->Extents();
+    Figure *f = doc->Figures().item(doc->Figures().count() / 2);
+    for (auto _ : state) {
+        f->Move({0, 0}, {0.01, 0});
+        benchmark::DoNotOptimize(doc->FigureAt(f->GetBoundingBox().center(), 0.05));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Build)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OpenAndIndex)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_FigureAt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveThenFigureAt)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv); // fonts for text metrics
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,24 @@
+// Undo, selection, clipboard, alignment and graphic-object commands: placeholders until
+// selection and editing are built.
+#include "editing/editcommands.h"
+
+int32_t &UndoStepPosition()
+{
+    static int32_t position = 0;
+    return position;
+}
+
+void UndoRedo(int32_t, int32_t) {}
+void SelectAll(bool, const QString &) {}
+int32_t CopySelection(const QString &)
+{
+    return 0;
+}
+void DeleteSelection(const QString &) {}
+void PasteProcedure(int32_t, int32_t) {}
+void AlignLeft() {}
+void AlignRight() {}
+void AlignTop() {}
+void AlignBottom() {}
+void InsertGraphicObject() {}
+void ExplodeGraphicObject() {}

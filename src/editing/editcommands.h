@@ -1,0 +1,27 @@
+// Undo, selection, clipboard, alignment and graphic-object commands, as the command handler
+// calls them. Until selection and editing are built they do nothing.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The number of steps that can be undone.
+int32_t &UndoStepPosition();
+
+// Restores the half step `step` in the direction 0 undo, 1 redo.
+void UndoRedo(int32_t step, int32_t direction);
+// Selects every figure of the current page category (or of the current layer only) that
+// matches the filter text (empty: all).
+void SelectAll(bool currentLayerOnly, const QString &filter);
+// Copies the figures of the named selection of the canvas into the copy drawing; returns how
+// many were copied (0 when the copy was refused).
+int32_t CopySelection(const QString &selectionName);
+void DeleteSelection(const QString &selectionName);
+// Pastes the copy drawing onto the current page of the category and sub category.
+void PasteProcedure(int32_t category, int32_t subCategory);
+void AlignLeft();
+void AlignRight();
+void AlignTop();
+void AlignBottom();
+void InsertGraphicObject();
+void ExplodeGraphicObject();

@@ -1,0 +1,168 @@
+// The main window frmMain: menu bar, toolbar, status panes, progress bar, the three columns
+// with their dividers and the library panel. Its behaviour lives in the files named after each
+// area (layout, status, colours, menu, command dispatch); this class only owns the widgets.
+#pragma once
+
+#include "mainwindow/commandbar.h"
+#include "mainwindow/mainlayout.h"
+#include "mainwindow/statustext.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <unordered_map>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+
+// A divider bar; a left-button press starts its drag.
+class DividerBar : public QWidget
+{
+    Q_OBJECT
+public:
+    DividerBar(Qt::Orientation orientation, int index, QWidget *parent);
+    int Index() const { return m_index; }
+
+signals:
+    void Pressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    int m_index;
+};
+
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // --- Menu bar and commands (menubar.cpp, commanddispatch.cpp)
+    // Builds the menu bar and its key bindings from the command table; once, at start-up.
+    void BuildMenu();
+    // Runs the command of that id exactly as a menu choice would (the handler's gate applies).
+    void MainMenuExecute(int32_t id);
+    // The one command handler. `entry` may be null.
+    void ExecuteMenuCommand(MenuEntry *entry);
+    // Arms the utility timer: after `delay` ms it runs the deferred `action` (99 closes).
+    void ExitProgram(int32_t action, int32_t delay);
+    // Replaces what runs a command's branch once gate and guards let it through (tests record
+    // the ids here). An empty function restores the program's branches.
+    void SetCommandBranchRunner(std::function<void(int32_t id)> runner);
+    QAction *MenuAction(int32_t id) const;
+    QMenu *MenuOf(int32_t id) const;
+
+    // --- Layout (frmmain_layout.cpp)
+    void SetLayoutLimits(int screenWidthPixels);
+    void SetDividerPositions(const DividerPositions &dividers) { m_dividers = dividers; }
+    const DividerPositions &Dividers() const { return m_dividers; }
+    const LayoutLimits &Limits() const { return m_limits; }
+    const LayoutMetrics &Metrics() const { return m_metrics; }
+    void ResizeFormObjects();
+    void ResizeAfterVerticalDividerMove();
+    void WindowDividerVertical_MouseDown(int index, Qt::MouseButton button,
+                                         Qt::KeyboardModifiers shift, QPoint pos);
+    void WindowDividerHorizontal_MouseDown(int index, Qt::MouseButton button,
+                                           Qt::KeyboardModifiers shift, QPoint pos);
+    // The window's resize handler (also run when the inner area changes size).
+    void FormResize();
+
+    // --- Status panes, caption, progress bar (frmmain_status.cpp)
+    void ShowSnapStatus(bool on);
+    void ShowScaleRatio(double first, double second);
+    void SetCaption(const QString &fileName);
+    void ShowProgress(const QString &caption, double step);
+    void StepProgress(bool refresh);
+    void HideProgress();
+
+    // --- Colours and control set-up (frmmain_colors.cpp)
+    void InitializeControls();
+    void ApplyColors();
+
+    // Busy mark: "1" during start-up; the resize handler does nothing until it is empty.
+    QString Tag;
+
+    // Controls, named as the rest of the program knows them.
+    CommandBar *commandbarMainMenu = nullptr;
+    QComboBox *SelectByObjectTypeCombo = nullptr; // the combo box of command 137
+    QWidget *Client = nullptr;                    // the inner area below the menu bar
+    QToolBar *ctToolBar1 = nullptr;
+    std::array<QFrame *, 4> PicStatus{};
+    std::array<QLabel *, 4> lblStatus{};
+    QFrame *picProgressBar = nullptr;
+    QProgressBar *SonicProBar1 = nullptr;
+    std::array<DividerBar *, 2> WindowDividerVertical{};
+    DividerBar *WindowDividerHorizontal = nullptr;
+    QWidget *picPageSelect = nullptr;
+    QWidget *picPageSelectLabel = nullptr;
+    QLabel *lblPageSelect = nullptr;
+    QWidget *vdPageSelect = nullptr;
+    QWidget *picTreeView = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QWidget *picVdPro = nullptr;
+    QWidget *VDPro1 = nullptr; // the drawing canvas
+    QWidget *picTabBarContainer = nullptr;
+    QWidget *picProperties = nullptr;
+    QWidget *picGraphicObjectsLibrary = nullptr;
+    QWidget *picSmartBlocksLibrary = nullptr;
+    QWidget *picLibrary = nullptr;
+    QTimer *timerUtility = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void CreateControls();
+    // The canvas view; the engine's view widget takes the placeholder's place here.
+    QWidget *CreateCanvasView(QWidget *parent);
+    void ApplyLayout();
+    void UpdateMenuAction(int32_t id);
+    void RecordWindowPlacement();
+    void UtilityTimerFired();
+
+    DividerPositions m_dividers;
+    LayoutLimits m_limits;
+    LayoutMetrics m_metrics;
+    ProgressBarState m_progress;
+    std::function<void(int32_t)> m_branchRunner;
+    std::unordered_map<int32_t, QAction *> m_actions;
+    std::unordered_map<int32_t, QMenu *> m_menus;
+    int32_t m_utilityAction = 0;
+};
+
+// The shell's module state: the main window and the pane that last had the canvas focus.
+struct MainWindowState
+{
+    QPointer<frmMain> Window;
+    QPointer<QWidget> CanvasFocusWindow;
+};
+MainWindowState &MainWindowShell();
+
+// Creates the main window, builds its menu, sets up its controls and colours, places the
+// dividers from the settings, shows it and lays it out; start-up calls it.
+frmMain *CreateAndShowMainWindow();
+
+// Services of the main window for the whole program; each does nothing without a main window.
+void ReturnFocusToCanvas();
+void SetMainWindowCaption(const QString &fileName);
+void ShowSnapStatus(bool on);
+void ShowProgressBar(const QString &caption, double step);
+void StepProgressBar(bool refresh);
+void HideProgressBar();
+void ExitProgram(int32_t action, int32_t delay);
+void InitializeMainWindowControls();
+void ApplyMainWindowColors();

@@ -1,0 +1,65 @@
+// Initial sizes, settings and colours of the main window's controls.
+#include "core/colortable.h"
+#include "mainwindow/frmmain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+namespace {
+
+void SetBackground(QWidget *w, const QColor &colour)
+{
+    if (!w)
+        return;
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+void frmMain::InitializeControls()
+{
+    m_metrics.LibraryHeight = 70;
+    picLibrary->resize(picLibrary->width(), m_metrics.LibraryHeight);
+    SetBackground(picLibrary, Qt::white);
+}
+
+void frmMain::ApplyColors()
+{
+    for (QWidget *divider : {static_cast<QWidget *>(WindowDividerVertical[0]),
+                             static_cast<QWidget *>(WindowDividerVertical[1]),
+                             static_cast<QWidget *>(WindowDividerHorizontal)})
+        SetBackground(divider, ColorTableColor(1));
+    SetBackground(picTreeView, TreeView1->palette().color(QPalette::Base));
+    SetBackground(picPageSelect, ColorTableColor(0));
+    SetBackground(picPageSelectLabel, QApplication::palette().color(QPalette::Highlight));
+    QPalette labelPalette = lblPageSelect->palette();
+    labelPalette.setColor(QPalette::WindowText,
+                          QApplication::palette().color(QPalette::HighlightedText));
+    lblPageSelect->setPalette(labelPalette);
+    SetBackground(picLibrary, Qt::white);
+    SetBackground(picVdPro, ColorTableColor(5));
+    SetBackground(VDPro1, ColorTableColor(5));
+    for (QWidget *w : {picTabBarContainer, picProperties})
+        SetBackground(w, ColorTableColor(0));
+    SetBackground(picGraphicObjectsLibrary, Qt::white);
+    SetBackground(picSmartBlocksLibrary, Qt::white);
+    if (QMenuBar *bar = menuBar(); bar && bar->property("built").toBool())
+        SetBackground(bar, ColorTableColor(0));
+}
+
+void InitializeMainWindowControls()
+{
+    if (frmMain *w = MainWindowShell().Window)
+        w->InitializeControls();
+}
+
+void ApplyMainWindowColors()
+{
+    if (frmMain *w = MainWindowShell().Window)
+        w->ApplyColors();
+}
