@@ -37,7 +37,8 @@ bool Decode(const QString &stored, int32_t &iterations, QByteArray &salt, QByteA
                                                   QByteArray::AbortOnBase64DecodingErrors);
     const auto k = QByteArray::fromBase64Encoding(parts[2].toLatin1(),
                                                   QByteArray::AbortOnBase64DecodingErrors);
-    if (!s || !k || s.decoded.isEmpty() || k.decoded.isEmpty())
+    // A cut key would match far too easily: only whole keys count.
+    if (!s || !k || s.decoded.size() < 8 || k.decoded.size() != KeyBytes)
         return false;
     salt = s.decoded;
     key = k.decoded;
