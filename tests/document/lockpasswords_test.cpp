@@ -24,8 +24,8 @@ TEST(LockPasswords, HashIsSaltedAndComparesTheNormalisedText)
     EXPECT_FALSE(a.contains(QStringLiteral("SECRET1"), Qt::CaseInsensitive));
     for (const QString &entered : {QStringLiteral("secret1"), QStringLiteral("  SECRET1")})
         EXPECT_TRUE(LockPasswordMatches(a, entered)) << entered.toStdString();
-    for (const QString &entered : {QStringLiteral("SECRET2"), QStringLiteral(""),
-                                   QStringLiteral("SECRET 1")})
+    for (const QString &entered :
+         {QStringLiteral("SECRET2"), QStringLiteral(""), QStringLiteral("SECRET 1")})
         EXPECT_FALSE(LockPasswordMatches(b, entered)) << entered.toStdString();
 }
 

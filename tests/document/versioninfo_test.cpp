@@ -23,10 +23,10 @@ VersionInfo FilledRecord()
     r.PRINTLOCKLEVEL = 0;
     r.EXPORTLOCKLEVEL = 512 | 16;
     int n = 0;
-    for (QString *t : {&r.OWNERNAME, &r.OWNERCOMPANY, &r.OWNERADDRESS1, &r.OWNERADDRESS2,
-                       &r.OWNERADDRESS3, &r.OWNERADDRESS4, &r.OWNERPHONE, &r.OWNEREMAIL,
-                       &r.OWNERWEB, &r.OWNERNOTE, &r.CREATENAME, &r.CREATETIME, &r.CREATEDATE,
-                       &r.MODIFYNAMES, &r.MODIFYTIMES, &r.MODIFYDATES})
+    for (QString *t :
+         {&r.OWNERNAME, &r.OWNERCOMPANY, &r.OWNERADDRESS1, &r.OWNERADDRESS2, &r.OWNERADDRESS3,
+          &r.OWNERADDRESS4, &r.OWNERPHONE, &r.OWNEREMAIL, &r.OWNERWEB, &r.OWNERNOTE, &r.CREATENAME,
+          &r.CREATETIME, &r.CREATEDATE, &r.MODIFYNAMES, &r.MODIFYTIMES, &r.MODIFYDATES})
         *t = QStringLiteral("text %1 äß").arg(++n);
     r.LockPassword[1] = HashLockPassword(QStringLiteral("OWNER1"));
     r.LockPassword[3] = HashLockPassword(QStringLiteral("PRINT3"));
@@ -169,8 +169,8 @@ TEST_F(VersionInfoTest, SavedFileNeverHoldsAPasswordInTheClear)
     for (const char *secret : {"SECRETWORD", "EXPORTPW", "exportpw"}) {
         const QString s = QString::fromLatin1(secret);
         EXPECT_FALSE(bytes.contains(s.toUtf8())) << secret;
-        EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char *>(s.utf16()),
-                                               s.size() * 2)))
+        EXPECT_FALSE(
+            bytes.contains(QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2)))
             << secret;
     }
     EXPECT_TRUE(bytes.contains(LockPasswordHashScheme.toUtf8()));
