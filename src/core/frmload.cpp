@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -82,6 +81,7 @@ FileListView::FileListView(QFileSystemModel *model, QWidget *parent)
     for (QAbstractItemView *v :
          {static_cast<QAbstractItemView *>(m_list), static_cast<QAbstractItemView *>(m_detail)}) {
         v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(v, &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex &) { emit ItemDoubleClicked(); });
@@ -166,9 +166,19 @@ QString FileListView::ItemPath(int i) const
     return m_model->filePath(m_model->index(i, 0, m_list->rootIndex()));
 }
 
+QModelIndexList FileListView::SelectedItems() const
+{
+    // The icon views select single cells, the details view whole rows: count column 0.
+    QModelIndexList items;
+    for (const QModelIndex &index : SelectionModel()->selectedIndexes())
+        if (index.column() == 0)
+            items << index;
+    return items;
+}
+
 int FileListView::SelectedCount() const
 {
-    return static_cast<int>(SelectionModel()->selectedRows().size());
+    return static_cast<int>(SelectedItems().size());
 }
 
 void FileListView::SelectItem(int i)
@@ -573,7 +583,10 @@ bool frmLoad::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (watched == picHDivider) {
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress ||
+                            event->type() == QEvent::MouseMove ||
+                            event->type() == QEvent::MouseButtonRelease;
+    if (watched == picHDivider && mouseEvent) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const DividerRange range = dividerRange();
         auto clampTop = [&](int y) {
@@ -649,7 +662,7 @@ void frmLoad::nameEdited(const QString &text)
 void frmLoad::listSelectionChanged()
 {
     if (!m_guard) {
-        const QModelIndexList rows = File1->SelectionModel()->selectedRows();
+        const QModelIndexList rows = File1->SelectedItems();
         if (!rows.isEmpty()) {
             m_guard = true;
             txtFileName->setText(GETFILENAMEFROMPATH(m_fileModel->filePath(rows.first())));
@@ -816,12 +829,9 @@ void frmLoad::unload()
     WriteBrowserWindowSettings(s, m_displayItems == 3);
     if (File1->ViewStyle() == 1)
         WriteBrowserColumnWidths(File1->ColumnWidths());
+    // No wait for the mouse buttons to go up: a release still goes to the widget of this
+    // window that took the press, never to the caller's window.
     hide();
-    // Let a held button go before the caller acts, so the release never reaches its window.
-    QElapsedTimer waited;
-    waited.start();
-    while (GETMOUSEBUTTON(0) != 0 && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (!Globals().StartFolder.isEmpty() && QFileInfo(Globals().StartFolder).isDir())
         QDir::setCurrent(Globals().StartFolder);
 }

@@ -6,6 +6,7 @@
 #include "core/frmloadlogic.h"
 
 #include <QDialog>
+#include <QModelIndexList>
 #include <QSet>
 #include <QStackedWidget>
 #include <QString>
@@ -47,6 +48,7 @@ public:
     QString ItemPath(int i) const;
     int ItemCount() const;
     int SelectedCount() const;
+    QModelIndexList SelectedItems() const;
     void SelectItem(int i); // selects it alone and scrolls it into view
     void ClearSelection();
     QItemSelectionModel *SelectionModel() const;
