@@ -425,7 +425,7 @@ void frmLoad::SetupWindow(const QString &temp_path, const QString &temp_name,
     Dir1->setCurrentIndex(startIndex);
     Dir1->scrollTo(startIndex);
     Dir1->expand(startIndex);
-    if (m_listFolder.isEmpty())
+    if (m_listFolder.isEmpty() && m_displayItems != 1)
         setListFolder(start);
 
     // 9. Divider, OK state and layout.
