@@ -2,6 +2,7 @@
 #include "document/frmversioninfo.h"
 
 #include "core/colortable.h"
+#include "core/filefilters.h"
 #include "core/fileio.h"
 #include "core/globals.h"
 #include "core/messagebox.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImageReader>
@@ -51,12 +51,16 @@ void Colour(QWidget *w, int entry, QPalette::ColorRole role)
 
 QString DefaultChooser()
 {
-    QStringList patterns;
-    for (const QByteArray &f : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(f);
-    return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Browse For Image"),
-                                        Settings().LogoFolder,
-                                        QStringLiteral("Pictures (%1)").arg(patterns.join(' ')));
+    // No current image, the logo folder, no PDF; the last chosen picture type comes first.
+    const QString filter = GetPictureFileFilter(true);
+    const QString pattern =
+        GetFilterPattern(GetFilterIndexByName(Settings().ImageBrowseFilter, filter), filter);
+    QString filterName = Settings().ImageBrowseFilter;
+    const QString file =
+        ChooseImageFile(QString(), Settings().LogoFolder, false, pattern, filterName);
+    if (!file.isEmpty())
+        Settings().ImageBrowseFilter = filterName;
+    return file;
 }
 
 } // namespace
