@@ -8,6 +8,7 @@
 #include "document/accesslevels.h"
 #include "document/categorylayers.h"
 #include "document/pagemodel.h"
+#include "document/pageselector.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
 #include "document/projectinfo.h"
@@ -16,7 +17,6 @@
 #include "document/versioninfo.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
-#include "document/pageselector.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 
@@ -66,7 +66,7 @@ void SetMainWindowEnabled(bool on)
 // gets it. Both circuit lists must exist in such a file.
 ErrorResult ConvertCircuitsBefore101(engine::Document &document)
 {
-    const QString delimiter(QChar(Delimiter255));
+    const QString delimiter = QString(QChar(Delimiter255));
     for (int32_t sub : {4, 5}) {
         engine::Figure *list = GetMainPropertyObject(document, GetCircuitPropertiesId(sub));
         if (!list)
@@ -332,15 +332,15 @@ ErrorResult LoadVDFile(const QString &path, int32_t logIndex)
         return ErrorResult::failure(-3, QStringLiteral("Error loading the project file."));
     }
     LogTo(logIndex, QStringLiteral("   - Open process = TRUE"));
-    LogTo(logIndex, QStringLiteral("   - Layers In VD: ") +
-                        QString::number(document.Layers().count()));
+    LogTo(logIndex,
+          QStringLiteral("   - Layers In VD: ") + QString::number(document.Layers().count()));
     for (int i = 0; i < document.Layers().count(); ++i)
         LogTo(logIndex, QStringLiteral("      - ") + document.Layers().item(i)->name());
     LogTo(logIndex, QStringLiteral("   - End Of Layers In VD: "));
-    LogTo(logIndex, QStringLiteral("   - Entities In VD: ") +
-                        QString::number(document.Figures().count()));
-    LogTo(logIndex, QStringLiteral("   - Blocks In VD: ") +
-                        QString::number(document.Blocks().count()));
+    LogTo(logIndex,
+          QStringLiteral("   - Entities In VD: ") + QString::number(document.Figures().count()));
+    LogTo(logIndex,
+          QStringLiteral("   - Blocks In VD: ") + QString::number(document.Blocks().count()));
     for (int i = 0; i < document.Blocks().count(); ++i)
         LogTo(logIndex, QStringLiteral("      - ") + document.Blocks().item(i)->name());
     LogTo(logIndex, QStringLiteral("   - End Of Blocks In VD: "));
@@ -376,8 +376,8 @@ ErrorResult LoadFileProcedure(bool templateMode, QString &folder, QString &fileN
     LogLine(QStringLiteral("File Path: ") + folder);
     LogLine(QStringLiteral("Load Type: ") + QString::number(templateMode ? 1 : 0));
 
-    const QString caption = templateMode ? QStringLiteral("Open Project Template")
-                                         : QStringLiteral("Open Project");
+    const QString caption =
+        templateMode ? QStringLiteral("Open Project Template") : QStringLiteral("Open Project");
     const bool dialog = showDialog || fileName.trimmed().isEmpty();
     LogDetail(QStringLiteral("Display Dialog: ") + TrueFalse(dialog));
     QString chosenFolder = folder;

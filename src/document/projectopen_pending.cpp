@@ -2,9 +2,9 @@
 // panel, project tree, page selectors, text boxes) as opening, saving and the reset call them.
 // They do nothing harmful until their areas take them over (docs/pending.md).
 #include "core/textroutines.h"
-#include "platform/helper/klvdll.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
+#include "platform/helper/klvdll.h"
 
 void ResetUndoHistory() {}
 void AddObjectToSelectionSet(engine::Figure *figure, const QString &selectionName)

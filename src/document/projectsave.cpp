@@ -145,8 +145,8 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     QString chosenFolder = folder;
     QString chosenName = WithVdfExtension(fileName);
     if (chosenName.trimmed().isEmpty() || forceDialog) {
-        const QString caption = templateMode ? QStringLiteral("Save Project Template")
-                                             : QStringLiteral("Save Project");
+        const QString caption =
+            templateMode ? QStringLiteral("Save Project Template") : QStringLiteral("Save Project");
         if (!ProjectFileDialog()(caption, true, 6, chosenFolder, chosenName) ||
             chosenFolder.trimmed().isEmpty() || chosenName.trimmed().isEmpty())
             return finish(ErrorResult::failure(-1, QString()));
@@ -209,9 +209,9 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     BuildPageRuler(LoadRulerSettings(0));
     BuildFloorPlanRuler(LoadRulerSettings(1));
     // The ruler whose reference comes first goes back first (the floor-plan ruler on a tie).
-    const std::array<int32_t, 2> order =
-        places[0].Position < places[1].Position ? std::array<int32_t, 2>{0, 1}
-                                                : std::array<int32_t, 2>{1, 0};
+    const std::array<int32_t, 2> order = places[0].Position < places[1].Position
+                                             ? std::array<int32_t, 2>{0, 1}
+                                             : std::array<int32_t, 2>{1, 0};
     engine::FigureList &figures = document.Figures();
     for (int32_t ruler : order) {
         engine::Figure *insert = RulerInserts()[size_t(ruler)];
