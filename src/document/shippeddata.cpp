@@ -131,7 +131,10 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
 
     const QJsonObject pages = d.value(QStringLiteral("pages")).toObject();
     for (int32_t n = FirstPageCategory; n <= LastPageCategory; ++n) {
-        CreatePageInfoProperties(document, GetCategoryPropertiesId(n));
+        engine::Figure *pageObject = CreatePageInfoProperties(document, GetCategoryPropertiesId(n));
+        // The print selection is kept with the project, so templates hold its property.
+        if (!pageObject->XProperties().FindName(QStringLiteral("PAGESELECTIONBITS")))
+            SetXpropValue(pageObject, QStringLiteral("PAGESELECTIONBITS"), int32_t(0));
         ReadPageInfo(GetCategoryPropertiesId(n), DocumentPageInfo()[size_t(n)], document);
         const std::array<int32_t, 2> grid = ToPair(pages.value(QString::number(n)), {1, 1});
         if (SetPageCount(grid[1], grid[0], n, document) != 0)

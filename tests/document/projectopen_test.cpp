@@ -33,7 +33,8 @@ protected:
     }
     QString Sample() const { return m_samples + "/Zazi Vorivavo colored wires.vdf"; }
     // A copy of the sample changed by `change`, saved as name in the work folder.
-    QString ChangedSample(const QString &name, const std::function<void(engine::Document &)> &change)
+    QString ChangedSample(const QString &name,
+                          const std::function<void(engine::Document &)> &change)
     {
         engine::Document d;
         EXPECT_TRUE(d.Open(Sample()).ok());
@@ -87,8 +88,8 @@ TEST_F(ProjectOpenTest, ShippedFilesOpenSaveAndOpenAgain)
 
 TEST_F(ProjectOpenTest, FiguresOfEveryCategorySurviveTheRoundTrip)
 {
-    const QStringList layers = {"WALLS", "APPLIANCES", "PLUMBING", "POWER", "STRUCTURED",
-                                "DOCUMENT", "INVOICE", "ESTIMATE", "INVENTORY", "LABEL"};
+    const QStringList layers = {"WALLS",    "APPLIANCES", "PLUMBING", "POWER",     "STRUCTURED",
+                                "DOCUMENT", "INVOICE",    "ESTIMATE", "INVENTORY", "LABEL"};
     const QString path = ChangedSample("all.vdf", [&](engine::Document &d) {
         int i = 0;
         for (const QString &layer : layers) {
