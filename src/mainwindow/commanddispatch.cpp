@@ -8,9 +8,9 @@
 #include "editing/editcommands.h"
 #include "libraries/librarycommands.h"
 #include "mainwindow/frmmain.h"
-#include "platform/engine/view.h"
 #include "mainwindow/pendingcommands.h"
 #include "output/outputcommands.h"
+#include "platform/engine/view.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -70,8 +70,9 @@ void BrowseForTemplate()
     // cancelled dialog (reported as success without a file) changes nothing.
     QString folder = Globals().NewProjectTemplatesFolder;
     QString name;
-    const ErrorResult r = LoadFileProcedure(true, folder, name, true, true);
-    if (r.ok() && !name.isEmpty()) {
+    bool cancelled = false;
+    const ErrorResult r = LoadFileProcedure(true, folder, name, true, true, &cancelled);
+    if (r.ok() && !cancelled) {
         CurrentProjectFile().clear();
         CurrentVersionInfo().FILEVERSION = 1.2f;
     } else if (!r.ok()) {
