@@ -4,6 +4,7 @@
 #include "document/frmpassword.h"
 #include "document/frmversioninfo.h"
 #include "document/lockpasswords.h"
+#include "libraries/librarypanels.h"
 #include "mainwindow/frmmain.h"
 #include "platform/helper/klvdll.h"
 
@@ -74,8 +75,9 @@ void ApplyAccessLevels(const VersionInfo &record)
     CommandBar *bar = w->commandbarMainMenu;
     bar->SetEnabled(EditMenu, s.EditMenuEnabled);
     bar->SetEnabled(InsertSmartBlock, s.EditMenuEnabled);
-    // ClearMainLibrary and EndCurrentTool belong to the library panel and the drawing tools,
-    // which are not built yet (docs/pending.md).
+    if (s.ClearMainLibrary)
+        ClearMainLibrary();
+    // EndCurrentTool belongs to the drawing tools, which are not built yet (docs/pending.md).
     bar->SetEnabled(Print, s.PrintEnabled);
     bar->SetEnabled(ExportMenu, s.ExportEnabled);
     if (s.ExportEnabled) {

@@ -2,3 +2,6 @@
 #include "document/pageselector.h"
 
 void DrawPageSelector(int32_t, int32_t, int32_t, int32_t) {}
+
+void DrawPageOutline(int32_t, int32_t) {}
+void PlacePageSelectThumbnails() {}

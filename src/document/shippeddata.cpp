@@ -1,6 +1,7 @@
 // Builds the shipped project files from their JSON descriptions and seeds them into the user's
 // folders.
 #include "document/shippeddata.h"
+#include "plan/circuits.h"
 
 #include "core/pathroutines.h"
 #include "core/textencoding.h"

@@ -1,0 +1,16 @@
+// Text boxes: keeping a project's figures and text boxes whole.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace engine {
+class Document;
+}
+
+// The clean-up after opening: deletes figures whose Label is blank or misses one of fields
+// 1 to 3 (texts follow the text boxes' own rule) and returns how many; the handle and Label
+// of each deleted figure go into `removed`.
+int32_t CleanProjectFigures(engine::Document &document, QStringList *removed = nullptr);
+void RefreshSelectionTextBoxes(const QString &selectionName, bool redraw);
