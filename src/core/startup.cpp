@@ -312,8 +312,8 @@ void OpenActivityLog()
         LogLine(line);
     bool clear = true;
     BufferStartupLog(QString(), clear);
-    // The buffered lines stay part of a failed start's log.
-    StartupRun().LoggedLines = buffered + StartupRun().LoggedLines;
+    // The buffered lines stay part of a failed start's log, in the activity log's order.
+    StartupRun().LoggedLines += buffered;
 }
 
 // Steps 14 to 25: the splash and the program's tables.
