@@ -138,4 +138,10 @@ private:
     bool m_failed = false;
 };
 
+class FigureColor;
+
+// A figure colour in the file: mode, palette index and RGB; a bad mode or index fails the reader.
+void writeColor(BinaryWriter &out, const FigureColor &c);
+FigureColor readColor(BinaryReader &in);
+
 } // namespace engine

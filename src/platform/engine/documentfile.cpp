@@ -48,34 +48,6 @@ uint32_t crc32(const char *data, qsizetype size)
     return c ^ 0xffffffffu;
 }
 
-void writeColor(BinaryWriter &out, const FigureColor &c)
-{
-    out.u8(uint8_t(c.mode()));
-    out.i32(c.ColorIndex());
-    out.u32(c.rgb());
-}
-
-FigureColor readColor(BinaryReader &in)
-{
-    const auto mode = in.u8();
-    const int index = in.i32();
-    const QRgb rgb = in.u32();
-    switch (FigureColor::Mode(mode)) {
-    case FigureColor::Mode::Index:
-        if (index < 0 || index > 255)
-            in.fail();
-        return FigureColor::fromIndex(index);
-    case FigureColor::Mode::ByLayer:
-        return FigureColor::byLayer();
-    case FigureColor::Mode::ByBlock:
-        return FigureColor::byBlock();
-    case FigureColor::Mode::Rgb:
-        return FigureColor::fromRgb(rgb);
-    }
-    in.fail();
-    return {};
-}
-
 ErrorResult damaged(const QString &what)
 {
     return ErrorResult::failure(FileError::UnsupportedType,

@@ -1,6 +1,8 @@
 // Figure colours: palette index, by layer, by block or RGB, and their texts.
 #include "platform/engine/enginetypes.h"
 
+#include "platform/engine/binarystream.h"
+
 #include <QRegularExpression>
 
 namespace engine {
@@ -73,6 +75,34 @@ bool FigureColor::setText(const QString &text)
         return false;
     *this = fromRgb(qRgb(r, g, b));
     return true;
+}
+
+void writeColor(BinaryWriter &out, const FigureColor &c)
+{
+    out.u8(uint8_t(c.mode()));
+    out.i32(c.ColorIndex());
+    out.u32(c.rgb());
+}
+
+FigureColor readColor(BinaryReader &in)
+{
+    const auto mode = in.u8();
+    const int index = in.i32();
+    const QRgb rgb = in.u32();
+    switch (FigureColor::Mode(mode)) {
+    case FigureColor::Mode::Index:
+        if (index < 0 || index > 255)
+            in.fail();
+        return FigureColor::fromIndex(index);
+    case FigureColor::Mode::ByLayer:
+        return FigureColor::byLayer();
+    case FigureColor::Mode::ByBlock:
+        return FigureColor::byBlock();
+    case FigureColor::Mode::Rgb:
+        return FigureColor::fromRgb(rgb);
+    }
+    in.fail();
+    return {};
 }
 
 } // namespace engine

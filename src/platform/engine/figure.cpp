@@ -12,34 +12,6 @@ namespace engine {
 
 namespace {
 
-void writeColor(BinaryWriter &out, const FigureColor &c)
-{
-    out.u8(uint8_t(c.mode()));
-    out.i32(c.ColorIndex());
-    out.u32(c.rgb());
-}
-
-FigureColor readColor(BinaryReader &in)
-{
-    const auto mode = in.u8();
-    const int index = in.i32();
-    const QRgb rgb = in.u32();
-    switch (FigureColor::Mode(mode)) {
-    case FigureColor::Mode::Index:
-        if (index < 0 || index > 255)
-            in.fail();
-        return FigureColor::fromIndex(index);
-    case FigureColor::Mode::ByLayer:
-        return FigureColor::byLayer();
-    case FigureColor::Mode::ByBlock:
-        return FigureColor::byBlock();
-    case FigureColor::Mode::Rgb:
-        return FigureColor::fromRgb(rgb);
-    }
-    in.fail();
-    return {};
-}
-
 // A colour from a member write: FigureColor, an index, or a colour text.
 std::optional<FigureColor> colorFromVariant(const QVariant &v)
 {

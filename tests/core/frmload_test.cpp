@@ -1,0 +1,405 @@
+// The file and folder dialog: name matching and extension rules as tables, then the window
+// driven with real key and mouse events: completion, Backspace, default extensions, the
+// overwrite question, the listed-file rule, cancel, folders only and the "Browser" section.
+#include "core/colortable.h"
+#include "core/frmload.h"
+#include "core/messagebox.h"
+#include "core/registry.h"
+#include "support/testsupport.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileDialogRules, TypedNameSelectsExactNameThenDefaultExtensionThenPrefix)
+{
+    const QStringList listed = {"Plan 2.vdf", "Plan.vdf", "plan", "Project1.vdf", "Site.VDF"};
+    struct Case
+    {
+        const char *Typed;
+        const char *Ext;
+        int Expected;
+    } cases[] = {
+        {"Plan", "vdf", 2},     // exact (ignoring case) beats the longer names
+        {"Plan.vdf", "vdf", 1}, // exact
+        {"Plan 2", "vdf", 0},   // name + default extension
+        {"Pla", "vdf", 0},      // only a prefix: the first listed
+        {"site", "vdf", 4},     // name + extension, ignoring case
+        {"  pro", "vdf", 3},    // left-trimmed
+        {"Plann", "vdf", -1},   // nothing begins with it
+        {"", "vdf", -1},        // blank
+        {"   ", "vdf", -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MatchTypedName(c.Typed, listed, c.Ext), c.Expected) << c.Typed;
+
+    // Without "plan" listed, "Plan" finds "Plan.vdf" through the default extension and never
+    // "Plan 2.vdf", which comes first in the list.
+    EXPECT_EQ(MatchTypedName("Plan", {"Plan 2.vdf", "Plan.vdf"}, "vdf"), 1);
+    EXPECT_EQ(MatchTypedName("Plan", {"Plan 2.vdf", "Plan.vdf"}, ""), 0);
+}
+
+TEST(FileDialogRules, DefaultExtensionsAndTheNameOkReturns)
+{
+    struct ExtCase
+    {
+        const char *Filter;
+        const char *Ext;
+    } exts[] = {{"*.vdf", "vdf"},
+                {"*.csv", "csv"},
+                {"csv", "csv"},
+                {"*", ""},
+                {"*.*", ""},
+                {"", ""},
+                {" *.PNG ", "PNG"},
+                {"*.jpg;*.jpeg", "jpeg"},
+                {"*.bmp;*.pdf;", "pdf"}};
+    for (const ExtCase &c : exts)
+        EXPECT_EQ(DefaultExtensionOf(c.Filter), c.Ext) << c.Filter;
+
+    struct NameCase
+    {
+        const char *Name;
+        const char *Ext;
+        bool MustUse;
+        const char *Result;
+    } names[] = {{"report", "csv", false, "report.csv"},
+                 {"report.txt", "csv", false, "report.txt"},
+                 {"report.txt", "csv", true, "report.txt.csv"},
+                 {"report.CSV", "csv", true, "report.CSV"},
+                 {"csvdata.txt", "csv", true, "csvdata.txt.csv"},
+                 {" Kitchen ", "vdf", false, "Kitchen.vdf"},
+                 {"", "csv", true, ""},
+                 {"notes", "", true, "notes"}};
+    for (const NameCase &c : names)
+        EXPECT_EQ(ApplyDefaultExtension(c.Name, c.Ext, c.MustUse), c.Result) << c.Name;
+}
+
+TEST(FileDialogRules, DividerRangeAndResize)
+{
+    const DividerRange r = ComputeDividerRange(10, 600, 23, 27, 33);
+    EXPECT_EQ(r.Lowest, 85);
+    EXPECT_EQ(r.Highest, 600 - 23 - 15 - 27 - 20 - 33 - 5 - 75);
+    EXPECT_EQ(DividerTopAfterResize(300, 600), 300);
+    EXPECT_EQ(DividerTopAfterResize(300, 500), 250);
+}
+
+// Runs `action` once `window` is the active modal window (the dialog lets events run before
+// its modal loop starts).
+void WhenModal(QWidget *window, std::function<void()> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, window, action] {
+        if (QApplication::activeModalWidget() != window)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}
+
+class FileDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BuildColorTable(); // questions come as frmMsgBox
+        folder = QDir(home.path()).filePath("Jobs");
+        QDir().mkpath(folder);
+    }
+    void touch(const QString &name, const QByteArray &contents = "x")
+    {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    // Shows the dialog without its modal loop and waits for the listing.
+    void open(frmLoad &dlg, const QString &startName = QString(), int listed = -1)
+    {
+        dlg.SetupWindow(folder, startName, false);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !dlg.IsBusy() && (listed < 0 || dlg.File1->ItemCount() == listed); },
+            5000));
+    }
+    static void openSettings(frmLoad &dlg)
+    {
+        dlg.CustomSettings("Open Project", 0, 3, 4096, "Project Files [*.vdf]|*.vdf", "*.vdf", "",
+                           "Ok", "Cancel", false, false);
+    }
+    static void saveSettings(frmLoad &dlg, const QString &filter, const QString &def,
+                             bool mustUse = false)
+    {
+        dlg.CustomSettings("Save Comma Separated Values File", 1, 3, 6, filter, def, "", "Ok",
+                           "Cancel", false, mustUse);
+    }
+    static QString selectedName(frmLoad &dlg)
+    {
+        const QModelIndexList rows = dlg.File1->SelectedItems();
+        return rows.isEmpty() ? QString() : rows.first().data().toString();
+    }
+
+    testsupport::ScopedHome home;
+    QString folder;
+};
+
+TEST_F(FileDialog, TypingCompletesTheFirstMatchAndBackspaceRemovesTheTail)
+{
+    touch("Project1.vdf");
+    touch("Other.vdf");
+    touch("notes.txt"); // not listed: the file type shows .vdf files only
+    frmLoad dlg;
+    openSettings(dlg);
+    open(dlg, QString(), 2);
+    EXPECT_EQ(dlg.windowTitle(), "Open Project");
+    EXPECT_EQ(dlg.ctcomboFileType->currentText(), "Project Files [*.vdf]");
+    EXPECT_EQ(dlg.PRV_DefaultExt, "vdf");
+    EXPECT_FALSE(dlg.Command1[0]->isEnabled());
+
+    QTest::keyClicks(dlg.txtFileName, "pro");
+    EXPECT_EQ(dlg.txtFileName->text(), "Project1.vdf");
+    EXPECT_EQ(dlg.txtFileName->selectedText(), "ject1.vdf");
+    EXPECT_EQ(selectedName(dlg), "Project1.vdf");
+    EXPECT_TRUE(dlg.Command1[0]->isEnabled());
+
+    QTest::keyClick(dlg.txtFileName, Qt::Key_Backspace);
+    EXPECT_EQ(dlg.txtFileName->text(), "Pro"); // the first letter came from the completion
+    EXPECT_EQ(dlg.File1->SelectedCount(), 0);
+    EXPECT_FALSE(dlg.Command1[0]->isEnabled()); // a listed file must be chosen
+
+    // Typing on completes again; a name nothing begins with keeps OK disabled.
+    QTest::keyClicks(dlg.txtFileName, "j");
+    EXPECT_EQ(dlg.txtFileName->text(), "Project1.vdf");
+    dlg.txtFileName->selectAll();
+    QTest::keyClicks(dlg.txtFileName, "zz");
+    EXPECT_EQ(dlg.txtFileName->text(), "zz");
+    EXPECT_FALSE(dlg.Command1[0]->isEnabled());
+    QTest::mouseClick(dlg.Command1[0], Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+
+    // A blank is refused in an empty name.
+    dlg.txtFileName->clear();
+    QTest::keyClick(dlg.txtFileName, Qt::Key_Space);
+    EXPECT_EQ(dlg.txtFileName->text(), "");
+}
+
+TEST_F(FileDialog, OpenTakesTheExactNameNeverALongerOne)
+{
+    touch("Plan 2.vdf");
+    touch("Plan.vdf");
+    frmLoad dlg;
+    openSettings(dlg);
+    open(dlg, "Plan", 2);
+    // The start name picks Plan.vdf, though Plan 2.vdf is listed first.
+    EXPECT_EQ(dlg.File1->ItemNames(), QStringList({"Plan 2.vdf", "Plan.vdf"}));
+    EXPECT_EQ(dlg.txtFileName->text(), "Plan.vdf");
+    EXPECT_EQ(selectedName(dlg), "Plan.vdf");
+
+    dlg.txtFileName->clear();
+    QTest::keyClicks(dlg.txtFileName, "plan");
+    EXPECT_EQ(dlg.txtFileName->text(), "Plan.vdf");
+    EXPECT_EQ(dlg.txtFileName->selectedText(), ".vdf");
+    QTest::mouseClick(dlg.Command1[0], Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(dlg.PRV_Cancel);
+    EXPECT_EQ(dlg.PRV_RetName, "Plan.vdf");
+    EXPECT_EQ(dlg.PRV_RetPath, folder);
+    EXPECT_EQ(dlg.PRV_RetFileFormatIndex, 0);
+}
+
+TEST_F(FileDialog, ClickingAListedFileCopiesItsNameAndDoubleClickOpensIt)
+{
+    touch("Alpha.vdf");
+    touch("Beta.vdf");
+    frmLoad dlg;
+    openSettings(dlg);
+    open(dlg, QString(), 2);
+    QAbstractItemView *view = dlg.File1->CurrentView();
+    const QModelIndex beta = view->model()->index(1, 0, view->rootIndex());
+    view->scrollTo(beta);
+    const QPoint at = view->visualRect(beta).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(dlg.txtFileName->text(), "Beta.vdf");
+    EXPECT_TRUE(dlg.Command1[0]->isEnabled());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 3000));
+    EXPECT_EQ(dlg.PRV_RetName, "Beta.vdf");
+}
+
+TEST_F(FileDialog, SaveAppliesTheDefaultExtensionOfTheChosenType)
+{
+    const QString filter = "Comma Separated Value Files[*.csv]|*.csv|All Files|*.*";
+    struct Case
+    {
+        const char *Typed;
+        bool MustUse;
+        int Type; // -1 keeps the default type
+        const char *Result;
+    } cases[] = {{"report", false, -1, "report.csv"},
+                 {"report.txt", false, -1, "report.txt"},
+                 {"report.txt", true, -1, "report.txt.csv"},
+                 {"report", false, 1, "report"}}; // "All Files" adds nothing
+    for (const Case &c : cases) {
+        frmLoad dlg;
+        saveSettings(dlg, filter, "*.csv", c.MustUse);
+        open(dlg);
+        if (c.Type >= 0) {
+            dlg.ctcomboFileType->setCurrentIndex(c.Type);
+            emit dlg.ctcomboFileType->activated(c.Type);
+        }
+        QTest::keyClicks(dlg.txtFileName, c.Typed);
+        QTest::keyClick(dlg.txtFileName, Qt::Key_Return);
+        EXPECT_FALSE(dlg.isVisible()) << c.Typed;
+        EXPECT_EQ(dlg.PRV_RetName, c.Result) << c.Typed;
+        EXPECT_EQ(dlg.PRV_RetFileFormatIndex, c.Type < 0 ? 0 : c.Type);
+    }
+}
+
+TEST_F(FileDialog, SavingOverAnExistingFileAsksFirst)
+{
+    touch("Kitchen.vdf");
+    frmLoad dlg;
+    dlg.CustomSettings("Save Project", 1, 3, 6, "Project Files [*.vdf]|*.vdf", "*.vdf", "", "", "",
+                       false, false);
+    open(dlg, "Kitchen", 1);
+    EXPECT_EQ(dlg.Command1[0]->text(), "Save"); // blank captions
+    EXPECT_EQ(dlg.Command1[1]->text(), "Cancel");
+    EXPECT_EQ(dlg.txtFileName->text(), "Kitchen.vdf");
+
+    for (const int answer : {MsgResult::No, MsgResult::Yes}) {
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->Text1->text().trimmed();
+            for (QPushButton *b : box->Command1)
+                if (b->text().remove('&') == (answer == MsgResult::Yes ? "Yes" : "No"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg.Command1[0], Qt::LeftButton);
+        EXPECT_EQ(asked, "The file '" + QDir(folder).filePath("Kitchen.vdf") +
+                             "' already exists.\n\nDo you wish to overwrite this file?");
+        if (answer == MsgResult::No) {
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(dlg.txtFileName->text(), "Kitchen.vdf");
+            EXPECT_TRUE(dlg.PRV_RetName.isEmpty());
+        }
+    }
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.PRV_RetName, "Kitchen.vdf");
+    EXPECT_FALSE(dlg.PRV_Cancel);
+}
+
+TEST_F(FileDialog, CancelAndCloseReturnNothingChosen)
+{
+    touch("Alpha.vdf");
+    frmLoad dlg;
+    openSettings(dlg);
+    QString path = folder;
+    QString name = "Alpha";
+    bool sawAlpha = false;
+    WhenModal(&dlg, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsBusy(); }, 5000));
+        sawAlpha = dlg.txtFileName->text() == "Alpha.vdf";
+        QTest::mouseClick(dlg.Command1[1], Qt::LeftButton);
+    });
+    dlg.Setup(nullptr, 31, path, name, false, false);
+    EXPECT_TRUE(sawAlpha);
+    EXPECT_TRUE(dlg.PRV_Cancel);
+    EXPECT_TRUE(dlg.PRV_RetName.isEmpty());
+    EXPECT_TRUE(dlg.PRV_RetPath.isEmpty());
+    EXPECT_EQ(dlg.PRV_RetFileFormatIndex, 0);
+
+    frmLoad closed;
+    openSettings(closed);
+    open(closed);
+    closed.close();
+    EXPECT_FALSE(closed.isVisible());
+    EXPECT_TRUE(closed.PRV_Cancel);
+}
+
+TEST_F(FileDialog, FoldersOnlyReturnsTheFolderAndNoName)
+{
+    const QString sub = QDir(folder).filePath("Inventory");
+    QDir().mkpath(sub);
+    frmLoad dlg;
+    dlg.CustomSettings("Set Inventory Path", 0, 1, 2048, "", "", "", "Ok", "Cancel", true, false);
+    dlg.SetupWindow(folder, QString(), false);
+    dlg.show();
+    EXPECT_FALSE(dlg.File1->isVisible());
+    EXPECT_FALSE(dlg.Picture1[0]->isVisible());
+    EXPECT_FALSE(dlg.Picture1[1]->isVisible());
+    dlg.OpenFolder(sub);
+    EXPECT_TRUE(dlg.Command1[0]->isEnabled());
+    QTest::mouseClick(dlg.Command1[0], Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.PRV_RetPath, sub);
+    EXPECT_EQ(dlg.PRV_RetName, "");
+    EXPECT_FALSE(dlg.PRV_Cancel);
+}
+
+TEST_F(FileDialog, BrowserSectionKeepsSizeStyleDividerAndColumns)
+{
+    touch("Alpha.vdf");
+    {
+        frmLoad dlg;
+        openSettings(dlg);
+        open(dlg, QString(), 1);
+        EXPECT_EQ(dlg.size(), QSize(10785 / 15, 10065 / 15)); // defaults in twips
+        EXPECT_TRUE(dlg.ViewButtons->actions()[0]->isChecked());
+        dlg.resize(300, 200); // held to the smallest size
+        EXPECT_GE(dlg.width(), 500);
+        EXPECT_GE(dlg.height(), 400);
+        dlg.resize(640, 700);
+        dlg.ViewStyleClicked(2);
+        EXPECT_EQ(dlg.File1->ColumnWidths(), (std::array<int, 4>{300, 100, 200, 200}));
+        dlg.File1->SetColumnWidths({250, 90, 120, 160});
+        const int divider = dlg.DividerTop();
+        dlg.resize(640, divider + 100); // the divider moves up to keep 250 below it
+        EXPECT_EQ(dlg.DividerTop(), dlg.height() - 250);
+        dlg.resize(640, 700);
+        QTest::mouseClick(dlg.Command1[1], Qt::LeftButton);
+    }
+    EXPECT_EQ(ReadRegistryValue("Browser", "FormWidth"), QString::number(640 * 15));
+    EXPECT_EQ(ReadRegistryValue("Browser", "FormHeight"), QString::number(700 * 15));
+    EXPECT_EQ(ReadRegistryValue("Browser", "ViewStyle"), "2");
+    EXPECT_EQ(ReadRegistryValue("Browser", "Column 0 Width"), "250");
+    EXPECT_EQ(ReadRegistryValue("Browser", "Column 3 Width"), "160");
+    const int storedDivider = ReadRegistryValue("Browser", "DividerTop").toInt();
+
+    frmLoad again;
+    openSettings(again);
+    open(again, QString(), 1);
+    EXPECT_EQ(again.size(), QSize(640, 700));
+    EXPECT_EQ(again.ViewStyleNumber(), 2);
+    EXPECT_TRUE(again.ViewButtons->actions()[1]->isChecked());
+    EXPECT_EQ(again.File1->ColumnWidths(), (std::array<int, 4>{250, 90, 120, 160}));
+    EXPECT_EQ(again.DividerTop(), storedDivider);
+    again.reject();
+
+    // A stored style outside 1 to 5 presses no button.
+    WriteRegistryValue("Browser", "ViewStyle", "9");
+    frmLoad odd;
+    openSettings(odd);
+    open(odd);
+    for (QAction *a : odd.ViewButtons->actions())
+        EXPECT_FALSE(a->isChecked());
+    odd.reject();
+}
+
+} // namespace
