@@ -19,15 +19,11 @@
 #include "document/pageselector.h"
 #include "document/projectfiles.h"
 #include "document/projectinfo.h"
+#include "document/recentfiles.h"
 #include "document/versioninfo.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
-
-#if __has_include("document/recentfiles.h")
-#include "document/recentfiles.h"
-#define KELVANE_HAVE_RECENT_FILES 1
-#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -400,14 +396,18 @@ frmMain &PrepareMainWindow()
 
     Step(QStringLiteral("Erase project info"));
     EraseProjectInfo();
+    // The recent-file lines are entries of the menu bar: a caption shows its entry.
+    QPointer<frmMain> menuOwner = window;
+    SetMruMenuLineWriter([menuOwner](int32_t id, const QString &caption) {
+        if (!menuOwner)
+            return;
+        menuOwner->commandbarMainMenu->SetCaption(id, caption);
+        menuOwner->commandbarMainMenu->SetVisible(id, !caption.isEmpty());
+    });
     Step(QStringLiteral("Set MRU menu lines"));
-#ifdef KELVANE_HAVE_RECENT_FILES
     SetMruMenuLines();
-#endif
     Step(QStringLiteral("Set new project MRU menu lines"));
-#ifdef KELVANE_HAVE_RECENT_FILES
     SetNewProjectMruMenuLines();
-#endif
 
     window->setEnabled(false);
     Step(QStringLiteral("Set main form for usage"));
