@@ -16,6 +16,7 @@ build: deps
 	cmake --build $(RUN_DIR) -j $(JOBS)
 
 run: build
+	bash scripts/install-data.sh $(RUN_DIR)
 	bash scripts/run.sh $(RUN_DIR)
 
 test: deps

@@ -411,7 +411,7 @@ frmMain &PrepareMainWindow()
 
     window->setEnabled(false);
     Step(QStringLiteral("Set main form for usage"));
-    EnableDocumentCommands(0);
+    EnableDocumentCommands(false);
     Step(QStringLiteral("Load colors"));
     BuildColorTable();
     Step(QStringLiteral("Initialize drawing tool cursor"));
@@ -476,7 +476,7 @@ frmMain &PrepareMainWindow()
     const int32_t innerWidth = window->centralWidget() ? window->centralWidget()->width() : 0;
     if (placement.Width == 0 || placement.Width != innerWidth)
         placement.Width = innerWidth;
-    ResetSelectionProperties();
+    ResetSelectionProperties(0);
     ProjectInfo &info = CurrentProjectInfo();
     info.SYMBOLLISTNOFORMAT = {13, 5};
     info.SYMBOLLISTSMALLFORMAT = {12, 4};

@@ -45,11 +45,6 @@ ErrorResult LoadWallSnapInfo()
     return ErrorResult::success();
 }
 
-void SetRulerSnap(int32_t) {}
-void UpdateRulerMenuChecks() {}
-void StoreRulerPositions(int32_t) {}
-void SaveRulerSettings(int32_t) {}
-
 void ClearOrganizerLists() {}
 void InitLibraryLayout() {}
 void SetMainLibraryColors() {}
@@ -69,14 +64,8 @@ void SetKeyboardHookMonitoring(int32_t) {}
 
 void BuildHatchPatternTable() {}
 void SetRotateToolbarImages(bool) {}
-void ResetSelectionProperties() {}
 void PreloadPropertiesInventoryRows(int32_t, int32_t) {}
 
-void EraseProjectInfo() {}
-void DrawPageOutline(int32_t, int32_t) {}
-void PlacePageSelectThumbnails() {}
-
-void EnableDocumentCommands(int32_t) {}
 void SetEditMenuCaptions() {}
 void BuildSecondaryWindowToolbar() {}
 void SetPanelControlsForeColor(int32_t) {}

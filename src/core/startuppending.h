@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-// --- Inventory ------------------------------------------------------------------------------
+// --- Inventory ---
 void SetInventoryCategoryNames();
 // Gives every inventory record without an id a new one; `showDoneMessage` shows the closing
 // message.
@@ -21,24 +21,19 @@ ErrorResult ImportInventory(const QString &sourceFolder, const QString &database
                             bool useMainProgressBar);
 ErrorResult ImportQuickLinks(const QString &sourceFolder, const QString &databaseFolder);
 
-// --- Plan: categories, wall snapping, rulers ---------------------------------------------------
+// --- Plan: categories, wall snapping, rulers ---
 void InitializeCategoryTable();
 ErrorResult MergeDefaultWallSnapInfo();
 ErrorResult LoadWallSnapInfo();
-void SetRulerSnap(int32_t on);
-void UpdateRulerMenuChecks();
-// Copies ruler positions and rotations into their settings texts (-1: both rulers).
-void StoreRulerPositions(int32_t ruler);
-void SaveRulerSettings(int32_t ruler);
 
-// --- Symbol libraries -------------------------------------------------------------------------
+// --- Symbol libraries ---
 void ClearOrganizerLists();
 void InitLibraryLayout();
 void SetMainLibraryColors();
 void SetSubLibraryColors();
 ErrorResult BuildSymbolLibraries();
 
-// --- Drawing tools ------------------------------------------------------------------------------
+// --- Drawing tools ---
 void InitializeDrawingToolValues();
 void LoadPenStyleTable();
 void InitializeDrawingToolCursor();
@@ -46,30 +41,19 @@ void SetScaleRatioCalculatorCaption(bool running);
 // Switches the keyboard monitoring of the canvas on (1) or off (0).
 void SetKeyboardHookMonitoring(int32_t on);
 
-// --- Properties panel
-// -----------------------------------------------------------------------------
+// --- Properties panel ---
 void BuildHatchPatternTable();
 void SetRotateToolbarImages(bool counterClockwise);
-void ResetSelectionProperties();
 // Creates the inventory rows of the panel: `rows` items of `fieldsPerRow` fields each.
 void PreloadPropertiesInventoryRows(int32_t rows, int32_t fieldsPerRow);
 
-// --- Project pages
-// --------------------------------------------------------------------------------
-void EraseProjectInfo();
-// Outlines `page` of `category` in the page selectors.
-void DrawPageOutline(int32_t category, int32_t page);
-void PlacePageSelectThumbnails();
-
-// --- Main window: command states, second toolbar, panel colours ----------------------------------
-void EnableDocumentCommands(int32_t enabled);
+// --- Main window: command states, second toolbar, panel colours ---
 void SetEditMenuCaptions();
 void BuildSecondaryWindowToolbar();
 void SetPanelControlsForeColor(int32_t colour);
 
-// --- Update check
-// --------------------------------------------------------------------------------- The download
-// address of a newer release, empty when there is none (or no check was made).
+// --- Update check ---
+// The download address of a newer release, empty when there is none (or no check was made).
 QString CheckForUpdates();
 // State 1: an address is known; 0: none.
 void SetUpdateButtonState(int32_t state, const QString &address);

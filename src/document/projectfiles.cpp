@@ -1,5 +1,13 @@
-// Opening, saving and resetting a project: placeholders until project files are built.
+// The open project's file name, the modified flag and the file dialog of opening and saving.
 #include "document/projectfiles.h"
+
+#include "document/projectdocument.h"
+
+#if __has_include("core/frmload.h")
+#include "core/frmload.h"
+#include "mainwindow/frmmain.h"
+#define KELVANE_HAVE_FRMLOAD 1
+#endif
 
 QString &CurrentProjectFile()
 {
@@ -7,21 +15,49 @@ QString &CurrentProjectFile()
     return name;
 }
 
-ErrorResult LoadFileProcedure(bool, QString &, QString &, bool, bool)
-{
-    return ErrorResult::badInput(QStringLiteral("Opening projects is not available yet."));
-}
-
-ErrorResult SaveProjectFile(bool, QString &, QString &, bool, bool)
-{
-    return ErrorResult::badInput(QStringLiteral("Saving projects is not available yet."));
-}
-
-void ResetProjectState() {}
-
-void LoadDefaultNewProject() {}
-
 bool CanvasDocumentModified()
 {
+    return ProjectDocument().modified();
+}
+
+bool IsDocumentModified()
+{
+    return ProjectDocument().modified();
+}
+
+namespace {
+
+bool RunFrmLoad(const QString &caption, bool saveMode, int32_t flags, QString &folder,
+                QString &name)
+{
+#ifdef KELVANE_HAVE_FRMLOAD
+    frmLoad dialog(MainWindowShell().Window);
+    dialog.CustomSettings(caption, saveMode ? 1 : 0, 3, flags,
+                          QStringLiteral("Project Files [*.vdf]|*.vdf"), QStringLiteral("*.vdf"),
+                          QString(), QStringLiteral("Ok"), QStringLiteral("Cancel"), false, false);
+    QString path = folder;
+    QString file = name;
+    dialog.Setup(MainWindowShell().Window, 31, path, file, false, false);
+    if (dialog.PRV_Cancel || dialog.PRV_RetPath.trimmed().isEmpty() ||
+        dialog.PRV_RetName.trimmed().isEmpty())
+        return false;
+    folder = dialog.PRV_RetPath;
+    name = dialog.PRV_RetName;
+    return true;
+#else
+    Q_UNUSED(caption);
+    Q_UNUSED(saveMode);
+    Q_UNUSED(flags);
+    Q_UNUSED(folder);
+    Q_UNUSED(name);
     return false;
+#endif
+}
+
+} // namespace
+
+ProjectFileDialogRunner &ProjectFileDialog()
+{
+    static ProjectFileDialogRunner runner = RunFrmLoad;
+    return runner;
 }

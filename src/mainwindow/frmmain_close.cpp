@@ -2,7 +2,7 @@
 // (or the close cancelled), then the settings and rulers are stored.
 #include "canvas/figureinprogress.h"
 #include "core/settings.h"
-#include "core/startuppending.h"
+#include "document/projectfiles.h"
 #include "mainwindow/frmmain.h"
 
 #include <QCloseEvent>

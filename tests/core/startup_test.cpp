@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "document/projectfiles.h"
+#include "document/shippeddata.h"
 #include "mainwindow/commandtable.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/view.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -50,6 +52,15 @@ protected:
         };
         env.OpenFolder = [this](const QString &folder) { openedFolders << folder; };
         env.SplashInterval = 50;
+        // Windows the steps' own routines open are recorded and closed, so a test never hangs.
+        m_dismisser.setInterval(20);
+        QObject::connect(&m_dismisser, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                otherWindows << modal->windowTitle();
+                modal->close();
+            }
+        });
+        m_dismisser.start();
         // No update check over the network from a test.
         SetCommandLine(QStringLiteral("/Updates=1"));
     }
@@ -65,13 +76,16 @@ protected:
         Settings() = m_savedSettings;
     }
 
-    // The installer's part: the application-data product folder.
-    QString InstallProductFolder()
+    // The installer's part: the shipped projects in the application-data and documents folders.
+    void InstallProductFolder()
     {
-        const QString folder = JoinPath(GETSPECIALFOLDERLOCATION(0x801A),
-                                        QStringLiteral("Tarvik Software/Kelvane 4.0"));
-        QDir().mkpath(folder);
-        return folder;
+        const QString generated = JoinPath(home.path(), QStringLiteral("generated"));
+        if (!IsFolder(generated)) {
+            ASSERT_TRUE(GenerateShippedData(
+                            QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"), generated)
+                            .ok());
+        }
+        ASSERT_TRUE(SeedShippedData(generated).ok());
     }
 
     static QStringList FileLines(const QString &path)
@@ -98,8 +112,10 @@ protected:
     QSize screen{1280, 1024};
     std::vector<ShownMessage> messages;
     QStringList openedFolders;
+    QStringList otherWindows;
 
 private:
+    QTimer m_dismisser;
     GlobalValues m_savedGlobals;
     ProgramSettings m_savedSettings;
     StartupServices m_savedServices;
@@ -138,10 +154,6 @@ TEST_F(StartupTest, FreshHomeCreatesFoldersLogsTheStepsAndShowsTheWindow)
 
     const QStringList log = FileLines(ActivityLogPath());
     ASSERT_GE(log.size(), 6);
-    // Without a last project the first recent template opens, else the default new project.
-    const QString firstProjectLine = Settings().RecentTemplates[0].FileName.isEmpty()
-                                         ? QStringLiteral("Load default new project")
-                                         : QStringLiteral("Load new project MRU");
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("KLV4 Activity Log (")));
     EXPECT_EQ(log[1], QString());
     const QString dashes = QStringLiteral("-------------------------");
@@ -155,9 +167,6 @@ TEST_F(StartupTest, FreshHomeCreatesFoldersLogsTheStepsAndShowsTheWindow)
                               "User AppData Program Folder: ",
                               "Exists: True",
                               "User Profile Folder: ",
-                              "The Tarvik Software folder doesn't exist",
-                              "Creating the Tarvik Software folder",
-                              "The Kelvane 4 folder doesn't exist",
                               "User Documents Folder: ",
                               "The 'Program Files' folder doesn't exist",
                               "User Documents Program Files Folder: ",
@@ -202,7 +211,7 @@ TEST_F(StartupTest, FreshHomeCreatesFoldersLogsTheStepsAndShowsTheWindow)
                               "Set control colors",
                               "Read object wall snap info",
                               "Set snap",
-                              firstProjectLine,
+                              "Loading last project: ",
                               "Showing main form",
                               "Resizing form objects",
                               "Resize after vertical divider move",
@@ -214,9 +223,14 @@ TEST_F(StartupTest, FreshHomeCreatesFoldersLogsTheStepsAndShowsTheWindow)
                               "GetRegistryImportNewDatabasePath: ",
                               "Check for updates on startup",
                               "Set update buttons"}));
-    // The sample project is not installed here, so the start falls back to a new project.
-    EXPECT_TRUE(InOrder(
-        log, {"Loading last project: ", "Error loading project, clearing", firstProjectLine}));
+    // A first start opens the installed sample project.
+    EXPECT_TRUE(InOrder(log, {"Loading last project: " + JoinPath(g.ProductDocumentsFolder,
+                                                                  "Project Samples/Zazi Vorivavo "
+                                                                  "colored wires.vdf"),
+                              "Showing main form"}));
+    EXPECT_FALSE(log.contains(QStringLiteral("Error loading project, clearing")));
+    EXPECT_EQ(CurrentProjectFile(), QStringLiteral("Zazi Vorivavo colored wires.vdf"));
+    EXPECT_TRUE(otherWindows.isEmpty()) << otherWindows.join(", ").toStdString();
     EXPECT_EQ(log.mid(log.size() - 3), QStringList({dashes, "Startup finished", dashes}));
     EXPECT_EQ(Settings().RecentProjects[0].FileName,
               QStringLiteral("Zazi Vorivavo colored wires.vdf"));
@@ -240,7 +254,8 @@ TEST_F(StartupTest, FreshHomeCreatesFoldersLogsTheStepsAndShowsTheWindow)
     std::vector<int32_t> expected;
     for (const KeyBinding &b : MenuKeyBindings()) {
         const QAction *a = w->MenuAction(b.CommandId);
-        if (!a || !a->isEnabled() || !a->isVisible())
+        if (!a || !a->isEnabled() || !a->isVisible() ||
+            !CommandGuardAllows(b.CommandId, *w->commandbarMainMenu))
             continue;
         QTest::keyClick(w->VDPro1, b.Key.key(), b.Key.keyboardModifiers());
         expected.push_back(b.CommandId);
@@ -320,8 +335,9 @@ TEST_F(StartupTest, ScreenBelow1024x768EndsWithTheScreenMessageAndAStartupLog)
                                        .arg(c.Screen.width())
                                        .arg(c.Screen.height())));
         EXPECT_EQ(StartupMainWindow(), nullptr);
-        EXPECT_FALSE(IsFolder(JoinPath(GETSPECIALFOLDERLOCATION(0x8005),
-                                       QStringLiteral("Tarvik Software/Kelvane 4.0"))));
+        EXPECT_FALSE(
+            IsFolder(JoinPath(GETSPECIALFOLDERLOCATION(0x8005),
+                              QStringLiteral("Tarvik Software/Kelvane 4.0/Program Files"))));
     }
 }
 

@@ -9,8 +9,10 @@
 #include "core/settings.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
+#include "document/shippeddata.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/document.h"
+#include "platform/helper/klvdll.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -139,11 +141,25 @@ TEST_F(CloseTest, SavePromptDecidesWhetherTheWindowCloses)
         {Answer::Yes, SaveEnd::Cancelled, false},     {Answer::No, SaveEnd::NotReached, true},
         {Answer::Cancel, SaveEnd::NotReached, false}, {Answer::Closed, SaveEnd::NotReached, false},
     };
+    // A real project to save: the default new project from the shipped templates.
+    const QString generated = JoinPath(home.path(), QStringLiteral("generated"));
+    ASSERT_TRUE(
+        GenerateShippedData(QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"), generated)
+            .ok());
+    ASSERT_TRUE(SeedShippedData(generated).ok());
+    const QString product =
+        JoinPath(GETSPECIALFOLDERLOCATION(0x8005), QStringLiteral("Tarvik Software/Kelvane 4.0"));
+    Globals().NewProjectTemplatesFolder =
+        JoinPath(product, QStringLiteral("New Project Templates"));
+    Globals().ProductDocumentsFolder = product;
+    Globals().ProgramFilesFolder = JoinPath(product, QStringLiteral("Program Files"));
+    LoadDefaultNewProject();
     const QString folder = JoinPath(home.path(), QStringLiteral("Jobs"));
     QDir().mkpath(folder);
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(n);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!w) {
             w = new frmMain;
             w->setAttribute(Qt::WA_DeleteOnClose);
@@ -172,10 +188,13 @@ TEST_F(CloseTest, SavePromptDecidesWhetherTheWindowCloses)
         AnswerDialogs(c.Reply);
         const bool closed = w->close();
 
-        EXPECT_EQ(closed, c.Closes);
+        EXPECT_EQ(closed, c.Closes)
+            << others.join(" | ").toStdString() << " modified " << CanvasDocumentModified()
+            << " saved " << QDir(folder).entryList(QDir::Files).join(",").toStdString();
         ASSERT_EQ(questions.size(), 1);
-        EXPECT_EQ(questions[0], QStringLiteral("The current drawing has been modified. Would you "
-                                               "like to save the changes before exiting?"));
+        EXPECT_EQ(questions[0].trimmed(),
+                  QStringLiteral("The current drawing has been modified. Would you "
+                                 "like to save the changes before exiting?"));
         EXPECT_EQ(QFile::exists(JoinPath(folder, name)), c.Save == SaveEnd::Succeeds);
         if (c.Save == SaveEnd::Fails || c.Save == SaveEnd::Cancelled) {
             EXPECT_FALSE(others.isEmpty()) << "the save showed its message or dialog";

@@ -1,0 +1,22 @@
+# The shipped project files (blank project, default template, sample project) are generated at
+# build time from the descriptions under data/projects by tools/datagen, so they always match
+# the current file format. Output: <build>/data/appdata/... and <build>/data/documents/...
+file(GLOB KELVANE_PROJECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/projects/*.json)
+set(KELVANE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
+
+add_executable(datagen tools/datagen/main.cpp)
+target_link_libraries(datagen PRIVATE kelvane_all)
+kelvane_use_pch(datagen)
+
+set(KELVANE_SHIPPED_FILES
+    "${KELVANE_DATA_DIR}/appdata/Tarvik Software/Kelvane 4.0/_Blank_Project.vdf"
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/New Project Templates/Default New Project.vdf"
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Project Samples/Zazi Vorivavo colored wires.vdf")
+add_custom_command(
+  OUTPUT ${KELVANE_SHIPPED_FILES}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+          $<TARGET_FILE:datagen> ${CMAKE_SOURCE_DIR}/data/projects ${KELVANE_DATA_DIR}
+  DEPENDS datagen ${KELVANE_PROJECT_SOURCES}
+  COMMENT "Generating the shipped project files"
+  VERBATIM)
+add_custom_target(shipped_data ALL DEPENDS ${KELVANE_SHIPPED_FILES})

@@ -1,0 +1,219 @@
+// Builds the shipped project files from their JSON descriptions and seeds them into the user's
+// folders.
+#include "document/shippeddata.h"
+
+#include "core/pathroutines.h"
+#include "core/textencoding.h"
+#include "document/categorylayers.h"
+#include "document/pageinfo.h"
+#include "document/pagemodel.h"
+#include "document/projectfiles.h"
+#include "document/projectinfo.h"
+#include "document/propertystore.h"
+#include "document/versioninfo.h"
+#include "platform/engine/figures.h"
+#include "platform/helper/klvdll.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+QPointF ToPoint(const QJsonValue &value)
+{
+    const QJsonArray a = value.toArray();
+    return {a.at(0).toDouble(), a.at(1).toDouble()};
+}
+
+std::array<int32_t, 2> ToPair(const QJsonValue &value, std::array<int32_t, 2> fallback)
+{
+    const QJsonArray a = value.toArray();
+    if (a.size() != 2)
+        return fallback;
+    return {a.at(0).toInt(), a.at(1).toInt()};
+}
+
+ErrorResult AddFigure(const QJsonObject &f, engine::Document &document)
+{
+    const QString type = f.value(QStringLiteral("type")).toString();
+    std::unique_ptr<engine::Figure> figure;
+    if (type == QLatin1String("polyline")) {
+        auto p = std::make_unique<engine::PolylineFigure>();
+        for (const QJsonValue &v : f.value(QStringLiteral("points")).toArray())
+            p->appendVertex(ToPoint(v));
+        p->setClosed(f.value(QStringLiteral("closed")).toBool());
+        figure = std::move(p);
+    } else if (type == QLatin1String("text")) {
+        auto t = std::make_unique<engine::TextFigure>();
+        t->setTextString(f.value(QStringLiteral("text")).toString());
+        t->setInsertionPoint(ToPoint(f.value(QStringLiteral("at"))));
+        t->setHeight(f.value(QStringLiteral("height")).toDouble(0.2));
+        figure = std::move(t);
+    } else if (type == QLatin1String("dimension")) {
+        auto d = std::make_unique<engine::DimensionFigure>();
+        d->setDefPoint1(ToPoint(f.value(QStringLiteral("from"))));
+        d->setDefPoint2(ToPoint(f.value(QStringLiteral("to"))));
+        d->setLinePosition(ToPoint(f.value(QStringLiteral("line"))));
+        figure = std::move(d);
+    } else {
+        return ErrorResult::badInput(QStringLiteral("Unknown figure type \"") + type +
+                                     QStringLiteral("\"."));
+    }
+    figure->setLayerName(f.value(QStringLiteral("layer")).toString(QStringLiteral("0")));
+    figure->setLabel(f.value(QStringLiteral("label")).toString());
+    document.AddFigure(std::move(figure));
+    return ErrorResult::success();
+}
+
+// Keeps the program's page state as it was: building pages goes through the open project's
+// records.
+struct PageStateGuard
+{
+    PageInfoSet pages = DocumentPageInfo();
+    std::vector<PageRect> rects = CurrentPageRects();
+    ~PageStateGuard()
+    {
+        DocumentPageInfo() = pages;
+        CurrentPageRects() = rects;
+    }
+};
+
+} // namespace
+
+ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document)
+{
+    PageStateGuard guard;
+    CreateStandardLayers(document);
+
+    ProjectInfo info;
+    info.MEASUREMENTSCALE = d.value(QStringLiteral("measurement")).toInt(0);
+    info.DISPLAYFORMAT = ToPair(d.value(QStringLiteral("displayFormat")), {2, 1});
+    info.DISPLAYFORMATACCURACY = ToPair(d.value(QStringLiteral("accuracy")), {16, 2});
+    info.SYMBOLLISTNOFORMAT = {0, 0};
+    info.SYMBOLLISTSMALLFORMAT = {0, 0};
+    info.SYMBOLLISTLARGEFORMAT = {0, 0};
+    info.SCALERATIO = ToPair(d.value(QStringLiteral("scaleRatio")), {1, 48});
+    CreateProjectInfoProperties(document, info);
+
+    VersionInfo version;
+    ClearVersionInfo(version);
+    version.FILEVERSION = float(d.value(QStringLiteral("fileVersion")).toDouble(1.2));
+    version.EDITLOCKLEVEL = 2;
+    version.PRINTLOCKLEVEL = 1;
+    version.EXPORTLOCKLEVEL = -1;
+    version.DESIGNPLATFORM = QStringLiteral("Kelvane 4.0");
+    CreateVersionInfoProperties(document, version);
+    CreatePropertyObject(document, QStringLiteral("SYMBOLDBINFOPROPERTIES"));
+
+    const QString d255 = QString(QChar(Delimiter255));
+    for (int32_t sub = 1; sub <= 5; ++sub) {
+        engine::Figure *object = CreatePropertyObject(document, GetSubCategoryPropertiesId(1, sub));
+        // Field 1 the layer state (shown), field 2 the organizer code, field 3 the keypad
+        // scroll position.
+        SetXpropValue(object, QStringLiteral("1"),
+                      QString(QStringLiteral("1") + d255 + d255 + QStringLiteral("0")));
+    }
+    const QJsonObject circuits = d.value(QStringLiteral("circuits")).toObject();
+    for (int32_t sub : {4, 5}) {
+        engine::Figure *object = CreatePropertyObject(document, GetCircuitPropertiesId(sub));
+        for (const QJsonValue &name : circuits.value(QString::number(sub)).toArray()) {
+            // Wires, symbols, state bits (on, show wires), organizer codes, "0", ID text.
+            const QStringList fields = {QStringLiteral("0"), QStringLiteral("0"),
+                                        QStringLiteral("5"), QString(),
+                                        QStringLiteral("0"), QString()};
+            SetXpropValue(object, name.toString().trimmed(), fields.join(d255));
+        }
+    }
+
+    const QJsonObject pages = d.value(QStringLiteral("pages")).toObject();
+    for (int32_t n = FirstPageCategory; n <= LastPageCategory; ++n) {
+        engine::Figure *pageObject = CreatePageInfoProperties(document, GetCategoryPropertiesId(n));
+        // The print selection is kept with the project, so templates hold its property.
+        if (!pageObject->XProperties().FindName(QStringLiteral("PAGESELECTIONBITS")))
+            SetXpropValue(pageObject, QStringLiteral("PAGESELECTIONBITS"), int32_t(0));
+        ReadPageInfo(GetCategoryPropertiesId(n), DocumentPageInfo()[size_t(n)], document);
+        const std::array<int32_t, 2> grid = ToPair(pages.value(QString::number(n)), {1, 1});
+        if (SetPageCount(grid[1], grid[0], n, document) != 0)
+            return ErrorResult::badInput(QStringLiteral("Invalid page grid of category ") +
+                                         QString::number(n) + QStringLiteral("."));
+    }
+    for (const QJsonValue &f : d.value(QStringLiteral("figures")).toArray()) {
+        if (ErrorResult r = AddFigure(f.toObject(), document); !r.ok())
+            return r;
+    }
+    document.setModified(false);
+    return ErrorResult::success();
+}
+
+ErrorResult GenerateShippedData(const QString &sourceFolder, const QString &outputFolder)
+{
+    const QDir source(sourceFolder);
+    const QStringList files = source.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        return ErrorResult::badInput(QStringLiteral("No project descriptions in ") + sourceFolder);
+    for (const QString &file : files) {
+        QFile in(source.filePath(file));
+        if (!in.open(QIODevice::ReadOnly))
+            return ErrorResult::failure(-1, QStringLiteral("Cannot read ") + in.fileName());
+        QJsonParseError error;
+        const QJsonDocument json = QJsonDocument::fromJson(in.readAll(), &error);
+        if (!json.isObject())
+            return ErrorResult::invalidData(file + QStringLiteral(": ") + error.errorString());
+        const QJsonObject d = json.object();
+        const QString place = d.value(QStringLiteral("place")).toString();
+        QString folder =
+            JoinPath(outputFolder, place == QLatin1String("appdata") ? QStringLiteral("appdata")
+                                                                     : QStringLiteral("documents"));
+        folder = JoinPath(folder, QStringLiteral("Tarvik Software/Kelvane 4.0"));
+        const QString sub = d.value(QStringLiteral("subfolder")).toString();
+        if (!sub.isEmpty())
+            folder = JoinPath(folder, sub);
+        if (!QDir().mkpath(folder))
+            return ErrorResult::failure(-1, QStringLiteral("Cannot make the folder ") + folder);
+        engine::Document document;
+        if (ErrorResult r = BuildShippedProject(d, document); !r.ok())
+            return ErrorResult::failure(r.ErrorNumber, file + QStringLiteral(": ") + r.ErrorText);
+        const QString target = JoinPath(folder, d.value(QStringLiteral("file")).toString());
+        if (ErrorResult r = document.Save(target, 100); !r.ok())
+            return r;
+    }
+    return ErrorResult::success();
+}
+
+ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied)
+{
+    int32_t count = 0;
+    const std::array<std::pair<QString, int32_t>, 2> places = {
+        std::pair{QStringLiteral("appdata"), SpecialFolder::UserAppData},
+        std::pair{QStringLiteral("documents"), SpecialFolder::UserDocuments}};
+    ErrorResult result;
+    for (const auto &[sub, folderId] : places) {
+        const QString from = JoinPath(sourceFolder, sub);
+        const QString to = GETSPECIALFOLDERLOCATION(folderId | SpecialFolder::CreateFlag);
+        if (!QFileInfo(from).isDir())
+            continue;
+        if (to.isEmpty())
+            return ErrorResult::failure(-1, QStringLiteral("No folder for ") + sub);
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = JoinPath(to, QDir(from).relativeFilePath(file));
+            // A user's own file (changed template, saved sample) is never replaced.
+            if (QFileInfo::exists(target))
+                continue;
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            if (QFile::copy(file, target))
+                ++count;
+            else
+                result = ErrorResult::failure(-1, QStringLiteral("Cannot copy ") + file +
+                                                      QStringLiteral(" to ") + target);
+        }
+    }
+    if (copied)
+        *copied = count;
+    return result;
+}

@@ -1,0 +1,26 @@
+// The files the program ships: the blank project, the default new-project template and the
+// sample project, built from readable descriptions (JSON) with the engine and the property
+// store, and seeded into the user's folders when missing.
+#pragma once
+
+#include "platform/engine/document.h"
+#include "platform/errorresult.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// Builds a project document from its description: the standard layers, every property object
+// a project holds ("PROJECTINFOPROPERTIES", "VERSIONINFOPROPERTIES", "SYMBOLDBINFOPROPERTIES",
+// the six page-information objects, "SUBCATEGORYPROPERTIES_1_1".."_1_5", "CIRCUITPROPERTIES_4"
+// and "_5"), the pages of each category and the figures listed. The document must be new.
+ErrorResult BuildShippedProject(const QJsonObject &description, engine::Document &document);
+
+// Reads every "*.json" of `sourceFolder` and writes each project under `outputFolder`, in
+// "appdata/Tarvik Software/Kelvane 4.0" or "documents/Tarvik Software/Kelvane 4.0/<subfolder>"
+// as its description's "place" says.
+ErrorResult GenerateShippedData(const QString &sourceFolder, const QString &outputFolder);
+
+// Copies the files of a generated tree (`sourceFolder` holding "appdata" and "documents") into
+// the user's application-data and documents folders, leaving every existing file untouched.
+// Returns how many files were copied in `copied` when given.
+ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied = nullptr);

@@ -1,0 +1,112 @@
+// Saving projects: the extension, a cancelled dialog, and a failed save that keeps the old file.
+#include "document/projectdocument.h"
+#include "document/projectfiles.h"
+#include "document/propertystore.h"
+#include "document/versioninfo.h"
+#include "projectfiletestutil.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class ProjectSaveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GenerateShippedFiles(m_generated.path());
+        QString folder =
+            m_generated.path() + "/documents/Tarvik Software/Kelvane 4.0/Project Samples";
+        QString name = "Zazi Vorivavo colored wires.vdf";
+        ASSERT_TRUE(LoadFileProcedure(false, folder, name, true, false).ok());
+    }
+    QByteArray Bytes(const QString &path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    testsupport::ScopedHome m_home;
+    QTemporaryDir m_generated;
+    QTemporaryDir m_work;
+};
+
+TEST_F(ProjectSaveTest, NamesGetTheExtensionOnlyWhenTheyLackIt)
+{
+    for (const auto &[given, written] : std::vector<std::pair<QString, QString>>{
+             {"plan", "plan.vdf"}, {"PLAN.VDF", "PLAN.VDF"}, {"plan.v", "plan.v.vdf"}}) {
+        QString folder = m_work.path(), name = given;
+        ASSERT_TRUE(SaveProjectFile(false, folder, name, true, false).ok());
+        EXPECT_EQ(name, written);
+        EXPECT_TRUE(QFile::exists(m_work.filePath(written)));
+        EXPECT_EQ(CurrentProjectFile().isEmpty(), true); // the caller keeps its own copy
+    }
+}
+
+TEST_F(ProjectSaveTest, CancelledDialogSavesNothingAndKeepsTheState)
+{
+    ProjectDocument().setModified(true);
+    QString seenCaption;
+    ProjectFileDialog() = [&](const QString &caption, bool save, int32_t flags, QString &,
+                              QString &) {
+        seenCaption = caption;
+        EXPECT_TRUE(save);
+        EXPECT_EQ(flags, 6);
+        return false;
+    };
+    QString folder = m_work.path(), name;
+    const ErrorResult r = SaveProjectFile(true, folder, name, true, false);
+    EXPECT_EQ(r.ErrorNumber, -1);
+    EXPECT_EQ(seenCaption, "Save Project Template");
+    EXPECT_TRUE(ProjectDocument().modified());
+    EXPECT_TRUE(QDir(m_work.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ProjectSaveTest, FailedSaveKeepsThePreviousFileByteForByte)
+{
+    QString folder = m_work.path(), name = "plan.vdf";
+    ASSERT_TRUE(SaveProjectFile(false, folder, name, true, false).ok());
+    const QByteArray before = Bytes(m_work.filePath("plan.vdf"));
+    ASSERT_GT(before.size(), 200);
+
+    // A save that fails half-way (the inventory object has gone) writes nothing.
+    ProjectDocument().DeleteFigure(
+        GetMainPropertyObject(ProjectDocument(), "SYMBOLDBINFOPROPERTIES"));
+    ASSERT_TRUE(ProjectDocument().modified());
+    ErrorResult r;
+    MessageAnswerer answers;
+    {
+        QString f = m_work.path(), n = "plan.vdf";
+        r = SaveProjectFile(false, f, n, true, false);
+    }
+    EXPECT_EQ(r.ErrorNumber, 91);
+    EXPECT_TRUE(r.ErrorText.contains("SYMBOLDBINFOPROPERTIES"));
+    ASSERT_EQ(answers.Titles, QStringList{"Error Saving File"});
+    EXPECT_TRUE(answers.Texts[0].startsWith(
+        "The following error occurred while trying to save the file: plan.vdf"));
+    EXPECT_EQ(Bytes(m_work.filePath("plan.vdf")), before);
+    EXPECT_TRUE(ProjectDocument().modified()); // still unsaved
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(m_work.path()).entryList(QDir::Files), QStringList{"plan.vdf"});
+}
+
+TEST_F(ProjectSaveTest, UnwritableFolderGivesTheErrorAndTheProjectStaysOpen)
+{
+    const int figures = ProjectDocument().Figures().count();
+    MessageAnswerer answers;
+    // A folder path that is a file: nothing can be written there, also for root.
+    QFile blocker(m_work.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString folder = m_work.filePath("blocker"), name = "plan";
+    const ErrorResult r = SaveProjectFile(false, folder, name, true, false);
+    EXPECT_EQ(r.ErrorNumber, -1);
+    EXPECT_EQ(answers.Titles, QStringList{"Error Saving File"});
+    EXPECT_EQ(name, "plan");
+    EXPECT_EQ(ProjectDocument().Figures().count(), figures);
+    EXPECT_FALSE(ProjectDocument().modified());
+}
+
+} // namespace
