@@ -1,5 +1,6 @@
-// Program entry: builds the application object and opens the main window.
-#include "mainwindow/frmmain.h"
+// Program entry: builds the application object, runs the start-up procedure and then the
+// window events until the main window has closed.
+#include "core/startup.h"
 
 #include <QApplication>
 
@@ -8,6 +9,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarvik Software"));
     QApplication::setApplicationName(QStringLiteral("Kelvane 4.0"));
-    CreateAndShowMainWindow();
+    Main();
+    if (StartupRun().Outcome != StartupOutcome::Finished)
+        return 1;
     return app.exec();
 }

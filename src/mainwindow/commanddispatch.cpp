@@ -22,19 +22,10 @@ constexpr int32_t UnloadMainWindowAction = 99;
 // Asks to save a modified project before it is replaced. True when the command may go on.
 bool SavePromptAllows(bool showSaveErrors)
 {
-    if (!CanvasDocumentModified())
-        return true;
-    const int32_t answer = ShowMessage(
+    return SaveChangesPromptAllows(
         QStringLiteral("The current drawing has been modified. Would you like to save the "
                        "changes before loading a new project?"),
-        MsgFlags::YesNoCancel | MsgFlags::Question, QStringLiteral("Save Changes"));
-    if (answer == MsgResult::No)
-        return true;
-    if (answer != MsgResult::Yes)
-        return false;
-    return SaveProjectFile(false, Settings().ProjectFolder, CurrentProjectFile(), showSaveErrors,
-                           false)
-        .ok();
+        showSaveErrors);
 }
 
 void EnableMainWindow()
@@ -283,6 +274,21 @@ void RunCommandBranch(frmMain &window, int32_t id)
 }
 
 } // namespace
+
+bool SaveChangesPromptAllows(const QString &question, bool showSaveErrors)
+{
+    if (!CanvasDocumentModified())
+        return true;
+    const int32_t answer = ShowMessage(question, MsgFlags::YesNoCancel | MsgFlags::Question,
+                                       QStringLiteral("Save Changes"));
+    if (answer == MsgResult::No)
+        return true;
+    if (answer != MsgResult::Yes)
+        return false;
+    return SaveProjectFile(false, Settings().ProjectFolder, CurrentProjectFile(), showSaveErrors,
+                           false)
+        .ok();
+}
 
 void frmMain::SetCommandBranchRunner(std::function<void(int32_t)> runner)
 {

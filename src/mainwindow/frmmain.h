@@ -122,7 +122,16 @@ public:
     QWidget *picLibrary = nullptr;
     QTimer *timerUtility = nullptr;
 
+    // --- Closing (frmmain_close.cpp)
+    // Finishes a figure being drawn, then asks to save a changed project; false keeps the
+    // window open.
+    bool QueryUnload();
+    // Stores the settings and rulers and releases what the program holds outside the document;
+    // runs once, when the window closes.
+    void UnloadMainWindow();
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -145,6 +154,7 @@ private:
     std::unordered_map<int32_t, QAction *> m_actions;
     std::unordered_map<int32_t, QMenu *> m_menus;
     int32_t m_utilityAction = 0;
+    bool m_unloaded = false;
 };
 
 // The shell's module state: the main window and the pane that last had the canvas focus.
@@ -167,5 +177,8 @@ void ShowProgressBar(const QString &caption, double step);
 void StepProgressBar(bool refresh);
 void HideProgressBar();
 void ExitProgram(int32_t action, int32_t delay);
+// The save prompt before the open project goes: asks `question` when the canvas document is
+// modified and saves on Yes. True when the caller may go on (not modified, No, or saved).
+bool SaveChangesPromptAllows(const QString &question, bool showSaveErrors);
 void InitializeMainWindowControls();
 void ApplyMainWindowColors();

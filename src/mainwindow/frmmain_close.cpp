@@ -1,0 +1,45 @@
+// Closing the main window: the figure under way is finished, a changed project may be saved
+// (or the close cancelled), then the settings and rulers are stored.
+#include "canvas/figureinprogress.h"
+#include "core/settings.h"
+#include "document/projectfiles.h"
+#include "mainwindow/frmmain.h"
+
+#include <QCloseEvent>
+
+bool frmMain::QueryUnload()
+{
+    // The figure is finished first, so that the save below holds it.
+    FinishFigureInProgress();
+    return SaveChangesPromptAllows(
+        QStringLiteral("The current drawing has been modified. Would you like to save the "
+                       "changes before exiting?"),
+        true);
+}
+
+void frmMain::UnloadMainWindow()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    ProgramSettings &s = Settings();
+    s.VerticalDivider0 = m_dividers.Vertical0;
+    s.VerticalDivider1 = m_dividers.Vertical1;
+    s.HorizontalDivider0 = m_dividers.Horizontal0;
+    SaveSettings();
+    StoreRulerPositions(-1);
+    SaveRulerSettings(0);
+    SaveRulerSettings(1);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded) {
+        if (!QueryUnload()) {
+            event->ignore();
+            return;
+        }
+        UnloadMainWindow();
+    }
+    event->accept();
+}
