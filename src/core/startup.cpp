@@ -2,6 +2,7 @@
 // watch for the key that turns the start-up update check off.
 #include "core/startup.h"
 
+#include "canvas/drawingtools.h"
 #include "core/activitylog.h"
 #include "core/colortable.h"
 #include "core/commandline.h"
@@ -15,15 +16,24 @@
 #include "core/settings.h"
 #include "core/settingsconvert.h"
 #include "core/splash.h"
-#include "core/startuppending.h"
+#include "core/updatecheck.h"
 #include "document/pageselector.h"
 #include "document/projectfiles.h"
 #include "document/projectinfo.h"
 #include "document/recentfiles.h"
 #include "document/versioninfo.h"
+#include "inventory/inventorystartup.h"
+#include "libraries/librarybuild.h"
+#include "libraries/librarypanels.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/projectstate.h"
+#include "mainwindow/windowsetup.h"
+#include "plan/categorytable.h"
+#include "plan/rulers.h"
+#include "plan/wallsnaptable.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "properties/selectionproperties.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,3 +4,11 @@
 void ClearSubLibrarySymbols() {}
 void ClearMainLibrary() {}
 void LoadLibraryOrganizerList(int32_t, int32_t) {}
+
+void ClearOrganizerLists() {}
+
+void InitLibraryLayout() {}
+
+void SetMainLibraryColors() {}
+
+void SetSubLibraryColors() {}

@@ -6,3 +6,8 @@
 void ClearSubLibrarySymbols();
 void ClearMainLibrary();
 void LoadLibraryOrganizerList(int32_t mainCategory, int32_t subCategory);
+
+void ClearOrganizerLists();
+void InitLibraryLayout();
+void SetMainLibraryColors();
+void SetSubLibraryColors();

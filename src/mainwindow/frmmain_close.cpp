@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "document/projectfiles.h"
 #include "mainwindow/frmmain.h"
+#include "plan/rulers.h"
 
 #include <QCloseEvent>
 

@@ -6,3 +6,13 @@ std::vector<WallSnapInfo> &WallSnapTable()
     static std::vector<WallSnapInfo> table(1);
     return table;
 }
+
+ErrorResult MergeDefaultWallSnapInfo()
+{
+    return ErrorResult::success();
+}
+
+ErrorResult LoadWallSnapInfo()
+{
+    return ErrorResult::success();
+}

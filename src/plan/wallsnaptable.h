@@ -2,6 +2,8 @@
 // kind; entry 0 is never loaded and stays zero. Loading the records from "owsi.dat" follows.
 #pragma once
 
+#include "platform/errorresult.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -18,3 +20,6 @@ struct WallSnapInfo
 };
 
 std::vector<WallSnapInfo> &WallSnapTable();
+
+ErrorResult MergeDefaultWallSnapInfo();
+ErrorResult LoadWallSnapInfo();

@@ -1,0 +1,13 @@
+// The drawing tools: their start values, pen styles, cursor and keyboard monitoring. Waits for its
+// subsystem (docs/pending.md).
+#include "canvas/drawingtools.h"
+
+void InitializeDrawingToolValues() {}
+
+void LoadPenStyleTable() {}
+
+void InitializeDrawingToolCursor() {}
+
+void SetScaleRatioCalculatorCaption(bool) {}
+
+void SetKeyboardHookMonitoring(int32_t) {}
