@@ -1,7 +1,16 @@
-// Views of the main canvas: the routines the page model calls.
+// Views of the main canvas: the canvas the main window registers, its redraw and the saved
+// views of the page categories.
 #pragma once
 
 #include <cstdint>
+
+namespace engine {
+class DrawingView;
+}
+
+// The main window's canvas; null while there is none.
+void SetCanvasView(engine::DrawingView *view);
+engine::DrawingView *CanvasView();
 
 // The engine redraws the canvas.
 void RedrawCanvas();

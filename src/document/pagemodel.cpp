@@ -7,6 +7,7 @@
 #include "document/categorylayers.h"
 #include "document/pageselector.h"
 #include "document/propertystore.h"
+#include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 #include "properties/propertiespanel.h"
 
@@ -294,11 +295,27 @@ void CreateLetterPage(engine::Document &document)
     document.Figures().MoveToBack(paper);
 }
 
-void ShowCategoryView(int32_t, bool)
+void ShowCategoryView(int32_t category, bool redraw)
 {
-    // Waits for the canvas view (docs/pending.md): it sets the saved centre and size of
-    // PageModel().PageViews[category], or zooms to the extents and saves that view, redraws when
-    // asked, and keeps the document's modified mark as it was.
+    engine::DrawingView *view = CanvasView();
+    if (!view || category < 1 || category > LastPageCategory)
+        return;
+    // A change of view never marks the project as changed.
+    engine::Document &document = view->document();
+    const bool wasModified = document.modified();
+    const PageView &saved = PageModel().PageViews[size_t(category)];
+    if (saved.ViewSize != -999999.0) {
+        view->setViewCenter(QPointF(saved.CenterX, saved.CenterY));
+        view->setViewSize(saved.ViewSize);
+    } else {
+        view->setViewSize(2000.0);
+        view->ZoomExtents();
+        SavePageView(category);
+    }
+    if (redraw)
+        view->Redraw();
+    if (!wasModified)
+        document.setModified(false);
 }
 
 void ClearPageViews(PageViewSet &views)

@@ -1,7 +1,6 @@
 // Builds the shipped project files from their JSON descriptions and seeds them into the user's
 // folders.
 #include "document/shippeddata.h"
-#include "plan/circuits.h"
 
 #include "core/pathroutines.h"
 #include "core/textencoding.h"
@@ -12,6 +11,7 @@
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
+#include "plan/circuits.h"
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
 
@@ -107,7 +107,10 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
     version.PRINTLOCKLEVEL = 1;
     version.EXPORTLOCKLEVEL = -1;
     version.DESIGNPLATFORM = QStringLiteral("Kelvane 4.0");
-    CreateVersionInfoProperties(document, version);
+    VersionInfoPageViews views;
+    ClearPageViews(views);
+    if (ErrorResult r = WriteVersionInfo(version, views, document); !r.ok())
+        return r;
     CreatePropertyObject(document, QStringLiteral("SYMBOLDBINFOPROPERTIES"));
 
     const QString d255 = QString(QChar(Delimiter255));
@@ -177,6 +180,9 @@ ErrorResult GenerateShippedData(const QString &sourceFolder, const QString &outp
             return ErrorResult::failure(-1, QStringLiteral("Cannot make the folder ") + folder);
         engine::Document document;
         if (ErrorResult r = BuildShippedProject(d, document); !r.ok())
+            return ErrorResult::failure(r.ErrorNumber, file + QStringLiteral(": ") + r.ErrorText);
+        // Stored as a project saved on its floor plans is: their layers shown.
+        if (ErrorResult r = DisplayCategoryLayers(1, 0, document); !r.ok())
             return ErrorResult::failure(r.ErrorNumber, file + QStringLiteral(": ") + r.ErrorText);
         const QString target = JoinPath(folder, d.value(QStringLiteral("file")).toString());
         if (ErrorResult r = document.Save(target, 100); !r.ok())

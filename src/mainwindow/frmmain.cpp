@@ -2,6 +2,7 @@
 // and shows it.
 #include "mainwindow/frmmain.h"
 
+#include "canvas/canvasviews.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
@@ -63,6 +64,7 @@ engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
     auto *canvas = new engine::DrawingView(SharedProjectDocument(), parent);
     canvas->setObjectName(QStringLiteral("VDPro1"));
     canvas->setFocusPolicy(Qt::StrongFocus);
+    SetCanvasView(canvas);
     return canvas;
 }
 

@@ -1,8 +1,11 @@
 // The shipped project files: what they hold, and seeding them without replacing a user's files.
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"
+#include "document/pagemodel.h"
 #include "document/propertystore.h"
 #include "document/shippeddata.h"
+#include "document/versioninfo.h"
+#include "platform/engine/layer.h"
 #include "platform/helper/klvdll.h"
 #include "projectfiletestutil.h"
 #include "support/testsupport.h"
@@ -44,6 +47,27 @@ TEST(ShippedDataTest, GeneratedFilesHoldEveryObjectAProjectNeeds)
     EXPECT_GE(walls, 3);
     EXPECT_GE(texts, 3);
     EXPECT_EQ(dims, 1);
+
+    // It opens as a user left it: editable, its floor plans shown, the drawing on the page.
+    VersionInfo version;
+    VersionInfoPageViews views;
+    ASSERT_TRUE(ReadVersionInfo(version, views, d).ok());
+    EXPECT_EQ(version.EDITLOCKLEVEL, 2);
+    EXPECT_EQ(version.PRINTLOCKLEVEL, 1);
+    EXPECT_EQ(version.EXPORTLOCKLEVEL, -1);
+    for (const QString &layer : {"FLOORPLAN_PAPER", "FLOORPLAN", "WALLS"})
+        EXPECT_FALSE(d.Layers().FindName(layer)->Frozen()) << layer.toStdString();
+    EXPECT_TRUE(d.Layers().FindName("INVOICE")->Frozen());
+    QRectF page;
+    for (const auto &f : d.Figures())
+        if (f->LayerName() == "FLOORPLAN_PAPER" && f->Label().startsWith("PAPERWORKRECT"))
+            page = f->GetBoundingBox();
+    ASSERT_FALSE(page.isEmpty());
+    for (const auto &f : d.Figures())
+        if (f->LayerName() == "WALLS" || f->LayerName() == "FLOORPLAN")
+            EXPECT_TRUE(page.contains(f->GetBoundingBox().topLeft()) &&
+                        page.contains(f->GetBoundingBox().bottomRight()))
+                << f->Label().toStdString() << " lies outside the work area";
 }
 
 TEST(ShippedDataTest, BadDescriptionsAreRefusedWithTheirName)
