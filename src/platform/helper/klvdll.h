@@ -1,4 +1,4 @@
-// The helper library KLVDLL: small routines and name tables shared by every subsystem
+// The helper routines: small routines and name tables shared by every subsystem
 // (delimited fields, bits, measurements, angles, name tables, paper table, folders, input state).
 #pragma once
 

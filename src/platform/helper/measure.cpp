@@ -32,7 +32,7 @@ int64_t powerOfTen(int decimals)
     return p;
 }
 
-// Rounds |value| half to even (P12) to the resolution, coarsening it when the units would
+// Rounds |value| half to even to the resolution, coarsening it when the units would
 // lose exactness; false when even whole units are out of reach.
 bool roundMagnitude(double value, int64_t perUnit, bool fraction, Rounded &out)
 {
