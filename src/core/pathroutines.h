@@ -1,4 +1,4 @@
-// Path texts: joining, shortening for display, paths stored by older Windows versions,
+// Path texts: joining, shortening for display, paths stored with "\" separators,
 // file-name case and wildcard patterns. Paths use "/" and have no drive part.
 #pragma once
 
@@ -9,7 +9,7 @@
 // that ends in "/", and one leading "/" of the name is dropped. An empty folder gives "/name".
 QString JoinPath(const QString &folder, const QString &name);
 
-// A path stored by a Windows version of the program: every "\" becomes "/". Paths written by
+// A path stored with Windows separators: every "\" becomes "/". Paths written by
 // this program pass unchanged.
 QString NormalizeStoredPath(const QString &path);
 
