@@ -2,6 +2,8 @@
 #include "platform/engine/output.h"
 
 #include "platform/engine/document.h"
+#include "platform/engine/emfwriter.h"
+#include "platform/engine/gifwriter.h"
 #include "platform/engine/renderer.h"
 
 #include <QFileInfo>
@@ -123,8 +125,14 @@ ErrorResult RenderRegionToImage(const Document &document, const QRectF &region, 
 
 ErrorResult WriteImageFile(const QImage &image, const QString &path, int quality)
 {
+    return WriteImageFile(image, path, quality, 96);
+}
+
+ErrorResult WriteImageFile(const QImage &image, const QString &path, int quality, double dpi)
+{
     const QString op = QStringLiteral("Save image \"%1\"").arg(path);
     const QString ext = QFileInfo(path).suffix().toLower();
+    // Qt writes these; TGA, GIF and EMF are encoded here.
     QByteArray format;
     if (ext == QLatin1String("bmp"))
         format = "bmp";
@@ -134,20 +142,39 @@ ErrorResult WriteImageFile(const QImage &image, const QString &path, int quality
         format = "jpg";
     else if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
         format = "tiff";
-    else if (ext != QLatin1String("tga"))
+    else if (ext != QLatin1String("tga") && ext != QLatin1String("gif") &&
+             ext != QLatin1String("emf"))
         return ErrorResult::badInput(
             op + QStringLiteral(": the image type \"%1\" is not supported.").arg(ext));
     if (!format.isEmpty() && !QImageWriter::supportedImageFormats().contains(format))
         return ErrorResult::failure(
             ErrorCode::BadInput,
             op + QStringLiteral(": this system cannot write \"%1\" images.").arg(ext));
+    if (image.isNull())
+        return ErrorResult::badInput(op + QStringLiteral(": the picture is empty."));
+    // Both keep the width and height in 16 bits.
+    if ((ext == QLatin1String("tga") || ext == QLatin1String("gif")) &&
+        (image.width() > MaxGifSide || image.height() > MaxGifSide))
+        return ErrorResult::badInput(
+            op + QStringLiteral(": a \"%1\" image cannot be wider or higher than %2 pixels.")
+                     .arg(ext)
+                     .arg(MaxGifSide));
+    QByteArray bytes;
+    if (ext == QLatin1String("tga"))
+        bytes = encodeTga(image);
+    else if (ext == QLatin1String("gif"))
+        bytes = EncodeGif(image);
+    else if (ext == QLatin1String("emf")) {
+        bytes = EncodeEmf(image, dpi);
+        if (bytes.isEmpty())
+            return ErrorResult::badInput(op + QStringLiteral(": the picture is too large."));
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ErrorResult::failure(int(file.error()) ? int(file.error()) : 1,
                                     op + QStringLiteral(": ") + file.errorString());
     bool written = false;
     if (format.isEmpty()) {
-        const QByteArray bytes = encodeTga(image);
         written = file.write(bytes) == bytes.size();
     } else {
         QImageWriter writer(&file, format);

@@ -50,12 +50,15 @@ ErrorResult SaveRegionImage(const Document &document, const QRectF &region, cons
                             const OutputOptions &options = {});
 
 // Saves the whole drawing (its extents) as an image `heightPixels` high, the width from
-// the aspect. BMP, JPG, PNG, TIF and TGA; other extensions are refused.
+// the aspect. BMP, JPG, PNG, TIF, TGA, GIF and EMF; other extensions are refused.
 ErrorResult ExportImage(const Document &document, const QString &path, int heightPixels,
                         int quality = 100, const OutputOptions &options = {});
 
-// Writes an image file through a temporary name; BMP, JPG/JPEG, PNG, TIF/TIFF, TGA.
+// Writes an image file through a temporary name; BMP, JPG/JPEG, PNG, TIF/TIFF, TGA, GIF
+// (at most 256 colours) and EMF (the picture as one bitmap, its size at 96 dpi or `dpi`).
+// A failure leaves an existing file as it was.
 ErrorResult WriteImageFile(const QImage &image, const QString &path, int quality = 100);
+ErrorResult WriteImageFile(const QImage &image, const QString &path, int quality, double dpi);
 
 // Prints `region` on the current page of a paged device (printer, PDF writer). With a
 // `scale` above 0 the drawing is placed at that many inches of paper per drawing unit

@@ -49,10 +49,10 @@ TEST(Output, ExportRefusesWhatItCannotDoWithAClearMessage)
     EXPECT_TRUE(r.ErrorText.contains("empty"));
     Document doc;
     sample(doc);
-    r = ExportImage(doc, dir.filePath("a.gif"), 100);
+    r = ExportImage(doc, dir.filePath("a.wmf"), 100);
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.ErrorText.contains("gif"));
-    EXPECT_FALSE(QFile::exists(dir.filePath("a.gif")));
+    EXPECT_TRUE(r.ErrorText.contains("wmf"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.wmf")));
     r = ExportImage(doc, dir.filePath("a.png"), 0);
     EXPECT_FALSE(r.ok());
     r = ExportImage(doc, dir.filePath("no/such/folder/a.png"), 50);
