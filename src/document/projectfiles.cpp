@@ -61,3 +61,16 @@ ProjectFileDialogRunner &ProjectFileDialog()
     static ProjectFileDialogRunner runner = RunFrmLoad;
     return runner;
 }
+
+QString WithVdfExtension(const QString &name)
+{
+    if (!name.trimmed().isEmpty() && !name.right(4).toUpper().endsWith(QLatin1String(".VDF")))
+        return name + QStringLiteral(".vdf");
+    return name;
+}
+
+void SetMainWindowEnabled(bool on)
+{
+    if (frmMain *w = MainWindowShell().Window)
+        w->setEnabled(on);
+}

@@ -58,3 +58,8 @@ bool IsDocumentModified();
 using ProjectFileDialogRunner = std::function<bool(const QString &caption, bool saveMode,
                                                    int32_t flags, QString &folder, QString &name)>;
 ProjectFileDialogRunner &ProjectFileDialog();
+
+// The name with ".vdf" added unless it already ends so (any case); a blank name stays blank.
+QString WithVdfExtension(const QString &name);
+// Enables or disables the main window while a project is read or written.
+void SetMainWindowEnabled(bool on);

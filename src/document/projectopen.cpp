@@ -1,5 +1,6 @@
 // Opening a project or template: LoadFileProcedure with every step of the rebuild, the file load
 // LoadVDFile and the drawing tool styles that opening and saving make sure of.
+#include "canvas/textboxmaintenance.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
@@ -11,23 +12,21 @@
 #include "document/pageselector.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
-#include "canvas/textboxmaintenance.h"
-#include "document/pageselector.h"
-#include "editing/selectionhistory.h"
-#include "inventory/projectinventory.h"
-#include "libraries/librarypanels.h"
-#include "mainwindow/projectstate.h"
-#include "plan/circuits.h"
-#include "plan/rulers.h"
-#include "properties/selectionproperties.h"
 #include "document/projectinfo.h"
 #include "document/projectsplash.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
+#include "editing/selectionhistory.h"
+#include "inventory/projectinventory.h"
+#include "libraries/librarypanels.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
+#include "mainwindow/projectstate.h"
+#include "plan/circuits.h"
+#include "plan/rulers.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "properties/selectionproperties.h"
 
 #if __has_include("document/recentfiles.h")
 #include "document/recentfiles.h"
@@ -56,19 +55,6 @@ void LogTo(int32_t logIndex, const QString &text)
 {
     if (logIndex > 0)
         WriteActivityLog(logIndex, text);
-}
-
-QString WithVdfExtension(const QString &name)
-{
-    if (!name.trimmed().isEmpty() && !name.right(4).toUpper().endsWith(QLatin1String(".VDF")))
-        return name + QStringLiteral(".vdf");
-    return name;
-}
-
-void SetMainWindowEnabled(bool on)
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->setEnabled(on);
 }
 
 // Files older than 1.01 kept no Show Wires bit: every circuit of the wiring sub categories

@@ -1,26 +1,26 @@
 // Saving a project or template: SaveProjectFile with the rulers taken out around the write, and
 // WriteProjectFile, which asks before an older file is overwritten and writes every property.
+#include "canvas/textboxmaintenance.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "document/pageinfo.h"
 #include "document/pagemodel.h"
+#include "document/pageselector.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
-#include "canvas/textboxmaintenance.h"
-#include "document/pageselector.h"
+#include "document/projectinfo.h"
+#include "document/propertystore.h"
+#include "document/versioninfo.h"
 #include "editing/selectionhistory.h"
 #include "inventory/projectinventory.h"
 #include "libraries/librarypanels.h"
+#include "mainwindow/frmmain.h"
 #include "mainwindow/projectstate.h"
 #include "plan/circuits.h"
 #include "plan/rulers.h"
 #include "properties/selectionproperties.h"
-#include "document/projectinfo.h"
-#include "document/propertystore.h"
-#include "document/versioninfo.h"
-#include "mainwindow/frmmain.h"
 
 #if __has_include("document/recentfiles.h")
 #include "document/recentfiles.h"
@@ -38,19 +38,6 @@ QString Stamped(const QString &text)
 {
     return text + QStringLiteral(" (") + FormatLogTimeStamp(QTime::currentTime()) +
            QStringLiteral(")");
-}
-
-QString WithVdfExtension(const QString &name)
-{
-    if (!name.trimmed().isEmpty() && !name.right(4).toUpper().endsWith(QLatin1String(".VDF")))
-        return name + QStringLiteral(".vdf");
-    return name;
-}
-
-void SetMainWindowEnabled(bool on)
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->setEnabled(on);
 }
 
 // Where a ruler goes back after the save: right after its reference figure.

@@ -6,6 +6,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/geometry.h"
 #include "platform/engine/imagetable.h"
+#include "platform/engine/setters.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -257,18 +258,9 @@ const FontEntry &fontEntry(const QString &face, bool bold, bool italic)
 
 } // namespace
 
-#define DEFINE_SETTER(Class, fn, type, field)                                                      \
-    void Class::fn(type v)                                                                         \
-    {                                                                                              \
-        if (field == v)                                                                            \
-            return;                                                                                \
-        field = v;                                                                                 \
-        changed();                                                                                 \
-    }
-
 // ---------------------------------------------------------------- line
-DEFINE_SETTER(LineFigure, setStartPoint, const QPointF &, m_start)
-DEFINE_SETTER(LineFigure, setEndPoint, const QPointF &, m_end)
+ENGINE_CHANGE_SETTER(LineFigure, setStartPoint, const QPointF &, m_start)
+ENGINE_CHANGE_SETTER(LineFigure, setEndPoint, const QPointF &, m_end)
 
 QPainterPath LineFigure::path() const
 {
@@ -428,7 +420,7 @@ bool PolylineFigure::SetBulge(int i, double bulge)
     }
     return true;
 }
-DEFINE_SETTER(PolylineFigure, setClosed, bool, m_closed)
+ENGINE_CHANGE_SETTER(PolylineFigure, setClosed, bool, m_closed)
 
 QPainterPath PolylineFigure::path() const
 {
@@ -569,8 +561,8 @@ void PolylineFigure::readKind(BinaryReader &in, int)
 }
 
 // ---------------------------------------------------------------- circle
-DEFINE_SETTER(CircleFigure, setCenterPoint, const QPointF &, m_centre)
-DEFINE_SETTER(CircleFigure, setRadius, double, m_radius)
+ENGINE_CHANGE_SETTER(CircleFigure, setCenterPoint, const QPointF &, m_centre)
+ENGINE_CHANGE_SETTER(CircleFigure, setRadius, double, m_radius)
 
 QPainterPath CircleFigure::path() const
 {
@@ -652,10 +644,10 @@ QRectF ArcFigure::computeBox() const
     growByArc(box, m_centre, std::abs(m_radius), m_start, sweep());
     return box;
 }
-DEFINE_SETTER(ArcFigure, setCenterPoint, const QPointF &, m_centre)
-DEFINE_SETTER(ArcFigure, setRadius, double, m_radius)
-DEFINE_SETTER(ArcFigure, setStartAngle, double, m_start)
-DEFINE_SETTER(ArcFigure, setEndAngle, double, m_end)
+ENGINE_CHANGE_SETTER(ArcFigure, setCenterPoint, const QPointF &, m_centre)
+ENGINE_CHANGE_SETTER(ArcFigure, setRadius, double, m_radius)
+ENGINE_CHANGE_SETTER(ArcFigure, setStartAngle, double, m_start)
+ENGINE_CHANGE_SETTER(ArcFigure, setEndAngle, double, m_end)
 
 QPointF ArcFigure::startPoint() const
 {
@@ -744,12 +736,12 @@ void ArcFigure::readKind(BinaryReader &in, int)
 }
 
 // ---------------------------------------------------------------- ellipse
-DEFINE_SETTER(EllipseFigure, setCenterPoint, const QPointF &, m_centre)
-DEFINE_SETTER(EllipseFigure, setMajorLength, double, m_major)
-DEFINE_SETTER(EllipseFigure, setMinorLength, double, m_minor)
-DEFINE_SETTER(EllipseFigure, setMajorAngle, double, m_majorAngle)
-DEFINE_SETTER(EllipseFigure, setStartAngle, double, m_start)
-DEFINE_SETTER(EllipseFigure, setEndAngle, double, m_end)
+ENGINE_CHANGE_SETTER(EllipseFigure, setCenterPoint, const QPointF &, m_centre)
+ENGINE_CHANGE_SETTER(EllipseFigure, setMajorLength, double, m_major)
+ENGINE_CHANGE_SETTER(EllipseFigure, setMinorLength, double, m_minor)
+ENGINE_CHANGE_SETTER(EllipseFigure, setMajorAngle, double, m_majorAngle)
+ENGINE_CHANGE_SETTER(EllipseFigure, setStartAngle, double, m_start)
+ENGINE_CHANGE_SETTER(EllipseFigure, setEndAngle, double, m_end)
 
 bool EllipseFigure::isFull() const
 {
@@ -890,10 +882,10 @@ QRectF RectFigure::computeBox() const
     const auto c = GetFigureOutline();
     return pointsBox({c[0], c[1], c[2], c[3]});
 }
-DEFINE_SETTER(RectFigure, setInsertionPoint, const QPointF &, m_insertion)
-DEFINE_SETTER(RectFigure, setWidth, double, m_width)
-DEFINE_SETTER(RectFigure, setHeight, double, m_height)
-DEFINE_SETTER(RectFigure, setRotation, double, m_rotation)
+ENGINE_CHANGE_SETTER(RectFigure, setInsertionPoint, const QPointF &, m_insertion)
+ENGINE_CHANGE_SETTER(RectFigure, setWidth, double, m_width)
+ENGINE_CHANGE_SETTER(RectFigure, setHeight, double, m_height)
+ENGINE_CHANGE_SETTER(RectFigure, setRotation, double, m_rotation)
 
 std::vector<QPointF> RectFigure::GetFigureOutline() const
 {
@@ -991,16 +983,16 @@ void RectFigure::readKind(BinaryReader &in, int)
 }
 
 // ---------------------------------------------------------------- text
-DEFINE_SETTER(TextFigure, setTextString, const QString &, m_text)
-DEFINE_SETTER(TextFigure, setStyleName, const QString &, m_styleName)
-DEFINE_SETTER(TextFigure, setHeight, double, m_height)
-DEFINE_SETTER(TextFigure, setWidth, double, m_widthFactor)
-DEFINE_SETTER(TextFigure, setHorJustify, int, m_horJustify)
-DEFINE_SETTER(TextFigure, setVerJustify, int, m_verJustify)
-DEFINE_SETTER(TextFigure, setInsertionPoint, const QPointF &, m_insertion)
-DEFINE_SETTER(TextFigure, setRotation, double, m_rotation)
-DEFINE_SETTER(TextFigure, setFlag, int, m_flag)
-DEFINE_SETTER(TextFigure, setFontFace, const QString &, m_fontFace)
+ENGINE_CHANGE_SETTER(TextFigure, setTextString, const QString &, m_text)
+ENGINE_CHANGE_SETTER(TextFigure, setStyleName, const QString &, m_styleName)
+ENGINE_CHANGE_SETTER(TextFigure, setHeight, double, m_height)
+ENGINE_CHANGE_SETTER(TextFigure, setWidth, double, m_widthFactor)
+ENGINE_CHANGE_SETTER(TextFigure, setHorJustify, int, m_horJustify)
+ENGINE_CHANGE_SETTER(TextFigure, setVerJustify, int, m_verJustify)
+ENGINE_CHANGE_SETTER(TextFigure, setInsertionPoint, const QPointF &, m_insertion)
+ENGINE_CHANGE_SETTER(TextFigure, setRotation, double, m_rotation)
+ENGINE_CHANGE_SETTER(TextFigure, setFlag, int, m_flag)
+ENGINE_CHANGE_SETTER(TextFigure, setFontFace, const QString &, m_fontFace)
 
 void TextFigure::applyStyle(const TextStyle &style)
 {
@@ -1170,11 +1162,11 @@ QRectF ImageFigure::computeBox() const
     const auto c = corners();
     return pointsBox({c[0], c[1], c[2], c[3]});
 }
-DEFINE_SETTER(ImageFigure, setSourceFileName, const QString &, m_sourceName)
-DEFINE_SETTER(ImageFigure, setInsertionPoint, const QPointF &, m_insertion)
-DEFINE_SETTER(ImageFigure, setRotation, double, m_rotation)
-DEFINE_SETTER(ImageFigure, setDisplay, int, m_display)
-DEFINE_SETTER(ImageFigure, setWidth, double, m_width)
+ENGINE_CHANGE_SETTER(ImageFigure, setSourceFileName, const QString &, m_sourceName)
+ENGINE_CHANGE_SETTER(ImageFigure, setInsertionPoint, const QPointF &, m_insertion)
+ENGINE_CHANGE_SETTER(ImageFigure, setRotation, double, m_rotation)
+ENGINE_CHANGE_SETTER(ImageFigure, setDisplay, int, m_display)
+ENGINE_CHANGE_SETTER(ImageFigure, setWidth, double, m_width)
 
 void ImageFigure::setHeight(double h)
 {
@@ -1340,13 +1332,13 @@ void ImageFigure::readKind(BinaryReader &in, int)
 }
 
 // ---------------------------------------------------------------- dimension
-DEFINE_SETTER(DimensionFigure, setDimType, int, m_dimType)
-DEFINE_SETTER(DimensionFigure, setDefPoint1, const QPointF &, m_def1)
-DEFINE_SETTER(DimensionFigure, setDefPoint2, const QPointF &, m_def2)
-DEFINE_SETTER(DimensionFigure, setLinePosition, const QPointF &, m_linePos)
-DEFINE_SETTER(DimensionFigure, setDimText, const QString &, m_dimText)
-DEFINE_SETTER(DimensionFigure, setStyleName, const QString &, m_styleName)
-DEFINE_SETTER(DimensionFigure, setRotation, double, m_rotation)
+ENGINE_CHANGE_SETTER(DimensionFigure, setDimType, int, m_dimType)
+ENGINE_CHANGE_SETTER(DimensionFigure, setDefPoint1, const QPointF &, m_def1)
+ENGINE_CHANGE_SETTER(DimensionFigure, setDefPoint2, const QPointF &, m_def2)
+ENGINE_CHANGE_SETTER(DimensionFigure, setLinePosition, const QPointF &, m_linePos)
+ENGINE_CHANGE_SETTER(DimensionFigure, setDimText, const QString &, m_dimText)
+ENGINE_CHANGE_SETTER(DimensionFigure, setStyleName, const QString &, m_styleName)
+ENGINE_CHANGE_SETTER(DimensionFigure, setRotation, double, m_rotation)
 
 double DimensionFigure::measureAngle() const
 {
@@ -1573,12 +1565,12 @@ QRectF DimensionFigure::computeBox() const
 }
 
 // ---------------------------------------------------------------- block reference
-DEFINE_SETTER(InsertFigure, setBlockName, const QString &, m_blockName)
-DEFINE_SETTER(InsertFigure, setInsertionPoint, const QPointF &, m_insertion)
-DEFINE_SETTER(InsertFigure, setXscale, double, m_xscale)
-DEFINE_SETTER(InsertFigure, setYscale, double, m_yscale)
-DEFINE_SETTER(InsertFigure, setRotation, double, m_rotation)
-DEFINE_SETTER(InsertFigure, setVisible, bool, m_visible)
+ENGINE_CHANGE_SETTER(InsertFigure, setBlockName, const QString &, m_blockName)
+ENGINE_CHANGE_SETTER(InsertFigure, setInsertionPoint, const QPointF &, m_insertion)
+ENGINE_CHANGE_SETTER(InsertFigure, setXscale, double, m_xscale)
+ENGINE_CHANGE_SETTER(InsertFigure, setYscale, double, m_yscale)
+ENGINE_CHANGE_SETTER(InsertFigure, setRotation, double, m_rotation)
+ENGINE_CHANGE_SETTER(InsertFigure, setVisible, bool, m_visible)
 
 Block *InsertFigure::referencedBlock() const
 {

@@ -2,30 +2,21 @@
 #include "platform/engine/styles.h"
 
 #include "platform/engine/document.h"
+#include "platform/engine/setters.h"
 
 namespace engine {
 
-#define STYLE_SETTER(Class, fn, type, field)                                                       \
-    void Class::fn(type v)                                                                         \
-    {                                                                                              \
-        if (field == v)                                                                            \
-            return;                                                                                \
-        field = v;                                                                                 \
-        changed();                                                                                 \
-    }
-
-STYLE_SETTER(TextStyle, setFontName, const QString &, m_fontName)
-STYLE_SETTER(TextStyle, setHeight, double, m_height)
-STYLE_SETTER(TextStyle, setFlags, int, m_flags)
-STYLE_SETTER(DimStyle, setTextStyleName, const QString &, m_textStyle)
-STYLE_SETTER(DimStyle, setTextHeight, double, m_textHeight)
-STYLE_SETTER(DimStyle, setArrowSize, double, m_arrowSize)
-STYLE_SETTER(DimStyle, setDimLineColor, QRgb, m_dimLineColor)
-STYLE_SETTER(DimStyle, setExtLineColor, QRgb, m_extLineColor)
-STYLE_SETTER(DimStyle, setTextColor, QRgb, m_textColor)
-STYLE_SETTER(DimStyle, setOptionFlags, int, m_options)
-STYLE_SETTER(DimStyle, setColorIndex, int, m_colorIndex)
-#undef STYLE_SETTER
+ENGINE_CHANGE_SETTER(TextStyle, setFontName, const QString &, m_fontName)
+ENGINE_CHANGE_SETTER(TextStyle, setHeight, double, m_height)
+ENGINE_CHANGE_SETTER(TextStyle, setFlags, int, m_flags)
+ENGINE_CHANGE_SETTER(DimStyle, setTextStyleName, const QString &, m_textStyle)
+ENGINE_CHANGE_SETTER(DimStyle, setTextHeight, double, m_textHeight)
+ENGINE_CHANGE_SETTER(DimStyle, setArrowSize, double, m_arrowSize)
+ENGINE_CHANGE_SETTER(DimStyle, setDimLineColor, QRgb, m_dimLineColor)
+ENGINE_CHANGE_SETTER(DimStyle, setExtLineColor, QRgb, m_extLineColor)
+ENGINE_CHANGE_SETTER(DimStyle, setTextColor, QRgb, m_textColor)
+ENGINE_CHANGE_SETTER(DimStyle, setOptionFlags, int, m_options)
+ENGINE_CHANGE_SETTER(DimStyle, setColorIndex, int, m_colorIndex)
 
 void TextStyle::changed()
 {
