@@ -331,8 +331,3 @@ void frmMain::UtilityTimerFired()
         close();
 }
 
-void ExitProgram(int32_t action, int32_t delay)
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->ExitProgram(action, delay);
-}

@@ -5,6 +5,7 @@
 #include "document/pagemodel.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
+#include "document/projecthooks.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
 #include "platform/engine/figures.h"
@@ -275,6 +276,20 @@ TEST_F(ProjectOpenTest, IncompleteFiguresRemovedOnOpeningAreLogged)
     });
     engine::Document original;
     ASSERT_TRUE(original.Open(m_work.filePath("incomplete.vdf")).ok());
+    // The clean-up's rule belongs to the text boxes; here it removes the two figures added
+    // last, and opening must log what it removed.
+    std::function<int32_t(engine::Document &, QStringList *)> &cleanUp =
+        ProjectLifecycle().CleanProjectFigures;
+    const auto previous = cleanUp;
+    const std::shared_ptr<void> restore(nullptr, [&](void *) { cleanUp = previous; });
+    cleanUp = [](engine::Document &d, QStringList *removed) {
+        for (int n = 0; n < 2; ++n) {
+            engine::Figure *f = d.Figures().item(d.Figures().count() - 1);
+            removed->append(f->handle() + " \"" + f->Label() + "\"");
+            d.DeleteFigure(f);
+        }
+        return 2;
+    };
     ASSERT_TRUE(Open(m_work.path(), "incomplete.vdf").ok());
     EXPECT_EQ(ProjectDocument().Figures().count(), original.Figures().count() - 2);
     EXPECT_FALSE(ProjectDocument().modified());

@@ -9,7 +9,7 @@
 #include "core/settings.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
-#include "document/shippeddata.h"
+#include "datagen/shippeddata.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"

@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
-#include "document/shippeddata.h"
+#include "datagen/shippeddata.h"
 #include "document/versioninfo.h"
 #include "mainwindow/frmmain.h"
 #include "support/testsupport.h"

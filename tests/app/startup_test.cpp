@@ -1,6 +1,7 @@
 // The program's real start-up on a fresh home folder: folders, the framed activity log in step
 // order, the main window, closing it, a second start; the screen check, the missing
 // application-data folder, unexpected errors and the key that turns the update check off.
+#include "app/composition.h"
 #include "core/activitylog.h"
 #include "core/commandline.h"
 #include "core/fileio.h"
@@ -11,7 +12,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "document/projectfiles.h"
-#include "document/shippeddata.h"
+#include "datagen/shippeddata.h"
 #include "mainwindow/commandtable.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/view.h"
@@ -41,6 +42,7 @@ class StartupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        InstallProgramHooks();
         m_savedGlobals = Globals();
         m_savedSettings = Settings();
         m_savedServices = StartupEnvironment();
@@ -66,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        if (frmMain *w = StartupMainWindow())
+        if (frmMain *w = Window())
             delete w;
         StartupEnvironment() = m_savedServices;
         SetCommandLine(QString());
@@ -87,6 +89,9 @@ protected:
         }
         ASSERT_TRUE(SeedShippedData(generated).ok());
     }
+
+    // The main window start-up made, or null.
+    static frmMain *Window() { return dynamic_cast<frmMain *>(StartupMainWindow()); }
 
     static QStringList FileLines(const QString &path)
     {
@@ -237,7 +242,7 @@ TEST_F(StartupTest, FreshHomeCreatesFoldersLogsTheStepsAndShowsTheWindow)
     EXPECT_EQ(ReadRegistryValue("Settings", "Create Record Ids"), QStringLiteral("0"));
     EXPECT_TRUE(messages.empty());
 
-    frmMain *w = StartupMainWindow();
+    frmMain *w = Window();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isEnabled());
@@ -283,7 +288,7 @@ TEST_F(StartupTest, SecondStartReopensTheLastProject)
         GTEST_SKIP() << "projects cannot be saved yet, so there is no last project to reopen";
     Settings().RecentProjects[0] = {JoinPath(folder, name), folder, name};
     Settings().LoadLastProject = true;
-    ASSERT_TRUE(StartupMainWindow()->close());
+    ASSERT_TRUE(Window()->close());
 
     CurrentProjectFile().clear();
     Main();
@@ -311,7 +316,7 @@ TEST_F(StartupTest, ScreenBelow1024x768EndsWithTheScreenMessageAndAStartupLog)
         if (c.Starts) {
             EXPECT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
             EXPECT_TRUE(messages.empty());
-            delete StartupMainWindow();
+            delete Window();
             continue;
         }
         EXPECT_EQ(StartupRun().Outcome, StartupOutcome::FailedExit);
@@ -407,8 +412,8 @@ TEST_F(StartupTest, PressingUDuringTheSplashTurnsTheStartupUpdateCheckOff)
     Main();
     ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
     EXPECT_FALSE(Settings().CheckForUpdatesOnStartUp);
-    ASSERT_NE(StartupMainWindow()->MenuAction(235), nullptr);
-    EXPECT_FALSE(StartupMainWindow()->MenuAction(235)->isChecked());
+    ASSERT_NE(Window()->MenuAction(235), nullptr);
+    EXPECT_FALSE(Window()->MenuAction(235)->isChecked());
     const QStringList log = FileLines(ActivityLogPath());
     EXPECT_FALSE(log.contains(QStringLiteral("Check for updates on startup")));
     EXPECT_TRUE(log.contains(QStringLiteral("Set update buttons")));
