@@ -5,13 +5,26 @@
 #include "libraries/mainlibrarysymbols.h"
 #include "plan/wallsnaptable.h"
 #include "platform/helper/klvdll.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// InitializeGlobalValues resets tables that later tests of this program read: they get back
+// what they had.
+struct KeptTables
+{
+    testsupport::ScopedOverride<GlobalValues> globals{Globals()};
+    testsupport::ScopedOverride<std::vector<WallSnapInfo>> walls{WallSnapTable()};
+    testsupport::ScopedOverride<std::vector<LibrarySymbolCell>> symbols{MainLibrarySymbols()};
+    testsupport::ScopedOverride<std::vector<PageRect>> pages{CurrentPageRects()};
+    testsupport::ScopedOverride<VersionInfo> version{CurrentVersionInfo()};
+};
+
 TEST(InitializeGlobalValues, SetsTheTablesAndLimits)
 {
+    const KeptTables kept;
     WallSnapTable().assign(3, WallSnapInfo{12345.54321, 1, 1, 5.0, 1, 2.0, {0.0, 1.0}});
     MainLibrarySymbols().assign(4, LibrarySymbolCell{7, 1});
     CurrentPageRects().assign(5, PageRect{0, 0, 8.5, 11});
@@ -51,6 +64,7 @@ TEST(InitializeGlobalValues, SetsTheTablesAndLimits)
 
 TEST(InitializeGlobalValues, LibraryBuildFoldersHoldTheTwelveFolders)
 {
+    const KeptTables kept;
     InitializeGlobalValues();
     const auto &folders = Globals().LibraryBuildFolders;
     struct Entry

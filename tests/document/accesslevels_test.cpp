@@ -50,10 +50,6 @@ class AccessLevelWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_globals = Globals();
-        m_settings = Settings();
-        m_record = CurrentVersionInfo();
-        m_state = VersionInfoGlobals();
         Globals().ScreenWidthPixels = 1280;
         Globals().ScreenHeightPixels = 1024;
         BuildColorTable();
@@ -65,10 +61,6 @@ protected:
     void TearDown() override
     {
         w.reset();
-        Globals() = m_globals;
-        Settings() = m_settings;
-        CurrentVersionInfo() = m_record;
-        VersionInfoGlobals() = m_state;
         ProjectDocument().setModified(false);
     }
     bool Enabled(int32_t id) const { return bar->FindEntry(id)->Enabled; }
@@ -77,10 +69,10 @@ protected:
     testsupport::ScopedHome home;
     std::unique_ptr<frmMain> w;
     CommandBar *bar = nullptr;
-    GlobalValues m_globals;
-    ProgramSettings m_settings;
-    VersionInfo m_record;
-    VersionInfoState m_state;
+    testsupport::ScopedOverride<GlobalValues> m_globals{Globals()};
+    testsupport::ScopedOverride<ProgramSettings> m_settings{Settings()};
+    testsupport::ScopedOverride<VersionInfo> m_record{CurrentVersionInfo()};
+    testsupport::ScopedOverride<VersionInfoState> m_state{VersionInfoGlobals()};
 };
 
 } // namespace
