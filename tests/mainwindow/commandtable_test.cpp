@@ -97,12 +97,14 @@ TEST(CommandTable, EveryParentIsAMenuThatComesBeforeItsEntries)
         seen.emplace(d.Id, d.Kind);
     }
     // Every menu and sub-menu holds something.
-    for (const auto &[id, kind] : seen)
-        if (kind == CommandKind::Menu || kind == CommandKind::SubMenu)
+    for (const auto &[id, kind] : seen) {
+        if (kind == CommandKind::Menu || kind == CommandKind::SubMenu) {
             EXPECT_TRUE(
                 std::any_of(CommandCatalogue().begin(), CommandCatalogue().end(),
                             [id = id](const CommandDefinition &d) { return d.Parent == id; }))
                 << "empty menu " << id;
+        }
+    }
 }
 
 TEST(CommandTable, EveryCommandHasABranchOrAWaitingRoutineNote)
@@ -152,9 +154,11 @@ TEST(CommandTable, ThePendingNoteReaderFindsIdsRangesAndExceptions)
 
 TEST(CommandTable, VisibleCommandsHaveACaption)
 {
-    for (const CommandDefinition &d : CommandCatalogue())
-        if (!d.HiddenAtStart)
+    for (const CommandDefinition &d : CommandCatalogue()) {
+        if (!d.HiddenAtStart) {
             EXPECT_FALSE(QString(d.Caption).remove(QLatin1Char('&')).trimmed().isEmpty()) << d.Id;
+        }
+    }
 }
 
 TEST(CommandTable, KeyBindingsAreUniqueAndTakenFromTheMenuBarEntries)
