@@ -43,9 +43,6 @@ protected:
     void SetUp() override
     {
         InstallProgramHooks();
-        m_savedGlobals = Globals();
-        m_savedSettings = Settings();
-        m_savedServices = StartupEnvironment();
         StartupServices &env = StartupEnvironment();
         env.ScreenSize = [this] { return screen; };
         env.Message = [this](const QString &prompt, int32_t, const QString &title) {
@@ -70,12 +67,9 @@ protected:
     {
         if (frmMain *w = Window())
             delete w;
-        StartupEnvironment() = m_savedServices;
         SetCommandLine(QString());
         SetUseOwnMessageBox(false);
         SetLoggingLevel(-1);
-        Globals() = m_savedGlobals;
-        Settings() = m_savedSettings;
     }
 
     // The installer's part: the shipped projects in the application-data and documents folders.
@@ -121,9 +115,10 @@ protected:
 
 private:
     QTimer m_dismisser;
-    GlobalValues m_savedGlobals;
-    ProgramSettings m_savedSettings;
-    StartupServices m_savedServices;
+    // Put back after TearDown has closed the main window, on every path.
+    testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
+    testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
+    testsupport::ScopedOverride<StartupServices> m_savedServices{StartupEnvironment()};
 };
 
 // True when `expected` appears in `lines` in this order (other lines may come between).

@@ -1,12 +1,21 @@
 // The start-up values of the shared tables.
 #include "core/globals.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// InitializeGlobalValues resets tables that later tests of this program read: they get back
+// what they had.
+struct KeptTables
+{
+    testsupport::ScopedOverride<GlobalValues> globals{Globals()};
+};
+
 TEST(InitializeGlobalValues, SetsTheTablesAndLimits)
 {
+    const KeptTables kept;
     Globals().SymbolInsertDefaults[3].Angle = 90.0;
 
     InitializeGlobalValues();
@@ -29,6 +38,7 @@ TEST(InitializeGlobalValues, SetsTheTablesAndLimits)
 
 TEST(InitializeGlobalValues, LibraryBuildFoldersHoldTheTwelveFolders)
 {
+    const KeptTables kept;
     InitializeGlobalValues();
     const auto &folders = Globals().LibraryBuildFolders;
     struct Entry

@@ -50,10 +50,6 @@ class AccessLevelWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_globals = Globals();
-        m_settings = Settings();
-        m_record = CurrentVersionInfo();
-        m_state = VersionInfoGlobals();
         Globals().ScreenWidthPixels = 1280;
         Globals().ScreenHeightPixels = 1024;
         BuildColorTable();
@@ -61,10 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        Globals() = m_globals;
-        Settings() = m_settings;
-        CurrentVersionInfo() = m_record;
-        VersionInfoGlobals() = m_state;
         ProjectDocument().setModified(false);
     }
     bool Enabled(int32_t id) const { return w.Enabled(id); }
@@ -72,11 +64,11 @@ protected:
     bool Hidden(MainWindowPane pane) const { return !w.PaneVisible(pane); }
 
     testsupport::ScopedHome home;
+    testsupport::ScopedOverride<GlobalValues> m_globals{Globals()};
+    testsupport::ScopedOverride<ProgramSettings> m_settings{Settings()};
+    testsupport::ScopedOverride<VersionInfo> m_record{CurrentVersionInfo()};
+    testsupport::ScopedOverride<VersionInfoState> m_state{VersionInfoGlobals()};
     testsupport::FakeMainWindow w;
-    GlobalValues m_globals;
-    ProgramSettings m_settings;
-    VersionInfo m_record;
-    VersionInfoState m_state;
 };
 
 } // namespace
