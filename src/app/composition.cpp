@@ -9,8 +9,8 @@
 #include "core/startup.h"
 #include "document/pageselector.h"
 #include "document/project.h"
-#include "document/projecthooks.h"
 #include "document/projectfiles.h"
+#include "document/projecthooks.h"
 #include "document/projectinfo.h"
 #include "document/recentfiles.h"
 #include "editing/selectionhistory.h"
@@ -70,8 +70,8 @@ void InstallStartupSteps()
     s.SetRulerSnap = SetRulerSnap;
 
     s.BuildSymbolLibraries = BuildSymbolLibraries;
-    s.LoadFileProcedure = [](bool templateMode, QString &folder, QString &fileName,
-                             bool showErrors, bool showDialog) {
+    s.LoadFileProcedure = [](bool templateMode, QString &folder, QString &fileName, bool showErrors,
+                             bool showDialog) {
         return LoadFileProcedure(templateMode, folder, fileName, showErrors, showDialog);
     };
     s.ResetProjectState = ResetProjectState;

@@ -53,8 +53,7 @@ public:
     // Start-up's steps on the window while it is hidden, then shown.
     virtual void BuildMenu() = 0;
     virtual void SetLayoutLimits(int screenWidthPixels) = 0;
-    virtual void SetDividerPositions(int32_t vertical0, int32_t vertical1,
-                                     int32_t horizontal0) = 0;
+    virtual void SetDividerPositions(int32_t vertical0, int32_t vertical1, int32_t horizontal0) = 0;
     virtual void InitializeControls() = 0;
     virtual void ApplyColors() = 0;
     virtual void ResizeFormObjects() = 0;

@@ -4,8 +4,6 @@
 #include "core/colortable.h"
 #include "core/fonthelpers.h"
 
-#include <QPainter>
-#include <QPen>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -13,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>

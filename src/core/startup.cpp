@@ -9,8 +9,8 @@
 #include "core/fonthelpers.h"
 #include "core/globals.h"
 #include "core/hooks.h"
-#include "core/mainwindowinterface.h"
 #include "core/listhelpers.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "core/registry.h"
@@ -35,8 +35,8 @@
 #include <QToolTip>
 #include <QUrl>
 #include <exception>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -569,10 +569,10 @@ void ShowMainWindow(MainWindowInterface &window)
     QToolTip::setFont(tips);
 
     const ProgramSettings &s = Settings();
-    window.SetDividerPositions(
-        s.VerticalDivider0 > 0 ? s.VerticalDivider0 : 215,
-        s.VerticalDivider1 > 0 ? s.VerticalDivider1 : Globals().ScreenWidthPixels - 320,
-        s.HorizontalDivider0 > 0 ? s.HorizontalDivider0 : 250);
+    window.SetDividerPositions(s.VerticalDivider0 > 0 ? s.VerticalDivider0 : 215,
+                               s.VerticalDivider1 > 0 ? s.VerticalDivider1
+                                                      : Globals().ScreenWidthPixels - 320,
+                               s.HorizontalDivider0 > 0 ? s.HorizontalDivider0 : 250);
 
     Step(QStringLiteral("Showing main form"));
     window.Widget()->show();

@@ -68,49 +68,50 @@ struct StartupStepRoutines
     std::vector<std::function<void()>> InitializeGlobalValues;
 
     // Tables (steps 1 to 25).
-    std::function<void()> ClearOrganizerLists;                           // libraries
-    std::function<void()> SetInventoryCategoryNames;                     // inventory
-    std::function<void()> InitializeCategoryTable;                       // plan
-    std::function<void()> InitLibraryLayout;                             // libraries
-    std::function<void()> InitializeDrawingToolValues;                   // canvas
-    std::function<void()> BuildHatchPatternTable;                        // properties
-    std::function<void()> LoadPenStyleTable;                             // canvas
-    std::function<void(bool counterClockwise)> SetRotateToolbarImages;   // properties
+    std::function<void()> ClearOrganizerLists;                         // libraries
+    std::function<void()> SetInventoryCategoryNames;                   // inventory
+    std::function<void()> InitializeCategoryTable;                     // plan
+    std::function<void()> InitLibraryLayout;                           // libraries
+    std::function<void()> InitializeDrawingToolValues;                 // canvas
+    std::function<void()> BuildHatchPatternTable;                      // properties
+    std::function<void()> LoadPenStyleTable;                           // canvas
+    std::function<void(bool counterClockwise)> SetRotateToolbarImages; // properties
     std::function<ErrorResult(const QString &databaseFolder, bool showDoneMessage)>
-        AssignMissingRecordIds;                                          // inventory
+        AssignMissingRecordIds; // inventory
 
     // The main window (steps 26 to 43).
-    std::function<MainWindowInterface *()> CreateMainWindow;             // main window
-    std::function<void()> BuildSecondaryWindowToolbar;                   // main window
-    std::function<void()> EraseProjectInfo;                              // document
+    std::function<MainWindowInterface *()> CreateMainWindow; // main window
+    std::function<void()> BuildSecondaryWindowToolbar;       // main window
+    std::function<void()> EraseProjectInfo;                  // document
     std::function<void(std::function<void(int32_t commandId, const QString &caption)>)>
-        SetMruMenuLineWriter;                                            // document
-    std::function<void()> SetMruMenuLines;                               // document
-    std::function<void()> SetNewProjectMruMenuLines;                     // document
-    std::function<void(bool enabled)> EnableDocumentCommands;            // main window
-    std::function<void()> InitializeDrawingToolCursor;                   // canvas
-    std::function<void(bool running)> SetScaleRatioCalculatorCaption;    // canvas
-    std::function<ErrorResult()> MergeDefaultWallSnapInfo;               // plan
-    std::function<void(int32_t colour)> SetPanelControlsForeColor;       // main window
-    std::function<void(int32_t rows, int32_t fieldsPerRow)> PreloadPropertiesInventoryRows; // properties
-    std::function<void()> SetEditMenuCaptions;                           // main window
-    std::function<void()> SetMainLibraryColors;                          // libraries
-    std::function<void()> SetSubLibraryColors;                           // libraries
-    std::function<void(int32_t mode)> ResetSelectionProperties;          // properties
-    std::function<void()> SetDefaultSymbolListFormats;                   // document
-    std::function<ErrorResult()> LoadWallSnapInfo;                       // plan
-    std::function<void(int32_t mode)> SetRulerSnap;                      // plan
+        SetMruMenuLineWriter;                                         // document
+    std::function<void()> SetMruMenuLines;                            // document
+    std::function<void()> SetNewProjectMruMenuLines;                  // document
+    std::function<void(bool enabled)> EnableDocumentCommands;         // main window
+    std::function<void()> InitializeDrawingToolCursor;                // canvas
+    std::function<void(bool running)> SetScaleRatioCalculatorCaption; // canvas
+    std::function<ErrorResult()> MergeDefaultWallSnapInfo;            // plan
+    std::function<void(int32_t colour)> SetPanelControlsForeColor;    // main window
+    std::function<void(int32_t rows, int32_t fieldsPerRow)>
+        PreloadPropertiesInventoryRows;                         // properties
+    std::function<void()> SetEditMenuCaptions;                  // main window
+    std::function<void()> SetMainLibraryColors;                 // libraries
+    std::function<void()> SetSubLibraryColors;                  // libraries
+    std::function<void(int32_t mode)> ResetSelectionProperties; // properties
+    std::function<void()> SetDefaultSymbolListFormats;          // document
+    std::function<ErrorResult()> LoadWallSnapInfo;              // plan
+    std::function<void(int32_t mode)> SetRulerSnap;             // plan
 
     // The first project (steps 44 and 45).
-    std::function<ErrorResult()> BuildSymbolLibraries;                   // libraries
+    std::function<ErrorResult()> BuildSymbolLibraries; // libraries
     std::function<ErrorResult(bool templateMode, QString &folder, QString &fileName,
                               bool showErrors, bool showDialog)>
-        LoadFileProcedure;                                               // document
-    std::function<void()> ResetProjectState;                             // document
-    std::function<void()> LoadDefaultNewProject;                         // document
-    std::function<void(const QString &fileName)> SetCurrentProjectFile;  // document
-    std::function<QString()> CurrentProjectFile;                         // document
-    std::function<void(float version)> SetProjectFileVersion;            // document
+        LoadFileProcedure;                                              // document
+    std::function<void()> ResetProjectState;                            // document
+    std::function<void()> LoadDefaultNewProject;                        // document
+    std::function<void(const QString &fileName)> SetCurrentProjectFile; // document
+    std::function<QString()> CurrentProjectFile;                        // document
+    std::function<void(float version)> SetProjectFileVersion;           // document
 
     // Showing the window (steps 46 to 50).
     std::function<void(int32_t selector, int32_t category, int32_t transposition,
@@ -122,13 +123,13 @@ struct StartupStepRoutines
     std::function<void(int32_t on)> SetKeyboardHookMonitoring;           // canvas
 
     // After start-up (steps 51 to 53).
-    std::function<QString()> GetImportNewDatabasePath;                   // inventory
-    std::function<void(const QString &path)> SetImportNewDatabasePath;   // inventory
+    std::function<QString()> GetImportNewDatabasePath;                 // inventory
+    std::function<void(const QString &path)> SetImportNewDatabasePath; // inventory
     std::function<ErrorResult(const QString &source, const QString &database,
                               bool useMainProgressBar)>
-        ImportInventory;                                                 // inventory
+        ImportInventory; // inventory
     std::function<ErrorResult(const QString &source, const QString &database)>
-        ImportQuickLinks;                                                // inventory
+        ImportQuickLinks; // inventory
 };
 StartupStepRoutines &StartupSteps();
 

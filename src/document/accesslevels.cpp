@@ -1,12 +1,12 @@
 // Access levels and lock passwords in the main window, and their command flows.
 #include "document/accesslevels.h"
 
+#include "core/mainwindowinterface.h"
 #include "document/frmpassword.h"
 #include "document/frmversioninfo.h"
 #include "document/lockpasswords.h"
-#include "platform/helper/klvdll.h"
 #include "document/projecthooks.h"
-#include "core/mainwindowinterface.h"
+#include "platform/helper/klvdll.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ void ApplyAccessLevels(const VersionInfo &record)
         return;
     using namespace VersionInfoCommand;
     const AccessLevelStates s = GetAccessLevelStates(record);
-    for (MainWindowPane pane : {MainWindowPane::ProjectTree, MainWindowPane::CanvasContainer,
-                                MainWindowPane::Properties})
+    for (MainWindowPane pane :
+         {MainWindowPane::ProjectTree, MainWindowPane::CanvasContainer, MainWindowPane::Properties})
         w->SetPaneVisible(pane, s.DrawingVisible);
     MainWindowInterface *bar = w;
     bar->SetCommandEnabled(EditMenu, s.EditMenuEnabled);

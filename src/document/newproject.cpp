@@ -2,17 +2,17 @@
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/globals.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "document/pagemodel.h"
+#include "document/pageselector.h"
+#include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
-#include "document/pageselector.h"
+#include "document/projecthooks.h"
 #include "document/versioninfo.h"
 #include "platform/engine/view.h"
-#include "document/projecthooks.h"
-#include "document/project.h"
-#include "core/mainwindowinterface.h"
 
 #include <QApplication>
 #include <QLabel>

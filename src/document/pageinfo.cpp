@@ -1,9 +1,9 @@
 // Reading, writing and creating the page-information property objects.
 #include "document/pageinfo.h"
-#include "document/project.h"
 
 #include "core/activitylog.h"
 #include "core/textroutines.h"
+#include "document/project.h"
 #include "document/propertystore.h"
 #include "platform/helper/klvdll.h"
 

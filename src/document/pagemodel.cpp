@@ -1,14 +1,14 @@
 // The page model: page grid arithmetic and the paper and work-area rectangles of the categories.
 #include "document/pagemodel.h"
-#include "document/project.h"
 
 #include "core/activitylog.h"
 #include "document/categorylayers.h"
 #include "document/pageselector.h"
+#include "document/project.h"
+#include "document/projecthooks.h"
 #include "document/propertystore.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
-#include "document/projecthooks.h"
 
 #include <cmath>
 #include <functional>

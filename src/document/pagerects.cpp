@@ -1,5 +1,6 @@
 // The paper rectangles of the current page category.
 #include "document/pagerects.h"
+
 #include "document/project.h"
 
 std::vector<PageRect> &CurrentPageRects()

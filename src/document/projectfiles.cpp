@@ -55,4 +55,3 @@ QString WithVdfExtension(const QString &name)
         return name + QStringLiteral(".vdf");
     return name;
 }
-

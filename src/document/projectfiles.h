@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/mainwindowinterface.h" // SetMainWindowEnabled
-
 #include "platform/engine/document.h"
 #include "platform/errorresult.h"
 

@@ -1,7 +1,7 @@
 // Moving the project's measurement settings between the record and the document.
 #include "document/projectinfo.h"
-#include "document/project.h"
 
+#include "document/project.h"
 #include "document/propertystore.h"
 
 #include <QLocale>

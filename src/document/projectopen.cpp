@@ -2,6 +2,7 @@
 // LoadVDFile and the drawing tool styles that opening and saving make sure of.
 #include "core/activitylog.h"
 #include "core/fileio.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "core/textencoding.h"
@@ -9,19 +10,17 @@
 #include "document/categorylayers.h"
 #include "document/pagemodel.h"
 #include "document/pageselector.h"
+#include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
+#include "document/projecthooks.h"
 #include "document/projectinfo.h"
 #include "document/projectsplash.h"
 #include "document/propertystore.h"
+#include "document/recentfiles.h"
 #include "document/versioninfo.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
-
-#include "document/recentfiles.h"
-#include "document/projecthooks.h"
-#include "document/project.h"
-#include "core/mainwindowinterface.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -209,8 +208,9 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     LogDetail(QStringLiteral("Set properties page select vd width"));
     PlacePageSelectThumbnails();
     LogDetail(QStringLiteral("Set properties window for object"));
-    CallHook(ProjectLifecycle().SetupPropertiesWindow, CallHook(ProjectLifecycle().SelectionToSetupCode, 1, 0, 0, 0, QStringLiteral("0")),
-                          QStringLiteral("0"), false);
+    CallHook(ProjectLifecycle().SetupPropertiesWindow,
+             CallHook(ProjectLifecycle().SelectionToSetupCode, 1, 0, 0, 0, QStringLiteral("0")),
+             QStringLiteral("0"), false);
 
     if (templateMode)
         LogDetail(QStringLiteral("Add template MRU"));
@@ -267,7 +267,8 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         working->RemoveAll();
     }
     LogDetail(QStringLiteral("Set ruler visible"));
-    CallHook(ProjectLifecycle().SetVisibleRuler, CallHook(ProjectLifecycle().GetVisibleRulerSetting), false);
+    CallHook(ProjectLifecycle().SetVisibleRuler,
+             CallHook(ProjectLifecycle().GetVisibleRulerSetting), false);
     CallHook(ProjectLifecycle().UpdateRulerMenuChecks);
     LogDetail(QStringLiteral("Create edit menu select specific type"));
     CallHook(ProjectLifecycle().FillSelectByObjectTypeList);

@@ -2,21 +2,20 @@
 // WriteProjectFile, which asks before an older file is overwritten and writes every property.
 #include "core/activitylog.h"
 #include "core/fileio.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "document/pageinfo.h"
 #include "document/pagemodel.h"
 #include "document/pageselector.h"
+#include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
+#include "document/projecthooks.h"
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
-#include "document/versioninfo.h"
-
 #include "document/recentfiles.h"
-#include "document/projecthooks.h"
-#include "document/project.h"
-#include "core/mainwindowinterface.h"
+#include "document/versioninfo.h"
 
 #include <QDateTime>
 
@@ -143,8 +142,8 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     std::array<RulerPlace, 2> places;
     for (int32_t ruler : {0, 1}) {
         if (RulerInserts()[size_t(ruler)])
-            places[size_t(ruler)].Reference =
-                CallHook(ProjectLifecycle().GetPreviousNonRulerEntity, RulerInserts()[size_t(ruler)]);
+            places[size_t(ruler)].Reference = CallHook(ProjectLifecycle().GetPreviousNonRulerEntity,
+                                                       RulerInserts()[size_t(ruler)]);
     }
     if (places[0].Reference && places[0].Reference == RulerGridInserts()[1])
         places[0].Reference = places[1].Reference;
@@ -190,7 +189,8 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
 
     CreateDrawingToolStyles();
     CallHook(ProjectLifecycle().BuildPageRuler, CallHook(ProjectLifecycle().LoadRulerSettings, 0));
-    CallHook(ProjectLifecycle().BuildFloorPlanRuler, CallHook(ProjectLifecycle().LoadRulerSettings, 1));
+    CallHook(ProjectLifecycle().BuildFloorPlanRuler,
+             CallHook(ProjectLifecycle().LoadRulerSettings, 1));
     // The ruler whose reference comes first goes back first (the floor-plan ruler on a tie).
     const std::array<int32_t, 2> order = places[0].Position < places[1].Position
                                              ? std::array<int32_t, 2>{0, 1}
@@ -212,7 +212,8 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     const int32_t visible = CallHook(ProjectLifecycle().GetVisibleRulerSetting);
     if (visible >= 0 && visible <= 1 && rulerSelected) {
         CallHook(ProjectLifecycle().ResetSelectionProperties, 0);
-        CallHook(ProjectLifecycle().AddObjectToSelectionSet, RulerInserts()[size_t(visible)], QStringLiteral("0"));
+        CallHook(ProjectLifecycle().AddObjectToSelectionSet, RulerInserts()[size_t(visible)],
+                 QStringLiteral("0"));
     }
     CallHook(ProjectLifecycle().SetVisibleRuler, visible, true);
     SetMainWindowEnabled(true);

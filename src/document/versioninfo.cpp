@@ -1,11 +1,11 @@
 // The version information of the open project and its storage in the project document.
 #include "document/versioninfo.h"
-#include "document/project.h"
 
 #include "core/fileio.h"
 #include "core/globals.h"
 #include "document/lockpasswords.h"
 #include "document/pagemodel.h"
+#include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/propertystore.h"
 #include "platform/engine/figures.h"

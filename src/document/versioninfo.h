@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/versionrecord.h"
-
 #include "platform/errorresult.h"
 
 #include <QString>
@@ -19,7 +18,6 @@ class Figure;
 struct PageView;
 // The saved views of the page categories 1 to 6 (PageViewSet of the page model).
 using VersionInfoPageViews = std::array<PageView, 7>;
-
 
 // The version information of the open project.
 VersionInfo &CurrentVersionInfo();

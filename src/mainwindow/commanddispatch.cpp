@@ -348,4 +348,3 @@ void frmMain::UtilityTimerFired()
     if (action == UnloadMainWindowAction)
         close();
 }
-

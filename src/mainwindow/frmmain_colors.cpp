@@ -57,5 +57,3 @@ void frmMain::ApplyColors()
     if (QMenuBar *bar = menuBar(); bar && bar->property("built").toBool())
         SetBackground(bar, ColorTableColor(0));
 }
-
-

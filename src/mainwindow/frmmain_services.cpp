@@ -1,7 +1,6 @@
 // frmMain's side of the main-window interface: command entries, panes and status panes as the
 // rest of the program asks for them.
 #include "mainwindow/frmmain.h"
-
 #include "platform/engine/view.h"
 
 #include <QLabel>

@@ -1,7 +1,6 @@
 // Placeholders for the second half of the shell; see pendingcommands.h.
 #include "mainwindow/pendingcommands.h"
 
-
 void UpdateEditCommandStates() {}
 void ExecuteToolbarButton(int32_t) {}
 void ExecuteSelectByObjectType() {}

@@ -4,7 +4,6 @@
 #include "document/projecthooks.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
-
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>

@@ -17,13 +17,13 @@ TEST(CleanProjectFigures, RemovesFiguresWithIncompleteLabels)
         bool Stays;
     };
     const Case cases[] = {
-        {"1,2,3", false, true},      // complete
-        {"1,2,3,4,5", false, true},  // more fields
-        {"TITLE", false, true},      // a name of its own, no fields
-        {"1,,-3", false, false},     // a field missing
-        {"", false, false},          // no Label at all
-        {" , ,x", false, false},     // blank fields
-        {"", true, true},            // texts follow the text boxes' rule
+        {"1,2,3", false, true},     // complete
+        {"1,2,3,4,5", false, true}, // more fields
+        {"TITLE", false, true},     // a name of its own, no fields
+        {"1,,-3", false, false},    // a field missing
+        {"", false, false},         // no Label at all
+        {" , ,x", false, false},    // blank fields
+        {"", true, true},           // texts follow the text boxes' rule
     };
     engine::Document d;
     for (const Case &c : cases) {

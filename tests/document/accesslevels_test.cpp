@@ -55,10 +55,7 @@ protected:
         BuildColorTable();
         ProjectDocument().setModified(false);
     }
-    void TearDown() override
-    {
-        ProjectDocument().setModified(false);
-    }
+    void TearDown() override { ProjectDocument().setModified(false); }
     bool Enabled(int32_t id) const { return w.Enabled(id); }
     QString Caption(int32_t id) const { return w.Caption(id); }
     bool Hidden(MainWindowPane pane) const { return !w.PaneVisible(pane); }

@@ -1,9 +1,9 @@
 // The shipped project files: what they hold, and seeding them without replacing a user's files.
+#include "datagen/shippeddata.h"
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"
 #include "document/pagemodel.h"
 #include "document/propertystore.h"
-#include "datagen/shippeddata.h"
 #include "document/versioninfo.h"
 #include "platform/engine/layer.h"
 #include "platform/helper/klvdll.h"

@@ -386,3 +386,44 @@ TEST(MainWindowStartup, CreateAndShowMainWindowGivesAUsableWindow)
     delete w;
     EXPECT_EQ(MainWindowShell().Window, nullptr);
 }
+
+namespace {
+
+// What the layers below see of the main window: the registered interface reaches the menu
+// entries, the panes and the canvas of this window, and goes when the window goes.
+TEST_F(MainWindowTest, TheRestOfTheProgramReachesItThroughItsInterface)
+{
+    ASSERT_EQ(CurrentMainWindow(), w.get());
+    MainWindowInterface *i = CurrentMainWindow();
+
+    i->SetCommandCaption(187, QStringLiteral("Enter Owner Information Password..."));
+    i->SetCommandEnabled(117, false);
+    EXPECT_EQ(w->MenuAction(187)->text(), QStringLiteral("Enter Owner Information Password..."));
+    EXPECT_FALSE(w->MenuAction(117)->isEnabled());
+    EXPECT_EQ(i->CommandCaption(187), QStringLiteral("Enter Owner Information Password..."));
+    EXPECT_FALSE(i->HasCommand(9999));
+
+    const struct
+    {
+        MainWindowPane Pane;
+        QWidget *Widget;
+    } panes[] = {{MainWindowPane::ProjectTree, w->picTreeView},
+                 {MainWindowPane::Canvas, w->VDPro1},
+                 {MainWindowPane::CanvasContainer, w->picVdPro},
+                 {MainWindowPane::Properties, w->picProperties}};
+    for (const auto &p : panes) {
+        i->SetPaneVisible(p.Pane, false);
+        EXPECT_TRUE(p.Widget->isHidden());
+        i->SetPaneVisible(p.Pane, true);
+        EXPECT_FALSE(p.Widget->isHidden());
+    }
+    EXPECT_EQ(MainCanvasView(), w->VDPro1);
+    SetMainWindowCaption(QStringLiteral("Kitchen.vdf"));
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Kitchen")));
+
+    w.reset();
+    EXPECT_EQ(CurrentMainWindow(), nullptr);
+    SetMainWindowCaption(QStringLiteral("nothing happens")); // no window: no crash
+}
+
+} // namespace

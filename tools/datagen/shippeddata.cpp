@@ -11,7 +11,6 @@
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
-#include "document/propertystore.h"
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
 

@@ -5,8 +5,8 @@
 #include "platform/engine/binarystream.h"
 #include "platform/engine/document.h"
 
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <array>
 
