@@ -239,9 +239,11 @@ std::vector<Figure *> everyTenth(Document &doc)
 
 void BM_DeleteTenth(benchmark::State &state)
 {
+    std::unique_ptr<Document> doc;
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = makeClustered(int(state.range(0)));
+        doc.reset(); // the last plan goes outside the timing
+        doc = makeClustered(int(state.range(0)));
         doc->Extents();
         const std::vector<Figure *> picked = everyTenth(*doc);
         state.ResumeTiming();

@@ -1,7 +1,8 @@
-// Multi-level grid of bounding boxes. A figure goes to the finest level whose cells are at
-// least as large as the figure, so a cell of any level holds figures of about its size:
-// crowding (a floor plan packed into a small area) or spread never puts more than a few
-// neighbours into one cell, and no figure is copied into many cells.
+// Multi-level loose grid of bounding boxes. A figure goes to the finest level whose cells
+// are larger than the figure, into the one cell holding its box's lower corner; a query
+// looks one cell further down and left at each level. So a cell of any level holds
+// figures of about its size: crowding (a floor plan packed into a small area) or spread
+// never puts more than a few neighbours into one cell, and each figure is stored once.
 #include "platform/engine/spatialindex.h"
 
 #include <cmath>
@@ -26,14 +27,15 @@ int SpatialIndex::levelOf(const QRectF &box)
     if (!(std::abs(l) <= Reach && std::abs(r) <= Reach && std::abs(t) <= Reach &&
           std::abs(b) <= Reach))
         return -1; // also NaN
+    // Strictly larger than the figure, so that its far side lies within the next cell.
     const double size = std::max(std::abs(r - l), std::abs(b - t));
     int level = 0;
     double cell = BaseCell;
-    while (cell < size && level < Levels - 1) {
+    while (cell <= size && level < Levels - 1) {
         cell *= 2;
         ++level;
     }
-    return cell < size ? -1 : level;
+    return cell <= size ? -1 : level;
 }
 
 SpatialIndex::Cells SpatialIndex::cellsOf(const QRectF &box, int level)
@@ -57,9 +59,7 @@ void SpatialIndex::insert(Figure *figure, const QRectF &box)
     Level &lv = m_levels[size_t(level)];
     ++lv.count;
     const Cells c = cellsOf(box, level);
-    for (qint64 x = c.x0; x <= c.x1; ++x)
-        for (qint64 y = c.y0; y <= c.y1; ++y)
-            lv.cells[key(x, y)].push_back({box, figure});
+    lv.cells[key(c.x0, c.y0)].push_back({box, figure});
 }
 
 void SpatialIndex::remove(Figure *figure, const QRectF &box)
@@ -81,20 +81,13 @@ void SpatialIndex::remove(Figure *figure, const QRectF &box)
     }
     Level &lv = m_levels[size_t(level)];
     const Cells c = cellsOf(box, level);
-    bool found = false;
-    for (qint64 x = c.x0; x <= c.x1; ++x)
-        for (qint64 y = c.y0; y <= c.y1; ++y) {
-            auto it = lv.cells.find(key(x, y));
-            if (it == lv.cells.end())
-                continue;
-            found = drop(it.value()) || found;
-            if (it.value().empty())
-                lv.cells.erase(it);
-        }
-    if (found) {
-        --lv.count;
-        --m_count;
-    }
+    auto it = lv.cells.find(key(c.x0, c.y0));
+    if (it == lv.cells.end() || !drop(it.value()))
+        return;
+    if (it.value().empty())
+        lv.cells.erase(it);
+    --lv.count;
+    --m_count;
 }
 
 void SpatialIndex::clear()
@@ -122,17 +115,14 @@ void SpatialIndex::query(const QRectF &area, std::vector<Figure *> &out) const
         const Level &lv = m_levels[size_t(level)];
         if (lv.count == 0)
             continue;
-        const Cells q = cellsOf(a, level);
-        // A figure lies in up to four cells: it is reported from the first one the area
-        // covers, so each comes once.
-        auto visit = [&](qint64 x, qint64 y, const std::vector<Entry> &entries) {
-            for (const Entry &e : entries) {
-                if (!meets(e.box, a))
-                    continue;
-                const Cells own = cellsOf(e.box, level);
-                if (x == std::max(own.x0, q.x0) && y == std::max(own.y0, q.y0))
+        // A figure meeting the area has its lower corner at most one cell before it.
+        Cells q = cellsOf(a, level);
+        --q.x0;
+        --q.y0;
+        auto visit = [&](const std::vector<Entry> &entries) {
+            for (const Entry &e : entries)
+                if (meets(e.box, a))
                     out.push_back(e.figure);
-            }
         };
         const double covered = double(q.x1 - q.x0 + 1) * double(q.y1 - q.y0 + 1);
         if (covered > double(lv.cells.size())) {
@@ -141,7 +131,7 @@ void SpatialIndex::query(const QRectF &area, std::vector<Figure *> &out) const
                 const qint64 x = int32_t(uint32_t(it.key() >> 32));
                 const qint64 y = int32_t(uint32_t(it.key()));
                 if (x >= q.x0 && x <= q.x1 && y >= q.y0 && y <= q.y1)
-                    visit(x, y, it.value());
+                    visit(it.value());
             }
             continue;
         }
@@ -149,7 +139,7 @@ void SpatialIndex::query(const QRectF &area, std::vector<Figure *> &out) const
             for (qint64 y = q.y0; y <= q.y1; ++y) {
                 auto it = lv.cells.constFind(key(x, y));
                 if (it != lv.cells.cend())
-                    visit(x, y, it.value());
+                    visit(it.value());
             }
     }
 }

@@ -1,6 +1,6 @@
-// A multi-level grid of figure bounding boxes for point and area queries: each figure sits
-// in the level whose cell is as large as the figure, so it touches at most 2 x 2 cells,
-// however crowded or spread the drawing is.
+// A multi-level loose grid of figure bounding boxes for point and area queries: each
+// figure sits once, in the level whose cells are just larger than the figure, however
+// crowded or spread the drawing is.
 #pragma once
 
 #include <QHash>
