@@ -159,6 +159,114 @@ void BM_MoveThenFigureAt(benchmark::State &state)
     }
 }
 
+// 100 000 short lines (0.5 x 0.25 in) crowded into a 100 x 100 in floor plan.
+std::unique_ptr<Document> makeClustered(int count, double side = 100)
+{
+    auto doc = std::make_unique<Document>();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> pos(0, side);
+    for (int i = 0; i < count; ++i) {
+        const QPointF p(pos(rng), pos(rng));
+        auto f = CreateFigure(ObjectKind::Line);
+        figure_cast<LineFigure>(f.get())->setStartPoint(p);
+        figure_cast<LineFigure>(f.get())->setEndPoint(p + QPointF(0.5, 0.25));
+        doc->AddFigure(std::move(f));
+    }
+    return doc;
+}
+
+void BM_ClusteredFigureAt(benchmark::State &state)
+{
+    auto doc = makeClustered(int(state.range(0)));
+    doc->Extents();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> pos(0, 100);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc->FigureAt({pos(rng), pos(rng)}, 0.05));
+}
+
+// A room of 10 x 10 in of the crowded plan (about 1 000 figures).
+void BM_ClusteredRoomQuery(benchmark::State &state)
+{
+    auto doc = makeClustered(int(state.range(0)));
+    doc->Extents();
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> pos(0, 90);
+    size_t found = 0;
+    for (auto _ : state) {
+        const auto in = doc->FiguresIn(QRectF(pos(rng), pos(rng), 10, 10));
+        found += in.size();
+        benchmark::DoNotOptimize(in.data());
+    }
+    state.counters["figures"] = double(found) / double(state.iterations());
+}
+
+// A block of ten figures referenced 1 000 times in the crowded plan: one of its figures
+// moves, then a pick at a reference (the index must follow the references' new boxes).
+void BM_BlockEditThenFigureAt(benchmark::State &state)
+{
+    auto doc = makeClustered(int(state.range(0)));
+    Block *sym = doc->Blocks().Add(QStringLiteral("Sym"));
+    for (int i = 0; i < 10; ++i) {
+        auto f = CreateFigure(ObjectKind::Line);
+        figure_cast<LineFigure>(f.get())->setStartPoint({0, i * 0.05});
+        figure_cast<LineFigure>(f.get())->setEndPoint({0.4, i * 0.05});
+        sym->Figures().Add(std::move(f));
+    }
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> pos(0, 100);
+    for (int i = 0; i < 1000; ++i)
+        doc->AddBlockReference(QStringLiteral("Sym"), {pos(rng), pos(rng)});
+    InsertFigure *probe = doc->AddBlockReference(QStringLiteral("Sym"), {50, 50});
+    doc->Extents();
+    Figure *edited = sym->Figures().item(0);
+    double step = 0.01;
+    for (auto _ : state) {
+        edited->Move({0, 0}, {step, 0});
+        step = -step;
+        benchmark::DoNotOptimize(doc->FigureAt(probe->InsertionPoint() + QPointF(0.2, 0), 0.05));
+    }
+}
+
+// Every tenth figure of the crowded plan deleted as one change.
+std::vector<Figure *> everyTenth(Document &doc)
+{
+    std::vector<Figure *> picked;
+    for (int i = 0; i < doc.Figures().count(); i += 10)
+        picked.push_back(doc.Figures().item(i));
+    return picked;
+}
+
+void BM_DeleteTenth(benchmark::State &state)
+{
+    std::unique_ptr<Document> doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.reset(); // the last plan goes outside the timing
+        doc = makeClustered(int(state.range(0)));
+        doc->Extents();
+        const std::vector<Figure *> picked = everyTenth(*doc);
+        state.ResumeTiming();
+        doc->DeleteFigures(picked);
+        benchmark::DoNotOptimize(doc->FigureAt({50, 50}, 0.05));
+    }
+}
+
+// Undoing that delete: the figures go back at their draw-order places with their handles.
+void BM_ReinsertTenth(benchmark::State &state)
+{
+    auto doc = makeClustered(int(state.range(0)));
+    doc->Extents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<Figure *> picked = everyTenth(*doc);
+        std::vector<PlacedFigure> taken = doc->TakeFigures(picked);
+        state.ResumeTiming();
+        doc->InsertFigures(std::move(taken));
+        benchmark::DoNotOptimize(doc->FigureAt({50, 50}, 0.05));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Build)
@@ -177,6 +285,11 @@ BENCHMARK(BM_OpenAndIndex)
     ->Complexity();
 BENCHMARK(BM_FigureAt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveThenFigureAt)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClusteredFigureAt)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClusteredRoomQuery)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockEditThenFigureAt)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteTenth)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReinsertTenth)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

@@ -131,6 +131,22 @@ void RedrawCloseZoom(benchmark::State &state)
 }
 BENCHMARK(RedrawCloseZoom)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// A pan step of 8 pixels at a close zoom (as a middle-button drag makes them), then the
+// picture: the cached picture scrolls and only the uncovered strip is drawn.
+void PanStep(benchmark::State &state)
+{
+    Fixture f(int(state.range(0)));
+    f.view->ZoomWindow({1200, 96}, {1440, 288});
+    f.view->picture();
+    int step = 0;
+    for (auto _ : state) {
+        const double dx = (step++ / 20 % 2 ? -8 : 8) * f.view->PixelSize();
+        f.view->setViewCenter(f.view->ViewCenter() + QPointF(dx, 0));
+        benchmark::DoNotOptimize(f.view->picture().constBits());
+    }
+}
+BENCHMARK(PanStep)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 void OverlayRubberBand(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));

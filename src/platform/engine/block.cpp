@@ -21,7 +21,7 @@ void Block::setBasePoint(const QPointF &p)
         return;
     m_base = p;
     if (m_document)
-        m_document->blockChanged();
+        m_document->blockChanged(this);
 }
 
 QRectF Block::GetBoundingBox() const

@@ -9,6 +9,14 @@
 
 namespace engine {
 
+// A listener's place in a document's list; the document owns it, connections watch it.
+struct ChangeConnection::Slot
+{
+    Document *document;
+    Document::ChangeListener listener;
+    bool active = true;
+};
+
 namespace {
 
 // Union that keeps boxes of no width or height (QRectF::united drops them).
@@ -25,12 +33,6 @@ void extend(QRectF &box, bool &any, const QRectF &b)
     box.setBottom(std::max(box.bottom(), b.bottom()));
 }
 
-bool meets(const QRectF &a, const QRectF &b)
-{
-    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() &&
-           b.top() <= a.bottom();
-}
-
 } // namespace
 
 Document::Document()
@@ -43,11 +45,20 @@ Document::Document()
 Document::~Document()
 {
     m_selections.clear();
-    m_changeHook = nullptr;
+    for (auto &slot : m_listeners) {
+        slot->active = false;
+        slot->document = nullptr;
+    }
+    m_listeners.clear();
 }
 
 void Document::New()
 {
+    ChangeBatch batch(this);
+    m_indexAll = true; // no piecewise re-indexing while everything goes
+    m_references.clear();
+    m_referenceName.clear();
+    m_blocksPending.clear();
     m_selections.clear();
     m_figures.clear();
     m_blocks.clear();
@@ -66,7 +77,7 @@ void Document::New()
     m_modified = false;
     ++m_revision;
     m_dirtyAll = true;
-    notify();
+    notify(true);
 }
 
 ErrorResult Document::Open(const QString &path)
@@ -83,7 +94,7 @@ ErrorResult Document::Open(const QString &path)
     m_modified = false;
     ++m_revision;
     m_dirtyAll = true;
-    notify();
+    notify(true);
     return r;
 }
 
@@ -145,6 +156,12 @@ void Document::swapContents(Document &o)
     ++m_geometryRevision;
     m_index->clear();
     m_indexAll = true;
+    for (Document *d : {this, &o}) {
+        d->m_references.clear();
+        d->m_referenceName.clear();
+        d->m_blocksPending.clear();
+        d->m_blocksAllPending = false;
+    }
 }
 
 Layer *Document::ActiveLayer()
@@ -155,24 +172,110 @@ Layer *Document::ActiveLayer()
 
 // ------------------------------------------------------------------ change tracking
 
-void Document::notify()
+ChangeConnection &ChangeConnection::operator=(ChangeConnection &&other) noexcept
 {
-    if (m_changeHook)
-        m_changeHook();
+    if (this != &other) {
+        disconnect();
+        m_slot = std::move(other.m_slot);
+    }
+    return *this;
+}
+
+void ChangeConnection::disconnect()
+{
+    if (auto slot = m_slot.lock()) {
+        slot->active = false;
+        if (slot->document)
+            slot->document->removeListener(slot.get());
+    }
+    m_slot.reset();
+}
+
+ChangeConnection Document::connectChange(ChangeListener listener)
+{
+    ChangeConnection connection;
+    if (!listener)
+        return connection;
+    if (m_listeners.empty() && m_batchDepth == 0) {
+        // A first listener has nothing drawn yet: what gathered before is no news to it.
+        m_dirtyArea = QRectF();
+        m_dirtyAny = false;
+        m_dirtyAll = false;
+    }
+    auto slot = std::make_shared<ChangeConnection::Slot>();
+    slot->document = this;
+    slot->listener = std::move(listener);
+    m_listeners.push_back(slot);
+    connection.m_slot = slot;
+    return connection;
+}
+
+void Document::removeListener(const ChangeConnection::Slot *slot)
+{
+    std::erase_if(m_listeners, [slot](const auto &s) { return s.get() == slot; });
+}
+
+void Document::endChange()
+{
+    if (m_batchDepth == 0)
+        return; // unbalanced: nothing to close
+    if (--m_batchDepth == 0 && m_changePending)
+        emitChange();
+}
+
+void Document::notify(bool content)
+{
+    m_changePending = true;
+    m_pendingContent = m_pendingContent || content;
+    if (m_batchDepth == 0)
+        emitChange();
+}
+
+void Document::emitChange()
+{
+    while (m_changePending) {
+        m_changePending = false;
+        if (m_listeners.empty()) {
+            // The area keeps gathering for takeDirtyArea().
+            m_pendingContent = false;
+            return;
+        }
+        DocumentChange change;
+        change.content = m_pendingContent;
+        m_pendingContent = false;
+        // Before the index is built there are no old boxes to tell: everything.
+        change.all = m_dirtyAll || m_indexAll;
+        if (!change.all) {
+            flushIndex(); // the old and new boxes of what changed
+            change.area = m_dirtyArea;
+            change.hasArea = m_dirtyAny;
+        }
+        m_dirtyArea = QRectF();
+        m_dirtyAny = false;
+        m_dirtyAll = false;
+        // Listeners may leave (or be destroyed) while others run: a copy keeps the slots
+        // alive, the flag skips those gone. Changes a listener makes come in a later round.
+        const auto listeners = m_listeners;
+        ++m_batchDepth;
+        for (const auto &slot : listeners)
+            if (slot->active)
+                slot->listener(change);
+        --m_batchDepth;
+    }
 }
 
 void Document::contentChanged()
 {
     m_modified = true;
     ++m_revision;
-    notify();
+    notify(true);
 }
 
 void Document::displayChanged()
 {
     ++m_displayRevision;
     m_dirtyAll = true;
-    notify();
+    notify(false);
 }
 
 void Document::styleChanged()
@@ -185,10 +288,104 @@ void Document::styleChanged()
 
 void Document::blockChanged()
 {
+    // The block table (a block added, renamed, deleted or moved): every reference.
     ++m_geometryRevision;
-    m_indexAll = true;
-    m_dirtyAll = true;
+    m_blocksAllPending = true;
     contentChanged();
+}
+
+void Document::blockChanged(const Block *block)
+{
+    ++m_geometryRevision;
+    if (!m_indexAll && !m_blocksAllPending)
+        m_blocksPending.insert(block->name().toLower());
+    contentChanged();
+}
+
+void Document::markIndexPending(Figure *f) const
+{
+    if (!f->m_indexDirty) {
+        f->m_indexDirty = true;
+        m_indexPending.insert(f);
+    }
+}
+
+void Document::noteReference(Figure *f, bool present) const
+{
+    const auto *insert = figure_cast<InsertFigure>(f);
+    if (!insert)
+        return;
+    auto it = m_referenceName.find(f);
+    if (present) {
+        const QString name = insert->BlockName().toLower();
+        if (it != m_referenceName.end()) {
+            if (it.value() == name)
+                return;
+            m_references[it.value()].remove(f);
+            it.value() = name;
+        } else {
+            m_referenceName.insert(f, name);
+        }
+        m_references[name].insert(f);
+        return;
+    }
+    if (it == m_referenceName.end())
+        return;
+    auto refs = m_references.find(it.value());
+    if (refs != m_references.end()) {
+        refs->remove(f);
+        if (refs->isEmpty())
+            m_references.erase(refs);
+    }
+    m_referenceName.erase(it);
+}
+
+void Document::rebuildReferences() const
+{
+    m_references.clear();
+    m_referenceName.clear();
+    for (const auto &f : m_figures)
+        noteReference(f.get(), true);
+    for (const auto &b : m_blocks.m_blocks)
+        for (const auto &f : b->m_figures)
+            noteReference(f.get(), true);
+}
+
+void Document::resolveBlockChanges() const
+{
+    if (m_blocksAllPending) {
+        for (auto it = m_references.cbegin(); it != m_references.cend(); ++it)
+            for (Figure *ref : it.value()) {
+                ref->m_boxValid = false;
+                if (!ref->m_block)
+                    markIndexPending(ref);
+            }
+        m_blocksAllPending = false;
+        m_blocksPending.clear();
+        return;
+    }
+    // References to a changed block change, and so do blocks holding such references,
+    // up to the references in the figure list. Each block is walked once.
+    QSet<QString> seen;
+    std::vector<QString> todo(m_blocksPending.cbegin(), m_blocksPending.cend());
+    m_blocksPending.clear();
+    while (!todo.empty()) {
+        const QString name = std::move(todo.back());
+        todo.pop_back();
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        const auto it = m_references.constFind(name);
+        if (it == m_references.cend())
+            continue;
+        for (Figure *ref : it.value()) {
+            ref->m_boxValid = false;
+            if (ref->m_block)
+                todo.push_back(ref->m_block->name().toLower());
+            else
+                markIndexPending(ref);
+        }
+    }
 }
 
 void Document::figureAdded(Figure *f)
@@ -196,22 +393,21 @@ void Document::figureAdded(Figure *f)
     // Pictures and the blocks they need live in the document's tables.
     if (auto *image = figure_cast<ImageFigure>(f); image && image->definition())
         image->m_definition = m_images.Add(image->definition());
+    noteReference(f, true);
     if (f->m_block) {
-        blockChanged();
+        blockChanged(f->m_block);
         return;
     }
-    if (!f->m_indexDirty) {
-        f->m_indexDirty = true;
-        m_indexPending.insert(f);
-    }
+    markIndexPending(f);
     contentChanged();
 }
 
 void Document::figureRemoved(Figure *f)
 {
     m_selections.forget(f);
+    noteReference(f, false);
     if (f->m_block) {
-        blockChanged();
+        blockChanged(f->m_block);
         return;
     }
     if (f->m_indexed) {
@@ -228,20 +424,19 @@ void Document::figureRemoved(Figure *f)
 
 void Document::figureChanged(Figure *f, bool content)
 {
+    if (content)
+        noteReference(f, true); // a reference may name another block now
     if (f->m_block) {
         if (content)
-            blockChanged();
+            blockChanged(f->m_block);
         return;
     }
-    if (!f->m_indexDirty) {
-        f->m_indexDirty = true;
-        m_indexPending.insert(f);
-    }
+    markIndexPending(f);
     if (content)
         contentChanged();
     else {
         ++m_displayRevision;
-        notify();
+        notify(false);
     }
 }
 
@@ -261,9 +456,14 @@ void Document::flushIndex() const
             f->m_indexDirty = false;
         }
         m_indexPending.clear();
+        rebuildReferences();
+        m_blocksPending.clear();
+        m_blocksAllPending = false;
         m_indexAll = false;
         return;
     }
+    if (m_blocksAllPending || !m_blocksPending.isEmpty())
+        resolveBlockChanges();
     for (Figure *f : std::as_const(m_indexPending)) {
         if (f->m_indexed) {
             m_index->remove(f, f->m_indexedBox);
@@ -358,14 +558,8 @@ Figure *Document::FindFromHandle(const QString &handle) const
 std::vector<Figure *> Document::FiguresIn(const QRectF &area) const
 {
     flushIndex();
-    std::vector<Figure *> candidates;
-    m_index->query(area, candidates);
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     std::vector<Figure *> result;
-    for (Figure *f : candidates)
-        if (meets(f->m_indexedBox, area))
-            result.push_back(f);
+    m_index->query(area, result); // each figure once, its indexed box meeting the area
     if (m_figures.m_orderValidUpTo < m_figures.count())
         m_figures.renumber(m_figures.m_orderValidUpTo);
     std::sort(result.begin(), result.end(),
@@ -427,6 +621,7 @@ std::vector<Figure *> Document::Explode(Figure *figure)
     } else {
         return added;
     }
+    ChangeBatch batch(this);
     for (auto &p : parts)
         added.push_back(list.Add(std::move(p)));
     list.Delete(figure);
@@ -440,6 +635,36 @@ bool Document::DeleteFigure(Figure *figure)
     if (figure->m_block)
         return figure->m_block->Figures().Delete(figure);
     return m_figures.Delete(figure);
+}
+
+int Document::DeleteFigures(const std::vector<Figure *> &figures)
+{
+    // One bulk take per list the figures belong to.
+    std::vector<Figure *> top;
+    QHash<Block *, std::vector<Figure *>> inBlocks;
+    for (Figure *f : figures) {
+        if (!f || f->m_document != this)
+            continue;
+        if (f->m_block)
+            inBlocks[f->m_block].push_back(f);
+        else
+            top.push_back(f);
+    }
+    ChangeBatch batch(this);
+    int removed = int(m_figures.TakeMany(top).size());
+    for (auto it = inBlocks.begin(); it != inBlocks.end(); ++it)
+        removed += int(it.key()->Figures().TakeMany(it.value()).size());
+    return removed;
+}
+
+std::vector<PlacedFigure> Document::TakeFigures(const std::vector<Figure *> &figures)
+{
+    return m_figures.TakeMany(figures);
+}
+
+std::vector<Figure *> Document::InsertFigures(std::vector<PlacedFigure> figures)
+{
+    return m_figures.InsertMany(std::move(figures));
 }
 
 QRectF Document::Extents() const
@@ -500,6 +725,7 @@ int Document::Purge(const QString &table)
 {
     const QString t = table.trimmed().toUpper();
     int removed = 0;
+    ChangeBatch batch(this);
     auto forEachFigure = [this](auto &&fn) {
         for (const auto &f : m_figures)
             fn(*f);
@@ -602,6 +828,7 @@ Block *Document::CopyBlockFrom(const Document &source, const QString &blockName)
     const Block *from = source.Blocks().FindName(blockName);
     if (!from || from->isReserved())
         return nullptr;
+    ChangeBatch batch(this);
     // Made before its figures come, so that a block nesting itself ends here.
     Block *block = m_blocks.Add(from->name(), from->BasePoint());
     for (const auto &f : from->Figures()) {
@@ -666,6 +893,7 @@ ErrorResult Document::LoadFileAsBlock(const QString &path, Block **result)
     if (name.isEmpty())
         return ErrorResult::badInput(
             QStringLiteral("Loading \"%1\" as a block: the file has no name.").arg(path));
+    ChangeBatch batch(this);
     Block *block = m_blocks.Add(name);
     if (block->isReserved())
         return ErrorResult::badInput(

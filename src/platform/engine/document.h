@@ -18,10 +18,46 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class SpatialIndex;
+class Document;
+
+// What one change notification carries. A batch of changes (beginChange/endChange) comes
+// as one notification whose area covers all of them.
+struct DocumentChange
+{
+    // Old and new boxes of the figures added, removed or changed; meaningful when `hasArea`
+    // (a horizontal line gives an area of no height, which is still an area).
+    QRectF area;
+    bool hasArea = false;
+    // Everything must be redrawn: layer states, styles, a newly opened file.
+    bool all = false;
+    // Content changed (else display only: highlight, grips, layer visibility).
+    bool content = false;
+};
+
+// A listener's membership in a document's change signal; leaving (disconnect() or the
+// destructor) means it is never called again. It may outlive the document.
+class ChangeConnection
+{
+public:
+    ChangeConnection() = default;
+    ~ChangeConnection() { disconnect(); }
+    ChangeConnection(ChangeConnection &&other) noexcept : m_slot(std::move(other.m_slot)) {}
+    ChangeConnection &operator=(ChangeConnection &&other) noexcept;
+    ChangeConnection(const ChangeConnection &) = delete;
+    ChangeConnection &operator=(const ChangeConnection &) = delete;
+    void disconnect();
+    bool connected() const { return !m_slot.expired(); }
+
+private:
+    friend class Document;
+    struct Slot;
+    std::weak_ptr<Slot> m_slot;
+};
 
 // Values new figures take when made through Document::CreateFigure.
 struct DocumentDefaults
@@ -110,6 +146,17 @@ public:
     std::vector<Figure *> Explode(Figure *figure);
     // Deletes a figure from the figure list or from its block.
     bool DeleteFigure(Figure *figure);
+    // Deletes many figures (of the figure list or of blocks) in one pass over each list,
+    // as one change. Figures of other documents are skipped. Returns how many went.
+    int DeleteFigures(const std::vector<Figure *> &figures);
+    // Takes figures of the figure list out (not destroyed) in one pass, as one change:
+    // each comes with its handle and its draw-order index before the call, in draw order,
+    // ready for InsertFigures. Figures not in the figure list are skipped.
+    std::vector<PlacedFigure> TakeFigures(const std::vector<Figure *> &figures);
+    // Puts figures into the figure list in one pass, as one change: each at its index in
+    // the resulting draw order, with its handle when that is free (else a new one).
+    // Returns the figures placed, in the order given.
+    std::vector<Figure *> InsertFigures(std::vector<PlacedFigure> figures);
 
     // --- Extents -----------------------------------------------------------------------
     // Box of every drawn figure on a thawed layer; empty for an empty drawing.
@@ -135,14 +182,19 @@ public:
     // figures (keeping their layers), nested blocks, styles and images come along.
     ErrorResult LoadFileAsBlock(const QString &path, Block **block = nullptr);
 
-    // --- Change notification for views -------------------------------------------------
-    // Called after content or display changes so that a view can schedule a repaint; it
-    // must only schedule (no drawing, no document calls) because it runs inside setters.
-    using ChangeHook = std::function<void()>;
-    void setChangeHook(ChangeHook hook) { m_changeHook = std::move(hook); }
-    // The area touched since the last call: union of the old and new boxes of changed,
-    // added and removed figures. `all` is set when everything must be redrawn (layer
-    // states, styles, blocks, a newly opened file).
+    // --- Changes -------------------------------------------------------------------------
+    // Between beginChange() and the matching endChange() (they nest) changes are gathered
+    // and the listeners hear them once, at the outermost endChange().
+    void beginChange() { ++m_batchDepth; }
+    void endChange();
+    // Any number of listeners: each hears every change (or batch) after it happened. A
+    // listener runs inside setters, so it must only take note (schedule a repaint, mark
+    // a panel stale) and not change the document. It listens while the connection lives.
+    using ChangeListener = std::function<void(const DocumentChange &)>;
+    [[nodiscard]] ChangeConnection connectChange(ChangeListener listener);
+    // The area touched since the last notification or call, for callers without a
+    // listener: union of the old and new boxes of changed, added and removed figures.
+    // `all` is set when everything must be redrawn.
     QRectF takeDirtyArea(bool *all);
     // Counts content changes; display changes count in displayRevision().
     quint64 revision() const { return m_revision; }
@@ -170,14 +222,24 @@ private:
     void contentChanged();
     void displayChanged();
     void styleChanged(); // text or dimension style: boxes of texts and dimensions change
-    void blockChanged(); // block content: boxes of references change
-    void notify();
+    void blockChanged(); // the block table: every reference's box may change
+    // A block's content: the references to it (and to blocks nesting it) are indexed
+    // anew at the next query, and nothing else.
+    void blockChanged(const Block *block);
+    void notify(bool content);
+    void emitChange();
+    void markIndexPending(Figure *f) const;
+    void noteReference(Figure *f, bool present) const;
+    void rebuildReferences() const;
+    void resolveBlockChanges() const;
+    void removeListener(const ChangeConnection::Slot *slot);
     QSet<QString> usedBlockNames() const; // lower-case, nested uses included
     void bringDependencies(const Figure &source);
     void figureChanged(Figure *figure, bool content);
     void figureAdded(Figure *figure);
     void figureRemoved(Figure *figure);
     void flushIndex() const;
+    friend class ChangeConnection;
     void swapContents(Document &other);
 
     FigureList m_figures;
@@ -192,6 +254,12 @@ private:
     std::unique_ptr<SpatialIndex> m_index;
     mutable QSet<Figure *> m_indexPending; // figures whose box changed since the last query
     mutable bool m_indexAll = true;        // rebuild the whole index at the next query
+    // Block references by the lower-case name of their block (in the figure list and in
+    // blocks), valid while the index is not waiting for a full rebuild.
+    mutable QHash<QString, QSet<Figure *>> m_references;
+    mutable QHash<const Figure *, QString> m_referenceName;
+    mutable QSet<QString> m_blocksPending; // lower-case names of blocks changed since
+    mutable bool m_blocksAllPending = false;
     mutable QRectF m_dirtyArea;
     mutable bool m_dirtyAny = false; // m_dirtyArea holds something (a line's box may be flat)
     mutable bool m_dirtyAll = true;
@@ -202,9 +270,32 @@ private:
     bool m_modified = false;
     int m_fileError = 0;
     QString m_fileName;
-    ChangeHook m_changeHook;
+    std::vector<std::shared_ptr<ChangeConnection::Slot>> m_listeners;
+    int m_batchDepth = 0;
+    bool m_changePending = false, m_pendingContent = false;
     quint64 m_revision = 0, m_displayRevision = 0;
     quint64 m_geometryRevision = 0; // block contents and styles, for cached block boxes
+};
+
+// Gathers the changes of its lifetime into one notification (beginChange/endChange).
+class ChangeBatch
+{
+public:
+    explicit ChangeBatch(Document *document) : m_document(document)
+    {
+        if (m_document)
+            m_document->beginChange();
+    }
+    ~ChangeBatch()
+    {
+        if (m_document)
+            m_document->endChange();
+    }
+    ChangeBatch(const ChangeBatch &) = delete;
+    ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+private:
+    Document *m_document;
 };
 
 } // namespace engine

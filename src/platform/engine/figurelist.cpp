@@ -131,11 +131,82 @@ void FigureList::clear()
 {
     if (m_items.empty())
         return;
+    ChangeBatch batch(m_document);
     // Detached one by one so that selections and the index forget them.
     for (auto &f : m_items)
         detach(f.get());
     m_items.clear();
     m_orderValidUpTo = 0;
+}
+
+std::vector<PlacedFigure> FigureList::TakeMany(const std::vector<Figure *> &figures)
+{
+    std::vector<int> at;
+    at.reserve(figures.size());
+    for (Figure *f : figures)
+        if (const int i = indexOf(f); i >= 0)
+            at.push_back(i);
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    std::vector<PlacedFigure> taken;
+    if (at.empty())
+        return taken;
+    taken.reserve(at.size());
+    for (int i : at)
+        taken.push_back({std::move(m_items[size_t(i)]), QString(), i});
+    std::erase_if(m_items, [](const std::unique_ptr<Figure> &p) { return !p; });
+    m_orderValidUpTo = std::min(m_orderValidUpTo, at.front());
+    renumber(m_orderValidUpTo);
+    ChangeBatch batch(m_document);
+    for (PlacedFigure &p : taken) {
+        detach(p.figure.get());
+        p.handle = p.figure->m_handle;
+    }
+    return taken;
+}
+
+std::vector<Figure *> FigureList::InsertMany(std::vector<PlacedFigure> figures)
+{
+    std::erase_if(figures, [](const PlacedFigure &p) { return !p.figure; });
+    std::vector<Figure *> placed;
+    if (figures.empty())
+        return placed;
+    placed.reserve(figures.size());
+    for (const PlacedFigure &p : figures)
+        placed.push_back(p.figure.get());
+    std::stable_sort(
+        figures.begin(), figures.end(),
+        [](const PlacedFigure &a, const PlacedFigure &b) { return a.index < b.index; });
+    for (PlacedFigure &p : figures)
+        if (!p.handle.isEmpty())
+            p.figure->m_handle = p.handle;
+    std::vector<Figure *> sorted;
+    sorted.reserve(figures.size());
+    for (const PlacedFigure &p : figures)
+        sorted.push_back(p.figure.get());
+    // One merge of the old order and the new figures into a new vector.
+    const size_t total = m_items.size() + figures.size();
+    std::vector<std::unique_ptr<Figure>> merged;
+    merged.reserve(total);
+    size_t old = 0, next = 0;
+    int first = -1;
+    while (merged.size() < total) {
+        const int pos = int(merged.size());
+        if (next < figures.size() && (figures[next].index <= pos || old == m_items.size())) {
+            if (first < 0)
+                first = pos;
+            merged.push_back(std::move(figures[next++].figure));
+        } else {
+            merged.push_back(std::move(m_items[old++]));
+        }
+    }
+    m_items.swap(merged);
+    m_orderValidUpTo = std::min(m_orderValidUpTo, first);
+    renumber(m_orderValidUpTo);
+    ChangeBatch batch(m_document);
+    for (Figure *f : sorted)
+        attach(f); // a handle taken meanwhile is replaced by a new one
+    return placed;
 }
 
 namespace {

@@ -13,6 +13,15 @@ namespace engine {
 class Document;
 class Block;
 
+// A figure outside any list with the place it had (or is to take): its handle and its
+// index in the draw order. Undoing a delete puts it back where it was.
+struct PlacedFigure
+{
+    std::unique_ptr<Figure> figure;
+    QString handle; // blank: the figure keeps its own handle
+    int index = 0;
+};
+
 class FigureList
 {
 public:
@@ -39,6 +48,14 @@ public:
     bool Delete(Figure *figure);
     bool RemoveAt(int index);
     void clear();
+    // Takes many figures out in one pass over the list (one erase, one renumbering); those
+    // not in this list are skipped. Each comes with its handle and its index before the
+    // call, in draw order.
+    std::vector<PlacedFigure> TakeMany(const std::vector<Figure *> &figures);
+    // Inserts many figures in one pass: each lands at its index in the resulting list
+    // (clamped; equal indices keep the given order) and keeps its handle when that is
+    // free. Returns the figures in the order given (null entries are skipped).
+    std::vector<Figure *> InsertMany(std::vector<PlacedFigure> figures);
 
     // Draw order.
     bool MoveToBack(Figure *figure);  // index 0, drawn first

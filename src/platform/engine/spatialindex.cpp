@@ -1,90 +1,147 @@
-// Uniform grid of bounding boxes.
+// Multi-level loose grid of bounding boxes. A figure goes to the finest level whose cells
+// are larger than the figure, into the one cell holding its box's lower corner; a query
+// looks one cell further down and left at each level. So a cell of any level holds
+// figures of about its size: crowding (a floor plan packed into a small area) or spread
+// never puts more than a few neighbours into one cell, and each figure is stored once.
 #include "platform/engine/spatialindex.h"
 
 #include <cmath>
 
 namespace engine {
 
-bool SpatialIndex::cellRange(const QRectF &box, int &x0, int &y0, int &x1, int &y1) const
+namespace {
+// Boxes beyond this many drawing units from the origin go to the oversized list, so cell
+// numbers stay inside 32 bits at every level.
+constexpr double Reach = 1e7;
+} // namespace
+
+bool SpatialIndex::meets(const QRectF &a, const QRectF &b)
 {
-    const double lim = 1e9;
-    auto cell = [&](double v) { return int(std::floor(std::clamp(v, -lim, lim) / m_cell)); };
-    if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.right()) ||
-        !std::isfinite(box.bottom()))
-        return false;
-    x0 = cell(box.left());
-    x1 = cell(box.right());
-    y0 = cell(box.top());
-    y1 = cell(box.bottom());
-    return int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1) <= MaxCellsPerFigure;
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() &&
+           b.top() <= a.bottom();
+}
+
+int SpatialIndex::levelOf(const QRectF &box)
+{
+    const double l = box.left(), r = box.right(), t = box.top(), b = box.bottom();
+    if (!(std::abs(l) <= Reach && std::abs(r) <= Reach && std::abs(t) <= Reach &&
+          std::abs(b) <= Reach))
+        return -1; // also NaN
+    // Strictly larger than the figure, so that its far side lies within the next cell.
+    const double size = std::max(std::abs(r - l), std::abs(b - t));
+    int level = 0;
+    double cell = BaseCell;
+    while (cell <= size && level < Levels - 1) {
+        cell *= 2;
+        ++level;
+    }
+    return cell <= size ? -1 : level;
+}
+
+SpatialIndex::Cells SpatialIndex::cellsOf(const QRectF &box, int level)
+{
+    const double cell = std::ldexp(BaseCell, level);
+    auto at = [cell](double v) {
+        return qint64(std::floor(std::clamp(v, -2 * Reach, 2 * Reach) / cell));
+    };
+    return {at(std::min(box.left(), box.right())), at(std::min(box.top(), box.bottom())),
+            at(std::max(box.left(), box.right())), at(std::max(box.top(), box.bottom()))};
 }
 
 void SpatialIndex::insert(Figure *figure, const QRectF &box)
 {
-    int x0, y0, x1, y1;
-    if (!cellRange(box, x0, y0, x1, y1)) {
-        m_large.push_back(figure);
+    ++m_count;
+    const int level = levelOf(box);
+    if (level < 0) {
+        m_large.push_back({box, figure});
         return;
     }
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y)
-            m_cells[key(x, y)].push_back(figure);
+    Level &lv = m_levels[size_t(level)];
+    ++lv.count;
+    const Cells c = cellsOf(box, level);
+    lv.cells[key(c.x0, c.y0)].push_back({box, figure});
 }
 
 void SpatialIndex::remove(Figure *figure, const QRectF &box)
 {
-    auto drop = [figure](std::vector<Figure *> &v) {
-        auto it = std::find(v.begin(), v.end(), figure);
-        if (it != v.end()) {
-            *it = v.back();
-            v.pop_back();
-        }
+    auto drop = [figure](std::vector<Entry> &v) {
+        auto it = std::find_if(v.begin(), v.end(),
+                               [figure](const Entry &e) { return e.figure == figure; });
+        if (it == v.end())
+            return false;
+        *it = v.back();
+        v.pop_back();
+        return true;
     };
-    int x0, y0, x1, y1;
-    if (!cellRange(box, x0, y0, x1, y1)) {
-        drop(m_large);
+    const int level = levelOf(box);
+    if (level < 0) {
+        if (drop(m_large))
+            --m_count;
         return;
     }
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y) {
-            auto it = m_cells.find(key(x, y));
-            if (it == m_cells.end())
-                continue;
-            drop(it.value());
-            if (it.value().empty())
-                m_cells.erase(it);
-        }
+    Level &lv = m_levels[size_t(level)];
+    const Cells c = cellsOf(box, level);
+    auto it = lv.cells.find(key(c.x0, c.y0));
+    if (it == lv.cells.end() || !drop(it.value()))
+        return;
+    if (it.value().empty())
+        lv.cells.erase(it);
+    --lv.count;
+    --m_count;
 }
 
 void SpatialIndex::clear()
 {
-    m_cells.clear();
+    for (Level &lv : m_levels) {
+        lv.cells.clear();
+        lv.count = 0;
+    }
     m_large.clear();
+    m_count = 0;
 }
 
 void SpatialIndex::query(const QRectF &area, std::vector<Figure *> &out) const
 {
-    out.insert(out.end(), m_large.begin(), m_large.end());
-    int x0, y0, x1, y1;
-    if (!cellRange(area, x0, y0, x1, y1)) {
-        // A large area: walk the cells that exist instead of the cells it covers.
-        const QRectF a = area;
-        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-            const int x = int(int32_t(uint32_t(it.key() >> 32)));
-            const int y = int(int32_t(uint32_t(it.key())));
-            const double cx = x * m_cell, cy = y * m_cell;
-            if (cx <= a.right() && cx + m_cell >= a.left() && cy <= a.bottom() &&
-                cy + m_cell >= a.top())
-                out.insert(out.end(), it.value().begin(), it.value().end());
-        }
+    const QRectF a(
+        QPointF(std::min(area.left(), area.right()), std::min(area.top(), area.bottom())),
+        QPointF(std::max(area.left(), area.right()), std::max(area.top(), area.bottom())));
+    if (std::isnan(a.left()) || std::isnan(a.top()) || std::isnan(a.right()) ||
+        std::isnan(a.bottom()))
         return;
-    }
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y) {
-            auto it = m_cells.constFind(key(x, y));
-            if (it != m_cells.cend())
-                out.insert(out.end(), it.value().begin(), it.value().end());
+    for (const Entry &e : m_large)
+        if (meets(e.box, a))
+            out.push_back(e.figure);
+    for (int level = 0; level < Levels; ++level) {
+        const Level &lv = m_levels[size_t(level)];
+        if (lv.count == 0)
+            continue;
+        // A figure meeting the area has its lower corner at most one cell before it.
+        Cells q = cellsOf(a, level);
+        --q.x0;
+        --q.y0;
+        auto visit = [&](const std::vector<Entry> &entries) {
+            for (const Entry &e : entries)
+                if (meets(e.box, a))
+                    out.push_back(e.figure);
+        };
+        const double covered = double(q.x1 - q.x0 + 1) * double(q.y1 - q.y0 + 1);
+        if (covered > double(lv.cells.size())) {
+            // A large area: walk the cells that exist instead of the cells it covers.
+            for (auto it = lv.cells.cbegin(); it != lv.cells.cend(); ++it) {
+                const qint64 x = int32_t(uint32_t(it.key() >> 32));
+                const qint64 y = int32_t(uint32_t(it.key()));
+                if (x >= q.x0 && x <= q.x1 && y >= q.y0 && y <= q.y1)
+                    visit(it.value());
+            }
+            continue;
         }
+        for (qint64 x = q.x0; x <= q.x1; ++x)
+            for (qint64 y = q.y0; y <= q.y1; ++y) {
+                auto it = lv.cells.constFind(key(x, y));
+                if (it != lv.cells.cend())
+                    visit(it.value());
+            }
+    }
 }
 
 } // namespace engine

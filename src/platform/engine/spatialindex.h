@@ -1,9 +1,11 @@
-// A uniform grid of figure bounding boxes for point and area queries. Figures spanning
-// many cells are kept in a separate list that every query checks.
+// A multi-level loose grid of figure bounding boxes for point and area queries: each
+// figure sits once, in the level whose cells are just larger than the figure, however
+// crowded or spread the drawing is.
 #pragma once
 
 #include <QHash>
 #include <QRectF>
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -13,20 +15,41 @@ class Figure;
 class SpatialIndex
 {
 public:
-    explicit SpatialIndex(double cellSize = 24.0) : m_cell(cellSize) {}
     void insert(Figure *figure, const QRectF &box);
+    // `box` must be the box the figure was inserted with.
     void remove(Figure *figure, const QRectF &box);
     void clear();
-    // Candidates whose indexed box meets `area` (may hold duplicates removed by caller).
+    // Every figure whose indexed box meets `area` (edges included), each once, in no order.
     void query(const QRectF &area, std::vector<Figure *> &out) const;
+    int count() const { return m_count; }
+
+    // Cell side of level 0 in drawing units; level n has cells of BaseCell * 2^n.
+    static constexpr double BaseCell = 1.0 / 64;
+    static constexpr int Levels = 48;
 
 private:
-    static constexpr int MaxCellsPerFigure = 64;
-    bool cellRange(const QRectF &box, int &x0, int &y0, int &x1, int &y1) const;
-    static quint64 key(int x, int y) { return (quint64(uint32_t(x)) << 32) | uint32_t(y); }
-    double m_cell;
-    QHash<quint64, std::vector<Figure *>> m_cells;
-    std::vector<Figure *> m_large;
+    struct Entry
+    {
+        QRectF box;
+        Figure *figure;
+    };
+    struct Level
+    {
+        QHash<quint64, std::vector<Entry>> cells;
+        int count = 0;
+    };
+    struct Cells
+    {
+        qint64 x0, y0, x1, y1;
+    };
+    static int levelOf(const QRectF &box); // -1: kept in the list of oversized figures
+    static Cells cellsOf(const QRectF &box, int level);
+    static quint64 key(qint64 x, qint64 y) { return (quint64(uint32_t(x)) << 32) | uint32_t(y); }
+    static bool meets(const QRectF &a, const QRectF &b);
+
+    std::array<Level, Levels> m_levels;
+    std::vector<Entry> m_large; // non-finite or beyond the grid's range
+    int m_count = 0;
 };
 
 } // namespace engine

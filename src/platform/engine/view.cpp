@@ -4,62 +4,39 @@
 #include "platform/engine/document.h"
 #include "platform/engine/geometry.h"
 
-#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
-// A document has one change hook; the hub fans it out to every view of the document and
-// hands each the areas the document reports changed.
-class ViewDocumentHub
-{
-public:
-    static void attach(DrawingView *view)
-    {
-        Document *doc = view->m_document.get();
-        auto &views = map()[doc];
-        views.push_back(view);
-        if (views.size() == 1)
-            doc->setChangeHook([doc] {
-                for (DrawingView *v : map().value(doc))
-                    v->documentTouched();
-            });
-    }
-    static void detach(DrawingView *view)
-    {
-        Document *doc = view->m_document.get();
-        auto it = map().find(doc);
-        if (it == map().end())
-            return;
-        it->removeAll(view);
-        if (it->isEmpty()) {
-            map().erase(it);
-            doc->setChangeHook(nullptr);
-        }
-    }
-    // Takes the changed area from the document and gives it to every view of it.
-    static void collect(Document *doc)
-    {
-        bool all = false;
-        const QRectF area = doc->takeDirtyArea(&all);
-        // A horizontal or vertical line changes a box of zero height or width: still an area.
-        if (!all && area == QRectF())
-            return;
-        for (DrawingView *v : map().value(doc))
-            v->addDirty(area, all);
-    }
+namespace {
 
-private:
-    static QHash<Document *, QList<DrawingView *>> &map()
-    {
-        static QHash<Document *, QList<DrawingView *>> views;
-        return views;
-    }
-};
+// Moves the pixels of an image by (dx, dy), each smaller than its sides; what is uncovered
+// keeps old pixels, for the caller to draw.
+void scrollImage(QImage &image, int dx, int dy)
+{
+    const int w = image.width(), h = image.height();
+    const int depth = image.depth() / 8;
+    const qsizetype line = image.bytesPerLine();
+    uchar *bits = image.bits();
+    const size_t bytes = size_t(w - std::abs(dx)) * size_t(depth);
+    const int from = dx > 0 ? 0 : -dx, to = dx > 0 ? dx : 0;
+    auto row = [&](int y) {
+        std::memmove(bits + y * line + to * depth, bits + (y - dy) * line + from * depth, bytes);
+    };
+    if (dy > 0)
+        for (int y = h - 1; y >= dy; --y)
+            row(y);
+    else
+        for (int y = 0; y < h + dy; ++y)
+            row(y);
+}
+
+} // namespace
 
 DrawingView::DrawingView(QWidget *parent) : DrawingView(std::make_shared<Document>(), parent) {}
 
@@ -69,9 +46,13 @@ DrawingView::DrawingView(std::shared_ptr<Document> document, QWidget *parent)
     init();
 }
 
-DrawingView::~DrawingView()
+DrawingView::~DrawingView() = default;
+
+void DrawingView::listen()
 {
-    ViewDocumentHub::detach(this);
+    // Each view gathers the changed areas itself; the connection ends with the view.
+    m_documentConnection = m_document->connectChange(
+        [this](const DocumentChange &change) { documentChanged(change); });
 }
 
 void DrawingView::init()
@@ -82,16 +63,16 @@ void DrawingView::init()
     m_palette = m_document->palette();
     m_view.setPixelSize(size());
     m_overlay.setChangeHook([this](const QRectF &area) { updateWorldArea(area); });
-    ViewDocumentHub::attach(this);
+    listen();
 }
 
 void DrawingView::setDocument(std::shared_ptr<Document> document)
 {
     if (!document || document == m_document)
         return;
-    ViewDocumentHub::detach(this);
+    m_documentConnection.disconnect();
     m_document = std::move(document);
-    ViewDocumentHub::attach(this);
+    listen();
     Redraw();
 }
 
@@ -150,8 +131,35 @@ void DrawingView::viewMoved()
 void DrawingView::setViewCenter(const QPointF &centre)
 {
     synced();
+    const QPointF old = m_view.ViewCenter();
     m_view.setViewCenter(centre);
-    viewMoved();
+    scrollCache(old);
+}
+
+void DrawingView::scrollCache(const QPointF &oldCentre)
+{
+    // A step of whole device pixels moves the cached picture; only the strips it uncovers
+    // are drawn. Any other step (a zoom, a fraction of a pixel) draws everything.
+    const double ratio = m_cache.devicePixelRatio();
+    const double perPixel = m_view.PixelSize() / ratio;
+    const QPointF c = m_view.ViewCenter();
+    const double sx = (oldCentre.x() - c.x()) / perPixel;
+    const double sy = (c.y() - oldCentre.y()) / perPixel; // y grows upwards in the drawing
+    const int dx = int(std::lround(sx)), dy = int(std::lround(sy));
+    const bool whole = std::abs(sx - dx) < 1e-6 && std::abs(sy - dy) < 1e-6;
+    if (!m_cacheValid || m_dirtyAll || !whole || std::abs(dx) >= m_cache.width() ||
+        std::abs(dy) >= m_cache.height() || ratio != pixelRatio() ||
+        m_cache.size() != deviceSize()) {
+        viewMoved();
+        return;
+    }
+    if (dx != 0 || dy != 0) {
+        scrollImage(m_cache, dx, dy);
+        const QRegion all(m_cache.rect());
+        m_uncovered = (m_uncovered.translated(dx, dy) & all) + (all - all.translated(dx, dy));
+        update();
+    }
+    emit ViewChanged();
 }
 
 bool DrawingView::setViewSize(double height)
@@ -205,10 +213,33 @@ bool DrawingView::CancelCommand()
 
 // ------------------------------------------------------------------ cache and painting
 
-void DrawingView::documentTouched()
+void DrawingView::documentChanged(const DocumentChange &change)
 {
-    // Runs inside document setters: only schedule.
+    // Runs inside document setters: only take note and schedule.
+    if (change.all)
+        m_dirtyAll = true;
+    else if (change.hasArea)
+        addDirty(change.area, false);
     update();
+}
+
+double DrawingView::pixelRatio() const
+{
+    return m_pixelRatio > 0 ? m_pixelRatio : devicePixelRatioF();
+}
+
+void DrawingView::setPixelRatio(double ratio)
+{
+    m_pixelRatio = std::isfinite(ratio) && ratio > 0 ? std::min(ratio, 8.0) : 0;
+    m_cacheValid = false;
+    update();
+}
+
+QSize DrawingView::deviceSize() const
+{
+    const double r = pixelRatio();
+    const QSize logical = size().expandedTo(QSize(1, 1));
+    return QSize(int(std::ceil(logical.width() * r)), int(std::ceil(logical.height() * r)));
 }
 
 void DrawingView::addDirty(const QRectF &area, bool all)
@@ -252,14 +283,18 @@ RenderOptions DrawingView::renderOptions() const
     return options;
 }
 
-void DrawingView::renderInto(const QRect &pixels)
+void DrawingView::renderInto(const QRect &devicePixels)
 {
+    // The painter works in widget pixels; the picture holds device pixels.
     QPainter painter(&m_cache);
     painter.setRenderHint(QPainter::Antialiasing, m_antialias);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const double ratio = m_cache.devicePixelRatio();
+    const QRectF pixels(devicePixels.x() / ratio, devicePixels.y() / ratio,
+                        devicePixels.width() / ratio, devicePixels.height() / ratio);
     painter.setClipRect(pixels);
     const QTransform world = synced().worldToPixelTransform();
-    const QRectF region = world.inverted().mapRect(QRectF(pixels));
+    const QRectF region = world.inverted().mapRect(pixels);
     Renderer renderer(*m_document, renderOptions());
     renderer.render(painter, region, world);
     ++m_renderCount;
@@ -268,31 +303,38 @@ void DrawingView::renderInto(const QRect &pixels)
 bool DrawingView::updateCache()
 {
     synced();
-    const QSize want = size().expandedTo(QSize(1, 1));
-    if (m_cache.size() != want) {
+    const QSize want = deviceSize();
+    const double ratio = pixelRatio();
+    if (m_cache.size() != want || m_cache.devicePixelRatio() != ratio) {
         m_cache = QImage(want, QImage::Format_ARGB32_Premultiplied);
+        m_cache.setDevicePixelRatio(ratio);
         m_cacheValid = false;
     }
-    ViewDocumentHub::collect(m_document.get());
-    if (m_cacheValid && !m_dirtyAll && !m_dirtyAny)
+    if (m_cacheValid && !m_dirtyAll && !m_dirtyAny && m_uncovered.isEmpty())
         return false;
     if (!m_cacheValid || m_dirtyAll) {
         renderInto(m_cache.rect());
     } else {
-        // Pens and grips reach a little beyond the boxes that changed.
-        const QRect pixels = synced()
-                                 .worldToPixelTransform()
-                                 .mapRect(m_dirtyArea)
-                                 .toAlignedRect()
-                                 .adjusted(-6, -6, 6, 6)
-                                 .intersected(m_cache.rect());
-        if (!pixels.isEmpty())
-            renderInto(pixels);
+        QRegion todo = m_uncovered;
+        if (m_dirtyAny) {
+            // Pens and grips reach a little beyond the boxes that changed.
+            const QRectF logical = synced().worldToPixelTransform().mapRect(m_dirtyArea);
+            const QRectF device(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
+                                logical.height() * ratio);
+            const int margin = int(std::ceil(6 * ratio));
+            todo += device.toAlignedRect()
+                        .adjusted(-margin, -margin, margin, margin)
+                        .intersected(m_cache.rect());
+        }
+        for (const QRect &r : todo)
+            if (!r.isEmpty())
+                renderInto(r);
     }
     m_cacheValid = true;
     m_dirtyAll = false;
     m_dirtyAny = false;
     m_dirtyArea = QRectF();
+    m_uncovered = QRegion();
     return true;
 }
 
@@ -308,7 +350,9 @@ void DrawingView::paintEvent(QPaintEvent *event)
     const bool drawn = updateCache();
     QPainter painter(this);
     const QRect r = event->rect();
-    painter.drawImage(r, m_cache, r);
+    const double ratio = m_cache.devicePixelRatio();
+    painter.drawImage(QRectF(r), m_cache,
+                      QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     painter.setRenderHint(QPainter::Antialiasing, m_antialias);
     if (!m_overlay.isEmpty()) {
         Renderer renderer(*m_document, renderOptions());
@@ -465,8 +509,9 @@ void DrawingView::mouseMoveEvent(QMouseEvent *event)
         emit Pan(dx, dy, cancel);
         m_panLast = event->position();
         if (!cancel && (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy)) {
+            const QPointF old = m_view.ViewCenter();
             m_view.Pan(dx, dy);
-            viewMoved();
+            scrollCache(old);
         }
     }
     setCursorFrom(event->position());

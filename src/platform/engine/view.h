@@ -4,6 +4,7 @@
 // exist at once, also on the same document.
 #pragma once
 
+#include "platform/engine/document.h"
 #include "platform/engine/overlay.h"
 #include "platform/engine/palette.h"
 #include "platform/engine/renderer.h"
@@ -16,7 +17,6 @@
 
 namespace engine {
 
-class Document;
 class Figure;
 class Selection;
 
@@ -105,8 +105,12 @@ public:
     void Refresh() { update(); }
     // Document drawings into the cached picture so far (full or partial).
     quint64 RenderCount() const { return m_renderCount; }
-    // The cached picture of the document, drawn when out of date.
+    // The cached picture of the document, drawn when out of date. It holds device pixels:
+    // its size is the widget's times pixelRatio() (sharp on high-density screens).
     const QImage &picture();
+    // Device pixels per widget pixel: the screen's unless fixed here (0 follows the screen).
+    double pixelRatio() const;
+    void setPixelRatio(double ratio);
     void setAntialiasing(bool on);
 
     // --- Overlay, crosshair and cursor ---------------------------------------------------
@@ -163,12 +167,14 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    friend class ViewDocumentHub;
     void init();
-    void documentTouched();
+    void listen();
+    void documentChanged(const DocumentChange &change);
+    void scrollCache(const QPointF &oldCentre);
+    QSize deviceSize() const;
     void addDirty(const QRectF &area, bool all);
     bool updateCache();
-    void renderInto(const QRect &pixels);
+    void renderInto(const QRect &devicePixels);
     void viewMoved();
     RenderOptions renderOptions() const;
     QRegion crosshairRegion(const QPoint &at) const;
@@ -179,6 +185,7 @@ private:
     static int shiftCode(Qt::KeyboardModifiers modifiers);
 
     std::shared_ptr<Document> m_document;
+    ChangeConnection m_documentConnection; // after m_document: leaves before it goes
     Palette m_palette;
     QColor m_highlight = QColor(0, 120, 215);
     // Hidden views get no resize events: the geometry takes the widget's size when read.
@@ -190,6 +197,8 @@ private:
     bool m_dirtyAll = false;
     bool m_dirtyAny = false; // m_dirtyArea holds something (it may have zero height)
     QRectF m_dirtyArea;
+    QRegion m_uncovered; // device pixels a scroll uncovered, drawn at the next paint
+    double m_pixelRatio = 0;
     bool m_antialias = true;
     quint64 m_renderCount = 0;
     QPointF m_cursor;
