@@ -261,8 +261,7 @@ QString describeDocument(const Document &doc)
         const DimStyle *s = doc.DimStyles().item(i);
         out << QStringLiteral("dimension style \"%1\" text style \"%2\" height %3 arrow %4 "
                               "colours %5 %6 %7 options %8 index %9")
-                   .arg(s->name(), s->TextStyleName(), real(s->TextHeight()),
-                        real(s->ArrowSize()))
+                   .arg(s->name(), s->TextStyleName(), real(s->TextHeight()), real(s->ArrowSize()))
                    .arg(s->DimLineColor(), 8, 16)
                    .arg(s->ExtLineColor(), 8, 16)
                    .arg(s->TextColor(), 8, 16)
