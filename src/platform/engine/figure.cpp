@@ -198,10 +198,25 @@ QRectF Figure::computeBox() const
     return p.elementCount() == 0 ? QRectF() : p.boundingRect();
 }
 
+// Finite members far apart can still sum to infinities (and those to NaN): boxes stay
+// finite so that every consumer (index cells, extents, views) may convert them.
+static double finiteCoordinate(double v)
+{
+    constexpr double Limit = 1e300;
+    return std::isnan(v) ? 0.0 : std::clamp(v, -Limit, Limit);
+}
+
 QRectF Figure::GetBoundingBox() const
 {
     if (!m_boxValid) {
-        m_box = computeBox();
+        const QRectF b = computeBox();
+        if (std::isfinite(b.right() - b.left()) && std::isfinite(b.bottom() - b.top())) {
+            m_box = b;
+        } else {
+            const double x0 = finiteCoordinate(b.left()), y0 = finiteCoordinate(b.top());
+            m_box = QRectF(x0, y0, finiteCoordinate(finiteCoordinate(b.right()) - x0),
+                           finiteCoordinate(finiteCoordinate(b.bottom()) - y0));
+        }
         m_boxValid = true;
     }
     return m_box;

@@ -491,3 +491,35 @@ TEST_F(FileFormatTest, WhatIsNoRegularFileIsRefusedUnopened)
         EXPECT_EQ(doc.Figures().count(), 1);
     }
 }
+
+// `KELVANE_FUZZ_SEEDS=<folder>` makes this write the drawings these tests build, as seeds
+// for the reader's fuzz target (kept in fuzz/seeds).
+TEST_F(FileFormatTest, WritesFuzzSeedsWhenAsked)
+{
+    const QString out = qEnvironmentVariable("KELVANE_FUZZ_SEEDS");
+    if (out.isEmpty())
+        GTEST_SKIP() << "KELVANE_FUZZ_SEEDS not set";
+    QDir().mkpath(out);
+    auto put = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(QDir(out).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    QTemporaryDir pictures;
+    auto rich = makeRichDocument(writePicture(pictures, QStringLiteral("p.png"), 3, 2));
+    put(QStringLiteral("rich.vdf"), DocumentFile::encode(*rich));
+    put(QStringLiteral("rich-compressed.vdf"), DocumentFile::encode(*rich, true));
+    Document nested;
+    nested.Blocks().Add(QStringLiteral("A"))->Figures().Add(line({0, 0}, {1, 1}));
+    nested.Blocks().Add(QStringLiteral("B"))->Figures().Add(reference("A"));
+    nested.Blocks().Add(QStringLiteral("C"))->Figures().Add(reference("B"));
+    nested.AddFigure(reference("C"));
+    put(QStringLiteral("nested.vdf"), DocumentFile::encode(nested));
+    Document defaults;
+    for (int kind : {2, 3, 5, 6, 8, 9, 10, 11, 17, 30, 31})
+        defaults.AddFigure(CreateFigure(kind));
+    put(QStringLiteral("defaults.vdf"), DocumentFile::encode(defaults));
+    put(QStringLiteral("newer.vdf"), fileOf(emptyRecords() + record(99, QByteArray(3, 'q')) +
+                                                figureRecord(*line({0, 0}, {1, 2})),
+                                            DocumentFile::FormatVersion + 1));
+}
