@@ -517,8 +517,12 @@ ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc, QString
     if (!(lowFlags & FlagCompressed) && length > uint64_t(limits.maxBodyBytes))
         return tooLarge(QStringLiteral("its body holds %1 bytes").arg(length));
     const char *bodyData = bytes.constData() + HeaderSize;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION // lets the fuzzer reach the body
     if (checksum(bodyData, qsizetype(length)) != crc)
         return damaged(QStringLiteral("the checksum does not match"));
+#else
+    Q_UNUSED(crc);
+#endif
 
     QByteArray inflated;
     if (lowFlags & FlagCompressed) {
