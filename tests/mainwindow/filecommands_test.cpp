@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
-#include "document/shippeddata.h"
+#include "datagen/shippeddata.h"
 #include "document/versioninfo.h"
 #include "mainwindow/frmmain.h"
 #include "support/testsupport.h"
@@ -18,8 +18,11 @@
 TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
 {
     testsupport::ScopedHome home;
-    const GlobalValues savedGlobals = Globals();
-    const ProgramSettings savedSettings = Settings();
+    const testsupport::ScopedOverride savedGlobals(Globals());
+    const testsupport::ScopedOverride savedSettings(Settings());
+    const testsupport::ScopedOverride savedProject(CurrentProjectFile());
+    const testsupport::ScopedOverride savedVersion(CurrentVersionInfo());
+    const testsupport::ScopedOverride savedDialog(ProjectFileDialog());
     QTemporaryDir generated;
     ASSERT_TRUE(GenerateShippedData(QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"),
                                     generated.path())
@@ -30,6 +33,8 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
     ASSERT_TRUE(QFile::exists(templates + QStringLiteral("/Default New Project.vdf")));
     Globals().NewProjectTemplatesFolder = templates;
     BuildColorTable();
+    const testsupport::ScopeExit ownBoxAfter(
+        [was = UseOwnMessageBox()] { SetUseOwnMessageBox(was); });
     SetUseOwnMessageBox(true);
 
     frmMain w;
@@ -56,7 +61,4 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
         EXPECT_FLOAT_EQ(CurrentVersionInfo().FILEVERSION, c.choose ? 1.2f : 1.0f);
         ProjectDocument().setModified(false);
     }
-    ProjectFileDialog() = nullptr;
-    Globals() = savedGlobals;
-    Settings() = savedSettings;
 }

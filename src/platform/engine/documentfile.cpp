@@ -8,6 +8,7 @@
 #include "platform/engine/fieldtable.h"
 
 #include <QFileInfo>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <zlib.h>
