@@ -43,7 +43,9 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_drawing_reader
 	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/findings
 	cp fuzz/seeds/*.vdf tests/data/engine/*.vdf $(FUZZ_DIR)/corpus/
-	cd $(FUZZ_DIR) && ./fuzz/fuzz_drawing_reader corpus -max_total_time=$(FUZZ_TIME) \
+	cd $(FUZZ_DIR) && QT_QPA_PLATFORM=offscreen \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  ./fuzz/fuzz_drawing_reader corpus -max_total_time=$(FUZZ_TIME) \
 	  -max_len=65536 -rss_limit_mb=4096 -timeout=10 -artifact_prefix=findings/ \
 	  -print_final_stats=1
 
