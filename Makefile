@@ -3,10 +3,12 @@ JOBS        ?= $(shell nproc)
 RUN_DIR     := build/release
 TEST_DIR    := build/test
 BENCH_DIR   := build/bench
+FUZZ_DIR    := build/fuzz
+FUZZ_TIME   ?= 600
 GENERATOR   := -G Ninja
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: deps run build test bench format clean
+.PHONY: deps run build test bench fuzz format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -32,6 +34,20 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF -DKELVANE_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen bash scripts/run-benchmarks.sh $(BENCH_DIR)
+
+# The drawing reader under libFuzzer (clang, AddressSanitizer, UBSan) for FUZZ_TIME seconds,
+# seeded with the drawings the engine tests write (fuzz/seeds, tests/data/engine).
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DKELVANE_FUZZ=ON -DKELVANE_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_drawing_reader
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/findings
+	cp fuzz/seeds/*.vdf tests/data/engine/*.vdf $(FUZZ_DIR)/corpus/
+	cd $(FUZZ_DIR) && QT_QPA_PLATFORM=offscreen \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  ./fuzz/fuzz_drawing_reader corpus -max_total_time=$(FUZZ_TIME) \
+	  -max_len=65536 -rss_limit_mb=4096 -timeout=10 -artifact_prefix=findings/ \
+	  -print_final_stats=1
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

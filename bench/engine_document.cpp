@@ -267,8 +267,40 @@ void BM_ReinsertTenth(benchmark::State &state)
     }
 }
 
+// The undo history takes the records of every figure an edit touches.
+void BM_TakeRecords(benchmark::State &state)
+{
+    auto doc = makeDocument(int(state.range(0)));
+    std::vector<FigureRecord> records;
+    records.reserve(size_t(state.range(0)));
+    for (auto _ : state) {
+        records.clear();
+        for (const auto &f : doc->Figures())
+            records.push_back(f->record());
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
+// Restoring them all in place (an undo of an edit of every figure).
+void BM_RestoreRecords(benchmark::State &state)
+{
+    auto doc = makeDocument(int(state.range(0)));
+    std::vector<FigureRecord> records;
+    for (const auto &f : doc->Figures())
+        records.push_back(f->record());
+    for (auto _ : state) {
+        int i = 0;
+        for (const auto &f : doc->Figures())
+            f->restore(records[size_t(i++)]);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_TakeRecords)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreRecords)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build)
     ->Arg(1000)
     ->Arg(10000)

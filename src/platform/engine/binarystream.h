@@ -35,6 +35,37 @@ public:
         u32(uint32_t(b.size()));
         m_out.append(b);
     }
+    // Seven bits a byte, low bits first.
+    void varint(uint64_t v)
+    {
+        char buf[10];
+        int n = 0;
+        while (v >= 0x80) {
+            buf[n++] = char(v | 0x80);
+            v >>= 7;
+        }
+        buf[n++] = char(v);
+        m_out.append(buf, n);
+    }
+    // Signed values zigzagged so that small negative numbers stay short.
+    void zigzag(int64_t v) { varint((uint64_t(v) << 1) ^ uint64_t(v >> 63)); }
+    // Varint length, then UTF-8.
+    void shortText(const QString &s)
+    {
+        if (s.isEmpty()) {
+            m_out.append(char(0));
+            return;
+        }
+        const QByteArray utf8 = s.toUtf8();
+        varint(uint64_t(utf8.size()));
+        m_out.append(utf8);
+    }
+    void shortBytes(const QByteArray &b)
+    {
+        varint(uint64_t(b.size()));
+        m_out.append(b);
+    }
+    QByteArray &buffer() { return m_out; }
 
 private:
     void raw(const void *p, size_t n)
@@ -111,6 +142,74 @@ public:
         m_p += n;
         return b;
     }
+    uint64_t varint()
+    {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (m_failed || m_p >= m_end) {
+                m_failed = true;
+                return 0;
+            }
+            const uint8_t b = uint8_t(*m_p++);
+            v |= uint64_t(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                return v;
+        }
+        m_failed = true; // more than ten bytes
+        return 0;
+    }
+    int64_t zigzag()
+    {
+        const uint64_t v = varint();
+        return int64_t(v >> 1) ^ -int64_t(v & 1);
+    }
+    // A varint length that the bytes left can hold.
+    qsizetype length()
+    {
+        const uint64_t n = varint();
+        if (m_failed || n > uint64_t(remaining())) {
+            m_failed = true;
+            return 0;
+        }
+        return qsizetype(n);
+    }
+    QString shortText()
+    {
+        const qsizetype n = length();
+        if (n == 0)
+            return {};
+        QString s = QString::fromUtf8(m_p, n);
+        m_p += n;
+        return s;
+    }
+    QByteArray shortBytes()
+    {
+        const qsizetype n = length();
+        QByteArray b(m_p, n);
+        m_p += n;
+        return b;
+    }
+    void skip(qsizetype n)
+    {
+        if (m_failed || n < 0 || n > remaining()) {
+            m_failed = true;
+            return;
+        }
+        m_p += n;
+    }
+    const char *position() const { return m_p; }
+    // A reader over the next `n` bytes, which this reader passes over.
+    BinaryReader sub(qsizetype n)
+    {
+        if (m_failed || n > remaining()) {
+            m_failed = true;
+            return BinaryReader(m_p, 0, true);
+        }
+        BinaryReader r(m_p, n);
+        m_p += n;
+        return r;
+    }
+
     // A count of elements each at least `minSize` bytes long; fails when the bytes left
     // cannot hold them.
     uint32_t count(uint32_t minSize)
@@ -124,6 +223,10 @@ public:
     }
 
 private:
+    BinaryReader(const char *data, qsizetype size, bool failed)
+        : m_p(data), m_end(data + size), m_failed(failed)
+    {
+    }
     void raw(void *v, size_t n)
     {
         if (m_failed || qsizetype(n) > remaining()) {

@@ -70,23 +70,18 @@ BlockTable::BlockTable(Document *document) : m_document(document)
 
 Block *BlockTable::item(int i) const
 {
-    return i >= 0 && i < count() ? m_blocks[size_t(i)].get() : nullptr;
+    return m_table.at(i);
 }
 
 Block *BlockTable::FindName(const QString &name) const
 {
-    return m_byName.value(name.toLower(), nullptr);
+    return m_table.find(name);
 }
 
 int BlockTable::FindNamePosition(const QString &name) const
 {
-    const Block *b = FindName(name);
-    if (!b || b->m_reserved)
-        return 0;
-    for (int i = ReservedCount; i < count(); ++i)
-        if (m_blocks[size_t(i)].get() == b)
-            return i;
-    return 0;
+    const int i = m_table.indexOf(name);
+    return i >= ReservedCount ? i : 0;
 }
 
 Block *BlockTable::Add(const QString &name, const QPointF &base, bool *created)
@@ -99,9 +94,7 @@ Block *BlockTable::Add(const QString &name, const QPointF &base, bool *created)
         return existing;
     auto block = std::make_unique<Block>(m_document, name);
     block->m_base = base;
-    Block *raw = block.get();
-    m_blocks.push_back(std::move(block));
-    m_byName.insert(name.toLower(), raw);
+    Block *raw = m_table.append(std::move(block));
     if (created)
         *created = true;
     if (m_document)
@@ -117,9 +110,14 @@ bool BlockTable::Rename(const QString &oldName, const QString &newName)
     Block *other = FindName(newName);
     if (other && other != b)
         return false;
-    m_byName.remove(oldName.toLower());
+    const QString before = b->m_name;
     b->m_name = newName;
-    m_byName.insert(newName.toLower(), b);
+    m_table.renamed(before, b);
+    if (m_document && m_document->blockContainsItself(*b)) {
+        b->m_name = before;
+        m_table.renamed(newName, b);
+        return false;
+    }
     if (m_document)
         m_document->blockChanged();
     return true;
@@ -130,11 +128,7 @@ bool BlockTable::Delete(const QString &name)
     Block *b = FindName(name);
     if (!b || b->m_reserved)
         return false;
-    auto it =
-        std::find_if(m_blocks.begin(), m_blocks.end(), [b](const auto &p) { return p.get() == b; });
-    std::unique_ptr<Block> gone = std::move(*it);
-    m_blocks.erase(it);
-    m_byName.remove(name.toLower());
+    std::unique_ptr<Block> gone = m_table.removeAt(m_table.indexOf(name));
     gone->m_figures.clear();
     if (m_document)
         m_document->blockChanged();
@@ -143,15 +137,13 @@ bool BlockTable::Delete(const QString &name)
 
 void BlockTable::clear()
 {
-    for (auto &b : m_blocks)
+    for (auto &b : m_table)
         b->m_figures.clear();
-    m_blocks.clear();
-    m_byName.clear();
+    m_table.clear();
     for (const char *name : ReservedNames) {
         auto block = std::make_unique<Block>(m_document, QString::fromLatin1(name));
         block->m_reserved = true;
-        m_byName.insert(block->m_name.toLower(), block.get());
-        m_blocks.push_back(std::move(block));
+        m_table.append(std::move(block));
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/engine/figurelist.h"
+#include "platform/engine/namedtable.h"
 
 #include <QHash>
 #include <QPointF>
@@ -50,27 +51,30 @@ class BlockTable
 public:
     static constexpr int ReservedCount = 2; // program blocks start at index 2
     explicit BlockTable(Document *document);
-    int count() const { return int(m_blocks.size()); }
+    int count() const { return m_table.count(); }
     Block *item(int i) const; // nullptr out of range
-    Block *last() const { return m_blocks.empty() ? nullptr : m_blocks.back().get(); }
+    Block *last() const { return m_table.at(count() - 1); }
     Block *FindName(const QString &name) const; // ignoring case; reserved entries too
     // Position of a program block by name; 0 when absent (0 is a reserved entry).
     int FindNamePosition(const QString &name) const;
     // A new empty block, or the existing one of that name (`created` false).
     // nullptr for an empty name.
     Block *Add(const QString &name, const QPointF &base = {}, bool *created = nullptr);
-    bool Rename(const QString &oldName, const QString &newName); // false when taken
+    // False when the name is taken, or when the new name would make the block contain
+    // itself (through references to that name inside it).
+    bool Rename(const QString &oldName, const QString &newName);
     bool Delete(const QString &name); // reserved blocks cannot be deleted
     void clear();                     // back to the reserved entries
     // True when a block reference in the document or in another used block names it.
     bool isUsed(const QString &name) const;
+    auto begin() const { return m_table.begin(); }
+    auto end() const { return m_table.end(); }
 
 private:
     friend class Document;
     friend class DocumentFile;
     Document *m_document;
-    std::vector<std::unique_ptr<Block>> m_blocks;
-    QHash<QString, Block *> m_byName;
+    NamedTable<std::unique_ptr<Block>> m_table;
 };
 
 } // namespace engine

@@ -123,32 +123,27 @@ void Document::swapContents(Document &o)
     }
     for (auto &f : o.m_figures.m_items)
         f->m_document = &o;
-    std::swap(m_blocks.m_blocks, o.m_blocks.m_blocks);
-    std::swap(m_blocks.m_byName, o.m_blocks.m_byName);
+    m_blocks.m_table.swap(o.m_blocks.m_table);
     for (Document *d : {this, &o})
-        for (auto &b : d->m_blocks.m_blocks) {
+        for (auto &b : d->m_blocks) {
             b->m_document = d;
             b->m_figures.m_document = d;
             for (auto &f : b->m_figures.m_items)
                 f->m_document = d;
         }
-    std::swap(m_layers.m_layers, o.m_layers.m_layers);
-    std::swap(m_layers.m_byName, o.m_layers.m_byName);
+    m_layers.m_table.swap(o.m_layers.m_table);
     for (Document *d : {this, &o})
-        for (auto &l : d->m_layers.m_layers)
+        for (auto &l : d->m_layers)
             l->m_document = d;
-    std::swap(m_textStyles.m_items, o.m_textStyles.m_items);
-    std::swap(m_textStyles.m_byName, o.m_textStyles.m_byName);
-    std::swap(m_dimStyles.m_items, o.m_dimStyles.m_items);
-    std::swap(m_dimStyles.m_byName, o.m_dimStyles.m_byName);
+    m_textStyles.m_table.swap(o.m_textStyles.m_table);
+    m_dimStyles.m_table.swap(o.m_dimStyles.m_table);
     for (Document *d : {this, &o}) {
-        for (auto &s : d->m_textStyles.m_items)
+        for (auto &s : d->m_textStyles)
             s->m_document = d;
-        for (auto &s : d->m_dimStyles.m_items)
+        for (auto &s : d->m_dimStyles)
             s->m_document = d;
     }
-    std::swap(m_images.m_items, o.m_images.m_items);
-    std::swap(m_images.m_byName, o.m_images.m_byName);
+    m_images.m_table.swap(o.m_images.m_table);
     std::swap(m_palette, o.m_palette);
     std::swap(m_defaults, o.m_defaults);
     std::swap(m_handles, o.m_handles);
@@ -346,8 +341,8 @@ void Document::rebuildReferences() const
     m_referenceName.clear();
     for (const auto &f : m_figures)
         noteReference(f.get(), true);
-    for (const auto &b : m_blocks.m_blocks)
-        for (const auto &f : b->m_figures)
+    for (int i = 0; i < m_blocks.count(); ++i)
+        for (const auto &f : m_blocks.item(i)->m_figures)
             noteReference(f.get(), true);
 }
 
@@ -444,7 +439,7 @@ void Document::flushIndex() const
 {
     if (m_indexAll) {
         m_index->clear();
-        for (const auto &b : m_blocks.m_blocks)
+        for (const auto &b : m_blocks)
             for (const auto &f : b->m_figures)
                 f->m_boxValid = false;
         for (const auto &f : m_figures) {
@@ -729,7 +724,7 @@ int Document::Purge(const QString &table)
     auto forEachFigure = [this](auto &&fn) {
         for (const auto &f : m_figures)
             fn(*f);
-        for (const auto &b : m_blocks.m_blocks)
+        for (const auto &b : m_blocks)
             for (const auto &f : b->Figures())
                 fn(*f);
     };

@@ -157,6 +157,20 @@ public:
     // the resulting draw order, with its handle when that is free (else a new one).
     // Returns the figures placed, in the order given.
     std::vector<Figure *> InsertFigures(std::vector<PlacedFigure> figures);
+    // Re-creates a figure from its record at its old draw-order place in its list (the
+    // figure list or its block), with its old handle when that is free. Nullptr, with
+    // `error` set, when the block is missing, the data is damaged, or the figure would
+    // make its block contain itself. (Bodies in figurerecord.cpp.)
+    Figure *RestoreFigure(const FigureRecord &record, ErrorResult *error = nullptr);
+
+    // --- Nested blocks (bodies in blocknesting.cpp) --------------------------------------
+    // True when a reference to `referenced` placed in `block` would make the block
+    // contain itself, directly or through other blocks.
+    bool blockWouldContainItself(const Block &block, const QString &referenced) const;
+    bool blockContainsItself(const Block &block) const;
+    // Refuses a block that contains itself, nesting deeper than 64 levels, or a block
+    // drawing more than `maxExpanded` figures with its references expanded.
+    ErrorResult checkBlockNesting(qint64 maxExpanded) const;
 
     // --- Extents -----------------------------------------------------------------------
     // Box of every drawn figure on a thawed layer; empty for an empty drawing.

@@ -1,52 +1,47 @@
-// Reading and writing drawing files: header checks, CRC-32, optional zlib body, and a
-// body reader that checks every count against the bytes left.
+// Reading and writing drawing files: the header (magic, version, flags, length, CRC-32),
+// an optional zlib body inflated under a cap, and the body as length-framed records that
+// a reader may skip when it does not know them.
 #include "platform/engine/documentfile.h"
 
 #include "platform/engine/binarystream.h"
 #include "platform/engine/document.h"
+#include "platform/engine/fieldtable.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
-#include <array>
+#include <zlib.h>
+
+Q_LOGGING_CATEGORY(lcDrawingFile, "kelvane.engine.file")
 
 namespace engine {
 
 namespace {
 
-constexpr uint32_t EndMark = 0x21444e45; // "END!"
 constexpr qint64 MaxFileSize = qint64(1) << 30;
 
-// CRC-32 (IEEE), slicing by four.
-std::array<std::array<uint32_t, 256>, 4> makeCrcTables()
-{
-    std::array<std::array<uint32_t, 256>, 4> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-        t[0][i] = c;
-    }
-    for (uint32_t i = 0; i < 256; ++i)
-        for (int s = 1; s < 4; ++s)
-            t[size_t(s)][i] = (t[size_t(s - 1)][i] >> 8) ^ t[0][t[size_t(s - 1)][i] & 0xff];
-    return t;
-}
+enum RecordTag : uint8_t {
+    EndTag = 0,
+    SettingsTag = 1,
+    LayerTag = 2,
+    TextStyleTag = 3,
+    DimStyleTag = 4,
+    ImageTag = 5,
+    BlockTag = 6,
+    FigureTag = 7,
+};
 
-uint32_t crc32(const char *data, qsizetype size)
+uint32_t checksum(const char *data, qsizetype size)
 {
-    static const auto t = makeCrcTables();
-    uint32_t c = 0xffffffffu;
-    const auto *p = reinterpret_cast<const uint8_t *>(data);
-    while (size >= 4) {
-        c ^= uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        c = t[3][c & 0xff] ^ t[2][(c >> 8) & 0xff] ^ t[1][(c >> 16) & 0xff] ^ t[0][c >> 24];
-        p += 4;
-        size -= 4;
+    uLong c = crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+        const uInt n = uInt(std::min<qsizetype>(size, 1 << 30));
+        c = crc32(c, reinterpret_cast<const Bytef *>(data), n);
+        data += n;
+        size -= n;
     }
-    while (size-- > 0)
-        c = t[0][(c ^ *p++) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
+    return uint32_t(c);
 }
 
 ErrorResult damaged(const QString &what)
@@ -55,141 +50,438 @@ ErrorResult damaged(const QString &what)
                                 QStringLiteral("The drawing file is damaged: %1.").arg(what));
 }
 
+ErrorResult tooLarge(const QString &what)
+{
+    return ErrorResult::failure(FileError::OutOfMemory,
+                                QStringLiteral("The drawing is too large: %1.").arg(what));
+}
+
+ErrorResult newerFormat(uint32_t version)
+{
+    return ErrorResult::failure(
+        FileError::NewerFormat,
+        QStringLiteral("The drawing was saved by a newer version of the program (format %1).")
+            .arg(version));
+}
+
+void putRecord(QByteArray &out, uint8_t tag, const QByteArray &payload)
+{
+    out.append(char(tag));
+    BinaryWriter(out).shortBytes(payload);
+}
+
+// qCompress's layout (a big-endian size, then a zlib stream) inflated with a cap: a body
+// that claims or reaches more than `cap` bytes stops there.
+ErrorResult inflateBody(const char *data, qsizetype size, qint64 cap, QByteArray &out)
+{
+    if (size < 4)
+        return damaged(QStringLiteral("the compressed body is too short"));
+    const auto *p = reinterpret_cast<const uint8_t *>(data);
+    const uint64_t claimed =
+        uint64_t(p[0]) << 24 | uint64_t(p[1]) << 16 | uint64_t(p[2]) << 8 | uint64_t(p[3]);
+    if (claimed > uint64_t(cap))
+        return tooLarge(QStringLiteral("its compressed body unpacks to %1 bytes").arg(claimed));
+    // zlib cannot expand more than about 1032 times.
+    if (claimed > uint64_t(size) * 1100)
+        return damaged(QStringLiteral("the compressed body claims an impossible size"));
+    out.resize(qsizetype(claimed));
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return damaged(QStringLiteral("the compressed body cannot be read"));
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data + 4));
+    z.avail_in = uInt(size - 4);
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(claimed);
+    int rc = inflate(&z, Z_FINISH);
+    const bool more = rc == Z_BUF_ERROR && z.avail_out == 0 && z.avail_in > 0;
+    inflateEnd(&z);
+    if (more)
+        return damaged(QStringLiteral("the compressed body is larger than it claims"));
+    if (rc != Z_STREAM_END || z.avail_out != 0 || z.avail_in != 0)
+        return damaged(QStringLiteral("the compressed body cannot be read"));
+    return ErrorResult::success();
+}
+
 } // namespace
+
+// --------------------------------------------------------------------------- writing
 
 class BodyWriter
 {
 public:
-    static void figures(BinaryWriter &out, const FigureList &list)
+    static void figure(QByteArray &out, QByteArray &scratch, const Figure &f)
     {
-        out.u32(uint32_t(list.count()));
-        for (const auto &f : list) {
-            out.i32(int32_t(f->kind()));
-            f->writeCommon(out);
-            f->writeKind(out);
-        }
+        scratch.resize(0);
+        BinaryWriter(scratch).varint(uint64_t(int(f.kind())));
+        encodeFigureHandle(f.m_handle, scratch);
+        encodeFigureFields(f, scratch);
+        putRecord(out, FigureTag, scratch);
+    }
+
+    static void figures(QByteArray &out, QByteArray &scratch, const FigureList &list)
+    {
+        for (const auto &f : list)
+            figure(out, scratch, *f);
     }
 };
 
 QByteArray DocumentFile::encode(const Document &doc, bool compress)
 {
     QByteArray body;
-    body.reserve(1 << 16);
-    BinaryWriter out(body);
-    out.u64(doc.m_nextHandle);
-    for (QRgb c : doc.m_palette.entries())
-        out.u32(c);
-    const DocumentDefaults &d = doc.m_defaults;
-    writeColor(out, d.penColor);
-    out.i32(d.penStyle);
-    out.f64(d.penWidth);
-    writeColor(out, d.fillColor);
-    writeColor(out, d.fillBkColor);
-    out.i32(d.fillMode);
-    out.text(d.hatchBlock);
-    out.text(d.textStyle);
-    out.f64(d.textHeight);
-    out.i32(d.horJustify);
-    out.text(d.activeLayer);
+    body.reserve(64 + qsizetype(doc.m_figures.count()) * 64);
+    QByteArray payload, scratch;
+    payload.reserve(256);
+    scratch.reserve(256);
 
-    out.u32(uint32_t(doc.m_layers.count()));
-    for (const auto &l : doc.m_layers.m_layers) {
-        out.text(l->m_name);
-        out.u8(uint8_t((l->m_frozen ? 1 : 0) | (l->m_locked ? 2 : 0) | (l->m_visible ? 4 : 0)));
-        writeColor(out, l->m_color);
+    {
+        payload.resize(0);
+        BinaryWriter w(payload);
+        w.varint(doc.m_nextHandle);
+        const Palette standard;
+        int changed = 0;
+        for (int i = 0; i < Palette::Size; ++i)
+            changed += doc.m_palette.rgb(i) != standard.rgb(i);
+        w.varint(uint64_t(changed));
+        for (int i = 0; i < Palette::Size; ++i)
+            if (doc.m_palette.rgb(i) != standard.rgb(i)) {
+                w.u8(uint8_t(i));
+                w.u32(doc.m_palette.rgb(i));
+            }
+        const DocumentDefaults &d = doc.m_defaults;
+        w.varint(packFigureColor(d.penColor));
+        w.zigzag(d.penStyle);
+        w.f64(d.penWidth);
+        w.varint(packFigureColor(d.fillColor));
+        w.varint(packFigureColor(d.fillBkColor));
+        w.zigzag(d.fillMode);
+        w.shortText(d.hatchBlock);
+        w.shortText(d.textStyle);
+        w.f64(d.textHeight);
+        w.zigzag(d.horJustify);
+        w.shortText(d.activeLayer);
+        putRecord(body, SettingsTag, payload);
     }
-    out.u32(uint32_t(doc.m_textStyles.count()));
-    for (const auto &s : doc.m_textStyles.m_items) {
-        out.text(s->m_name);
-        out.text(s->m_fontName);
-        out.f64(s->m_height);
-        out.i32(s->m_flags);
+    for (const auto &l : doc.m_layers) {
+        payload.resize(0);
+        BinaryWriter w(payload);
+        w.shortText(l->m_name);
+        w.u8(uint8_t((l->m_frozen ? 1 : 0) | (l->m_locked ? 2 : 0) | (l->m_visible ? 4 : 0)));
+        w.varint(packFigureColor(l->m_color));
+        putRecord(body, LayerTag, payload);
     }
-    out.u32(uint32_t(doc.m_dimStyles.count()));
-    for (const auto &s : doc.m_dimStyles.m_items) {
-        out.text(s->m_name);
-        out.text(s->m_textStyle);
-        out.f64(s->m_textHeight);
-        out.f64(s->m_arrowSize);
-        out.u32(s->m_dimLineColor);
-        out.u32(s->m_extLineColor);
-        out.u32(s->m_textColor);
-        out.i32(s->m_options);
-        out.i32(s->m_colorIndex);
+    for (const auto &s : doc.m_textStyles) {
+        payload.resize(0);
+        BinaryWriter w(payload);
+        w.shortText(s->m_name);
+        w.shortText(s->m_fontName);
+        w.f64(s->m_height);
+        w.zigzag(s->m_flags);
+        putRecord(body, TextStyleTag, payload);
     }
-    out.u32(uint32_t(doc.m_images.count()));
-    for (const auto &img : doc.m_images.m_items) {
-        out.text(img->name());
-        out.bytes(img->encoded());
+    for (const auto &s : doc.m_dimStyles) {
+        payload.resize(0);
+        BinaryWriter w(payload);
+        w.shortText(s->m_name);
+        w.shortText(s->m_textStyle);
+        w.f64(s->m_textHeight);
+        w.f64(s->m_arrowSize);
+        w.u32(s->m_dimLineColor);
+        w.u32(s->m_extLineColor);
+        w.u32(s->m_textColor);
+        w.zigzag(s->m_options);
+        w.zigzag(s->m_colorIndex);
+        putRecord(body, DimStyleTag, payload);
+    }
+    for (const auto &img : doc.m_images) {
+        payload.resize(0);
+        BinaryWriter w(payload);
+        w.shortText(img->name());
+        w.shortBytes(img->encoded());
+        putRecord(body, ImageTag, payload);
     }
     // Every block, the reserved ones included (they may hold figures).
-    out.u32(uint32_t(doc.m_blocks.count()));
-    for (const auto &b : doc.m_blocks.m_blocks) {
-        out.text(b->m_name);
-        out.point(b->m_base);
-        BodyWriter::figures(out, b->m_figures);
+    for (const auto &b : doc.m_blocks) {
+        payload.resize(0);
+        BinaryWriter w(payload);
+        w.shortText(b->m_name);
+        w.point(b->m_base);
+        BodyWriter::figures(payload, scratch, b->m_figures);
+        putRecord(body, BlockTag, payload);
     }
-    BodyWriter::figures(out, doc.m_figures);
-    out.u32(EndMark);
+    BodyWriter::figures(body, scratch, doc.m_figures);
+    body.append(char(EndTag));
+    body.append(char(0));
 
     if (compress)
         body = qCompress(body, 1);
     return wrap(body, compress);
 }
 
-QByteArray DocumentFile::wrap(const QByteArray &body, bool compressed)
+QByteArray DocumentFile::wrap(const QByteArray &body, bool compressed, quint32 version)
 {
-    const quint32 flags = compressed ? FlagCompressed : 0;
+    quint32 flags = compressed ? FlagCompressed : 0;
+    if (version >= 2)
+        flags |= quint32(2) << ReaderVersionShift; // the oldest format that can read it
     QByteArray file;
     file.reserve(HeaderSize + body.size());
     file.append(Magic, sizeof Magic);
     BinaryWriter header(file);
-    header.u32(FormatVersion);
+    header.u32(version);
     header.u32(flags);
     header.u64(uint64_t(body.size()));
-    header.u32(crc32(body.constData(), body.size()));
+    header.u32(checksum(body.constData(), body.size()));
     file.append(body);
     return file;
 }
 
+// --------------------------------------------------------------------------- reading
+
 class BodyReader
 {
 public:
-    // Smallest encoded figure: kind and the common part with empty texts.
-    static constexpr uint32_t MinFigureSize = 4 + 5 * 4 + 9 + 4 + 8 + 4 + 9 + 9 + 4 + 16 + 2 + 4;
-
-    static bool figures(BinaryReader &in, FigureList &list, Document &doc, int version)
+    BodyReader(Document &doc, const DocumentFile::Limits &limits, QStringList *notes)
+        : m_doc(doc), m_limits(limits), m_notes(notes)
     {
-        const uint32_t n = in.count(MinFigureSize);
-        list.m_items.reserve(list.m_items.size() + n);
-        doc.m_handles.reserve(doc.m_handles.size() + qsizetype(n));
-        for (uint32_t i = 0; i < n; ++i) {
-            const int32_t kind = in.i32();
-            std::unique_ptr<Figure> f = CreateFigure(kind);
-            if (!f || !in.ok())
-                return false;
-            f->readCommon(in, version);
-            f->readKind(in, version);
-            if (!in.ok())
-                return false;
-            Figure *raw = f.get();
-            raw->m_document = &doc;
-            raw->m_block = list.m_block;
-            // A repeated or missing handle (a damaged file) gets a new one: handles stay unique.
-            if (raw->m_handle.isEmpty() || raw->m_handle.contains(',') ||
-                doc.m_handles.contains(raw->m_handle))
-                raw->m_handle = doc.newHandle();
-            doc.m_handles.insert(raw->m_handle, raw);
-            if (auto *image = figure_cast<ImageFigure>(raw))
-                image->m_definition = doc.m_images.FindName(image->m_fileName);
-            list.m_items.push_back(std::move(f));
-        }
-        list.m_orderValidUpTo = 0;
-        return in.ok();
     }
+
+    ErrorResult read(BinaryReader &in)
+    {
+        bool ended = false;
+        while (in.ok() && in.remaining() > 0 && !ended) {
+            const uint8_t tag = in.u8();
+            BinaryReader payload = in.sub(in.length());
+            if (!in.ok())
+                return damaged(QStringLiteral("a record runs past the end"));
+            ErrorResult r;
+            switch (tag) {
+            case EndTag:
+                ended = true;
+                break;
+            case SettingsTag:
+                r = settings(payload);
+                break;
+            case LayerTag:
+                r = layer(payload);
+                break;
+            case TextStyleTag:
+                r = textStyle(payload);
+                break;
+            case DimStyleTag:
+                r = dimStyle(payload);
+                break;
+            case ImageTag:
+                r = image(payload);
+                break;
+            case BlockTag:
+                r = block(payload);
+                break;
+            case FigureTag:
+                r = figure(payload, m_doc.m_figures);
+                break;
+            default:
+                note(QStringLiteral("a record of unknown kind %1 was skipped").arg(tag));
+                break;
+            }
+            if (!r.ok())
+                return r;
+        }
+        if (!ended || in.remaining() != 0)
+            return damaged(in.remaining() ? QStringLiteral("extra bytes after the end mark")
+                                          : QStringLiteral("the end of the drawing is missing"));
+        if (m_unknownFields > 0)
+            note(QStringLiteral("%1 unknown figure members were skipped").arg(m_unknownFields));
+        m_doc.m_figures.m_orderValidUpTo = 0;
+        return ErrorResult::success();
+    }
+
+private:
+    void note(const QString &text)
+    {
+        qCInfo(lcDrawingFile, "%s", qPrintable(text));
+        if (m_notes)
+            *m_notes << text;
+    }
+
+    static bool finite(double d) { return std::isfinite(d); }
+
+    ErrorResult settings(BinaryReader &in)
+    {
+        m_doc.m_nextHandle = in.varint();
+        const uint64_t changed = in.varint();
+        if (!in.ok() || changed > Palette::Size)
+            return damaged(QStringLiteral("the drawing settings"));
+        for (uint64_t i = 0; i < changed; ++i) {
+            const int index = in.u8();
+            m_doc.m_palette.setRgb(index, QRgb(in.u32()));
+        }
+        DocumentDefaults &d = m_doc.m_defaults;
+        bool colours = unpackFigureColor(in.varint(), d.penColor);
+        d.penStyle = int(in.zigzag());
+        d.penWidth = in.f64();
+        colours = unpackFigureColor(in.varint(), d.fillColor) && colours;
+        colours = unpackFigureColor(in.varint(), d.fillBkColor) && colours;
+        d.fillMode = int(in.zigzag());
+        d.hatchBlock = in.shortText();
+        d.textStyle = in.shortText();
+        d.textHeight = in.f64();
+        d.horJustify = int(in.zigzag());
+        d.activeLayer = in.shortText();
+        if (!in.ok() || !colours)
+            return damaged(QStringLiteral("the drawing settings"));
+        if (!finite(d.penWidth) || !finite(d.textHeight))
+            return damaged(QStringLiteral("the drawing settings hold a number that is not finite"));
+        return ErrorResult::success(); // later versions may add members at the end
+    }
+
+    ErrorResult layer(BinaryReader &in)
+    {
+        const QString name = in.shortText();
+        const uint8_t bits = in.u8();
+        FigureColor color;
+        const bool colourOk = unpackFigureColor(in.varint(), color);
+        if (!in.ok() || !colourOk)
+            return damaged(QStringLiteral("the layer table"));
+        bool created = false;
+        Layer *l = m_doc.m_layers.Add(name, &created);
+        if (!l || (!created && name != QLatin1String("0")))
+            return damaged(QStringLiteral("the layer table"));
+        l->m_frozen = bits & 1;
+        l->m_locked = bits & 2;
+        l->m_visible = bits & 4;
+        l->m_color = color;
+        return ErrorResult::success();
+    }
+
+    ErrorResult textStyle(BinaryReader &in)
+    {
+        const QString name = in.shortText();
+        const QString font = in.shortText();
+        const double height = in.f64();
+        const int64_t flags = in.zigzag();
+        if (!in.ok())
+            return damaged(QStringLiteral("the text styles"));
+        if (!finite(height))
+            return damaged(
+                QStringLiteral("text style \"%1\" has a height that is not finite").arg(name));
+        TextStyle *s = m_doc.m_textStyles.Add(name);
+        if (!s)
+            return damaged(QStringLiteral("the text styles"));
+        s->m_fontName = font;
+        s->m_height = height;
+        s->m_flags = int(flags);
+        return ErrorResult::success();
+    }
+
+    ErrorResult dimStyle(BinaryReader &in)
+    {
+        const QString name = in.shortText();
+        const QString textStyle = in.shortText();
+        const double textHeight = in.f64(), arrow = in.f64();
+        const QRgb line = in.u32(), ext = in.u32(), text = in.u32();
+        const int64_t options = in.zigzag(), colorIndex = in.zigzag();
+        if (!in.ok())
+            return damaged(QStringLiteral("the dimension styles"));
+        if (!finite(textHeight) || !finite(arrow))
+            return damaged(
+                QStringLiteral("dimension style \"%1\" has a size that is not finite").arg(name));
+        DimStyle *s = m_doc.m_dimStyles.Add(name);
+        if (!s)
+            return damaged(QStringLiteral("the dimension styles"));
+        s->m_textStyle = textStyle;
+        s->m_textHeight = textHeight;
+        s->m_arrowSize = arrow;
+        s->m_dimLineColor = line;
+        s->m_extLineColor = ext;
+        s->m_textColor = text;
+        s->m_options = int(options);
+        s->m_colorIndex = int(colorIndex);
+        return ErrorResult::success();
+    }
+
+    ErrorResult image(BinaryReader &in)
+    {
+        const QString name = in.shortText();
+        const QByteArray encoded = in.shortBytes();
+        if (!in.ok())
+            return damaged(QStringLiteral("the image table"));
+        m_doc.m_images.Add(std::make_shared<ImageDefinition>(name, encoded));
+        return ErrorResult::success();
+    }
+
+    ErrorResult block(BinaryReader &in)
+    {
+        const QString name = in.shortText();
+        const QPointF base = in.point();
+        if (!in.ok())
+            return damaged(QStringLiteral("the block table"));
+        if (!finite(base.x()) || !finite(base.y()))
+            return damaged(
+                QStringLiteral("block \"%1\" has a base point that is not finite").arg(name));
+        Block *b = m_doc.m_blocks.FindName(name);
+        if (!b || !b->isReserved()) {
+            bool created = false;
+            b = m_doc.m_blocks.Add(name, base, &created);
+            if (!b || !created) // an empty or repeated name
+                return damaged(QStringLiteral("block \"%1\"").arg(name));
+        }
+        b->m_base = base;
+        while (in.ok() && in.remaining() > 0) {
+            const uint8_t tag = in.u8();
+            BinaryReader payload = in.sub(in.length());
+            if (!in.ok())
+                return damaged(QStringLiteral("block \"%1\" runs past its end").arg(name));
+            if (tag != FigureTag) {
+                note(QStringLiteral("a record of unknown kind %1 in block \"%2\" was skipped")
+                         .arg(tag)
+                         .arg(name));
+                continue;
+            }
+            if (ErrorResult r = figure(payload, b->m_figures); !r.ok())
+                return r;
+        }
+        b->m_figures.m_orderValidUpTo = 0;
+        return ErrorResult::success();
+    }
+
+    ErrorResult figure(BinaryReader &in, FigureList &list)
+    {
+        const uint64_t kind = in.varint();
+        if (!in.ok())
+            return damaged(QStringLiteral("a figure runs past its end"));
+        std::unique_ptr<Figure> f = kind < 64 ? CreateFigure(int(kind)) : nullptr;
+        if (!f) {
+            note(QStringLiteral("a figure of unknown kind %1 was skipped").arg(kind));
+            return ErrorResult::success();
+        }
+        if (++m_figureCount > m_limits.maxFigures)
+            return tooLarge(
+                QStringLiteral("it holds more than %1 figures").arg(m_limits.maxFigures));
+        QString fault;
+        if (!decodeFigureFields(*f, in, &fault, &m_unknownFields))
+            return damaged(fault);
+        Figure *raw = f.get();
+        raw->m_document = &m_doc;
+        raw->m_block = list.m_block;
+        // A repeated or missing handle (a damaged file) gets a new one: handles stay unique.
+        if (raw->m_handle.isEmpty() || raw->m_handle.contains(',') ||
+            m_doc.m_handles.contains(raw->m_handle))
+            raw->m_handle = m_doc.newHandle();
+        m_doc.m_handles.insert(raw->m_handle, raw);
+        if (auto *image = figure_cast<ImageFigure>(raw))
+            image->m_definition = m_doc.m_images.FindName(image->m_fileName);
+        list.m_items.push_back(std::move(f));
+        return ErrorResult::success();
+    }
+
+    Document &m_doc;
+    const DocumentFile::Limits &m_limits;
+    QStringList *m_notes;
+    qint64 m_figureCount = 0;
+    int m_unknownFields = 0;
 };
 
-ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc)
+ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc, QStringList *notes,
+                                 const Limits &limits)
 {
     if (bytes.isEmpty())
         return ErrorResult::failure(FileError::EndOfFile, QStringLiteral("The file is empty."));
@@ -205,159 +497,65 @@ ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc)
     const uint32_t flags = header.u32();
     uint64_t length = header.u64();
     const uint32_t crc = header.u32();
-    if (version == 0 || version > FormatVersion)
-        return ErrorResult::failure(
-            FileError::UnsupportedType,
-            QStringLiteral("The drawing was saved by a newer version of the program (format %1).")
-                .arg(version));
-    if (flags & ~FlagCompressed)
+    const uint32_t readerVersion = flags >> ReaderVersionShift;
+    const uint32_t lowFlags = flags & ((1u << ReaderVersionShift) - 1);
+    if (version == 0)
+        return damaged(QStringLiteral("format 0"));
+    if (version > FormatVersion) {
+        // Later formats keep the record framing; one that this program cannot read says so.
+        if (readerVersion < 2 || readerVersion > FormatVersion || (lowFlags & ~FlagCompressed))
+            return newerFormat(version);
+    } else if ((lowFlags & ~FlagCompressed) ||
+               (version == 1 ? readerVersion != 0 : readerVersion > version)) {
         return damaged(QStringLiteral("unknown header flags"));
+    }
     const uint64_t available = uint64_t(bytes.size() - HeaderSize);
     if (length > available)
         return ErrorResult::failure(FileError::EndOfFile,
                                     QStringLiteral("The drawing file is cut short."));
     if (length < available)
         return damaged(QStringLiteral("extra bytes after the end"));
+    if (!(lowFlags & FlagCompressed) && length > uint64_t(limits.maxBodyBytes))
+        return tooLarge(QStringLiteral("its body holds %1 bytes").arg(length));
     const char *bodyData = bytes.constData() + HeaderSize;
-    if (crc32(bodyData, qsizetype(length)) != crc)
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION // lets the fuzzer reach the body
+    if (checksum(bodyData, qsizetype(length)) != crc)
         return damaged(QStringLiteral("the checksum does not match"));
+#else
+    Q_UNUSED(crc);
+#endif
 
     QByteArray inflated;
-    if (flags & FlagCompressed) {
-        // qUncompress allocates the size its first four bytes claim: bound it first.
-        if (length < 4)
-            return damaged(QStringLiteral("the compressed body is too short"));
-        const auto *p = reinterpret_cast<const uint8_t *>(bodyData);
-        const uint64_t claimed =
-            uint64_t(p[0]) << 24 | uint64_t(p[1]) << 16 | uint64_t(p[2]) << 8 | uint64_t(p[3]);
-        if (claimed > uint64_t(MaxFileSize) || claimed > length * 1100)
-            return damaged(QStringLiteral("the compressed body claims an impossible size"));
-        inflated = qUncompress(reinterpret_cast<const uchar *>(bodyData), qsizetype(length));
-        if (inflated.isEmpty())
-            return damaged(QStringLiteral("the compressed body cannot be read"));
+    if (lowFlags & FlagCompressed) {
+        if (ErrorResult r = inflateBody(bodyData, qsizetype(length), limits.maxBodyBytes, inflated);
+            !r.ok())
+            return r;
         bodyData = inflated.constData();
         length = uint64_t(inflated.size());
     }
 
+    QByteArray migrated;
+    if (version == 1) {
+        QString fault;
+        if (!migrateVersion1(bodyData, qsizetype(length), migrated, &fault))
+            return damaged(fault);
+        inflated.clear();
+        bodyData = migrated.constData();
+        length = uint64_t(migrated.size());
+    }
+
     BinaryReader in(bodyData, qsizetype(length));
-    const int v = int(version);
-    auto fail = [&](const QString &where) {
-        return in.ok() ? damaged(where) : damaged(where + QStringLiteral(" runs past the end"));
-    };
-    doc.m_nextHandle = in.u64();
-    for (int i = 0; i < Palette::Size; ++i)
-        doc.m_palette.setRgb(i, QRgb(in.u32()));
-    DocumentDefaults &d = doc.m_defaults;
-    d.penColor = readColor(in);
-    d.penStyle = in.i32();
-    d.penWidth = in.f64();
-    d.fillColor = readColor(in);
-    d.fillBkColor = readColor(in);
-    d.fillMode = in.i32();
-    d.hatchBlock = in.text();
-    d.textStyle = in.text();
-    d.textHeight = in.f64();
-    d.horJustify = in.i32();
-    d.activeLayer = in.text();
-    if (!in.ok())
-        return fail(QStringLiteral("the drawing settings"));
-
-    uint32_t n = in.count(4 + 1 + 9);
-    for (uint32_t i = 0; i < n && in.ok(); ++i) {
-        const QString name = in.text();
-        const uint8_t bits = in.u8();
-        const FigureColor color = readColor(in);
-        Layer *layer = doc.m_layers.Add(name);
-        if (!layer) {
-            in.fail();
-            break;
-        }
-        layer->m_frozen = bits & 1;
-        layer->m_locked = bits & 2;
-        layer->m_visible = bits & 4;
-        layer->m_color = color;
-    }
-    if (!in.ok())
-        return fail(QStringLiteral("the layer table"));
-
-    n = in.count(4 + 4 + 8 + 4);
-    for (uint32_t i = 0; i < n && in.ok(); ++i) {
-        const QString name = in.text();
-        TextStyle *s = doc.m_textStyles.Add(name);
-        if (!s) {
-            in.fail();
-            break;
-        }
-        s->m_fontName = in.text();
-        s->m_height = in.f64();
-        s->m_flags = in.i32();
-    }
-    if (!in.ok())
-        return fail(QStringLiteral("the text styles"));
-
-    n = in.count(4 + 4 + 8 + 8 + 12 + 8);
-    for (uint32_t i = 0; i < n && in.ok(); ++i) {
-        const QString name = in.text();
-        DimStyle *s = doc.m_dimStyles.Add(name);
-        if (!s) {
-            in.fail();
-            break;
-        }
-        s->m_textStyle = in.text();
-        s->m_textHeight = in.f64();
-        s->m_arrowSize = in.f64();
-        s->m_dimLineColor = in.u32();
-        s->m_extLineColor = in.u32();
-        s->m_textColor = in.u32();
-        s->m_options = in.i32();
-        s->m_colorIndex = in.i32();
-    }
-    if (!in.ok())
-        return fail(QStringLiteral("the dimension styles"));
-
-    n = in.count(8);
-    for (uint32_t i = 0; i < n && in.ok(); ++i) {
-        const QString name = in.text();
-        const QByteArray encoded = in.bytes();
-        if (in.ok())
-            doc.m_images.Add(std::make_shared<ImageDefinition>(name, encoded));
-    }
-    if (!in.ok())
-        return fail(QStringLiteral("the image table"));
-
-    n = in.count(4 + 16 + 4);
-    if (n < uint32_t(BlockTable::ReservedCount))
-        return fail(QStringLiteral("the block table"));
-    for (uint32_t i = 0; i < n && in.ok(); ++i) {
-        const QString name = in.text();
-        const QPointF base = in.point();
-        Block *b = nullptr;
-        if (i < uint32_t(BlockTable::ReservedCount)) {
-            b = doc.m_blocks.item(int(i));
-        } else {
-            bool created = false;
-            b = doc.m_blocks.Add(name, base, &created);
-            if (!created) // a repeated name
-                in.fail();
-        }
-        if (!b || !in.ok())
-            return fail(QStringLiteral("the block table"));
-        b->m_base = base;
-        if (!BodyReader::figures(in, b->m_figures, doc, v))
-            return fail(QStringLiteral("block \"%1\"").arg(name));
-    }
-    if (!in.ok())
-        return fail(QStringLiteral("the block table"));
-    if (!BodyReader::figures(in, doc.m_figures, doc, v))
-        return fail(QStringLiteral("the figure list"));
-    if (in.u32() != EndMark || in.remaining() != 0)
-        return fail(QStringLiteral("the end of the drawing"));
+    BodyReader reader(doc, limits, notes);
+    if (ErrorResult r = reader.read(in); !r.ok())
+        return r;
+    if (ErrorResult r = doc.checkBlockNesting(limits.maxExpandedFigures); !r.ok())
+        return r;
     doc.m_indexAll = true;
     doc.m_modified = false;
     return ErrorResult::success();
 }
 
-ErrorResult DocumentFile::read(const QString &path, Document &doc)
+ErrorResult DocumentFile::read(const QString &path, Document &doc, QStringList *notes)
 {
     auto failure = [&](int code, const QString &why) {
         return ErrorResult::failure(code, QStringLiteral("Opening the drawing \"%1\": %2")
@@ -368,18 +566,23 @@ ErrorResult DocumentFile::read(const QString &path, Document &doc)
         return failure(FileError::NotFound, QStringLiteral("The file could not be found."));
     if (info.isDir())
         return failure(FileError::AccessDenied, QStringLiteral("It is a folder, not a file."));
+    // A pipe or a device (or a link to one) could block or never end: refused unopened.
+    if (!info.isFile())
+        return failure(FileError::AccessDenied, QStringLiteral("It is not a regular file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(
             FileError::AccessDenied,
             QStringLiteral("The file could not be accessed (%1).").arg(file.errorString()));
-    if (file.size() > MaxFileSize)
+    const qint64 size = file.size();
+    if (size > MaxFileSize)
         return failure(FileError::OutOfMemory, QStringLiteral("The file is too large."));
-    const QByteArray bytes = file.readAll();
+    // Never more than the size found: a file that grows meanwhile is cut there.
+    const QByteArray bytes = file.read(size);
     if (file.error() != QFileDevice::NoError)
         return failure(FileError::AccessDenied,
                        QStringLiteral("The file could not be read (%1).").arg(file.errorString()));
-    ErrorResult r = decode(bytes, doc);
+    ErrorResult r = decode(bytes, doc, notes);
     if (!r.ok())
         return failure(r.ErrorNumber, r.ErrorText);
     return r;

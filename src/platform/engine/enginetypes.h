@@ -106,7 +106,8 @@ constexpr int AccessDenied = 5;
 constexpr int EndOfFile = 14; // truncated file
 constexpr int OutOfMemory = 16;
 constexpr int General = 17;
-constexpr int UnsupportedType = 18; // foreign file, damaged content, newer version
+constexpr int UnsupportedType = 18; // foreign file or damaged content
+constexpr int NewerFormat = 19;     // saved in a format only a newer program can read
 constexpr int CannotCreate = 22;
 } // namespace FileError
 

@@ -1,8 +1,8 @@
 // Common members and operations of every figure, members by name, and the factory.
 #include "platform/engine/figure.h"
 
-#include "platform/engine/binarystream.h"
 #include "platform/engine/document.h"
+#include "platform/engine/fieldtable.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/geometry.h"
 
@@ -10,10 +10,9 @@
 
 namespace engine {
 
-namespace {
-
-// A colour from a member write: FigureColor, an index, or a colour text.
-std::optional<FigureColor> colorFromVariant(const QVariant &v)
+// Shared by the field tables: a colour from a member write: FigureColor, an index, or a
+// colour text.
+std::optional<FigureColor> memberColor(const QVariant &v)
 {
     if (v.typeId() == qMetaTypeId<FigureColor>())
         return v.value<FigureColor>();
@@ -31,6 +30,8 @@ std::optional<FigureColor> colorFromVariant(const QVariant &v)
         return std::nullopt;
     return FigureColor::fromIndex(index);
 }
+
+namespace {
 
 template <class T> bool assign(T &field, const T &value)
 {
@@ -149,20 +150,28 @@ void Figure::displayChanged()
         if (assign(field, value))                                                                  \
             changed();                                                                             \
     }
+// Geometry refuses numbers that are not finite: they would poison boxes and the file.
+#define FINITE_SETTER(fn, field)                                                                   \
+    void Figure::fn(double value)                                                                  \
+    {                                                                                              \
+        if (std::isfinite(value) && assign(field, value))                                          \
+            changed();                                                                             \
+    }
 SETTER(setLabel, const QString &, m_label)
 SETTER(setUrl, const QString &, m_url)
 SETTER(setToolTip, const QString &, m_toolTip)
 SETTER(setLayerName, const QString &, m_layerName)
 SETTER(setPenColor, const FigureColor &, m_penColor)
 SETTER(setPenStyle, int, m_penStyle)
-SETTER(setPenWidth, double, m_penWidth)
+FINITE_SETTER(setPenWidth, m_penWidth)
 SETTER(setFillMode, int, m_fillMode)
 SETTER(setFillColor, const FigureColor &, m_fillColor)
 SETTER(setFillBkColor, const FigureColor &, m_fillBkColor)
 SETTER(setHatchBlock, const QString &, m_hatchBlock)
-SETTER(setHatchScale, double, m_hatchScale)
-SETTER(setHatchAngle, double, m_hatchAngle)
+FINITE_SETTER(setHatchScale, m_hatchScale)
+FINITE_SETTER(setHatchAngle, m_hatchAngle)
 #undef SETTER
+#undef FINITE_SETTER
 
 int Figure::LineWeight() const
 {
@@ -189,10 +198,25 @@ QRectF Figure::computeBox() const
     return p.elementCount() == 0 ? QRectF() : p.boundingRect();
 }
 
+// Finite members far apart can still sum to infinities (and those to NaN): boxes stay
+// finite so that every consumer (index cells, extents, views) may convert them.
+static double finiteCoordinate(double v)
+{
+    constexpr double Limit = 1e300;
+    return std::isnan(v) ? 0.0 : std::clamp(v, -Limit, Limit);
+}
+
 QRectF Figure::GetBoundingBox() const
 {
     if (!m_boxValid) {
-        m_box = computeBox();
+        const QRectF b = computeBox();
+        if (std::isfinite(b.right() - b.left()) && std::isfinite(b.bottom() - b.top())) {
+            m_box = b;
+        } else {
+            const double x0 = finiteCoordinate(b.left()), y0 = finiteCoordinate(b.top());
+            m_box = QRectF(x0, y0, finiteCoordinate(finiteCoordinate(b.right()) - x0),
+                           finiteCoordinate(finiteCoordinate(b.bottom()) - y0));
+        }
         m_boxValid = true;
     }
     return m_box;
@@ -245,184 +269,32 @@ void Figure::Update()
 
 QVariant Figure::GetMember(const QString &name) const
 {
-    const QString n = name.trimmed().toLower();
-    if (n == "type")
-        return Type();
-    if (n == "handle")
-        return m_handle;
-    if (n == "label")
-        return m_label;
-    if (n == "url")
-        return m_url;
-    if (n == "tooltip")
-        return m_toolTip;
-    if (n == "layername")
-        return m_layerName;
-    if (n == "pencolor")
-        return QVariant::fromValue(m_penColor);
-    if (n == "pencolor.colorindex")
-        return m_penColor.ColorIndex();
-    if (n == "pencolor.rgb") {
-        if (m_penColor.mode() == FigureColor::Mode::Rgb)
-            return uint(m_penColor.rgb() & 0xffffff);
-        if (m_penColor.mode() == FigureColor::Mode::Index && m_document)
-            return uint(m_document->palette().rgb(m_penColor.ColorIndex()) & 0xffffff);
-        return 0u;
-    }
-    if (n == "penstyle")
-        return m_penStyle;
-    if (n == "penwidth")
-        return m_penWidth;
-    if (n == "lineweight")
-        return LineWeight();
-    if (n == "fillmode")
-        return m_fillMode;
-    if (n == "fillcolor")
-        return QVariant::fromValue(m_fillColor);
-    if (n == "fillcolor.colorindex")
-        return m_fillColor.ColorIndex();
-    if (n == "fillbkcolor")
-        return QVariant::fromValue(m_fillBkColor);
-    if (n == "fillbkcolor.colorindex")
-        return m_fillBkColor.ColorIndex();
-    if (n == "hatchblock")
-        return m_hatchBlock;
-    if (n == "hatchscale")
-        return m_hatchScale;
-    if (n == "hatchangle")
-        return m_hatchAngle;
-    if (n == "highlight")
-        return m_highLight;
-    if (n == "showgrips")
-        return m_showGrips;
-    bool found = false;
-    QVariant v = getKindMember(n, &found);
-    return found ? v : QVariant();
+    const FieldDesc *d = fieldsOf(m_kind)->find(name.trimmed().toLower());
+    return d ? d->get(*this) : QVariant();
 }
 
 bool Figure::SetMember(const QString &name, const QVariant &value)
 {
-    const QString n = name.trimmed().toLower();
-    auto text = [&](void (Figure::*set)(const QString &)) {
-        if (!value.canConvert<QString>())
-            return false;
-        (this->*set)(value.toString());
-        return true;
-    };
-    auto real = [&](void (Figure::*set)(double)) {
-        const auto d = memberReal(value);
-        if (!d)
-            return false;
-        (this->*set)(*d);
-        return true;
-    };
-    auto integer = [&](void (Figure::*set)(int)) {
-        bool ok = false;
-        const int i = value.toInt(&ok);
-        if (!ok)
-            return false;
-        (this->*set)(i);
-        return true;
-    };
-    auto color = [&](void (Figure::*set)(const FigureColor &)) {
-        const auto c = colorFromVariant(value);
-        if (!c)
-            return false;
-        (this->*set)(*c);
-        return true;
-    };
-    if (n == "label")
-        return text(&Figure::setLabel);
-    if (n == "url")
-        return text(&Figure::setUrl);
-    if (n == "tooltip")
-        return text(&Figure::setToolTip);
-    if (n == "layername")
-        return text(&Figure::setLayerName);
-    if (n == "pencolor" || n == "pencolor.colorindex")
-        return color(&Figure::setPenColor);
-    if (n == "pencolor.rgb") {
-        bool ok = false;
-        const uint rgb = value.toUInt(&ok);
-        if (!ok)
-            return false;
-        setPenColor(FigureColor::fromRgb(rgb));
-        return true;
-    }
-    if (n == "penstyle")
-        return integer(&Figure::setPenStyle);
-    if (n == "penwidth")
-        return real(&Figure::setPenWidth);
-    if (n == "fillmode")
-        return integer(&Figure::setFillMode);
-    if (n == "fillcolor" || n == "fillcolor.colorindex")
-        return color(&Figure::setFillColor);
-    if (n == "fillbkcolor" || n == "fillbkcolor.colorindex")
-        return color(&Figure::setFillBkColor);
-    if (n == "hatchblock")
-        return text(&Figure::setHatchBlock);
-    if (n == "hatchscale")
-        return real(&Figure::setHatchScale);
-    if (n == "hatchangle")
-        return real(&Figure::setHatchAngle);
-    if (n == "highlight")
-        return integer(&Figure::setHighLight);
-    if (n == "showgrips") {
-        setShowGrips(value.toBool());
-        return true;
-    }
-    bool found = false;
-    return setKindMember(n, value, &found) && found;
+    const FieldDesc *d = fieldsOf(m_kind)->find(name.trimmed().toLower());
+    return d && d->set && d->set(*this, value);
 }
 
 QStringList Figure::memberNames() const
 {
-    QStringList names = {"Type",       "handle",    "Label",       "url",        "ToolTip",
-                         "LayerName",  "PenColor",  "PenStyle",    "PenWidth",   "LineWeight",
-                         "FillMode",   "FillColor", "FillBkColor", "HatchBlock", "HatchScale",
-                         "HatchAngle", "HighLight", "ShowGrips"};
-    names += kindMemberNames();
-    return names;
-}
-
-QVariant Figure::getKindMember(const QString &, bool *found) const
-{
-    *found = false;
-    return {};
-}
-
-bool Figure::setKindMember(const QString &, const QVariant &, bool *found)
-{
-    *found = false;
-    return false;
+    return fieldsOf(m_kind)->names;
 }
 
 void Figure::copyCommonFrom(const Figure &o)
 {
-    m_label = o.m_label;
-    m_url = o.m_url;
-    m_toolTip = o.m_toolTip;
-    m_layerName = o.m_layerName;
-    m_penColor = o.m_penColor;
-    m_penStyle = o.m_penStyle;
-    m_penWidth = o.m_penWidth;
-    m_fillMode = o.m_fillMode;
-    m_fillColor = o.m_fillColor;
-    m_fillBkColor = o.m_fillBkColor;
-    m_hatchBlock = o.m_hatchBlock;
-    m_hatchScale = o.m_hatchScale;
-    m_hatchAngle = o.m_hatchAngle;
-    m_highLight = o.m_highLight;
-    m_showGrips = o.m_showGrips;
-    m_xprops.copyFrom(o.m_xprops);
+    copyFigureFields(*this, o, true);
 }
 
 std::unique_ptr<Figure> Figure::Copy() const
 {
-    auto copy = cloneEmpty();
-    copy->copyCommonFrom(*this);
-    copy->copyKindFrom(*this);
-    copy->m_boxValid = false;
+    auto copy = CreateFigure(m_kind);
+    copyFigureFields(*copy, *this, false);
+    if (auto *image = figure_cast<ImageFigure>(copy.get()))
+        image->m_definition = static_cast<const ImageFigure *>(this)->m_definition;
     return copy;
 }
 
@@ -430,6 +302,10 @@ void Figure::Transform(const QTransform &matrix)
 {
     if (matrix.isIdentity())
         return;
+    for (double v : {matrix.m11(), matrix.m12(), matrix.m13(), matrix.m21(), matrix.m22(),
+                     matrix.m23(), matrix.m31(), matrix.m32(), matrix.m33()})
+        if (!std::isfinite(v))
+            return; // would leave geometry that is not finite
     transformKind(matrix);
     changed();
 }
@@ -500,103 +376,6 @@ std::vector<QPointF> Figure::IntersectWith(const Figure &other, bool extend) con
                     result.push_back(*p);
             }
     return result;
-}
-
-void Figure::writeCommon(BinaryWriter &out) const
-{
-    out.text(m_handle);
-    out.text(m_label);
-    out.text(m_url);
-    out.text(m_toolTip);
-    out.text(m_layerName);
-    writeColor(out, m_penColor);
-    out.i32(m_penStyle);
-    out.f64(m_penWidth);
-    out.i32(m_fillMode);
-    writeColor(out, m_fillColor);
-    writeColor(out, m_fillBkColor);
-    out.text(m_hatchBlock);
-    out.f64(m_hatchScale);
-    out.f64(m_hatchAngle);
-    out.u8(uint8_t(m_highLight));
-    out.u8(m_showGrips ? 1 : 0);
-    out.u32(uint32_t(m_xprops.count()));
-    for (int i = 0; i < m_xprops.count(); ++i) {
-        const XProperty *p = m_xprops.item(i);
-        out.text(p->name());
-        out.i32(p->groupCode());
-        switch (p->groupCode()) {
-        case GroupCode::Text:
-            out.text(p->value().toString());
-            break;
-        case GroupCode::Real:
-            out.f64(p->value().toDouble());
-            break;
-        case GroupCode::Int16:
-        case GroupCode::Int32:
-            out.i32(p->value().toInt());
-            break;
-        case GroupCode::Point: {
-            const Point3 pt = p->value().value<Point3>();
-            out.f64(pt.x);
-            out.f64(pt.y);
-            out.f64(pt.z);
-            break;
-        }
-        }
-    }
-}
-
-void Figure::readCommon(BinaryReader &in, int)
-{
-    m_handle = in.text();
-    m_label = in.text();
-    m_url = in.text();
-    m_toolTip = in.text();
-    m_layerName = in.text();
-    m_penColor = readColor(in);
-    m_penStyle = in.i32();
-    m_penWidth = in.f64();
-    m_fillMode = in.i32();
-    m_fillColor = readColor(in);
-    m_fillBkColor = readColor(in);
-    m_hatchBlock = in.text();
-    m_hatchScale = in.f64();
-    m_hatchAngle = in.f64();
-    m_highLight = in.u8();
-    m_showGrips = in.u8() != 0;
-    // Smallest property: empty name (4), code (4), an integer (4).
-    const uint32_t n = in.count(12);
-    for (uint32_t i = 0; i < n && in.ok(); ++i) {
-        auto p = std::make_unique<XProperty>();
-        p->m_name = in.text();
-        p->m_code = in.i32();
-        switch (p->m_code) {
-        case GroupCode::Text:
-            p->m_value = in.text();
-            break;
-        case GroupCode::Real:
-            p->m_value = in.f64();
-            break;
-        case GroupCode::Int16:
-        case GroupCode::Int32:
-            p->m_value = int(in.i32());
-            break;
-        case GroupCode::Point: {
-            Point3 pt;
-            pt.x = in.f64();
-            pt.y = in.f64();
-            pt.z = in.f64();
-            p->m_value = QVariant::fromValue(pt);
-            break;
-        }
-        default:
-            in.fail();
-            return;
-        }
-        p->m_owner = this;
-        m_xprops.m_items.push_back(std::move(p));
-    }
 }
 
 std::unique_ptr<Figure> CreateFigure(ObjectKind kind)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "platform/engine/enginetypes.h"
+#include "platform/engine/figurerecord.h"
 #include "platform/engine/xproperty.h"
+#include "platform/errorresult.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -128,6 +130,16 @@ public:
     // Takes every common member and extended property of another figure (not the handle).
     void copyCommonFrom(const Figure &other);
 
+    // --- Records -----------------------------------------------------------------------
+    // The complete record: kind, handle, block, draw-order place, every member and
+    // extended property. Equal records mean nothing changed.
+    FigureRecord record() const;
+    // Takes back the members and extended properties of a record of this kind (the
+    // handle and place stay), notifying once. Refused, changing nothing, for a record of
+    // another kind, damaged data, or a block reference that would make its block
+    // contain itself.
+    ErrorResult restore(const FigureRecord &record);
+
 protected:
     explicit Figure(ObjectKind kind);
     // Marks a content change: sets the document's modified flag and re-indexes.
@@ -135,17 +147,11 @@ protected:
     // Marks a display-only change: redraw only.
     void displayChanged();
 
-    // Kind-specific parts of copy, transform, member access and file I/O.
-    virtual std::unique_ptr<Figure> cloneEmpty() const = 0;
-    virtual void copyKindFrom(const Figure &other) = 0;
+    // The kind's part of a transform (member access, copies and the file go through
+    // the kind's field table).
     virtual void transformKind(const QTransform &matrix) = 0;
-    virtual QVariant getKindMember(const QString &lowerName, bool *found) const;
-    virtual bool setKindMember(const QString &lowerName, const QVariant &value, bool *found);
-    virtual QStringList kindMemberNames() const { return {}; }
-    virtual void writeKind(BinaryWriter &out) const = 0;
     // The bounding box, computed without building the path where a kind can.
     virtual QRectF computeBox() const;
-    virtual void readKind(BinaryReader &in, int version) = 0;
 
 private:
     friend class Document;
@@ -160,9 +166,8 @@ private:
     friend class SpatialIndex;
     friend class Selection;
     friend class SelectionList;
-
-    void writeCommon(BinaryWriter &out) const;
-    void readCommon(BinaryReader &in, int version);
+    friend struct FigureFields;
+    friend struct FigureCodec;
 
     ObjectKind m_kind;
     QString m_handle;

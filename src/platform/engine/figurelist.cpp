@@ -81,7 +81,7 @@ void FigureList::detach(Figure *f)
 
 Figure *FigureList::Add(std::unique_ptr<Figure> figure)
 {
-    if (!figure)
+    if (!figure || !mayHold(*figure))
         return nullptr;
     Figure *raw = figure.get();
     m_items.push_back(std::move(figure));
@@ -95,7 +95,7 @@ Figure *FigureList::Add(std::unique_ptr<Figure> figure)
 
 Figure *FigureList::Insert(int index, std::unique_ptr<Figure> figure)
 {
-    if (!figure)
+    if (!figure || !mayHold(*figure))
         return nullptr;
     index = std::clamp(index, 0, count());
     Figure *raw = figure.get();

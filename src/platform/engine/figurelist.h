@@ -39,7 +39,8 @@ public:
     Figure *FindFromHandle(const QString &handle) const;
 
     // Appends (the figure becomes the last) and gives it a handle when it has none or its
-    // handle is taken; returns it. Nullptr when `figure` is null.
+    // handle is taken; returns it. Nullptr when `figure` is null, or is a reference that
+    // would make this list's block contain itself.
     Figure *Add(std::unique_ptr<Figure> figure);
     Figure *Insert(int index, std::unique_ptr<Figure> figure); // index clamped
     // Takes a figure out without destroying it (its handle is kept).
@@ -74,6 +75,7 @@ private:
     void attach(Figure *figure);
     void detach(Figure *figure);
     void renumber(int from) const;
+    bool mayHold(const Figure &figure) const; // false: a block would contain itself
     Document *m_document;
     Block *m_block;
     std::vector<std::unique_ptr<Figure>> m_items;

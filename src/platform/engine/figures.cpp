@@ -1,7 +1,6 @@
 // Geometry, members by name and file encoding of each figure kind.
 #include "platform/engine/figures.h"
 
-#include "platform/engine/binarystream.h"
 #include "platform/engine/block.h"
 #include "platform/engine/document.h"
 #include "platform/engine/geometry.h"
@@ -12,9 +11,6 @@
 #include <cmath>
 
 namespace engine {
-
-std::optional<double> memberReal(const QVariant &v);
-std::optional<QPointF> memberPoint(const QVariant &v);
 
 namespace {
 
@@ -61,6 +57,11 @@ QPointF rotated(const QPointF &v, double angle)
 void appendEllipseArc(QPolygonF &out, const QPointF &c, double a, double b, double phi, double t0,
                       double sweep)
 {
+    // Whatever comes in, the step count stays a small integer and no point is NaN.
+    for (double v : {c.x(), c.y(), a, b, phi, t0, sweep})
+        if (!std::isfinite(v))
+            return;
+    sweep = std::clamp(sweep, 0.0, TwoPi);
     const int steps = std::max(8, int(std::ceil(sweep / TwoPi * 72)));
     std::vector<double> ts;
     ts.reserve(size_t(steps) + 6);
@@ -145,6 +146,8 @@ void growBox(QRectF &box, const QPointF &p)
 // axis point it passes.
 void growByArc(QRectF &box, const QPointF &c, double r, double start, double sweep)
 {
+    if (!std::isfinite(r) || !std::isfinite(start) || !std::isfinite(sweep))
+        return;
     growBox(box, PolarPoint(c, start, r));
     growBox(box, PolarPoint(c, start + sweep, r));
     for (int k = 0; k < 4; ++k) {
@@ -164,7 +167,8 @@ struct BulgeArc
 std::optional<BulgeArc> bulgeArc(const QPointF &p1, const QPointF &p2, double bulge)
 {
     const double c = Distance(p1, p2);
-    if (std::abs(bulge) < 1e-12 || c < 1e-12)
+    // A bulge or chord that is not finite draws straight (never a NaN arc).
+    if (!(std::abs(bulge) >= 1e-12) || !std::isfinite(bulge) || !(c >= 1e-12) || !std::isfinite(c))
         return std::nullopt;
     const double theta = 4 * std::atan(bulge);
     const QPointF m = MidPoint(p1, p2);
@@ -204,63 +208,11 @@ const FontEntry &fontEntry(const QString &face, bool bold, bool italic)
     return *it.value();
 }
 
-#define REAL_MEMBER(nameLower, getter, setter)                                                     \
-    if (n == nameLower) {                                                                          \
-        *found = true;                                                                             \
-        if (!set)                                                                                  \
-            return getter;                                                                         \
-        const auto d = memberReal(value);                                                          \
-        if (!d)                                                                                    \
-            return false;                                                                          \
-        setter(*d);                                                                                \
-        return true;                                                                               \
-    }
-#define POINT_MEMBER(nameLower, getter, setter)                                                    \
-    if (n == nameLower) {                                                                          \
-        *found = true;                                                                             \
-        if (!set)                                                                                  \
-            return getter;                                                                         \
-        const auto p = memberPoint(value);                                                         \
-        if (!p)                                                                                    \
-            return false;                                                                          \
-        setter(*p);                                                                                \
-        return true;                                                                               \
-    }
-#define INT_MEMBER(nameLower, getter, setter)                                                      \
-    if (n == nameLower) {                                                                          \
-        *found = true;                                                                             \
-        if (!set)                                                                                  \
-            return getter;                                                                         \
-        bool ok = false;                                                                           \
-        const int i = value.toInt(&ok);                                                            \
-        if (!ok)                                                                                   \
-            return false;                                                                          \
-        setter(i);                                                                                 \
-        return true;                                                                               \
-    }
-#define TEXT_MEMBER(nameLower, getter, setter)                                                     \
-    if (n == nameLower) {                                                                          \
-        *found = true;                                                                             \
-        if (!set)                                                                                  \
-            return getter;                                                                         \
-        if (!value.canConvert<QString>())                                                          \
-            return false;                                                                          \
-        setter(value.toString());                                                                  \
-        return true;                                                                               \
-    }
-#define READONLY_MEMBER(nameLower, getter)                                                         \
-    if (n == nameLower) {                                                                          \
-        *found = true;                                                                             \
-        if (!set)                                                                                  \
-            return getter;                                                                         \
-        return false;                                                                              \
-    }
-
 } // namespace
 
 // ---------------------------------------------------------------- line
-ENGINE_CHANGE_SETTER(LineFigure, setStartPoint, const QPointF &, m_start)
-ENGINE_CHANGE_SETTER(LineFigure, setEndPoint, const QPointF &, m_end)
+ENGINE_GEOMETRY_SETTER(LineFigure, setStartPoint, const QPointF &, m_start)
+ENGINE_GEOMETRY_SETTER(LineFigure, setEndPoint, const QPointF &, m_end)
 
 QPainterPath LineFigure::path() const
 {
@@ -282,53 +234,10 @@ bool LineFigure::moveGrip(int grip, double dx, double dy)
         return false;
     return true;
 }
-std::unique_ptr<Figure> LineFigure::cloneEmpty() const
-{
-    return std::make_unique<LineFigure>();
-}
-void LineFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const LineFigure &>(o);
-    m_start = s.m_start;
-    m_end = s.m_end;
-}
 void LineFigure::transformKind(const QTransform &m)
 {
     m_start = m.map(m_start);
     m_end = m.map(m_end);
-}
-QVariant LineFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "startpoint")
-        return m_start;
-    if (n == "endpoint")
-        return m_end;
-    *found = false;
-    return {};
-}
-bool LineFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    const auto p = memberPoint(value);
-    *found = n == "startpoint" || n == "endpoint";
-    if (!*found || !p)
-        return false;
-    n == "startpoint" ? setStartPoint(*p) : setEndPoint(*p);
-    return true;
-}
-QStringList LineFigure::kindMemberNames() const
-{
-    return {"StartPoint", "EndPoint"};
-}
-void LineFigure::writeKind(BinaryWriter &out) const
-{
-    out.point(m_start);
-    out.point(m_end);
-}
-void LineFigure::readKind(BinaryReader &in, int)
-{
-    m_start = in.point();
-    m_end = in.point();
 }
 
 QRectF LineFigure::computeBox() const
@@ -360,7 +269,7 @@ QPointF PolylineFigure::vertex(int i) const
 }
 bool PolylineFigure::setVertex(int i, const QPointF &p)
 {
-    if (i < 0 || i >= vertexCount())
+    if (i < 0 || i >= vertexCount() || !isFiniteValue(p))
         return false;
     if (m_vertices[size_t(i)].point != p) {
         m_vertices[size_t(i)].point = p;
@@ -370,12 +279,14 @@ bool PolylineFigure::setVertex(int i, const QPointF &p)
 }
 void PolylineFigure::appendVertex(const QPointF &p, double bulge)
 {
+    if (!isFiniteValue(p) || !std::isfinite(bulge))
+        return;
     m_vertices.push_back({p, bulge});
     changed();
 }
 bool PolylineFigure::insertVertex(int i, const QPointF &p, double bulge)
 {
-    if (i < 0 || i > vertexCount())
+    if (i < 0 || i > vertexCount() || !isFiniteValue(p) || !std::isfinite(bulge))
         return false;
     m_vertices.insert(m_vertices.begin() + i, PolyVertex{p, bulge});
     changed();
@@ -393,6 +304,9 @@ void PolylineFigure::setVertexList(const std::vector<PolyVertex> &vertices)
 {
     if (vertices == m_vertices)
         return;
+    for (const PolyVertex &v : vertices)
+        if (!isFiniteValue(v.point) || !std::isfinite(v.bulge))
+            return;
     m_vertices = vertices;
     changed();
 }
@@ -485,16 +399,6 @@ std::vector<std::unique_ptr<Figure>> PolylineFigure::explodeSegments() const
     }
     return parts;
 }
-std::unique_ptr<Figure> PolylineFigure::cloneEmpty() const
-{
-    return std::make_unique<PolylineFigure>();
-}
-void PolylineFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const PolylineFigure &>(o);
-    m_vertices = s.m_vertices;
-    m_closed = s.m_closed;
-}
 void PolylineFigure::transformKind(const QTransform &m)
 {
     const bool mirror = m.determinant() < 0;
@@ -504,65 +408,10 @@ void PolylineFigure::transformKind(const QTransform &m)
             v.bulge = -v.bulge;
     }
 }
-QVariant PolylineFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "closed")
-        return m_closed;
-    if (n == "vertexcount")
-        return vertexCount();
-    if (n == "vertexlist") {
-        QPolygonF poly;
-        for (const auto &v : m_vertices)
-            poly << v.point;
-        return QVariant::fromValue(poly);
-    }
-    *found = false;
-    return {};
-}
-bool PolylineFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    *found = true;
-    if (n == "closed") {
-        setClosed(value.toBool());
-        return true;
-    }
-    if (n == "vertexlist") {
-        if (!value.canConvert<QPolygonF>())
-            return false;
-        setVertexList(value.value<QPolygonF>());
-        return true;
-    }
-    *found = n == "vertexcount";
-    return false;
-}
-QStringList PolylineFigure::kindMemberNames() const
-{
-    return {"VertexList", "VertexCount", "Closed"};
-}
-void PolylineFigure::writeKind(BinaryWriter &out) const
-{
-    out.u8(m_closed ? 1 : 0);
-    out.u32(uint32_t(m_vertices.size()));
-    for (const auto &v : m_vertices) {
-        out.point(v.point);
-        out.f64(v.bulge);
-    }
-}
-void PolylineFigure::readKind(BinaryReader &in, int)
-{
-    m_closed = in.u8() != 0;
-    const uint32_t n = in.count(24);
-    m_vertices.resize(n);
-    for (auto &v : m_vertices) {
-        v.point = in.point();
-        v.bulge = in.f64();
-    }
-}
 
 // ---------------------------------------------------------------- circle
-ENGINE_CHANGE_SETTER(CircleFigure, setCenterPoint, const QPointF &, m_centre)
-ENGINE_CHANGE_SETTER(CircleFigure, setRadius, double, m_radius)
+ENGINE_GEOMETRY_SETTER(CircleFigure, setCenterPoint, const QPointF &, m_centre)
+ENGINE_GEOMETRY_SETTER(CircleFigure, setRadius, double, m_radius)
 
 QPainterPath CircleFigure::path() const
 {
@@ -573,62 +422,10 @@ std::vector<QPointF> CircleFigure::gripPoints() const
     return {m_centre, m_centre + QPointF(m_radius, 0), m_centre + QPointF(0, m_radius),
             m_centre - QPointF(m_radius, 0), m_centre - QPointF(0, m_radius)};
 }
-std::unique_ptr<Figure> CircleFigure::cloneEmpty() const
-{
-    return std::make_unique<CircleFigure>();
-}
-void CircleFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const CircleFigure &>(o);
-    m_centre = s.m_centre;
-    m_radius = s.m_radius;
-}
 void CircleFigure::transformKind(const QTransform &m)
 {
     m_centre = m.map(m_centre);
     m_radius *= scaleOf(m);
-}
-QVariant CircleFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "centerpoint")
-        return m_centre;
-    if (n == "radius")
-        return m_radius;
-    *found = false;
-    return {};
-}
-bool CircleFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    *found = n == "centerpoint" || n == "radius";
-    if (!*found)
-        return false;
-    if (n == "radius") {
-        const auto d = memberReal(value);
-        if (!d)
-            return false;
-        setRadius(*d);
-        return true;
-    }
-    const auto p = memberPoint(value);
-    if (!p)
-        return false;
-    setCenterPoint(*p);
-    return true;
-}
-QStringList CircleFigure::kindMemberNames() const
-{
-    return {"CenterPoint", "Radius"};
-}
-void CircleFigure::writeKind(BinaryWriter &out) const
-{
-    out.point(m_centre);
-    out.f64(m_radius);
-}
-void CircleFigure::readKind(BinaryReader &in, int)
-{
-    m_centre = in.point();
-    m_radius = in.f64();
 }
 
 QRectF CircleFigure::computeBox() const
@@ -644,10 +441,10 @@ QRectF ArcFigure::computeBox() const
     growByArc(box, m_centre, std::abs(m_radius), m_start, sweep());
     return box;
 }
-ENGINE_CHANGE_SETTER(ArcFigure, setCenterPoint, const QPointF &, m_centre)
-ENGINE_CHANGE_SETTER(ArcFigure, setRadius, double, m_radius)
-ENGINE_CHANGE_SETTER(ArcFigure, setStartAngle, double, m_start)
-ENGINE_CHANGE_SETTER(ArcFigure, setEndAngle, double, m_end)
+ENGINE_GEOMETRY_SETTER(ArcFigure, setCenterPoint, const QPointF &, m_centre)
+ENGINE_GEOMETRY_SETTER(ArcFigure, setRadius, double, m_radius)
+ENGINE_GEOMETRY_SETTER(ArcFigure, setStartAngle, double, m_start)
+ENGINE_GEOMETRY_SETTER(ArcFigure, setEndAngle, double, m_end)
 
 QPointF ArcFigure::startPoint() const
 {
@@ -669,18 +466,6 @@ std::vector<QPointF> ArcFigure::gripPoints() const
 {
     return {m_centre, startPoint(), endPoint()};
 }
-std::unique_ptr<Figure> ArcFigure::cloneEmpty() const
-{
-    return std::make_unique<ArcFigure>();
-}
-void ArcFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const ArcFigure &>(o);
-    m_centre = s.m_centre;
-    m_radius = s.m_radius;
-    m_start = s.m_start;
-    m_end = s.m_end;
-}
 void ArcFigure::transformKind(const QTransform &m)
 {
     const QPointF c = m.map(m_centre);
@@ -692,56 +477,14 @@ void ArcFigure::transformKind(const QTransform &m)
     m_start = a0;
     m_end = a1;
 }
-bool ArcFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    const bool set = true;
-    POINT_MEMBER("centerpoint", false, setCenterPoint)
-    REAL_MEMBER("radius", false, setRadius)
-    REAL_MEMBER("startangle", false, setStartAngle)
-    REAL_MEMBER("endangle", false, setEndAngle)
-    *found = false;
-    return false;
-}
-QVariant ArcFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "centerpoint")
-        return m_centre;
-    if (n == "radius")
-        return m_radius;
-    if (n == "startangle")
-        return m_start;
-    if (n == "endangle")
-        return m_end;
-    *found = false;
-    return {};
-}
-QStringList ArcFigure::kindMemberNames() const
-{
-    return {"CenterPoint", "Radius", "StartAngle", "EndAngle"};
-}
-void ArcFigure::writeKind(BinaryWriter &out) const
-{
-    out.point(m_centre);
-    out.f64(m_radius);
-    out.f64(m_start);
-    out.f64(m_end);
-}
-void ArcFigure::readKind(BinaryReader &in, int)
-{
-    m_centre = in.point();
-    m_radius = in.f64();
-    m_start = in.f64();
-    m_end = in.f64();
-}
 
 // ---------------------------------------------------------------- ellipse
-ENGINE_CHANGE_SETTER(EllipseFigure, setCenterPoint, const QPointF &, m_centre)
-ENGINE_CHANGE_SETTER(EllipseFigure, setMajorLength, double, m_major)
-ENGINE_CHANGE_SETTER(EllipseFigure, setMinorLength, double, m_minor)
-ENGINE_CHANGE_SETTER(EllipseFigure, setMajorAngle, double, m_majorAngle)
-ENGINE_CHANGE_SETTER(EllipseFigure, setStartAngle, double, m_start)
-ENGINE_CHANGE_SETTER(EllipseFigure, setEndAngle, double, m_end)
+ENGINE_GEOMETRY_SETTER(EllipseFigure, setCenterPoint, const QPointF &, m_centre)
+ENGINE_GEOMETRY_SETTER(EllipseFigure, setMajorLength, double, m_major)
+ENGINE_GEOMETRY_SETTER(EllipseFigure, setMinorLength, double, m_minor)
+ENGINE_GEOMETRY_SETTER(EllipseFigure, setMajorAngle, double, m_majorAngle)
+ENGINE_GEOMETRY_SETTER(EllipseFigure, setStartAngle, double, m_start)
+ENGINE_GEOMETRY_SETTER(EllipseFigure, setEndAngle, double, m_end)
 
 bool EllipseFigure::isFull() const
 {
@@ -777,6 +520,8 @@ std::vector<QPointF> EllipseFigure::gripPoints() const
 }
 bool EllipseFigure::moveGrip(int grip, double dx, double dy)
 {
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
     if (grip < 0 || grip > 4)
         return false;
     const QPointF d(dx, dy);
@@ -797,20 +542,6 @@ bool EllipseFigure::moveGrip(int grip, double dx, double dy)
     changed();
     return true;
 }
-std::unique_ptr<Figure> EllipseFigure::cloneEmpty() const
-{
-    return std::make_unique<EllipseFigure>();
-}
-void EllipseFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const EllipseFigure &>(o);
-    m_centre = s.m_centre;
-    m_major = s.m_major;
-    m_minor = s.m_minor;
-    m_majorAngle = s.m_majorAngle;
-    m_start = s.m_start;
-    m_end = s.m_end;
-}
 void EllipseFigure::transformKind(const QTransform &m)
 {
     const double k = scaleOf(m);
@@ -824,52 +555,6 @@ void EllipseFigure::transformKind(const QTransform &m)
         m_end = normalized(-s);
     }
 }
-QVariant EllipseFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "centerpoint")
-        return m_centre;
-    if (n == "majorlength")
-        return m_major;
-    if (n == "minorlength")
-        return m_minor;
-    if (n == "majorangle")
-        return m_majorAngle;
-    if (n == "startangle")
-        return m_start;
-    if (n == "endangle")
-        return m_end;
-    *found = false;
-    return {};
-}
-bool EllipseFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    const bool set = true;
-    POINT_MEMBER("centerpoint", false, setCenterPoint)
-    REAL_MEMBER("majorlength", false, setMajorLength)
-    REAL_MEMBER("minorlength", false, setMinorLength)
-    REAL_MEMBER("majorangle", false, setMajorAngle)
-    REAL_MEMBER("startangle", false, setStartAngle)
-    REAL_MEMBER("endangle", false, setEndAngle)
-    *found = false;
-    return false;
-}
-QStringList EllipseFigure::kindMemberNames() const
-{
-    return {"CenterPoint", "MajorLength", "MinorLength", "MajorAngle", "StartAngle", "EndAngle"};
-}
-void EllipseFigure::writeKind(BinaryWriter &out) const
-{
-    out.point(m_centre);
-    for (double d : {m_major, m_minor, m_majorAngle, m_start, m_end})
-        out.f64(d);
-}
-void EllipseFigure::readKind(BinaryReader &in, int)
-{
-    m_centre = in.point();
-    for (double *d : {&m_major, &m_minor, &m_majorAngle, &m_start, &m_end})
-        *d = in.f64();
-}
 
 QRectF EllipseFigure::computeBox() const
 {
@@ -882,10 +567,10 @@ QRectF RectFigure::computeBox() const
     const auto c = GetFigureOutline();
     return pointsBox({c[0], c[1], c[2], c[3]});
 }
-ENGINE_CHANGE_SETTER(RectFigure, setInsertionPoint, const QPointF &, m_insertion)
-ENGINE_CHANGE_SETTER(RectFigure, setWidth, double, m_width)
-ENGINE_CHANGE_SETTER(RectFigure, setHeight, double, m_height)
-ENGINE_CHANGE_SETTER(RectFigure, setRotation, double, m_rotation)
+ENGINE_GEOMETRY_SETTER(RectFigure, setInsertionPoint, const QPointF &, m_insertion)
+ENGINE_GEOMETRY_SETTER(RectFigure, setWidth, double, m_width)
+ENGINE_GEOMETRY_SETTER(RectFigure, setHeight, double, m_height)
+ENGINE_GEOMETRY_SETTER(RectFigure, setRotation, double, m_rotation)
 
 std::vector<QPointF> RectFigure::GetFigureOutline() const
 {
@@ -905,6 +590,8 @@ std::vector<QPointF> RectFigure::gripPoints() const
 }
 bool RectFigure::moveGrip(int grip, double dx, double dy)
 {
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
     const QPointF local = rotated(QPointF(dx, dy), -m_rotation);
     if (grip == 0) {
         m_insertion += QPointF(dx, dy);
@@ -919,18 +606,6 @@ bool RectFigure::moveGrip(int grip, double dx, double dy)
     changed();
     return true;
 }
-std::unique_ptr<Figure> RectFigure::cloneEmpty() const
-{
-    return std::make_unique<RectFigure>(kind());
-}
-void RectFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const RectFigure &>(o);
-    m_insertion = s.m_insertion;
-    m_width = s.m_width;
-    m_height = s.m_height;
-    m_rotation = s.m_rotation;
-}
 void RectFigure::transformKind(const QTransform &m)
 {
     const double k = scaleOf(m);
@@ -939,58 +614,16 @@ void RectFigure::transformKind(const QTransform &m)
     m_width *= k;
     m_height *= m.determinant() < 0 ? -k : k;
 }
-QVariant RectFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "insertionpoint")
-        return m_insertion;
-    if (n == "width")
-        return m_width;
-    if (n == "height")
-        return m_height;
-    if (n == "rotation")
-        return m_rotation;
-    *found = false;
-    return {};
-}
-bool RectFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    const bool set = true;
-    POINT_MEMBER("insertionpoint", false, setInsertionPoint)
-    REAL_MEMBER("width", false, setWidth)
-    REAL_MEMBER("height", false, setHeight)
-    REAL_MEMBER("rotation", false, setRotation)
-    *found = false;
-    return false;
-}
-QStringList RectFigure::kindMemberNames() const
-{
-    return {"InsertionPoint", "width", "height", "Rotation"};
-}
-void RectFigure::writeKind(BinaryWriter &out) const
-{
-    out.point(m_insertion);
-    out.f64(m_width);
-    out.f64(m_height);
-    out.f64(m_rotation);
-}
-void RectFigure::readKind(BinaryReader &in, int)
-{
-    m_insertion = in.point();
-    m_width = in.f64();
-    m_height = in.f64();
-    m_rotation = in.f64();
-}
 
 // ---------------------------------------------------------------- text
 ENGINE_CHANGE_SETTER(TextFigure, setTextString, const QString &, m_text)
 ENGINE_CHANGE_SETTER(TextFigure, setStyleName, const QString &, m_styleName)
-ENGINE_CHANGE_SETTER(TextFigure, setHeight, double, m_height)
-ENGINE_CHANGE_SETTER(TextFigure, setWidth, double, m_widthFactor)
+ENGINE_GEOMETRY_SETTER(TextFigure, setHeight, double, m_height)
+ENGINE_GEOMETRY_SETTER(TextFigure, setWidth, double, m_widthFactor)
 ENGINE_CHANGE_SETTER(TextFigure, setHorJustify, int, m_horJustify)
 ENGINE_CHANGE_SETTER(TextFigure, setVerJustify, int, m_verJustify)
-ENGINE_CHANGE_SETTER(TextFigure, setInsertionPoint, const QPointF &, m_insertion)
-ENGINE_CHANGE_SETTER(TextFigure, setRotation, double, m_rotation)
+ENGINE_GEOMETRY_SETTER(TextFigure, setInsertionPoint, const QPointF &, m_insertion)
+ENGINE_GEOMETRY_SETTER(TextFigure, setRotation, double, m_rotation)
 ENGINE_CHANGE_SETTER(TextFigure, setFlag, int, m_flag)
 ENGINE_CHANGE_SETTER(TextFigure, setFontFace, const QString &, m_fontFace)
 
@@ -1052,102 +685,11 @@ std::vector<QPointF> TextFigure::gripPoints() const
 {
     return {m_insertion};
 }
-std::unique_ptr<Figure> TextFigure::cloneEmpty() const
-{
-    return std::make_unique<TextFigure>();
-}
-void TextFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const TextFigure &>(o);
-    m_text = s.m_text;
-    m_styleName = s.m_styleName;
-    m_fontFace = s.m_fontFace;
-    m_height = s.m_height;
-    m_widthFactor = s.m_widthFactor;
-    m_rotation = s.m_rotation;
-    m_horJustify = s.m_horJustify;
-    m_verJustify = s.m_verJustify;
-    m_flag = s.m_flag;
-    m_insertion = s.m_insertion;
-}
 void TextFigure::transformKind(const QTransform &m)
 {
     m_insertion = m.map(m_insertion);
     m_rotation = angleOf(m, m_rotation);
     m_height *= scaleOf(m);
-}
-QVariant TextFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "textstring")
-        return m_text;
-    if (n == "stylename")
-        return m_styleName;
-    if (n == "height")
-        return m_height;
-    if (n == "width")
-        return m_widthFactor;
-    if (n == "horjustify")
-        return m_horJustify;
-    if (n == "verjustify")
-        return m_verJustify;
-    if (n == "insertionpoint")
-        return m_insertion;
-    if (n == "rotation")
-        return m_rotation;
-    if (n == "flag")
-        return m_flag;
-    if (n == "fontface")
-        return m_fontFace;
-    *found = false;
-    return {};
-}
-bool TextFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    const bool set = true;
-    TEXT_MEMBER("textstring", false, setTextString)
-    TEXT_MEMBER("stylename", false, setStyleName)
-    TEXT_MEMBER("fontface", false, setFontFace)
-    REAL_MEMBER("height", false, setHeight)
-    REAL_MEMBER("width", false, setWidth)
-    REAL_MEMBER("rotation", false, setRotation)
-    INT_MEMBER("horjustify", false, setHorJustify)
-    INT_MEMBER("verjustify", false, setVerJustify)
-    INT_MEMBER("flag", false, setFlag)
-    POINT_MEMBER("insertionpoint", false, setInsertionPoint)
-    *found = false;
-    return false;
-}
-QStringList TextFigure::kindMemberNames() const
-{
-    return {"TextString", "StyleName",      "height",   "width", "HorJustify",
-            "VerJustify", "InsertionPoint", "Rotation", "flag",  "FontFace"};
-}
-void TextFigure::writeKind(BinaryWriter &out) const
-{
-    out.text(m_text);
-    out.text(m_styleName);
-    out.text(m_fontFace);
-    out.f64(m_height);
-    out.f64(m_widthFactor);
-    out.f64(m_rotation);
-    out.i32(m_horJustify);
-    out.i32(m_verJustify);
-    out.i32(m_flag);
-    out.point(m_insertion);
-}
-void TextFigure::readKind(BinaryReader &in, int)
-{
-    m_text = in.text();
-    m_styleName = in.text();
-    m_fontFace = in.text();
-    m_height = in.f64();
-    m_widthFactor = in.f64();
-    m_rotation = in.f64();
-    m_horJustify = in.i32();
-    m_verJustify = in.i32();
-    m_flag = in.i32();
-    m_insertion = in.point();
 }
 
 QRectF TextFigure::computeBox() const
@@ -1163,13 +705,15 @@ QRectF ImageFigure::computeBox() const
     return pointsBox({c[0], c[1], c[2], c[3]});
 }
 ENGINE_CHANGE_SETTER(ImageFigure, setSourceFileName, const QString &, m_sourceName)
-ENGINE_CHANGE_SETTER(ImageFigure, setInsertionPoint, const QPointF &, m_insertion)
-ENGINE_CHANGE_SETTER(ImageFigure, setRotation, double, m_rotation)
+ENGINE_GEOMETRY_SETTER(ImageFigure, setInsertionPoint, const QPointF &, m_insertion)
+ENGINE_GEOMETRY_SETTER(ImageFigure, setRotation, double, m_rotation)
 ENGINE_CHANGE_SETTER(ImageFigure, setDisplay, int, m_display)
-ENGINE_CHANGE_SETTER(ImageFigure, setWidth, double, m_width)
+ENGINE_GEOMETRY_SETTER(ImageFigure, setWidth, double, m_width)
 
 void ImageFigure::setHeight(double h)
 {
+    if (!std::isfinite(h))
+        return;
     if (m_definition && !m_definition->isNull())
         m_width = h * m_definition->pixelWidth() / m_definition->pixelHeight();
     m_height = h;
@@ -1231,6 +775,8 @@ std::vector<QPointF> ImageFigure::gripPoints() const
 }
 bool ImageFigure::moveGrip(int grip, double dx, double dy)
 {
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
     const QPointF local = rotated(QPointF(dx, dy), -m_rotation);
     if (grip == 0) {
         m_insertion += QPointF(dx, dy);
@@ -1245,22 +791,6 @@ bool ImageFigure::moveGrip(int grip, double dx, double dy)
     changed();
     return true;
 }
-std::unique_ptr<Figure> ImageFigure::cloneEmpty() const
-{
-    return std::make_unique<ImageFigure>();
-}
-void ImageFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const ImageFigure &>(o);
-    m_fileName = s.m_fileName;
-    m_sourceName = s.m_sourceName;
-    m_insertion = s.m_insertion;
-    m_width = s.m_width;
-    m_height = s.m_height;
-    m_rotation = s.m_rotation;
-    m_display = s.m_display;
-    m_definition = s.m_definition;
-}
 void ImageFigure::transformKind(const QTransform &m)
 {
     const double k = scaleOf(m);
@@ -1269,76 +799,15 @@ void ImageFigure::transformKind(const QTransform &m)
     m_width *= k;
     m_height *= m.determinant() < 0 ? -k : k;
 }
-QVariant ImageFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "imagefilename")
-        return m_fileName;
-    if (n == "sourcefilename")
-        return m_sourceName;
-    if (n == "insertionpoint")
-        return m_insertion;
-    if (n == "width")
-        return m_width;
-    if (n == "height")
-        return m_height;
-    if (n == "rotation")
-        return m_rotation;
-    if (n == "display")
-        return m_display;
-    *found = false;
-    return {};
-}
-bool ImageFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    const bool set = true;
-    if (n == "imagefilename") {
-        *found = true;
-        return value.canConvert<QString>() && setImageFileName(value.toString()).ok();
-    }
-    TEXT_MEMBER("sourcefilename", false, setSourceFileName)
-    POINT_MEMBER("insertionpoint", false, setInsertionPoint)
-    REAL_MEMBER("width", false, setWidth)
-    REAL_MEMBER("height", false, setHeight)
-    REAL_MEMBER("rotation", false, setRotation)
-    INT_MEMBER("display", false, setDisplay)
-    *found = false;
-    return false;
-}
-QStringList ImageFigure::kindMemberNames() const
-{
-    return {"ImageFileName", "SourceFileName", "InsertionPoint", "width",
-            "height",        "Rotation",       "Display"};
-}
-void ImageFigure::writeKind(BinaryWriter &out) const
-{
-    out.text(m_fileName);
-    out.text(m_sourceName);
-    out.point(m_insertion);
-    out.f64(m_width);
-    out.f64(m_height);
-    out.f64(m_rotation);
-    out.i32(m_display);
-}
-void ImageFigure::readKind(BinaryReader &in, int)
-{
-    m_fileName = in.text();
-    m_sourceName = in.text();
-    m_insertion = in.point();
-    m_width = in.f64();
-    m_height = in.f64();
-    m_rotation = in.f64();
-    m_display = in.i32();
-}
 
 // ---------------------------------------------------------------- dimension
 ENGINE_CHANGE_SETTER(DimensionFigure, setDimType, int, m_dimType)
-ENGINE_CHANGE_SETTER(DimensionFigure, setDefPoint1, const QPointF &, m_def1)
-ENGINE_CHANGE_SETTER(DimensionFigure, setDefPoint2, const QPointF &, m_def2)
-ENGINE_CHANGE_SETTER(DimensionFigure, setLinePosition, const QPointF &, m_linePos)
+ENGINE_GEOMETRY_SETTER(DimensionFigure, setDefPoint1, const QPointF &, m_def1)
+ENGINE_GEOMETRY_SETTER(DimensionFigure, setDefPoint2, const QPointF &, m_def2)
+ENGINE_GEOMETRY_SETTER(DimensionFigure, setLinePosition, const QPointF &, m_linePos)
 ENGINE_CHANGE_SETTER(DimensionFigure, setDimText, const QString &, m_dimText)
 ENGINE_CHANGE_SETTER(DimensionFigure, setStyleName, const QString &, m_styleName)
-ENGINE_CHANGE_SETTER(DimensionFigure, setRotation, double, m_rotation)
+ENGINE_GEOMETRY_SETTER(DimensionFigure, setRotation, double, m_rotation)
 
 double DimensionFigure::measureAngle() const
 {
@@ -1475,88 +944,12 @@ bool DimensionFigure::moveGrip(int grip, double dx, double dy)
         return false;
     }
 }
-std::unique_ptr<Figure> DimensionFigure::cloneEmpty() const
-{
-    return std::make_unique<DimensionFigure>();
-}
-void DimensionFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const DimensionFigure &>(o);
-    m_dimType = s.m_dimType;
-    m_def1 = s.m_def1;
-    m_def2 = s.m_def2;
-    m_linePos = s.m_linePos;
-    m_dimText = s.m_dimText;
-    m_styleName = s.m_styleName;
-    m_rotation = s.m_rotation;
-}
 void DimensionFigure::transformKind(const QTransform &m)
 {
     m_def1 = m.map(m_def1);
     m_def2 = m.map(m_def2);
     m_linePos = m.map(m_linePos);
     m_rotation = angleOf(m, m_rotation);
-}
-QVariant DimensionFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "dimtype")
-        return m_dimType;
-    if (n == "defpoint1")
-        return m_def1;
-    if (n == "defpoint2")
-        return m_def2;
-    if (n == "lineposition")
-        return m_linePos;
-    if (n == "dimlength")
-        return DimLength();
-    if (n == "dimtext")
-        return m_dimText;
-    if (n == "stylename")
-        return m_styleName;
-    if (n == "rotation")
-        return m_rotation;
-    *found = false;
-    return {};
-}
-bool DimensionFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    const bool set = true;
-    INT_MEMBER("dimtype", false, setDimType)
-    POINT_MEMBER("defpoint1", false, setDefPoint1)
-    POINT_MEMBER("defpoint2", false, setDefPoint2)
-    POINT_MEMBER("lineposition", false, setLinePosition)
-    READONLY_MEMBER("dimlength", false)
-    TEXT_MEMBER("dimtext", false, setDimText)
-    TEXT_MEMBER("stylename", false, setStyleName)
-    REAL_MEMBER("rotation", false, setRotation)
-    *found = false;
-    return false;
-}
-QStringList DimensionFigure::kindMemberNames() const
-{
-    return {"DimType",   "DefPoint1", "DefPoint2", "LinePosition",
-            "DimLength", "dimText",   "StyleName", "Rotation"};
-}
-void DimensionFigure::writeKind(BinaryWriter &out) const
-{
-    out.i32(m_dimType);
-    out.point(m_def1);
-    out.point(m_def2);
-    out.point(m_linePos);
-    out.text(m_dimText);
-    out.text(m_styleName);
-    out.f64(m_rotation);
-}
-void DimensionFigure::readKind(BinaryReader &in, int)
-{
-    m_dimType = in.i32();
-    m_def1 = in.point();
-    m_def2 = in.point();
-    m_linePos = in.point();
-    m_dimText = in.text();
-    m_styleName = in.text();
-    m_rotation = in.f64();
 }
 
 QRectF DimensionFigure::computeBox() const
@@ -1565,12 +958,22 @@ QRectF DimensionFigure::computeBox() const
 }
 
 // ---------------------------------------------------------------- block reference
-ENGINE_CHANGE_SETTER(InsertFigure, setBlockName, const QString &, m_blockName)
-ENGINE_CHANGE_SETTER(InsertFigure, setInsertionPoint, const QPointF &, m_insertion)
-ENGINE_CHANGE_SETTER(InsertFigure, setXscale, double, m_xscale)
-ENGINE_CHANGE_SETTER(InsertFigure, setYscale, double, m_yscale)
-ENGINE_CHANGE_SETTER(InsertFigure, setRotation, double, m_rotation)
+ENGINE_GEOMETRY_SETTER(InsertFigure, setInsertionPoint, const QPointF &, m_insertion)
+ENGINE_GEOMETRY_SETTER(InsertFigure, setXscale, double, m_xscale)
+ENGINE_GEOMETRY_SETTER(InsertFigure, setYscale, double, m_yscale)
+ENGINE_GEOMETRY_SETTER(InsertFigure, setRotation, double, m_rotation)
 ENGINE_CHANGE_SETTER(InsertFigure, setVisible, bool, m_visible)
+
+void InsertFigure::setBlockName(const QString &name)
+{
+    if (m_blockName == name)
+        return;
+    // A reference inside a block may never make that block contain itself.
+    if (block() && document() && document()->blockWouldContainItself(*block(), name))
+        return;
+    m_blockName = name;
+    changed();
+}
 
 Block *InsertFigure::referencedBlock() const
 {
@@ -1591,23 +994,17 @@ QTransform InsertFigure::blockTransform() const
     t *= QTransform::fromTranslate(m_insertion.x(), m_insertion.y());
     return t;
 }
-namespace {
-// Nesting depth of block references being measured; a block that (through a damaged
-// file) contains itself must not recurse without end.
-int g_insertDepth = 0;
-constexpr int MaxInsertDepth = 16;
-} // namespace
+// Blocks never contain themselves (refused when reading and editing), so the
+// recursion through nested references ends.
 QPainterPath InsertFigure::path() const
 {
     const Block *b = referencedBlock();
-    if (!b || b->Figures().count() == 0 || g_insertDepth >= MaxInsertDepth)
+    if (!b || b->Figures().count() == 0)
         return pointPath(m_insertion);
-    ++g_insertDepth;
     QPainterPath p;
     for (const auto &f : b->Figures())
         if (f->isDrawn())
             p.addPath(f->path());
-    --g_insertDepth;
     if (p.isEmpty())
         return pointPath(m_insertion);
     return blockTransform().map(p);
@@ -1617,11 +1014,9 @@ QPainterPath InsertFigure::path() const
 QRectF InsertFigure::computeBox() const
 {
     const Block *b = referencedBlock();
-    if (!b || g_insertDepth >= MaxInsertDepth)
+    if (!b)
         return QRectF(m_insertion, QSizeF(0, 0));
-    ++g_insertDepth;
     const QRectF box = b->GetBoundingBox();
-    --g_insertDepth;
     if (box.isNull() && b->Figures().count() == 0)
         return QRectF(m_insertion, QSizeF(0, 0));
     const QTransform t = blockTransform();
@@ -1645,20 +1040,6 @@ std::vector<QPointF> InsertFigure::gripPoints() const
 {
     return {m_insertion};
 }
-std::unique_ptr<Figure> InsertFigure::cloneEmpty() const
-{
-    return std::make_unique<InsertFigure>();
-}
-void InsertFigure::copyKindFrom(const Figure &o)
-{
-    const auto &s = static_cast<const InsertFigure &>(o);
-    m_blockName = s.m_blockName;
-    m_insertion = s.m_insertion;
-    m_xscale = s.m_xscale;
-    m_yscale = s.m_yscale;
-    m_rotation = s.m_rotation;
-    m_visible = s.m_visible;
-}
 void InsertFigure::transformKind(const QTransform &m)
 {
     const double k = scaleOf(m);
@@ -1666,62 +1047,6 @@ void InsertFigure::transformKind(const QTransform &m)
     m_rotation = angleOf(m, m_rotation);
     m_xscale *= k;
     m_yscale *= m.determinant() < 0 ? -k : k;
-}
-QVariant InsertFigure::getKindMember(const QString &n, bool *found) const
-{
-    *found = true;
-    if (n == "blockname")
-        return m_blockName;
-    if (n == "insertionpoint")
-        return m_insertion;
-    if (n == "xscale")
-        return m_xscale;
-    if (n == "yscale")
-        return m_yscale;
-    if (n == "rotation")
-        return m_rotation;
-    if (n == "visible")
-        return m_visible;
-    *found = false;
-    return {};
-}
-bool InsertFigure::setKindMember(const QString &n, const QVariant &value, bool *found)
-{
-    const bool set = true;
-    TEXT_MEMBER("blockname", false, setBlockName)
-    POINT_MEMBER("insertionpoint", false, setInsertionPoint)
-    REAL_MEMBER("xscale", false, setXscale)
-    REAL_MEMBER("yscale", false, setYscale)
-    REAL_MEMBER("rotation", false, setRotation)
-    if (n == "visible") {
-        *found = true;
-        setVisible(value.toBool());
-        return true;
-    }
-    *found = false;
-    return false;
-}
-QStringList InsertFigure::kindMemberNames() const
-{
-    return {"BlockName", "InsertionPoint", "Xscale", "Yscale", "Rotation", "visible"};
-}
-void InsertFigure::writeKind(BinaryWriter &out) const
-{
-    out.text(m_blockName);
-    out.point(m_insertion);
-    out.f64(m_xscale);
-    out.f64(m_yscale);
-    out.f64(m_rotation);
-    out.u8(m_visible ? 1 : 0);
-}
-void InsertFigure::readKind(BinaryReader &in, int)
-{
-    m_blockName = in.text();
-    m_insertion = in.point();
-    m_xscale = in.f64();
-    m_yscale = in.f64();
-    m_rotation = in.f64();
-    m_visible = in.u8() != 0;
 }
 
 } // namespace engine

@@ -19,15 +19,11 @@ public:                                                                         
     std::vector<QPointF> gripPoints() const override;                                              \
                                                                                                    \
 protected:                                                                                         \
-    std::unique_ptr<Figure> cloneEmpty() const override;                                           \
-    void copyKindFrom(const Figure &other) override;                                               \
     void transformKind(const QTransform &matrix) override;                                         \
-    QVariant getKindMember(const QString &lowerName, bool *found) const override;                  \
-    bool setKindMember(const QString &lowerName, const QVariant &value, bool *found) override;     \
-    QStringList kindMemberNames() const override;                                                  \
-    void writeKind(BinaryWriter &out) const override;                                              \
-    void readKind(BinaryReader &in, int version) override;                                         \
-    QRectF computeBox() const override;
+    QRectF computeBox() const override;                                                            \
+                                                                                                   \
+private:                                                                                           \
+    friend struct FigureFields;
 
 // "VDLINE". Grips: 0 start, 1 end.
 class LineFigure : public Figure
@@ -296,6 +292,7 @@ public:
 private:
     friend class Document;
     friend class BodyReader;
+    friend class Figure; // copies and records share the picture
     QString m_fileName, m_sourceName;
     QPointF m_insertion;
     double m_width = 0, m_height = 0, m_rotation = 0;

@@ -85,12 +85,13 @@ ErrorResult ImageDefinition::SaveToFile(const QString &path, int quality) const
 
 std::shared_ptr<ImageDefinition> ImageTable::item(int i) const
 {
-    return i >= 0 && i < count() ? m_items[size_t(i)] : nullptr;
+    return i >= 0 && i < count() ? m_table.pointerAt(i) : nullptr;
 }
 
 std::shared_ptr<ImageDefinition> ImageTable::FindName(const QString &fileName) const
 {
-    return m_byName.value(fileName.toLower(), nullptr);
+    const int i = m_table.indexOf(fileName);
+    return i >= 0 ? m_table.pointerAt(i) : nullptr;
 }
 
 std::shared_ptr<ImageDefinition> ImageTable::Add(std::shared_ptr<ImageDefinition> definition)
@@ -99,8 +100,7 @@ std::shared_ptr<ImageDefinition> ImageTable::Add(std::shared_ptr<ImageDefinition
         return nullptr;
     if (auto existing = FindName(definition->name()))
         return existing;
-    m_items.push_back(definition);
-    m_byName.insert(definition->name().toLower(), definition);
+    m_table.append(definition);
     if (m_document)
         m_document->contentChanged();
     return definition;
@@ -116,11 +116,10 @@ std::shared_ptr<ImageDefinition> ImageTable::Load(const QString &fileName, Error
 
 bool ImageTable::Remove(const QString &fileName)
 {
-    auto def = FindName(fileName);
-    if (!def)
+    const int i = m_table.indexOf(fileName);
+    if (i < 0)
         return false;
-    m_byName.remove(fileName.toLower());
-    m_items.erase(std::find(m_items.begin(), m_items.end(), def));
+    m_table.removeAt(i);
     if (m_document)
         m_document->contentChanged();
     return true;
@@ -128,8 +127,7 @@ bool ImageTable::Remove(const QString &fileName)
 
 void ImageTable::clear()
 {
-    m_items.clear();
-    m_byName.clear();
+    m_table.clear();
 }
 
 } // namespace engine

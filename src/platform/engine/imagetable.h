@@ -2,6 +2,7 @@
 // file are kept and saved with the document, so the source file may be deleted at once.
 #pragma once
 
+#include "platform/engine/namedtable.h"
 #include "platform/errorresult.h"
 
 #include <QByteArray>
@@ -47,7 +48,7 @@ class ImageTable
 {
 public:
     explicit ImageTable(Document *document) : m_document(document) {}
-    int count() const { return int(m_items.size()); }
+    int count() const { return m_table.count(); }
     std::shared_ptr<ImageDefinition> item(int i) const;
     // By file name, ignoring case.
     std::shared_ptr<ImageDefinition> FindName(const QString &fileName) const;
@@ -57,6 +58,8 @@ public:
     std::shared_ptr<ImageDefinition> Load(const QString &fileName, ErrorResult *error);
     bool Remove(const QString &fileName);
     void clear();
+    auto begin() const { return m_table.begin(); }
+    auto end() const { return m_table.end(); }
 
 private:
     friend class DocumentFile;
@@ -64,8 +67,7 @@ private:
     friend class BodyWriter;
     friend class Document;
     Document *m_document;
-    std::vector<std::shared_ptr<ImageDefinition>> m_items;
-    QHash<QString, std::shared_ptr<ImageDefinition>> m_byName; // lower-case name
+    NamedTable<std::shared_ptr<ImageDefinition>> m_table;
 };
 
 } // namespace engine

@@ -58,21 +58,17 @@ LayerTable::LayerTable(Document *document) : m_document(document)
 
 Layer *LayerTable::item(int i) const
 {
-    return i >= 0 && i < count() ? m_layers[size_t(i)].get() : nullptr;
+    return m_table.at(i);
 }
 
 Layer *LayerTable::FindName(const QString &name) const
 {
-    return m_byName.value(name.toLower(), nullptr);
+    return m_table.find(name);
 }
 
 int LayerTable::indexOf(const QString &name) const
 {
-    const Layer *layer = FindName(name);
-    for (int i = 0; layer && i < count(); ++i)
-        if (m_layers[size_t(i)].get() == layer)
-            return i;
-    return -1;
+    return m_table.indexOf(name);
 }
 
 Layer *LayerTable::Add(const QString &name, bool *created)
@@ -85,9 +81,7 @@ Layer *LayerTable::Add(const QString &name, bool *created)
         return existing;
     auto layer = std::make_unique<Layer>(name);
     layer->m_document = m_document;
-    Layer *raw = layer.get();
-    m_layers.push_back(std::move(layer));
-    m_byName.insert(name.toLower(), raw);
+    Layer *raw = m_table.append(std::move(layer));
     if (created)
         *created = true;
     if (m_document)
@@ -100,8 +94,7 @@ bool LayerTable::Remove(const QString &name)
     const int i = indexOf(name);
     if (i <= 0) // absent, or layer "0"
         return false;
-    m_byName.remove(name.toLower());
-    m_layers.erase(m_layers.begin() + i);
+    m_table.removeAt(i);
     if (m_document)
         m_document->contentChanged();
     return true;
@@ -109,12 +102,10 @@ bool LayerTable::Remove(const QString &name)
 
 void LayerTable::clear()
 {
-    m_layers.clear();
-    m_byName.clear();
+    m_table.clear();
     auto zero = std::make_unique<Layer>(QStringLiteral("0"));
     zero->m_document = m_document;
-    m_byName.insert(QStringLiteral("0"), zero.get());
-    m_layers.push_back(std::move(zero));
+    m_table.append(std::move(zero));
 }
 
 } // namespace engine

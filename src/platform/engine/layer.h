@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine/enginetypes.h"
+#include "platform/engine/namedtable.h"
 
 #include <QHash>
 #include <QString>
@@ -47,7 +48,7 @@ class LayerTable
 {
 public:
     explicit LayerTable(Document *document);
-    int count() const { return int(m_layers.size()); }
+    int count() const { return m_table.count(); }
     Layer *item(int i) const;                   // nullptr out of range
     Layer *FindName(const QString &name) const; // ignoring case
     int indexOf(const QString &name) const;     // -1 when absent
@@ -57,6 +58,8 @@ public:
     // Layer "0" cannot be removed; figures keep their layer name.
     bool Remove(const QString &name);
     void clear(); // back to layer "0" only
+    auto begin() const { return m_table.begin(); }
+    auto end() const { return m_table.end(); }
 
 private:
     friend class DocumentFile;
@@ -64,8 +67,7 @@ private:
     friend class BodyWriter;
     friend class Document;
     Document *m_document;
-    std::vector<std::unique_ptr<Layer>> m_layers;
-    QHash<QString, Layer *> m_byName; // lower-case name
+    NamedTable<std::unique_ptr<Layer>> m_table;
 };
 
 } // namespace engine

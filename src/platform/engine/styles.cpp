@@ -60,21 +60,17 @@ StyleTable<Style>::StyleTable(Document *document, const QString &defaultName)
 
 template <class Style> Style *StyleTable<Style>::item(int i) const
 {
-    return i >= 0 && i < count() ? m_items[size_t(i)].get() : nullptr;
+    return m_table.at(i);
 }
 
 template <class Style> Style *StyleTable<Style>::FindName(const QString &name) const
 {
-    return m_byName.value(name.toLower(), nullptr);
+    return m_table.find(name);
 }
 
 template <class Style> int StyleTable<Style>::indexOf(const QString &name) const
 {
-    const Style *style = FindName(name);
-    for (int i = 0; style && i < count(); ++i)
-        if (m_items[size_t(i)].get() == style)
-            return i;
-    return -1;
+    return m_table.indexOf(name);
 }
 
 template <class Style> Style *StyleTable<Style>::Add(const QString &name, bool *created)
@@ -87,9 +83,7 @@ template <class Style> Style *StyleTable<Style>::Add(const QString &name, bool *
         return existing;
     auto style = std::make_unique<Style>(name);
     style->m_document = m_document;
-    Style *raw = style.get();
-    m_items.push_back(std::move(style));
-    m_byName.insert(name.toLower(), raw);
+    Style *raw = m_table.append(std::move(style));
     if (created)
         *created = true;
     if (m_document)
@@ -110,8 +104,7 @@ template <class Style> bool StyleTable<Style>::Remove(const QString &name)
     const int i = indexOf(name);
     if (i < 0 || name.compare(m_defaultName, Qt::CaseInsensitive) == 0)
         return false;
-    m_byName.remove(name.toLower());
-    m_items.erase(m_items.begin() + i);
+    m_table.removeAt(i);
     if (m_document)
         m_document->styleChanged();
     return true;
@@ -119,12 +112,10 @@ template <class Style> bool StyleTable<Style>::Remove(const QString &name)
 
 template <class Style> void StyleTable<Style>::clear()
 {
-    m_items.clear();
-    m_byName.clear();
+    m_table.clear();
     auto style = std::make_unique<Style>(m_defaultName);
     style->m_document = m_document;
-    m_byName.insert(m_defaultName.toLower(), style.get());
-    m_items.push_back(std::move(style));
+    m_table.append(std::move(style));
 }
 
 template class StyleTable<TextStyle>;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine/enginetypes.h"
+#include "platform/engine/namedtable.h"
 
 #include <QHash>
 #include <QRgb>
@@ -78,6 +79,7 @@ private:
     template <class> friend class StyleTable;
     friend class Document;
     friend class DocumentFile;
+    friend class BodyReader;
     void changed();
     QString m_name, m_textStyle = QStringLiteral("STANDARD");
     double m_textHeight = 0.125, m_arrowSize = 0.125;
@@ -91,7 +93,7 @@ template <class Style> class StyleTable
 {
 public:
     StyleTable(Document *document, const QString &defaultName);
-    int count() const { return int(m_items.size()); }
+    int count() const { return m_table.count(); }
     Style *item(int i) const;
     Style *FindName(const QString &name) const; // ignoring case
     int indexOf(const QString &name) const;     // -1 when absent
@@ -102,14 +104,15 @@ public:
     bool Remove(const QString &name);
     void clear(); // back to the default entry only
     const QString &defaultName() const { return m_defaultName; }
+    auto begin() const { return m_table.begin(); }
+    auto end() const { return m_table.end(); }
 
 private:
     friend class DocumentFile;
     friend class Document;
     Document *m_document;
     QString m_defaultName;
-    std::vector<std::unique_ptr<Style>> m_items;
-    QHash<QString, Style *> m_byName;
+    NamedTable<std::unique_ptr<Style>> m_table;
 };
 
 using TextStyleTable = StyleTable<TextStyle>; // default "STANDARD"

@@ -51,6 +51,7 @@ public:
 private:
     friend class XPropertyList;
     friend class Figure;
+    friend struct FigureCodec;
     void touched();
     QString m_name;
     int m_code = GroupCode::Text;
@@ -85,6 +86,7 @@ public:
 
 private:
     friend class Figure;
+    friend struct FigureCodec;
     void touched();
     Figure *m_owner;
     std::vector<std::unique_ptr<XProperty>> m_items;

@@ -218,9 +218,11 @@ TEST_F(DocumentFileTest, DamagedInputsAreRefusedAndLeaveTheDocumentAsItWas)
     QByteArray wrongMagic = good;
     wrongMagic[0] = 'X';
     cases.push_back({"wrong magic", wrongMagic, FileError::UnsupportedType, "not a drawing"});
+    // A newer file that says only a newer reader can read it.
     QByteArray newer = good;
     newer[8] = char(DocumentFile::FormatVersion + 1);
-    cases.push_back({"newer version", newer, FileError::UnsupportedType, "newer version"});
+    newer[14] = char(DocumentFile::FormatVersion + 1);
+    cases.push_back({"newer version", newer, FileError::NewerFormat, "newer version"});
     cases.push_back({"header only", good.left(DocumentFile::HeaderSize - 3), FileError::EndOfFile,
                      "cut short"});
     cases.push_back({"extra bytes", good + "xyz", FileError::UnsupportedType, "extra bytes"});
@@ -265,70 +267,50 @@ TEST_F(DocumentFileTest, DamagedInputsAreRefusedAndLeaveTheDocumentAsItWas)
 // Bodies that pass the checksum but lie inside must be refused without harm.
 TEST_F(DocumentFileTest, ForgedBodiesWithValidChecksumsAreRefused)
 {
-    Document empty;
-    const QByteArray body0 = DocumentFile::encode(empty).mid(DocumentFile::HeaderSize);
     Document one;
-    one.AddFigure(CreateFigure(ObjectKind::Line));
-    const QByteArray body1 = DocumentFile::encode(one).mid(DocumentFile::HeaderSize);
-    auto put32 = [](QByteArray &b, qsizetype at, quint32 v) { memcpy(b.data() + at, &v, 4); };
+    one.AddFigure(CreateFigure(ObjectKind::Line))->setLabel(QStringLiteral("x"));
+    const QByteArray body = DocumentFile::encode(one).mid(DocumentFile::HeaderSize);
+    const QByteArray end("\0\0", 2);
+    ASSERT_TRUE(body.endsWith(end));
+    const QByteArray records = body.left(body.size() - 2);
 
     struct Case
     {
         const char *name;
         QByteArray file;
+        int code;
         const char *words;
     };
-    QByteArray hugeCount = body0;
-    put32(hugeCount, body0.size() - 8, 0x7fffffff);
-    QByteArray unknownKind = body1;
-    put32(unknownKind, body0.size() - 4, 77);
-    QByteArray hugeText = body1;
-    put32(hugeText, body0.size(), 0xfffffff0); // the handle's length
+    // A record whose length runs past the end of the body.
+    QByteArray hugeLength = records + QByteArray("\x07\xff\xff\xff\x7f", 5);
+    // A text inside a figure claiming more bytes than its record holds.
+    QByteArray hugeText = records + QByteArray("\x07\x04\x03\x1a\x7f\x41", 6) + end;
+    // A figure member of a wire type nobody can skip.
+    QByteArray badWire = records + QByteArray("\x07\x02\x03\xed", 4) + end;
     QByteArray zipBomb("\xff\xff\xff\xff", 4);
     zipBomb += QByteArray(64, 'x');
     const Case cases[] = {
-        {"huge figure count", DocumentFile::wrap(hugeCount, false), "past the end"},
-        {"unknown figure kind", DocumentFile::wrap(unknownKind, false), "figure list"},
-        {"huge text length", DocumentFile::wrap(hugeText, false), "past the end"},
-        {"impossible compressed size", DocumentFile::wrap(zipBomb, true), "impossible size"},
-        {"no end mark", DocumentFile::wrap(body0.left(body0.size() - 4), false), "past the end"},
+        {"record past the end", DocumentFile::wrap(hugeLength, false), FileError::UnsupportedType,
+         "past the end"},
+        {"text past its record", DocumentFile::wrap(hugeText, false), FileError::UnsupportedType,
+         "VDLINE"},
+        {"unknown wire type", DocumentFile::wrap(badWire, false), FileError::UnsupportedType,
+         "VDLINE"},
+        {"impossible compressed size", DocumentFile::wrap(zipBomb, true), FileError::OutOfMemory,
+         "too large"},
+        {"no end mark", DocumentFile::wrap(records, false), FileError::UnsupportedType,
+         "end of the drawing"},
+        {"bytes after the end mark", DocumentFile::wrap(body + "x", false),
+         FileError::UnsupportedType, "after the end mark"},
     };
     for (const Case &c : cases) {
         Document doc;
         const ErrorResult r = DocumentFile::decode(c.file, doc);
         EXPECT_FALSE(r.ok()) << c.name;
-        EXPECT_EQ(r.ErrorNumber, FileError::UnsupportedType) << c.name;
+        EXPECT_EQ(r.ErrorNumber, c.code) << c.name;
         EXPECT_TRUE(r.ErrorText.contains(QLatin1String(c.words)))
             << c.name << ": " << r.ErrorText.toStdString();
     }
-}
-
-// A block that (through an edited file) holds a reference to itself must not recurse
-// without end in measuring, picking, exploding, purging or copying.
-TEST_F(DocumentFileTest, SelfNestingBlocksStayHarmless)
-{
-    Document doc;
-    Block *a = doc.Blocks().Add(QStringLiteral("A"));
-    auto inner = CreateFigure(ObjectKind::Insert);
-    figure_cast<InsertFigure>(inner.get())->setBlockName(QStringLiteral("a"));
-    a->Figures().Add(std::move(inner));
-    auto line = CreateFigure(ObjectKind::Line);
-    figure_cast<LineFigure>(line.get())->setEndPoint({1, 1});
-    a->Figures().Add(std::move(line));
-    auto ref = CreateFigure(ObjectKind::Insert);
-    figure_cast<InsertFigure>(ref.get())->setBlockName(QStringLiteral("A"));
-    doc.AddFigure(std::move(ref));
-    const QString path = dir.filePath(QStringLiteral("loop.vdf"));
-    ASSERT_TRUE(doc.Save(path).ok());
-    Document back;
-    ASSERT_TRUE(back.Open(path).ok());
-    EXPECT_TRUE(back.Extents().isValid());
-    back.FigureAt({0.5, 0.5}, 0.01);
-    Document other;
-    EXPECT_TRUE(other.CopyFigureFrom(*back.Figures().item(0)));
-    EXPECT_EQ(other.Blocks().count(), BlockTable::ReservedCount + 1);
-    EXPECT_EQ(back.Explode(back.Figures().item(0)).size(), 2u);
-    EXPECT_EQ(back.Purge(QStringLiteral("ALL")), 0);
 }
 
 TEST_F(DocumentFileTest, MissingFilesAndFoldersGiveTheirCodes)

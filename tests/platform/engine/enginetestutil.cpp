@@ -169,3 +169,125 @@ QString memberDifference(const Figure &a, const Figure &b)
 }
 
 } // namespace enginetest
+
+namespace enginetest {
+
+namespace {
+
+QString real(double d)
+{
+    return QString::number(d, 'g', 17);
+}
+
+QString valueText(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return real(v.toDouble());
+    if (v.typeId() == QMetaType::QPointF) {
+        const QPointF p = v.toPointF();
+        return QStringLiteral("(%1, %2)").arg(real(p.x()), real(p.y()));
+    }
+    if (v.typeId() == qMetaTypeId<FigureColor>())
+        return QStringLiteral("colour ") + v.value<FigureColor>().text();
+    if (v.typeId() == qMetaTypeId<Point3>()) {
+        const Point3 p = v.value<Point3>();
+        return QStringLiteral("(%1, %2, %3)").arg(real(p.x), real(p.y), real(p.z));
+    }
+    if (v.typeId() == QMetaType::QPolygonF) {
+        QStringList pts;
+        for (const QPointF &p : v.value<QPolygonF>())
+            pts << QStringLiteral("(%1, %2)").arg(real(p.x()), real(p.y()));
+        return QStringLiteral("[") + pts.join(QStringLiteral(", ")) + QStringLiteral("]");
+    }
+    if (v.typeId() == QMetaType::QString)
+        return QStringLiteral("\"") + v.toString() + QStringLiteral("\"");
+    return v.toString();
+}
+
+void describeFigure(QStringList &out, const Figure &f, const QString &indent)
+{
+    out << indent + f.Type();
+    for (const QString &name : f.memberNames())
+        out << indent + QStringLiteral("  ") + name + QStringLiteral(" = ") +
+                   valueText(f.GetMember(name));
+    if (const auto *p = figure_cast<PolylineFigure>(&f))
+        for (int i = 0; i < p->vertexCount(); ++i)
+            out << indent + QStringLiteral("  bulge %1 = %2").arg(i).arg(real(p->GetBulge(i)));
+    for (int i = 0; i < f.XProperties().count(); ++i) {
+        const XProperty *x = f.XProperties().item(i);
+        out << indent + QStringLiteral("  xprop \"%1\" %2 = %3")
+                            .arg(x->name())
+                            .arg(x->groupCode())
+                            .arg(valueText(x->value()));
+    }
+}
+
+} // namespace
+
+QString describeDocument(const Document &doc)
+{
+    QStringList out;
+    const DocumentDefaults &d = doc.defaults();
+    out << QStringLiteral("defaults: pen %1 style %2 width %3 fill %4 %5 mode %6 hatch \"%7\" "
+                          "text style \"%8\" height %9 justify %10 layer \"%11\"")
+               .arg(d.penColor.text())
+               .arg(d.penStyle)
+               .arg(real(d.penWidth))
+               .arg(d.fillColor.text(), d.fillBkColor.text())
+               .arg(d.fillMode)
+               .arg(d.hatchBlock, d.textStyle, real(d.textHeight))
+               .arg(d.horJustify)
+               .arg(d.activeLayer);
+    const Palette standard;
+    for (int i = 0; i < Palette::Size; ++i)
+        if (doc.palette().rgb(i) != standard.rgb(i))
+            out << QStringLiteral("palette %1 = %2").arg(i).arg(doc.palette().rgb(i), 8, 16);
+    for (int i = 0; i < doc.Layers().count(); ++i) {
+        const Layer *l = doc.Layers().item(i);
+        out << QStringLiteral("layer \"%1\" frozen %2 locked %3 visible %4 colour %5")
+                   .arg(l->name())
+                   .arg(l->Frozen())
+                   .arg(l->Locked())
+                   .arg(l->Visible())
+                   .arg(l->PenColor().text());
+    }
+    for (int i = 0; i < doc.TextStyles().count(); ++i) {
+        const TextStyle *s = doc.TextStyles().item(i);
+        out << QStringLiteral("text style \"%1\" font \"%2\" height %3 flags %4")
+                   .arg(s->name(), s->FontName(), real(s->height()))
+                   .arg(s->flags());
+    }
+    for (int i = 0; i < doc.DimStyles().count(); ++i) {
+        const DimStyle *s = doc.DimStyles().item(i);
+        out << QStringLiteral("dimension style \"%1\" text style \"%2\" height %3 arrow %4 "
+                              "colours %5 %6 %7 options %8 index %9")
+                   .arg(s->name(), s->TextStyleName(), real(s->TextHeight()), real(s->ArrowSize()))
+                   .arg(s->DimLineColor(), 8, 16)
+                   .arg(s->ExtLineColor(), 8, 16)
+                   .arg(s->TextColor(), 8, 16)
+                   .arg(s->OptionFlags())
+                   .arg(s->ColorIndex());
+    }
+    for (int i = 0; i < doc.Images().count(); ++i) {
+        const auto img = doc.Images().item(i);
+        out << QStringLiteral("image \"%1\" %2 x %3 pixels, %4 bytes")
+                   .arg(img->name())
+                   .arg(img->pixelWidth())
+                   .arg(img->pixelHeight())
+                   .arg(img->encoded().size());
+    }
+    for (int i = 0; i < doc.Blocks().count(); ++i) {
+        const Block *b = doc.Blocks().item(i);
+        out << QStringLiteral("block \"%1\" base (%2, %3), %4 figures")
+                   .arg(b->name(), real(b->BasePoint().x()), real(b->BasePoint().y()))
+                   .arg(b->Figures().count());
+        for (const auto &f : b->Figures())
+            describeFigure(out, *f, QStringLiteral("    "));
+    }
+    out << QStringLiteral("figures: %1").arg(doc.Figures().count());
+    for (const auto &f : doc.Figures())
+        describeFigure(out, *f, QStringLiteral("  "));
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace enginetest

@@ -25,5 +25,9 @@ std::unique_ptr<engine::Document> makeRichDocument(const QString &imagePath);
 QString writePicture(const QTemporaryDir &dir, const QString &name, int w, int h);
 // Compares every member by name of two figures; returns the first difference or "".
 QString memberDifference(const engine::Figure &a, const engine::Figure &b);
+// A readable listing of everything a document holds that its file keeps: defaults,
+// palette entries, tables, and every member, bulge and extended property of every
+// figure in draw order (blocks first). Two documents with equal listings hold the same.
+QString describeDocument(const engine::Document &doc);
 
 } // namespace enginetest
