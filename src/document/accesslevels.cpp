@@ -6,6 +6,7 @@
 #include "document/lockpasswords.h"
 #include "libraries/librarypanels.h"
 #include "mainwindow/frmmain.h"
+#include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 
 namespace {
@@ -72,6 +73,10 @@ void ApplyAccessLevels(const VersionInfo &record)
     for (QWidget *pane : {w->picTreeView, w->picVdPro, w->picProperties})
         if (pane)
             pane->setVisible(s.DrawingVisible);
+    // The reset hides the canvas itself, so showing its container alone would leave the
+    // drawing hidden at the display-only level.
+    if (w->VDPro1)
+        w->VDPro1->setVisible(s.DrawingVisible);
     CommandBar *bar = w->commandbarMainMenu;
     bar->SetEnabled(EditMenu, s.EditMenuEnabled);
     bar->SetEnabled(InsertSmartBlock, s.EditMenuEnabled);

@@ -1,26 +1,26 @@
 // The new project from the default template, the project reset and the empty project state.
+#include "canvas/textboxmaintenance.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/globals.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "document/pagemodel.h"
+#include "document/pageselector.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
-#include "canvas/textboxmaintenance.h"
-#include "document/pageselector.h"
+#include "document/versioninfo.h"
 #include "editing/selectionhistory.h"
 #include "inventory/projectinventory.h"
 #include "libraries/librarypanels.h"
-#include "mainwindow/projectstate.h"
-#include "plan/circuits.h"
-#include "plan/rulers.h"
-#include "properties/selectionproperties.h"
-#include "document/versioninfo.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
+#include "mainwindow/projectstate.h"
 #include "mainwindow/projecttree.h"
+#include "plan/circuits.h"
+#include "plan/rulers.h"
 #include "platform/engine/view.h"
+#include "properties/selectionproperties.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,6 +53,9 @@ void EraseProjectInfo()
 {
     LogLine(QString());
     LogLine(QStringLiteral("Erase Project Info"));
+    // The empty project has no file: Save must ask for a name rather than write over the file
+    // of the project that was open before (a failed open ends here too).
+    CurrentProjectFile().clear();
     ClearSubLibrarySymbols();
     ClearProjectInventory();
     CurrentPageRects().clear();
