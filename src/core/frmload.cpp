@@ -221,6 +221,7 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
     m_dirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_dirModel->setReadOnly(true);
     m_dirModel->setRootPath(QStringLiteral("/"));
+    connect(m_dirModel, &QFileSystemModel::directoryLoaded, this, &frmLoad::folderTreeLoaded);
     m_fileModel = new QFileSystemModel(this);
     m_fileModel->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     m_fileModel->setNameFilterDisables(false);
@@ -421,10 +422,7 @@ void frmLoad::SetupWindow(const QString &temp_path, const QString &temp_name,
     m_viewStyle = browser.ViewStyle;
 
     // The folder view opens the start folder; that starts the file listing.
-    const QModelIndex startIndex = m_dirModel->index(start);
-    Dir1->setCurrentIndex(startIndex);
-    Dir1->scrollTo(startIndex);
-    Dir1->expand(startIndex);
+    revealFolder(start);
     if (m_listFolder.isEmpty() && m_displayItems != 1)
         setListFolder(start);
 
@@ -447,11 +445,33 @@ QString frmLoad::CurrentFolder() const
 
 void frmLoad::OpenFolder(const QString &path)
 {
+    revealFolder(path);
+}
+
+void frmLoad::revealFolder(const QString &path)
+{
     const QModelIndex index = m_dirModel->index(CleanFolder(path));
-    if (index.isValid()) {
+    if (!index.isValid())
+        return;
+    m_revealFolder = m_dirModel->filePath(index);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        Dir1->expand(parent);
+    Dir1->expand(index);
+    if (Dir1->currentIndex() != index)
         Dir1->setCurrentIndex(index);
-        Dir1->scrollTo(index);
-    }
+    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void frmLoad::folderTreeLoaded(const QString &path)
+{
+    // Rows that arrive above the folder push it out of view: it is brought back until the
+    // user picks another folder.
+    if (m_revealFolder.isEmpty() || CurrentFolder() != m_revealFolder)
+        return;
+    const QString loaded = CleanFolder(path);
+    if (m_revealFolder == loaded || m_revealFolder.startsWith(loaded + QLatin1Char('/')) ||
+        loaded == QStringLiteral("/"))
+        revealFolder(m_revealFolder);
 }
 
 int frmLoad::typeBarHeight() const
@@ -539,6 +559,12 @@ void frmLoad::showEvent(QShowEvent *event)
             a->setChecked(false);
         File1->SetViewStyle(3);
     }
+    // Scrolling before the first layout has no effect: the tree shows its folder once laid out.
+    if (!m_revealFolder.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            if (CurrentFolder() == m_revealFolder)
+                revealFolder(m_revealFolder);
+        });
     txtFileName->setFocus();
 }
 

@@ -144,6 +144,10 @@ private:
     void folderChanged();
     void setListFolder(const QString &path);
     void directoryLoaded(const QString &path);
+    // Opens the folder tree down to the folder, selects it and scrolls it into view; again as
+    // the tree's folders finish loading, which they do after the dialog has been laid out.
+    void revealFolder(const QString &path);
+    void folderTreeLoaded(const QString &path);
     void beginBusy();
     void endBusy();
     int matchTypedName(const QString &typed); // selects the match; -1 none
@@ -180,6 +184,7 @@ private:
     QFileSystemModel *m_dirModel = nullptr;
     QFileSystemModel *m_fileModel = nullptr;
     QString m_listFolder;
+    QString m_revealFolder; // the folder the tree keeps in view while its parents load
     QSet<QString> m_loadedFolders;
     QTimer *m_busyLimit = nullptr;
     QRubberBand *m_dragOutline = nullptr;
