@@ -4,8 +4,15 @@
 file(GLOB KELVANE_PROJECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/projects/*.json)
 set(KELVANE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 
+# The builder of shipped files is no part of the program: only the generator and the tests that
+# seed a fresh home use it, and it needs no more than the project document layer.
+add_library(kelvane_shippeddata STATIC tools/datagen/shippeddata.cpp tools/datagen/shippeddata.h)
+target_link_libraries(kelvane_shippeddata PUBLIC kelvane_document)
+target_include_directories(kelvane_shippeddata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+kelvane_use_pch(kelvane_shippeddata)
+
 add_executable(datagen tools/datagen/main.cpp)
-target_link_libraries(datagen PRIVATE kelvane_all)
+target_link_libraries(datagen PRIVATE kelvane_shippeddata)
 kelvane_use_pch(datagen)
 
 set(KELVANE_SHIPPED_FILES

@@ -1,10 +1,6 @@
 // Values shared by the whole program and their start-up values.
 #include "core/globals.h"
 
-#include "document/pagerects.h"
-#include "document/versioninfo.h"
-#include "libraries/mainlibrarysymbols.h"
-#include "plan/wallsnaptable.h"
 #include "platform/helper/klvdll.h"
 
 GlobalValues &Globals()
@@ -27,14 +23,6 @@ void InitializeGlobalValues()
         entry = SymbolInsertDefault();
         entry.ColorIndex = 1;
     }
-
-    WallSnapTable().assign(size_t(GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX()) + 1, WallSnapInfo());
-    MainLibrarySymbols().assign(1, LibrarySymbolCell());
-    CurrentPageRects().assign(1, PageRect());
-
-    VersionInfo &version = CurrentVersionInfo();
-    version.FILEVERSION = 1.2f;
-    version.DESIGNPLATFORM = QStringLiteral("2");
 
     g.MaxCircuitsBySubCategory.fill(0);
     g.MaxCircuitsBySubCategory[4] = 99;

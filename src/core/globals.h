@@ -59,6 +59,7 @@ struct GlobalValues
 
 GlobalValues &Globals();
 
-// Sets the shared tables and limits to their start-up values, together with the wall-snap
-// table, the library keypad cells, the current page rectangles and the version information.
+// Sets core's shared tables and limits to their start-up values. Later subsystems reset their
+// own tables right after (start-up calls them in turn: the wall-snap table, the library keypad
+// cells, the project's page rectangles and version information).
 void InitializeGlobalValues();

@@ -4,6 +4,8 @@
 #include "core/colortable.h"
 #include "core/fonthelpers.h"
 
+#include <QPainter>
+#include <QPen>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/globals.h"
-#include "document/versioninfo.h"
+#include "core/versionrecord.h"
 #include "platform/errorresult.h"
 
 #include <QString>

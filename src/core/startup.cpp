@@ -2,14 +2,15 @@
 // watch for the key that turns the start-up update check off.
 #include "core/startup.h"
 
-#include "canvas/drawingtools.h"
 #include "core/activitylog.h"
 #include "core/colortable.h"
 #include "core/commandline.h"
 #include "core/fileio.h"
 #include "core/fonthelpers.h"
 #include "core/globals.h"
+#include "core/hooks.h"
 #include "core/listhelpers.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "core/registry.h"
@@ -17,23 +18,8 @@
 #include "core/settingsconvert.h"
 #include "core/splash.h"
 #include "core/updatecheck.h"
-#include "document/pageselector.h"
-#include "document/projectfiles.h"
-#include "document/projectinfo.h"
-#include "document/recentfiles.h"
-#include "document/versioninfo.h"
-#include "inventory/inventorystartup.h"
-#include "libraries/librarybuild.h"
-#include "libraries/librarypanels.h"
-#include "mainwindow/frmmain.h"
-#include "mainwindow/projectstate.h"
-#include "mainwindow/windowsetup.h"
-#include "plan/categorytable.h"
-#include "plan/rulers.h"
-#include "plan/wallsnaptable.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
-#include "properties/selectionproperties.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,12 +29,14 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QToolTip>
 #include <QUrl>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -84,7 +72,8 @@ public:
 // A run of Main: the windows it made and the steps' small helpers.
 struct StartupRunContext
 {
-    QPointer<frmMain> Window;
+    QPointer<QWidget> WindowWidget; // the main window as a widget: gone when it was deleted
+    MainWindowInterface *Window = nullptr;
     QPointer<frmSplash> Splash;
     std::unique_ptr<UpdateKeyWatcher> KeyWatcher;
 };
@@ -348,44 +337,48 @@ void BuildTables()
              .arg(g.ScreenHeightPixels));
 
     Step(QStringLiteral("Initialize global values"));
-    InitializeGlobalValues();
+    InitializeProgramGlobalValues();
     Step(QStringLiteral("Initialize db categories"));
-    SetInventoryCategoryNames();
+    CallHook(StartupSteps().SetInventoryCategoryNames);
     Step(QStringLiteral("Initialize DLL"));
     INITIALIZEDLL();
     Step(QStringLiteral("Initialize categories"));
-    InitializeCategoryTable();
+    CallHook(StartupSteps().InitializeCategoryTable);
     Step(QStringLiteral("Initialize symbol library info"));
-    InitLibraryLayout();
-    InitializeDrawingToolValues();
+    CallHook(StartupSteps().InitLibraryLayout);
+    CallHook(StartupSteps().InitializeDrawingToolValues);
     Step(QStringLiteral("Load hatch block info"));
-    BuildHatchPatternTable();
+    CallHook(StartupSteps().BuildHatchPatternTable);
     Step(QStringLiteral("Load pen style infos"));
-    LoadPenStyleTable();
+    CallHook(StartupSteps().LoadPenStyleTable);
     Step(QStringLiteral("Get registry info"));
     LoadSettings();
     Step(QStringLiteral("Set properties angle control images"));
-    SetRotateToolbarImages(Settings().PropertiesAngleDirection == -1);
+    CallHook(StartupSteps().SetRotateToolbarImages, Settings().PropertiesAngleDirection == -1);
 
     const QString section = QStringLiteral("Settings");
     const QString createIds = QStringLiteral("Create Record Ids");
     if (LeadingWholeNumber(ReadRegistryValue(section, createIds, QStringLiteral("1"))) != 0) {
         Step(QStringLiteral("Create record id number in db files"));
         WriteRegistryValue(section, createIds, QStringLiteral("0"));
-        AssignMissingRecordIds(Settings().DatabaseFolder, false);
+        CallHook(StartupSteps().AssignMissingRecordIds, Settings().DatabaseFolder, false);
     }
 }
 
 // Steps 26 to 43: the main window is made, prepared and coloured while it is still hidden.
-frmMain &PrepareMainWindow()
+MainWindowInterface &PrepareMainWindow()
 {
     GlobalValues &g = Globals();
     ProgramSettings &s = Settings();
     Step(QStringLiteral("Loading main form"));
-    auto *window = new frmMain;
+    MainWindowInterface *made = CallHook(StartupSteps().CreateMainWindow);
+    if (!made || !made->Widget())
+        throw std::runtime_error("the main window could not be made");
+    QWidget *window = made->Widget();
     window->setAttribute(Qt::WA_DeleteOnClose);
-    Context().Window = window;
-    window->Tag = QStringLiteral("1");
+    Context().Window = made;
+    Context().WindowWidget = window;
+    made->SetBusyTag(QStringLiteral("1"));
     window->setWindowState(Qt::WindowNoState);
     WindowPlacement &placement = s.MainWindowPlacement;
     placement.Width = 1024 * g.TwipsPerPixelX;
@@ -396,40 +389,41 @@ frmMain &PrepareMainWindow()
     window->setWindowState(Qt::WindowMaximized);
 
     Step(QStringLiteral("Build menu"));
-    window->BuildMenu();
+    made->BuildMenu();
     Step(QStringLiteral("Build secondary window toolbar"));
-    BuildSecondaryWindowToolbar();
+    CallHook(StartupSteps().BuildSecondaryWindowToolbar);
 
     Step(QStringLiteral("Set control defaults"));
     InitializeMainWindowControls();
-    window->SetLayoutLimits(g.ScreenWidthPixels);
+    made->SetLayoutLimits(g.ScreenWidthPixels);
 
     Step(QStringLiteral("Erase project info"));
-    EraseProjectInfo();
+    CallHook(StartupSteps().EraseProjectInfo);
     // The recent-file lines are entries of the menu bar: a caption shows its entry.
-    QPointer<frmMain> menuOwner = window;
-    SetMruMenuLineWriter([menuOwner](int32_t id, const QString &caption) {
-        if (!menuOwner)
-            return;
-        menuOwner->commandbarMainMenu->SetCaption(id, caption);
-        menuOwner->commandbarMainMenu->SetVisible(id, !caption.isEmpty());
-    });
+    QPointer<QWidget> menuOwner = window;
+    CallHook(StartupSteps().SetMruMenuLineWriter,
+             [menuOwner, made](int32_t id, const QString &caption) {
+                 if (!menuOwner)
+                     return;
+                 made->SetCommandCaption(id, caption);
+                 made->SetCommandVisible(id, !caption.isEmpty());
+             });
     Step(QStringLiteral("Set MRU menu lines"));
-    SetMruMenuLines();
+    CallHook(StartupSteps().SetMruMenuLines);
     Step(QStringLiteral("Set new project MRU menu lines"));
-    SetNewProjectMruMenuLines();
+    CallHook(StartupSteps().SetNewProjectMruMenuLines);
 
     window->setEnabled(false);
     Step(QStringLiteral("Set main form for usage"));
-    EnableDocumentCommands(false);
+    CallHook(StartupSteps().EnableDocumentCommands, false);
     Step(QStringLiteral("Load colors"));
     BuildColorTable();
     Step(QStringLiteral("Initialize drawing tool cursor"));
-    InitializeDrawingToolCursor();
+    CallHook(StartupSteps().InitializeDrawingToolCursor);
     Step(QStringLiteral("Set scale ratio calc controls"));
-    SetScaleRatioCalculatorCaption(false);
+    CallHook(StartupSteps().SetScaleRatioCalculatorCaption, false);
     Step(QStringLiteral("Update OWSI file"));
-    MergeDefaultWallSnapInfo();
+    CallHook(StartupSteps().MergeDefaultWallSnapInfo);
 
     if (auto *lineSize = window->findChild<QComboBox *>(QStringLiteral("ctcomboLineSize"))) {
         lineSize->clear();
@@ -437,9 +431,9 @@ frmMain &PrepareMainWindow()
     }
 
     Step(QStringLiteral("Set CT button text colors"));
-    SetPanelControlsForeColor(ColorTable()[12]);
+    CallHook(StartupSteps().SetPanelControlsForeColor, ColorTable()[12]);
     Step(QStringLiteral("Preloading db info for 10 items"));
-    PreloadPropertiesInventoryRows(10, 15);
+    CallHook(StartupSteps().PreloadPropertiesInventoryRows, 10, 15);
 
     // 39: the splash goes once its timer has hidden it.
     StartupRunContext &context = Context();
@@ -456,7 +450,7 @@ frmMain &PrepareMainWindow()
                        QStringLiteral("1"));
 
     Step(QStringLiteral("Set main menu defaults"));
-    SetEditMenuCaptions();
+    CallHook(StartupSteps().SetEditMenuCaptions);
     Step(QStringLiteral("Enumerate font families"));
     if (auto *fonts =
             window->findChild<QComboBox *>(QStringLiteral("ctcomboPropertiesFontNames"))) {
@@ -472,31 +466,29 @@ frmMain &PrepareMainWindow()
         FillFontSizeList(sizes);
 
     Step(QStringLiteral("Set VD libs and colors"));
-    if (window->VDPro1) {
-        ViewPalette canvas(*window->VDPro1);
+    if (engine::DrawingView *view = made->CanvasView()) {
+        ViewPalette canvas(*view);
         SetVectorDrawPalette(canvas);
     }
-    SetMainLibraryColors();
-    SetSubLibraryColors();
+    CallHook(StartupSteps().SetMainLibraryColors);
+    CallHook(StartupSteps().SetSubLibraryColors);
     Step(QStringLiteral("Set control colors"));
     ApplyMainWindowColors();
     LetEventsRun();
 
     placement.Spacing = {3, 4, 50, 2};
-    const int32_t innerWidth = window->centralWidget() ? window->centralWidget()->width() : 0;
+    const auto *mainWindow = qobject_cast<QMainWindow *>(window);
+    const int32_t innerWidth =
+        mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget()->width() : 0;
     if (placement.Width == 0 || placement.Width != innerWidth)
         placement.Width = innerWidth;
-    ResetSelectionProperties(0);
-    ProjectInfo &info = CurrentProjectInfo();
-    info.SYMBOLLISTNOFORMAT = {13, 5};
-    info.SYMBOLLISTSMALLFORMAT = {12, 4};
-    info.SYMBOLLISTLARGEFORMAT = {6, 0};
-    info.SYMBOLLISTFORMATFRACTION = 0;
+    CallHook(StartupSteps().ResetSelectionProperties, 0);
+    CallHook(StartupSteps().SetDefaultSymbolListFormats);
     Step(QStringLiteral("Read object wall snap info"));
-    LoadWallSnapInfo();
+    CallHook(StartupSteps().LoadWallSnapInfo);
     Step(QStringLiteral("Set snap"));
-    SetRulerSnap(0);
-    return *window;
+    CallHook(StartupSteps().SetRulerSnap, 0);
+    return *made;
 }
 
 // Step 44: the symbol libraries are rebuilt directly; the command gate would refuse the
@@ -512,7 +504,7 @@ void RebuildLibrariesWhenAsked()
             MsgFlags::Information, QStringLiteral("Rebuild The Libraries"));
     LetEventsRun();
     Step(QStringLiteral("Rebuild library flag set"));
-    const ErrorResult r = BuildSymbolLibraries();
+    const ErrorResult r = CallHook(StartupSteps().BuildSymbolLibraries);
     if (!r.ok())
         Step(QStringLiteral("  - Error: ") + r.ErrorText);
 }
@@ -527,7 +519,10 @@ void OpenFirstProject()
         last.Folder = JoinPath(Globals().ProductDocumentsFolder, QStringLiteral("Project Samples"));
         // The description is made as for every recent file, so that the open below finds
         // this entry instead of adding the sample a second time.
-        last.Description = RecentFileDisplayName(last.Folder, last.FileName);
+        last.Description =
+            CallHook(StartupSteps().RecentFileDisplayName, last.Folder, last.FileName);
+        if (last.Description.isEmpty())
+            last.Description = JoinPath(last.Folder, last.FileName);
     }
     bool opened = false;
     if (!last.Folder.trimmed().isEmpty() && !last.FileName.trimmed().isEmpty() &&
@@ -538,9 +533,10 @@ void OpenFirstProject()
         QString name = last.FileName;
         // A project that is gone (or the sample on a machine without it) falls back quietly;
         // one that is there but cannot be read is reported by the load.
-        if (QFileInfo(path).isFile() && LoadFileProcedure(false, folder, name, true, false).ok()) {
+        if (QFileInfo(path).isFile() &&
+            CallHook(StartupSteps().LoadFileProcedure, false, folder, name, true, false).ok()) {
             s.ProjectFolder = last.Folder;
-            CurrentProjectFile() = last.FileName;
+            CallHook(StartupSteps().SetCurrentProjectFile, last.FileName);
             opened = true;
         } else {
             Step(QStringLiteral("Error loading project, clearing"));
@@ -550,25 +546,25 @@ void OpenFirstProject()
     }
     if (opened)
         return;
-    ResetProjectState();
+    CallHook(StartupSteps().ResetProjectState);
     const MruEntry &firstTemplate = s.RecentTemplates[0];
     if (firstTemplate.Folder.trimmed().isEmpty() || firstTemplate.FileName.trimmed().isEmpty()) {
         Step(QStringLiteral("Load default new project"));
-        LoadDefaultNewProject();
+        CallHook(StartupSteps().LoadDefaultNewProject);
         return;
     }
     Step(QStringLiteral("Load new project MRU"));
     QString folder = firstTemplate.Folder;
     QString name = firstTemplate.FileName;
-    CurrentProjectFile().clear();
-    if (LoadFileProcedure(true, folder, name, true, false).ok())
-        CurrentVersionInfo().FILEVERSION = 1.2f;
+    CallHook(StartupSteps().SetCurrentProjectFile, QString());
+    if (CallHook(StartupSteps().LoadFileProcedure, true, folder, name, true, false).ok())
+        CallHook(StartupSteps().SetProjectFileVersion, 1.2f);
     else
-        LoadDefaultNewProject();
+        CallHook(StartupSteps().LoadDefaultNewProject);
 }
 
 // Steps 46 to 50: the window is shown, laid out and handed to the user.
-void ShowMainWindow(frmMain &window)
+void ShowMainWindow(MainWindowInterface &window)
 {
     QFont tips(QStringLiteral("Microsoft Sans Serif"), 10);
     tips.setBold(false);
@@ -578,41 +574,39 @@ void ShowMainWindow(frmMain &window)
     QToolTip::setFont(tips);
 
     const ProgramSettings &s = Settings();
-    DividerPositions saved;
-    saved.Vertical0 = s.VerticalDivider0 > 0 ? s.VerticalDivider0 : 215;
-    saved.Vertical1 =
-        s.VerticalDivider1 > 0 ? s.VerticalDivider1 : Globals().ScreenWidthPixels - 320;
-    saved.Horizontal0 = s.HorizontalDivider0 > 0 ? s.HorizontalDivider0 : 250;
-    window.SetDividerPositions(saved);
+    window.SetDividerPositions(s.VerticalDivider0 > 0 ? s.VerticalDivider0 : 215,
+                               s.VerticalDivider1 > 0 ? s.VerticalDivider1
+                                                      : Globals().ScreenWidthPixels - 320,
+                               s.HorizontalDivider0 > 0 ? s.HorizontalDivider0 : 250);
 
     Step(QStringLiteral("Showing main form"));
-    window.show();
+    window.Widget()->show();
     Step(QStringLiteral("Resizing form objects"));
     window.ResizeFormObjects();
     Step(QStringLiteral("Resize after vertical divider move"));
     window.ResizeAfterVerticalDividerMove();
 
     Step(QStringLiteral("Draw page select pages 0"));
-    DrawPageSelector(0, 1, -1, 0);
+    CallHook(StartupSteps().DrawPageSelector, 0, 1, -1, 0);
     Step(QStringLiteral("Draw page select pages 1"));
-    DrawPageSelector(1, 1, -1, 1);
+    CallHook(StartupSteps().DrawPageSelector, 1, 1, -1, 1);
     Step(QStringLiteral("Set page outline position"));
-    DrawPageOutline(1, 1);
+    CallHook(StartupSteps().DrawPageOutline, 1, 1);
     Step(QStringLiteral("Set properties page selection width"));
-    PlacePageSelectThumbnails();
+    CallHook(StartupSteps().PlacePageSelectThumbnails);
 
     Step(QStringLiteral("Set ruler controls"));
-    UpdateRulerMenuChecks();
-    SetMainWindowCaption(CurrentProjectFile());
+    CallHook(StartupSteps().UpdateRulerMenuChecks);
+    SetMainWindowCaption(CallHook(StartupSteps().CurrentProjectFile));
 
     RANDOMIZEDLLGENERATOR();
-    if (window.VDPro1)
-        window.VDPro1->update();
-    window.Tag.clear();
-    window.setEnabled(true);
+    if (engine::DrawingView *view = window.CanvasView())
+        view->update();
+    window.SetBusyTag(QString());
+    window.SetWindowEnabled(true);
     window.FormResize();
     ReturnFocusToCanvas();
-    SetKeyboardHookMonitoring(1);
+    CallHook(StartupSteps().SetKeyboardHookMonitoring, 1);
     LetEventsRun();
 }
 
@@ -629,9 +623,9 @@ bool FolderHasFiles(const QString &folder, const QString &patterns)
 
 // Step 51: inventory files an installer left behind are merged into the database. A source is
 // deleted only after it merged, and the database folder itself is never an import source.
-void ImportNewInventory(frmMain &window)
+void ImportNewInventory(MainWindowInterface &window)
 {
-    const QString source = GetImportNewDatabasePath();
+    const QString source = CallHook(StartupSteps().GetImportNewDatabasePath);
     Step(QStringLiteral("GetRegistryImportNewDatabasePath: ") + source);
     if (source.trimmed().isEmpty())
         return;
@@ -639,10 +633,10 @@ void ImportNewInventory(frmMain &window)
     const QString database = Settings().DatabaseFolder;
     if (FolderKey(source) == FolderKey(database)) {
         Step(QStringLiteral("  - Error: the import folder is the inventory database folder"));
-        SetImportNewDatabasePath(QString());
+        CallHook(StartupSteps().SetImportNewDatabasePath, QString());
         return;
     }
-    window.setEnabled(false);
+    window.SetWindowEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LetEventsRun();
     ShowProgressBar(QString(), 0);
@@ -660,7 +654,7 @@ void ImportNewInventory(frmMain &window)
                                        "inventory?"),
                     MsgFlags::Question | MsgFlags::YesNo,
                     QStringLiteral("Import Inventory Items")) == MsgResult::Yes) {
-            const ErrorResult r = ImportInventory(source, database, true);
+            const ErrorResult r = CallHook(StartupSteps().ImportInventory, source, database, true);
             if (r.ok()) {
                 for (const char *pattern : {"*.kvc", "*.kvi", "*.kvl"})
                     DeleteFileProcedure(JoinPath(source, QString::fromLatin1(pattern)));
@@ -684,7 +678,7 @@ void ImportNewInventory(frmMain &window)
                                            "existing inventory quick links?"),
                         MsgFlags::Question | MsgFlags::YesNo,
                         QStringLiteral("Import Inventory Quick Links")) == MsgResult::Yes) {
-                const ErrorResult r = ImportQuickLinks(source, database);
+                const ErrorResult r = CallHook(StartupSteps().ImportQuickLinks, source, database);
                 merged = r.ok();
                 if (!merged)
                     Step(QStringLiteral("  - Error importing quick links: ") + r.ErrorText);
@@ -697,14 +691,14 @@ void ImportNewInventory(frmMain &window)
     if (FolderHasFiles(source, itemPatterns) || cFileIO().FileExists(quickLinks))
         Step(QStringLiteral("  - Files remain to import; the import path is kept"));
     else
-        SetImportNewDatabasePath(QString());
+        CallHook(StartupSteps().SetImportNewDatabasePath, QString());
     QApplication::restoreOverrideCursor();
-    window.setEnabled(true);
+    window.SetWindowEnabled(true);
 }
 
 // Steps 52 and 53: the update check, unless U was held during the splash (which turns the
 // option off for good) or the switch "Updates" skips it for this start.
-void CheckForUpdatesAtStartup(frmMain &window)
+void CheckForUpdatesAtStartup(MainWindowInterface &window)
 {
     StartupRunContext &context = Context();
     if (context.KeyWatcher) {
@@ -714,8 +708,8 @@ void CheckForUpdatesAtStartup(frmMain &window)
     QString address;
     if (GETKEYSTATE(UpdateCheckOffKey) != 0) {
         SetHeldKey(UpdateCheckOffKey, false);
-        if (window.MenuAction(235)) {
-            window.commandbarMainMenu->SetChecked(235, false);
+        if (window.HasCommand(235)) {
+            window.SetCommandChecked(235, false);
             Settings().CheckForUpdatesOnStartUp = false;
         }
     } else {
@@ -756,7 +750,8 @@ void CloseStartupWindows()
     }
     // Deleted, not closed: a failed start neither asks to save nor stores its settings.
     delete context.Splash;
-    delete context.Window;
+    delete context.WindowWidget;
+    context.Window = nullptr;
 }
 
 // The failure exit: the start-up log, the folder window, the message, and every window closed.
@@ -815,15 +810,28 @@ StartupState &StartupRun()
     return state;
 }
 
+void InitializeProgramGlobalValues()
+{
+    InitializeGlobalValues();
+    for (const std::function<void()> &reset : StartupSteps().InitializeGlobalValues)
+        CallHook(reset);
+}
+
+StartupStepRoutines &StartupSteps()
+{
+    static StartupStepRoutines steps;
+    return steps;
+}
+
 StartupServices &StartupEnvironment()
 {
     static StartupServices services = DefaultServices();
     return services;
 }
 
-frmMain *StartupMainWindow()
+MainWindowInterface *StartupMainWindow()
 {
-    return Context().Window;
+    return Context().WindowWidget ? Context().Window : nullptr;
 }
 
 QStringList LineSizeEntries()
@@ -838,20 +846,20 @@ void Main()
     StartupState &run = StartupRun();
     run = StartupState();
     Context().Window = nullptr;
+    Context().WindowWidget = nullptr;
 
     // 1: logging at its normal level, an empty buffer, the run's fixed values.
     SetLoggingLevel(-1);
     bool clear = true;
     BufferStartupLog(QString(), clear);
-    ClearOrganizerLists();
+    CallHook(StartupSteps().ClearOrganizerLists);
     run.WallSnapAfterMouseMove = true;
-    MainWindowShell().CanvasFocusWindow = nullptr;
 
     try {
         FindFolders();
         OpenActivityLog();
         BuildTables();
-        frmMain &window = PrepareMainWindow();
+        MainWindowInterface &window = PrepareMainWindow();
         RebuildLibrariesWhenAsked();
         OpenFirstProject();
         ShowMainWindow(window);

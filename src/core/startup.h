@@ -3,13 +3,16 @@
 // the first project; and the failure exit with its start-up log.
 #pragma once
 
+#include "platform/errorresult.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
-class frmMain;
+class MainWindowInterface;
 
 // How the last run of Main ended.
 enum class StartupOutcome {
@@ -55,12 +58,93 @@ struct StartupServices
 };
 StartupServices &StartupEnvironment();
 
+// The steps of start-up that belong to later subsystems, by the names of their routines. The
+// composition root (src/app) fills them before it calls Main; Main calls each at its place in
+// the order of steps, with its log line. An empty slot does nothing.
+struct StartupStepRoutines
+{
+    // Program-wide tables of later subsystems, reset after core's own at "Initialize global
+    // values", in the order given.
+    std::vector<std::function<void()>> InitializeGlobalValues;
+
+    // Tables (steps 1 to 25).
+    std::function<void()> ClearOrganizerLists;                         // libraries
+    std::function<void()> SetInventoryCategoryNames;                   // inventory
+    std::function<void()> InitializeCategoryTable;                     // plan
+    std::function<void()> InitLibraryLayout;                           // libraries
+    std::function<void()> InitializeDrawingToolValues;                 // canvas
+    std::function<void()> BuildHatchPatternTable;                      // properties
+    std::function<void()> LoadPenStyleTable;                           // canvas
+    std::function<void(bool counterClockwise)> SetRotateToolbarImages; // properties
+    std::function<ErrorResult(const QString &databaseFolder, bool showDoneMessage)>
+        AssignMissingRecordIds; // inventory
+
+    // The main window (steps 26 to 43).
+    std::function<MainWindowInterface *()> CreateMainWindow; // main window
+    std::function<void()> BuildSecondaryWindowToolbar;       // main window
+    std::function<void()> EraseProjectInfo;                  // document
+    std::function<void(std::function<void(int32_t commandId, const QString &caption)>)>
+        SetMruMenuLineWriter;                        // document
+    std::function<void()> SetMruMenuLines;           // document
+    std::function<void()> SetNewProjectMruMenuLines; // document
+    // The description of a recent file, made by the one routine that makes all of them.
+    std::function<QString(const QString &folder, const QString &fileName)>
+        RecentFileDisplayName;                                        // document
+    std::function<void(bool enabled)> EnableDocumentCommands;         // main window
+    std::function<void()> InitializeDrawingToolCursor;                // canvas
+    std::function<void(bool running)> SetScaleRatioCalculatorCaption; // canvas
+    std::function<ErrorResult()> MergeDefaultWallSnapInfo;            // plan
+    std::function<void(int32_t colour)> SetPanelControlsForeColor;    // main window
+    std::function<void(int32_t rows, int32_t fieldsPerRow)>
+        PreloadPropertiesInventoryRows;                         // properties
+    std::function<void()> SetEditMenuCaptions;                  // main window
+    std::function<void()> SetMainLibraryColors;                 // libraries
+    std::function<void()> SetSubLibraryColors;                  // libraries
+    std::function<void(int32_t mode)> ResetSelectionProperties; // properties
+    std::function<void()> SetDefaultSymbolListFormats;          // document
+    std::function<ErrorResult()> LoadWallSnapInfo;              // plan
+    std::function<void(int32_t mode)> SetRulerSnap;             // plan
+
+    // The first project (steps 44 and 45).
+    std::function<ErrorResult()> BuildSymbolLibraries; // libraries
+    std::function<ErrorResult(bool templateMode, QString &folder, QString &fileName,
+                              bool showErrors, bool showDialog)>
+        LoadFileProcedure;                                              // document
+    std::function<void()> ResetProjectState;                            // document
+    std::function<void()> LoadDefaultNewProject;                        // document
+    std::function<void(const QString &fileName)> SetCurrentProjectFile; // document
+    std::function<QString()> CurrentProjectFile;                        // document
+    std::function<void(float version)> SetProjectFileVersion;           // document
+
+    // Showing the window (steps 46 to 50).
+    std::function<void(int32_t selector, int32_t category, int32_t transposition,
+                       int32_t highlight)>
+        DrawPageSelector;                                                // document
+    std::function<void(int32_t category, int32_t page)> DrawPageOutline; // document
+    std::function<void()> PlacePageSelectThumbnails;                     // document
+    std::function<void()> UpdateRulerMenuChecks;                         // plan
+    std::function<void(int32_t on)> SetKeyboardHookMonitoring;           // canvas
+
+    // After start-up (steps 51 to 53).
+    std::function<QString()> GetImportNewDatabasePath;                 // inventory
+    std::function<void(const QString &path)> SetImportNewDatabasePath; // inventory
+    std::function<ErrorResult(const QString &source, const QString &database,
+                              bool useMainProgressBar)>
+        ImportInventory; // inventory
+    std::function<ErrorResult(const QString &source, const QString &database)>
+        ImportQuickLinks; // inventory
+};
+StartupStepRoutines &StartupSteps();
+
+// Start-up's "Initialize global values": core's tables, then those of every later subsystem.
+void InitializeProgramGlobalValues();
+
 // The program's entry procedure. Returns with the main window shown and enabled, or after a
 // failed start has closed every window (see StartupRun().Outcome).
 void Main();
 
 // The main window start-up made, or null.
-frmMain *StartupMainWindow();
+MainWindowInterface *StartupMainWindow();
 
 // The line-size entries of the main window's line-size box, in their order.
 QStringList LineSizeEntries();

@@ -1,20 +1,18 @@
 // Access levels and lock passwords in the main window, and their command flows.
 #include "document/accesslevels.h"
 
+#include "core/mainwindowinterface.h"
 #include "document/frmpassword.h"
 #include "document/frmversioninfo.h"
 #include "document/lockpasswords.h"
-#include "libraries/librarypanels.h"
-#include "mainwindow/frmmain.h"
-#include "platform/engine/view.h"
+#include "document/projecthooks.h"
 #include "platform/helper/klvdll.h"
 
 namespace {
 
-CommandBar *Bar()
+MainWindowInterface *Bar()
 {
-    frmMain *w = MainWindowShell().Window;
-    return w ? w->commandbarMainMenu : nullptr;
+    return CurrentMainWindow();
 }
 
 const char *const CaptionSubjects[5] = {nullptr, "Owner Information", "Display/Edit", "Printing",
@@ -65,39 +63,38 @@ bool LockOpen(const VersionInfo &record, const std::array<bool, 5> &entered, int
 
 void ApplyAccessLevels(const VersionInfo &record)
 {
-    frmMain *w = MainWindowShell().Window;
+    MainWindowInterface *w = CurrentMainWindow();
     if (!w)
         return;
     using namespace VersionInfoCommand;
     const AccessLevelStates s = GetAccessLevelStates(record);
-    for (QWidget *pane : {w->picTreeView, w->picVdPro, w->picProperties})
-        if (pane)
-            pane->setVisible(s.DrawingVisible);
+    for (MainWindowPane pane :
+         {MainWindowPane::ProjectTree, MainWindowPane::CanvasContainer, MainWindowPane::Properties})
+        w->SetPaneVisible(pane, s.DrawingVisible);
     // The reset hides the canvas itself, so showing its container alone would leave the
     // drawing hidden at the display-only level.
-    if (w->VDPro1)
-        w->VDPro1->setVisible(s.DrawingVisible);
-    CommandBar *bar = w->commandbarMainMenu;
-    bar->SetEnabled(EditMenu, s.EditMenuEnabled);
-    bar->SetEnabled(InsertSmartBlock, s.EditMenuEnabled);
+    w->SetPaneVisible(MainWindowPane::Canvas, s.DrawingVisible);
+    MainWindowInterface *bar = w;
+    bar->SetCommandEnabled(EditMenu, s.EditMenuEnabled);
+    bar->SetCommandEnabled(InsertSmartBlock, s.EditMenuEnabled);
     if (s.ClearMainLibrary)
-        ClearMainLibrary();
+        CallHook(ProjectLifecycle().ClearMainLibrary);
     // EndCurrentTool belongs to the drawing tools, which are not built yet (docs/pending.md).
-    bar->SetEnabled(Print, s.PrintEnabled);
-    bar->SetEnabled(ExportMenu, s.ExportEnabled);
+    bar->SetCommandEnabled(Print, s.PrintEnabled);
+    bar->SetCommandEnabled(ExportMenu, s.ExportEnabled);
     if (s.ExportEnabled) {
-        bar->SetEnabled(ExportPdf, s.ExportPdfEnabled);
-        bar->SetEnabled(ExportImage, s.ExportImageEnabled);
+        bar->SetCommandEnabled(ExportPdf, s.ExportPdfEnabled);
+        bar->SetCommandEnabled(ExportImage, s.ExportImageEnabled);
     }
 }
 
 void SetLockPasswordMenus(const VersionInfo &record)
 {
-    CommandBar *bar = Bar();
+    MainWindowInterface *bar = Bar();
     if (!bar)
         return;
     for (int32_t k = 1; k <= 4; ++k)
-        bar->SetCaption(
+        bar->SetCommandCaption(
             VersionInfoCommand::FirstPasswordCommand + k - 1,
             LockPasswordCaption(
                 k, GetLockPasswordState(record, VersionInfoGlobals().PasswordEntered, k)));
@@ -105,20 +102,20 @@ void SetLockPasswordMenus(const VersionInfo &record)
 
 void EnableOwnerInfoMenus(const VersionInfo &record)
 {
-    CommandBar *bar = Bar();
+    MainWindowInterface *bar = Bar();
     if (!bar)
         return;
     using namespace VersionInfoCommand;
     const auto &entered = VersionInfoGlobals().PasswordEntered;
-    bar->SetEnabled(OwnerInformation, LockOpen(record, entered, 1));
-    bar->SetEnabled(DisplayEditingOptions, LockOpen(record, entered, 2));
-    bar->SetEnabled(PrintingOptions, LockOpen(record, entered, 3));
-    bar->SetEnabled(ExportingOptions, LockOpen(record, entered, 4));
+    bar->SetCommandEnabled(OwnerInformation, LockOpen(record, entered, 1));
+    bar->SetCommandEnabled(DisplayEditingOptions, LockOpen(record, entered, 2));
+    bar->SetCommandEnabled(PrintingOptions, LockOpen(record, entered, 3));
+    bar->SetCommandEnabled(ExportingOptions, LockOpen(record, entered, 4));
 }
 
 PasswordDialogResult ShowPasswordDialog(int32_t mode, const QString &matchPassword)
 {
-    frmPassword dialog(MainWindowShell().Window);
+    frmPassword dialog(MainWindowWidget());
     dialog.Setup(mode, matchPassword);
     dialog.exec();
     PasswordDialogResult r;
@@ -166,8 +163,8 @@ void ExecuteLockPasswordCommand(int32_t commandId, const PasswordDialogRunner &d
     VersionInfo &record = CurrentVersionInfo();
     auto &entered = VersionInfoGlobals().PasswordEntered;
     QString caption;
-    if (CommandBar *bar = Bar(); bar && bar->FindEntry(commandId))
-        caption = bar->FindEntry(commandId)->Caption;
+    if (MainWindowInterface *bar = Bar(); bar && bar->HasCommand(commandId))
+        caption = bar->CommandCaption(commandId);
     else
         caption = LockPasswordCaption(index, GetLockPasswordState(record, entered, index));
     if (RunLockPasswordFlow(index, caption, record, entered, dialog))
@@ -178,7 +175,7 @@ void ExecuteLockPasswordCommand(int32_t commandId, const PasswordDialogRunner &d
 
 bool ShowAccessLevelDialog(int32_t setupType, int32_t &level)
 {
-    frmVersionInfo window(MainWindowShell().Window);
+    frmVersionInfo window(MainWindowWidget());
     window.Setup(setupType, level);
     window.exec();
     if (window.PRV_Canceled)

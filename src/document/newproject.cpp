@@ -1,26 +1,18 @@
 // The new project from the default template, the project reset and the empty project state.
-#include "canvas/textboxmaintenance.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/globals.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "document/pagemodel.h"
 #include "document/pageselector.h"
+#include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
+#include "document/projecthooks.h"
 #include "document/versioninfo.h"
-#include "editing/selectionhistory.h"
-#include "inventory/projectinventory.h"
-#include "libraries/librarypanels.h"
-#include "mainwindow/frmmain.h"
-#include "mainwindow/pendingcommands.h"
-#include "mainwindow/projectstate.h"
-#include "mainwindow/projecttree.h"
-#include "plan/circuits.h"
-#include "plan/rulers.h"
 #include "platform/engine/view.h"
-#include "properties/selectionproperties.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,8 +28,7 @@ QString TrueFalse(bool on)
 
 void EnableMainWindowAndPointer()
 {
-    if (frmMain *w = MainWindowShell().Window)
-        w->setEnabled(true);
+    SetMainWindowEnabled(true);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
@@ -56,23 +47,19 @@ void EraseProjectInfo()
     // The empty project has no file: Save must ask for a name rather than write over the file
     // of the project that was open before (a failed open ends here too).
     CurrentProjectFile().clear();
-    ClearSubLibrarySymbols();
-    ClearProjectInventory();
+    CallHook(ProjectLifecycle().ClearSubLibrarySymbols);
+    CallHook(ProjectLifecycle().ClearProjectInventory);
     CurrentPageRects().clear();
-    frmMain *window = MainWindowShell().Window;
-    if (window) {
-        for (QLabel *label : window->lblStatus) {
-            if (label)
-                label->clear();
-        }
-    }
+    MainWindowInterface *window = CurrentMainWindow();
+    if (window)
+        window->ClearStatusPanes();
     SetMainWindowCaption(QString());
-    ResetSelectionProperties(0);
+    CallHook(ProjectLifecycle().ResetSelectionProperties, 0);
     ClearTreeSelection();
-    ClearProjectTree();
-    ClearMainLibrary();
-    SetupPropertiesWindow(-1, QStringLiteral("0"), false);
-    RefreshPropertiesPanel();
+    CallHook(ProjectLifecycle().ClearProjectTree);
+    CallHook(ProjectLifecycle().ClearMainLibrary);
+    CallHook(ProjectLifecycle().SetupPropertiesWindow, -1, QStringLiteral("0"), false);
+    CallHook(ProjectLifecycle().RefreshPropertiesPanel);
     engine::Document &document = ProjectDocument();
     for (int32_t category : {1, 3, 4, 2, 6, 5})
         SetPageCount(0, 0, category, document);
@@ -80,23 +67,23 @@ void EraseProjectInfo()
     // Clears the record and opens every level: edit 2, print 1, export -1, nothing entered.
     ResetVersionInfoState();
     for (int32_t sub = 1; sub <= 5; ++sub)
-        LoadLibraryOrganizerList(1, sub);
+        CallHook(ProjectLifecycle().LoadLibraryOrganizerList, 1, sub);
     for (int32_t category = FirstPageCategory; category <= LastPageCategory; ++category) {
         DocumentPageInfo()[size_t(category)].PAGESELECTIONBITS = 0;
         DocumentPageInfo()[size_t(category)].EXPORTSELECTIONBITS = 0;
     }
     for (int32_t ruler : {0, 1}) {
         if (RulerInserts()[size_t(ruler)]) {
-            StoreRulerPositions(ruler);
-            SaveRulerSettings(ruler);
+            CallHook(ProjectLifecycle().StoreRulerPositions, ruler);
+            CallHook(ProjectLifecycle().SaveRulerSettings, ruler);
         }
         RulerInserts()[size_t(ruler)] = nullptr;
         RulerGridInserts()[size_t(ruler)] = nullptr;
     }
-    if (window && window->VDPro1)
-        window->VDPro1->setVisible(false);
+    if (window)
+        window->SetPaneVisible(MainWindowPane::Canvas, false);
     document.New();
-    AddCategoryTreeNodes();
+    CallHook(ProjectLifecycle().AddCategoryTreeNodes);
     CreateDrawingToolStyles();
     document.setModified(false);
     LogLine(QStringLiteral("Exit erase project info"));
@@ -104,9 +91,9 @@ void EraseProjectInfo()
 
 void ResetProjectState()
 {
-    EnableDocumentCommands(false);
+    CallHook(ProjectLifecycle().EnableDocumentCommands, false);
     EraseProjectInfo();
-    ResetUndoHistory();
+    CallHook(ProjectLifecycle().ResetUndoHistory);
 }
 
 void LoadDefaultNewProject()

@@ -1,5 +1,6 @@
 // Reading, writing and creating the page-information property objects.
 #include "document/pageinfo.h"
+#include "document/project.h"
 
 #include "core/activitylog.h"
 #include "core/textroutines.h"
@@ -113,8 +114,7 @@ void write(Figure *object, const char *name, const QVariant &value)
 
 PageInfoSet &DocumentPageInfo()
 {
-    static PageInfoSet pages;
-    return pages;
+    return CurrentProject().PageInformation;
 }
 
 PageInfo PrinterPageInfo(int32_t category)

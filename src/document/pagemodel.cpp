@@ -1,15 +1,14 @@
 // The page model: page grid arithmetic and the paper and work-area rectangles of the categories.
 #include "document/pagemodel.h"
+#include "document/project.h"
 
-#include "background/backgroundimages.h"
-#include "canvas/canvasviews.h"
 #include "core/activitylog.h"
 #include "document/categorylayers.h"
 #include "document/pageselector.h"
 #include "document/propertystore.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
-#include "properties/propertiespanel.h"
+#include "document/projecthooks.h"
 
 #include <cmath>
 #include <functional>
@@ -80,8 +79,7 @@ void moveToBack(engine::Document &document, const std::vector<engine::Figure *> 
 
 PageModelState &PageModel()
 {
-    static PageModelState state;
-    return state;
+    return CurrentProject().Pages;
 }
 
 QString PaperLabel(int32_t row, int32_t column, int32_t page)
@@ -191,7 +189,7 @@ int32_t SetPageCount(int32_t rows, int32_t columns, int32_t category, engine::Do
     if (!IsValidPageGrid(columns, rows))
         return -1;
     if (category == 0)
-        GetCurrentSetupCode(category);
+        CallHook(ProjectLifecycle().GetCurrentSetupCode, category);
     if (category < FirstPageCategory || category > LastPageCategory)
         return -1;
     const std::vector<PageRect> oldPageRects = CopyPageRects(CurrentPageRects());
@@ -200,12 +198,12 @@ int32_t SetPageCount(int32_t rows, int32_t columns, int32_t category, engine::Do
     info.PAGECOLUMNS = columns;
     info.PAGEROWS = rows;
     ClearUnusedPageBits();
-    SetPageCountLabels(rows, columns);
+    CallHook(ProjectLifecycle().SetPageCountLabels, rows, columns);
     DrawPageSelector(0, category, -1, 0);
     DrawPageSelector(1, 1, -1, 1);
-    ResetPropertiesScrollPosition();
-    UpdatePropertiesScrollBar();
-    DeletePageBackgroundImages();
+    CallHook(ProjectLifecycle().ResetPropertiesScrollPosition);
+    CallHook(ProjectLifecycle().UpdatePropertiesScrollBar);
+    CallHook(ProjectLifecycle().DeletePageBackgroundImages);
     CreateCategoryPages(category, document);
     OrderPageLayers(document);
     CollectPageRects(category, CurrentPageRects(), document);
@@ -213,8 +211,8 @@ int32_t SetPageCount(int32_t rows, int32_t columns, int32_t category, engine::Do
     // Background images belong to floor-plan pages: another category's new layout must not
     // move them.
     if (category == 1)
-        AlignBackgroundImagesWithPages(oldPageRects);
-    RedrawCanvas();
+        CallHook(ProjectLifecycle().AlignBackgroundImagesWithPages, oldPageRects);
+    CallHook(ProjectLifecycle().RedrawCanvas);
     return 0;
 }
 
@@ -297,7 +295,7 @@ void CreateLetterPage(engine::Document &document)
 
 void ShowCategoryView(int32_t category, bool redraw)
 {
-    engine::DrawingView *view = CanvasView();
+    engine::DrawingView *view = CallHook(ProjectLifecycle().CanvasView);
     if (!view || category < 1 || category > LastPageCategory)
         return;
     // A change of view never marks the project as changed.
@@ -310,7 +308,7 @@ void ShowCategoryView(int32_t category, bool redraw)
     } else {
         view->setViewSize(2000.0);
         view->ZoomExtents();
-        SavePageView(category);
+        CallHook(ProjectLifecycle().SavePageView, category);
     }
     if (redraw)
         view->Redraw();

@@ -1,8 +1,8 @@
 // The paper rectangles of the current page category.
 #include "document/pagerects.h"
+#include "document/project.h"
 
 std::vector<PageRect> &CurrentPageRects()
 {
-    static std::vector<PageRect> rects(1);
-    return rects;
+    return CurrentProject().PageRects;
 }

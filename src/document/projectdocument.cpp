@@ -1,10 +1,11 @@
 // The project document of the main canvas.
 #include "document/projectdocument.h"
 
+#include "document/project.h"
+
 const std::shared_ptr<engine::Document> &SharedProjectDocument()
 {
-    static const std::shared_ptr<engine::Document> document = std::make_shared<engine::Document>();
-    return document;
+    return CurrentProject().SharedDocument();
 }
 
 engine::Document &ProjectDocument()

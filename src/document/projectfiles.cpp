@@ -1,18 +1,14 @@
 // The open project's file name, the modified flag and the file dialog of opening and saving.
 #include "document/projectfiles.h"
 
-#include "document/projectdocument.h"
-
-#if __has_include("core/frmload.h")
 #include "core/frmload.h"
-#include "mainwindow/frmmain.h"
-#define KELVANE_HAVE_FRMLOAD 1
-#endif
+#include "core/mainwindowinterface.h"
+#include "document/project.h"
+#include "document/projectdocument.h"
 
 QString &CurrentProjectFile()
 {
-    static QString name;
-    return name;
+    return CurrentProject().File;
 }
 
 bool CanvasDocumentModified()
@@ -30,28 +26,19 @@ namespace {
 bool RunFrmLoad(const QString &caption, bool saveMode, int32_t flags, QString &folder,
                 QString &name)
 {
-#ifdef KELVANE_HAVE_FRMLOAD
-    frmLoad dialog(MainWindowShell().Window);
+    frmLoad dialog(MainWindowWidget());
     dialog.CustomSettings(caption, saveMode ? 1 : 0, 3, flags,
                           QStringLiteral("Project Files [*.vdf]|*.vdf"), QStringLiteral("*.vdf"),
                           QString(), QStringLiteral("Ok"), QStringLiteral("Cancel"), false, false);
     QString path = folder;
     QString file = name;
-    dialog.Setup(MainWindowShell().Window, 31, path, file, false, false);
+    dialog.Setup(MainWindowWidget(), 31, path, file, false, false);
     if (dialog.PRV_Cancel || dialog.PRV_RetPath.trimmed().isEmpty() ||
         dialog.PRV_RetName.trimmed().isEmpty())
         return false;
     folder = dialog.PRV_RetPath;
     name = dialog.PRV_RetName;
     return true;
-#else
-    Q_UNUSED(caption);
-    Q_UNUSED(saveMode);
-    Q_UNUSED(flags);
-    Q_UNUSED(folder);
-    Q_UNUSED(name);
-    return false;
-#endif
 }
 
 } // namespace
@@ -69,8 +56,3 @@ QString WithVdfExtension(const QString &name)
     return name;
 }
 
-void SetMainWindowEnabled(bool on)
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->setEnabled(on);
-}

@@ -2,6 +2,8 @@
 // project document, the save with its questions, the new project and the empty project state.
 #pragma once
 
+#include "core/mainwindowinterface.h" // SetMainWindowEnabled
+
 #include "platform/engine/document.h"
 #include "platform/errorresult.h"
 
@@ -61,5 +63,3 @@ ProjectFileDialogRunner &ProjectFileDialog();
 
 // The name with ".vdf" added unless it already ends so (any case); a blank name stays blank.
 QString WithVdfExtension(const QString &name);
-// Enables or disables the main window while a project is read or written.
-void SetMainWindowEnabled(bool on);

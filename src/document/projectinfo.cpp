@@ -1,8 +1,10 @@
 // Moving the project's measurement settings between the record and the document.
 #include "document/projectinfo.h"
+#include "document/project.h"
 
 #include "document/propertystore.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -67,8 +69,16 @@ int32_t zeroOrOne(int32_t value)
 
 ProjectInfo &CurrentProjectInfo()
 {
-    static ProjectInfo info;
-    return info;
+    return CurrentProject().Info;
+}
+
+void SetDefaultSymbolListFormats()
+{
+    ProjectInfo &info = CurrentProjectInfo();
+    info.SYMBOLLISTNOFORMAT = {13, 5};
+    info.SYMBOLLISTSMALLFORMAT = {12, 4};
+    info.SYMBOLLISTLARGEFORMAT = {6, 0};
+    info.SYMBOLLISTFORMATFRACTION = 0;
 }
 
 double ComputeScaleFactor(int32_t numerator, int32_t denominator)

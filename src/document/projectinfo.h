@@ -28,6 +28,8 @@ struct ProjectInfo
 
 // The measurement settings of the open project.
 ProjectInfo &CurrentProjectInfo();
+// The number formats of the symbol lists a fresh program starts with (US, metric).
+void SetDefaultSymbolListFormats();
 
 // Fills the record from the document: every field 0 first, then each stored value on its own;
 // a missing or unreadable value leaves its field 0. The measurement system and the two

@@ -1,8 +1,8 @@
 // Opening a project or template: LoadFileProcedure with every step of the rebuild, the file load
 // LoadVDFile and the drawing tool styles that opening and saving make sure of.
-#include "canvas/textboxmaintenance.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "core/textencoding.h"
@@ -10,28 +10,17 @@
 #include "document/categorylayers.h"
 #include "document/pagemodel.h"
 #include "document/pageselector.h"
+#include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
+#include "document/projecthooks.h"
 #include "document/projectinfo.h"
 #include "document/projectsplash.h"
 #include "document/propertystore.h"
+#include "document/recentfiles.h"
 #include "document/versioninfo.h"
-#include "editing/selectionhistory.h"
-#include "inventory/projectinventory.h"
-#include "libraries/librarypanels.h"
-#include "mainwindow/frmmain.h"
-#include "mainwindow/pendingcommands.h"
-#include "mainwindow/projectstate.h"
-#include "plan/circuits.h"
-#include "plan/rulers.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
-#include "properties/selectionproperties.h"
-
-#if __has_include("document/recentfiles.h")
-#include "document/recentfiles.h"
-#define KELVANE_HAVE_RECENTFILES 1
-#endif
 
 #include <QApplication>
 #include <QDateTime>
@@ -169,7 +158,7 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     }
 
     LogDetail(QStringLiteral("Build tree from vd document"));
-    BuildTreeFromDocument();
+    CallHook(ProjectLifecycle().BuildTreeFromDocument);
     LogDetail(QString());
     LogDetail(QStringLiteral("Read project measurement info properties"));
     // Without these objects the records read empty and the load goes on; the save does not
@@ -193,22 +182,22 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         GetMainPropertyObject(document, QStringLiteral("SYMBOLDBINFOPROPERTIES"));
     if (!inventory)
         return MissingObject(QStringLiteral("SYMBOLDBINFOPROPERTIES"));
-    if (ErrorResult r = LoadProjectInventory(); !r.ok())
+    if (ErrorResult r = CallHook(ProjectLifecycle().LoadProjectInventory); !r.ok())
         return r;
     LogDetail(QStringLiteral("Remove invalid symbol db info indexes"));
-    RemoveInvalidSymboldbInfoArrayIndexs(3);
+    CallHook(ProjectLifecycle().RemoveInvalidSymboldbInfoArrayIndexs, 3);
     LogDetail(QStringLiteral("Get main property object"));
     LogDetail(QStringLiteral("Erase main property object xproperties"));
     inventory->XProperties().RemoveAll();
 
     LogDetail(QStringLiteral("Get registry page ruler url string"));
-    const QString pageRuler = LoadRulerSettings(0);
+    const QString pageRuler = CallHook(ProjectLifecycle().LoadRulerSettings, 0);
     LogDetail(QStringLiteral("Create page ruler"));
-    BuildPageRuler(pageRuler);
+    CallHook(ProjectLifecycle().BuildPageRuler, pageRuler);
     LogDetail(QStringLiteral("Get registry floorplan ruler url string"));
-    const QString floorRuler = LoadRulerSettings(1);
+    const QString floorRuler = CallHook(ProjectLifecycle().LoadRulerSettings, 1);
     LogDetail(QStringLiteral("Create floorplan ruler"));
-    BuildFloorPlanRuler(floorRuler);
+    CallHook(ProjectLifecycle().BuildFloorPlanRuler, floorRuler);
 
     LogDetail(QStringLiteral("Check global versioninfo file version"));
     if (version.FILEVERSION < 1.01f) {
@@ -222,7 +211,7 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     LogDetail(QStringLiteral("Set file name caption"));
     SetMainWindowCaption(fileName);
     LogDetail(QStringLiteral("Set scale ratio label"));
-    ShowScaleRatioStatus();
+    CallHook(ProjectLifecycle().ShowScaleRatioStatus);
     LogDetail(QStringLiteral("Display category layers on cat_floor"));
     DisplayCategoryLayers(1, 3, document);
     LogDetail(QStringLiteral("Draw pages select pages on cat_floor (0)"));
@@ -234,35 +223,35 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     LogDetail(QStringLiteral("Set properties page select vd width"));
     PlacePageSelectThumbnails();
     LogDetail(QStringLiteral("Set properties window for object"));
-    SetupPropertiesWindow(SelectionToSetupCode(1, 0, 0, 0, QStringLiteral("0")),
-                          QStringLiteral("0"), false);
+    CallHook(ProjectLifecycle().SetupPropertiesWindow,
+             CallHook(ProjectLifecycle().SelectionToSetupCode, 1, 0, 0, 0, QStringLiteral("0")),
+             QStringLiteral("0"), false);
 
     if (templateMode)
         LogDetail(QStringLiteral("Add template MRU"));
     else
         LogDetail(QStringLiteral("Add template standard"));
-#ifdef KELVANE_HAVE_RECENTFILES
     RememberRecentFile(templateMode, chosenFolder, chosenName);
-#endif
     LogDetail(QStringLiteral("Set tree floor plan checkboxes"));
-    AddCategoryTreeNodes();
+    CallHook(ProjectLifecycle().AddCategoryTreeNodes);
     LogDetail(QStringLiteral("Open floor plan node"));
     LogDetail(QStringLiteral("Highlight floor plan node"));
-    SelectFloorPlanTreeNode();
+    CallHook(ProjectLifecycle().SelectFloorPlanTreeNode);
     SetMainWindowEnabled(true);
 
     LogDetail(QStringLiteral("Check EditLockLevel"));
-    frmMain *window = MainWindowShell().Window;
+    MainWindowInterface *window = CurrentMainWindow();
     // The display-only level shows the drawing as well; only level 0 keeps it hidden.
-    if (GetAccessLevelStates(version).DrawingVisible && window && window->VDPro1)
-        window->VDPro1->setVisible(true);
+    if (GetAccessLevelStates(version).DrawingVisible && window)
+        window->SetPaneVisible(MainWindowPane::Canvas, true);
     LogDetail(QStringLiteral("Set main form for usage"));
-    EnableDocumentCommands(true);
+    CallHook(ProjectLifecycle().EnableDocumentCommands, true);
     LogDetail(QStringLiteral("Update toolbar buttons for selectionset"));
-    UpdateEditCommandStates();
+    CallHook(ProjectLifecycle().UpdateEditCommandStates);
     LogDetail(QStringLiteral("Set vd focus"));
-    if (window && window->VDPro1 && window->VDPro1->isVisible())
-        window->VDPro1->setFocus();
+    if (engine::DrawingView *canvas = window ? window->CanvasView() : nullptr;
+        canvas && canvas->isVisible())
+        canvas->setFocus();
     LogDetail(QStringLiteral("Set password menu"));
     SetLockPasswordMenus(version);
     LogDetail(QStringLiteral("Set access menu level"));
@@ -280,29 +269,30 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     for (int32_t ruler : {0, 1}) {
         LogDetail(QStringLiteral("Remove all objects from selectionset"));
         LogDetail(QStringLiteral("Selectionset clear"));
-        RefreshSelectionTextBoxes(QStringLiteral("0"), false);
+        CallHook(ProjectLifecycle().RefreshSelectionTextBoxes, QStringLiteral("0"), false);
         working->RemoveAll();
         LogDetail(ruler == 0 ? QStringLiteral("Add page ruler to selectionset")
                              : QStringLiteral("Add floorplan ruler to selectionset"));
         if (engine::Figure *insert = RulerInserts()[size_t(ruler)]) {
-            AddObjectToSelectionSet(insert, QStringLiteral("0"));
+            CallHook(ProjectLifecycle().AddObjectToSelectionSet, insert, QStringLiteral("0"));
             LogDetail(ruler == 0 ? QStringLiteral("Change selection set order")
                                  : QStringLiteral("Change selectionset order"));
-            ChangeDrawOrder(document, 1, QString());
+            CallHook(ProjectLifecycle().ChangeDrawOrder, document, 1, QString());
         }
         LogDetail(QStringLiteral("Remove all objects from selectionset"));
         working->RemoveAll();
     }
     LogDetail(QStringLiteral("Set ruler visible"));
-    SetVisibleRuler(GetVisibleRulerSetting(), false);
-    UpdateRulerMenuChecks();
+    CallHook(ProjectLifecycle().SetVisibleRuler,
+             CallHook(ProjectLifecycle().GetVisibleRulerSetting), false);
+    CallHook(ProjectLifecycle().UpdateRulerMenuChecks);
     LogDetail(QStringLiteral("Create edit menu select specific type"));
-    FillSelectByObjectTypeList();
+    CallHook(ProjectLifecycle().FillSelectByObjectTypeList);
     LogDetail(QStringLiteral("Set snap"));
-    SetRulerSnap(0);
+    CallHook(ProjectLifecycle().SetRulerSnap, 0);
     LogDetail(QStringLiteral("Clean project"));
     QStringList removed;
-    const int32_t cleaned = CleanProjectFigures(document, &removed);
+    const int32_t cleaned = CallHook(ProjectLifecycle().CleanProjectFigures, document, &removed);
     // Nothing disappears without a trace: the clean-up's deletions go to the activity log.
     if (cleaned > 0) {
         LogLine(QStringLiteral("Incomplete figures removed on opening: ") +
@@ -310,7 +300,7 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         for (const QString &figure : removed)
             LogLine(QStringLiteral("   - ") + figure);
     }
-    RefreshSelectionTextBoxes(QStringLiteral("0"), false);
+    CallHook(ProjectLifecycle().RefreshSelectionTextBoxes, QStringLiteral("0"), false);
     LogDetail(QStringLiteral("VD redraw"));
     document.setModified(false);
     return ErrorResult::success();

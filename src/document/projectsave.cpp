@@ -1,6 +1,5 @@
 // Saving a project or template: SaveProjectFile with the rulers taken out around the write, and
 // WriteProjectFile, which asks before an older file is overwritten and writes every property.
-#include "canvas/textboxmaintenance.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
@@ -13,19 +12,11 @@
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
-#include "editing/selectionhistory.h"
-#include "inventory/projectinventory.h"
-#include "libraries/librarypanels.h"
-#include "mainwindow/frmmain.h"
-#include "mainwindow/projectstate.h"
-#include "plan/circuits.h"
-#include "plan/rulers.h"
-#include "properties/selectionproperties.h"
 
-#if __has_include("document/recentfiles.h")
 #include "document/recentfiles.h"
-#define KELVANE_HAVE_RECENTFILES 1
-#endif
+#include "document/projecthooks.h"
+#include "document/project.h"
+#include "core/mainwindowinterface.h"
 
 #include <QDateTime>
 
@@ -104,8 +95,8 @@ ErrorResult WriteProjectFile(const QString &folder, const QString &fileName)
     for (int32_t n = FirstPageCategory; n <= LastPageCategory; ++n)
         WritePageInfo(GetCategoryPropertiesId(n), DocumentPageInfo()[size_t(n)], document);
     inventory->XProperties().RemoveAll();
-    PruneProjectInventory();
-    SaveProjectInventory();
+    CallHook(ProjectLifecycle().PruneProjectInventory);
+    CallHook(ProjectLifecycle().SaveProjectInventory);
     PurgeUnusedTables(document);
     // The engine writes a temporary file in the same folder and renames it over the old one,
     // so a failed save leaves the previous file as it was.
@@ -155,7 +146,7 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     for (int32_t ruler : {0, 1}) {
         if (RulerInserts()[size_t(ruler)])
             places[size_t(ruler)].Reference =
-                GetPreviousNonRulerEntity(RulerInserts()[size_t(ruler)]);
+                CallHook(ProjectLifecycle().GetPreviousNonRulerEntity, RulerInserts()[size_t(ruler)]);
     }
     if (places[0].Reference && places[0].Reference == RulerGridInserts()[1])
         places[0].Reference = places[1].Reference;
@@ -166,11 +157,11 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     const bool rulerSelected = IsRulerSelected();
 
     SetMainWindowEnabled(false);
-    ResetUndoHistory();
+    CallHook(ProjectLifecycle().ResetUndoHistory);
     for (int32_t ruler : {0, 1}) {
-        StoreRulerPositions(ruler);
-        SaveRulerSettings(ruler);
-        DeleteRuler(ruler);
+        CallHook(ProjectLifecycle().StoreRulerPositions, ruler);
+        CallHook(ProjectLifecycle().SaveRulerSettings, ruler);
+        CallHook(ProjectLifecycle().DeleteRuler, ruler);
     }
 
     ErrorResult result = WriteProjectFile(chosenFolder, chosenName);
@@ -192,20 +183,16 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     } else if (!templateMode) {
         folder = chosenFolder;
         fileName = savedName;
-#ifdef KELVANE_HAVE_RECENTFILES
         RememberRecentFile(false, chosenFolder, savedName);
-#endif
         SetMainWindowCaption(savedName);
         modified = false;
     } else {
-#ifdef KELVANE_HAVE_RECENTFILES
         RememberRecentFile(true, chosenFolder, savedName);
-#endif
     }
 
     CreateDrawingToolStyles();
-    BuildPageRuler(LoadRulerSettings(0));
-    BuildFloorPlanRuler(LoadRulerSettings(1));
+    CallHook(ProjectLifecycle().BuildPageRuler, CallHook(ProjectLifecycle().LoadRulerSettings, 0));
+    CallHook(ProjectLifecycle().BuildFloorPlanRuler, CallHook(ProjectLifecycle().LoadRulerSettings, 1));
     // The ruler whose reference comes first goes back first (the floor-plan ruler on a tie).
     const std::array<int32_t, 2> order = places[0].Position < places[1].Position
                                              ? std::array<int32_t, 2>{0, 1}
@@ -224,12 +211,12 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
         if (grid)
             figures.MoveEntityInDrawOrder(grid, insert, true);
     }
-    const int32_t visible = GetVisibleRulerSetting();
+    const int32_t visible = CallHook(ProjectLifecycle().GetVisibleRulerSetting);
     if (visible >= 0 && visible <= 1 && rulerSelected) {
-        ResetSelectionProperties(0);
-        AddObjectToSelectionSet(RulerInserts()[size_t(visible)], QStringLiteral("0"));
+        CallHook(ProjectLifecycle().ResetSelectionProperties, 0);
+        CallHook(ProjectLifecycle().AddObjectToSelectionSet, RulerInserts()[size_t(visible)], QStringLiteral("0"));
     }
-    SetVisibleRuler(visible, true);
+    CallHook(ProjectLifecycle().SetVisibleRuler, visible, true);
     SetMainWindowEnabled(true);
     return finish(result);
 }

@@ -217,6 +217,11 @@ QString GetSubCategoryPropertiesId(int32_t mainCategory, int32_t subCategory)
     return QStringLiteral("SUBCATEGORYPROPERTIES_%1_%2").arg(mainCategory).arg(subCategory);
 }
 
+QString GetCircuitPropertiesId(int32_t subCategory)
+{
+    return QStringLiteral("CIRCUITPROPERTIES_") + QString::number(subCategory);
+}
+
 QString GetCategoryPropertiesId(int32_t category)
 {
     switch (category) {

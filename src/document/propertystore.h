@@ -38,6 +38,8 @@ void SetXpropValue(engine::Figure *figure, const QString &name, const QVariant &
 QString GetSubCategoryPropertiesId(int32_t mainCategory, int32_t subCategory);
 // The page-information id of a page category 1 to 6 ("FLOORPLANPROPERTIES" ...), else "".
 QString GetCategoryPropertiesId(int32_t category);
+// "CIRCUITPROPERTIES_" + the sub category: the property object of its circuits.
+QString GetCircuitPropertiesId(int32_t subCategory);
 
 // The number held by the figure of a block on layer "PROPERTIES" labelled "VERSION NUMBER"
 // (both compared in upper case); 0 when there is none.

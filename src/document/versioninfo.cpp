@@ -1,5 +1,6 @@
 // The version information of the open project and its storage in the project document.
 #include "document/versioninfo.h"
+#include "document/project.h"
 
 #include "core/activitylog.h"
 #include "core/fileio.h"
@@ -160,14 +161,12 @@ void ForgetUnusedImage(engine::Document &document, const QString &name)
 
 VersionInfo &CurrentVersionInfo()
 {
-    static VersionInfo info;
-    return info;
+    return CurrentProject().Version;
 }
 
 VersionInfoState &VersionInfoGlobals()
 {
-    static VersionInfoState state;
-    return state;
+    return CurrentProject().VersionState;
 }
 
 void ClearVersionInfo(VersionInfo &record)

@@ -2,10 +2,11 @@
 // selection and editing are built.
 #include "editing/editcommands.h"
 
+#include "document/project.h"
+
 int32_t &UndoStepPosition()
 {
-    static int32_t position = 0;
-    return position;
+    return CurrentProject().UndoStepPosition;
 }
 
 void UndoRedo(int32_t, int32_t) {}

@@ -6,3 +6,8 @@ std::vector<LibrarySymbolCell> &MainLibrarySymbols()
     static std::vector<LibrarySymbolCell> cells(1);
     return cells;
 }
+
+void InitializeMainLibrarySymbols()
+{
+    MainLibrarySymbols().assign(1, LibrarySymbolCell());
+}

@@ -16,3 +16,5 @@ struct LibrarySymbolCell
 };
 
 std::vector<LibrarySymbolCell> &MainLibrarySymbols();
+// One empty cell: the keypad's start-up state.
+void InitializeMainLibrarySymbols();

@@ -1,5 +1,7 @@
 // The one command handler of the main window: the gate, the guards, the branch of each id,
 // the focus return; the File and Edit commands and the deferred actions of the utility timer.
+#include "mainwindow/commanddispatch.h"
+
 #include "core/about.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -263,9 +266,9 @@ void RunCommandBranch(frmMain &window, int32_t id)
         break;
     }
     default:
-        if (id >= 191 && id <= 235)
+        if (CommandBranchOf(id) == CommandBranch::Options)
             ExecuteOptionsCommand(id);
-        else if (id >= 147)
+        else if (CommandBranchOf(id) == CommandBranch::ViewProjectToolsHelp)
             ExecuteViewProjectToolsHelpCommand(id);
         // Menu and sub-menu ids have no branch.
         break;
@@ -278,6 +281,21 @@ QString &LastInsertedSnippet()
 {
     static QString name;
     return name;
+}
+
+CommandBranch CommandBranchOf(int32_t id)
+{
+    // The cases of RunCommandBranch above: a case added or removed there changes this list.
+    constexpr std::pair<int32_t, int32_t> own[] = {{101, 112}, {114, 114}, {117, 131},
+                                                   {133, 138}, {140, 144}, {277, 278}};
+    for (const auto &[first, last] : own)
+        if (id >= first && id <= last)
+            return CommandBranch::Own;
+    if (id >= 191 && id <= 235)
+        return CommandBranch::Options;
+    if (id >= 147)
+        return CommandBranch::ViewProjectToolsHelp;
+    return CommandBranch::None;
 }
 
 bool SaveChangesPromptAllows(const QString &question, bool showSaveErrors)
@@ -334,10 +352,4 @@ void frmMain::UtilityTimerFired()
     m_utilityAction = 0;
     if (action == UnloadMainWindowAction)
         close();
-}
-
-void ExitProgram(int32_t action, int32_t delay)
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->ExitProgram(action, delay);
 }

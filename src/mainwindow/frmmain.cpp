@@ -55,9 +55,15 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
                             QSize(Globals().ScreenWidthPixels, Globals().ScreenHeightPixels)));
     SetCaption(QString());
     MainWindowShell().Window = this;
+    MainWindowShell().CanvasFocusWindow = nullptr;
+    SetCurrentMainWindow(this);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    if (CurrentMainWindow() == this)
+        SetCurrentMainWindow(nullptr);
+}
 
 engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
 {

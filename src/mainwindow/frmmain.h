@@ -3,6 +3,7 @@
 // area (layout, status, colours, menu, command dispatch); this class only owns the widgets.
 #pragma once
 
+#include "core/mainwindowinterface.h"
 #include "mainwindow/commandbar.h"
 #include "mainwindow/mainlayout.h"
 #include "mainwindow/statustext.h"
@@ -44,7 +45,7 @@ private:
     int m_index;
 };
 
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public MainWindowInterface
 {
     Q_OBJECT
 public:
@@ -53,13 +54,13 @@ public:
 
     // --- Menu bar and commands (menubar.cpp, commanddispatch.cpp)
     // Builds the menu bar and its key bindings from the command table; once, at start-up.
-    void BuildMenu();
+    void BuildMenu() override;
     // Runs the command of that id exactly as a menu choice would (the handler's gate applies).
     void MainMenuExecute(int32_t id);
     // The one command handler. `entry` may be null.
     void ExecuteMenuCommand(MenuEntry *entry);
     // Arms the utility timer: after `delay` ms it runs the deferred `action` (99 closes).
-    void ExitProgram(int32_t action, int32_t delay);
+    void ExitProgram(int32_t action, int32_t delay) override;
     // Replaces what runs a command's branch once gate and guards let it through (tests record
     // the ids here). An empty function restores the program's branches.
     void SetCommandBranchRunner(std::function<void(int32_t id)> runner);
@@ -67,31 +68,50 @@ public:
     QMenu *MenuOf(int32_t id) const;
 
     // --- Layout (frmmain_layout.cpp)
-    void SetLayoutLimits(int screenWidthPixels);
+    void SetLayoutLimits(int screenWidthPixels) override;
     void SetDividerPositions(const DividerPositions &dividers) { m_dividers = dividers; }
     const DividerPositions &Dividers() const { return m_dividers; }
     const LayoutLimits &Limits() const { return m_limits; }
     const LayoutMetrics &Metrics() const { return m_metrics; }
-    void ResizeFormObjects();
-    void ResizeAfterVerticalDividerMove();
+    void ResizeFormObjects() override;
+    void ResizeAfterVerticalDividerMove() override;
     void WindowDividerVertical_MouseDown(int index, Qt::MouseButton button,
                                          Qt::KeyboardModifiers shift, QPoint pos);
     void WindowDividerHorizontal_MouseDown(int index, Qt::MouseButton button,
                                            Qt::KeyboardModifiers shift, QPoint pos);
     // The window's resize handler (also run when the inner area changes size).
-    void FormResize();
+    void FormResize() override;
 
     // --- Status panes, caption, progress bar (frmmain_status.cpp)
-    void ShowSnapStatus(bool on);
-    void ShowScaleRatio(double first, double second);
-    void SetCaption(const QString &fileName);
-    void ShowProgress(const QString &caption, double step);
-    void StepProgress(bool refresh);
-    void HideProgress();
+    void ShowSnapStatus(bool on) override;
+    void ShowScaleRatio(double first, double second) override;
+    void SetCaption(const QString &fileName) override;
+    void ShowProgress(const QString &caption, double step) override;
+    void StepProgress(bool refresh) override;
+    void HideProgress() override;
 
     // --- Colours and control set-up (frmmain_colors.cpp)
-    void InitializeControls();
-    void ApplyColors();
+    void InitializeControls() override;
+    void ApplyColors() override;
+
+    // --- The main-window services the rest of the program uses (frmmain_services.cpp)
+    QWidget *Widget() override { return this; }
+    void SetWindowEnabled(bool enabled) override { setEnabled(enabled); }
+    bool WindowEnabled() const override { return isEnabled(); }
+    void ClearStatusPanes() override;
+    bool HasCommand(int32_t id) const override;
+    QString CommandCaption(int32_t id) const override;
+    void SetCommandEnabled(int32_t id, bool enabled) override;
+    void SetCommandCaption(int32_t id, const QString &caption) override;
+    void SetCommandVisible(int32_t id, bool visible) override;
+    void SetCommandChecked(int32_t id, bool checked) override;
+    void SetPaneVisible(MainWindowPane pane, bool visible) override;
+    bool PaneVisible(MainWindowPane pane) const override;
+    engine::DrawingView *CanvasView() override { return VDPro1; }
+    QTreeWidget *ProjectTree() override { return TreeView1; }
+    void ReturnFocusToCanvas() override;
+    void SetDividerPositions(int32_t vertical0, int32_t vertical1, int32_t horizontal0) override;
+    void SetBusyTag(const QString &tag) override { Tag = tag; }
 
     // Busy mark: "1" during start-up; the resize handler does nothing until it is empty.
     QString Tag;
@@ -169,19 +189,9 @@ MainWindowState &MainWindowShell();
 // dividers from the settings, shows it and lays it out; start-up calls it.
 frmMain *CreateAndShowMainWindow();
 
-// Services of the main window for the whole program; each does nothing without a main window.
-void ReturnFocusToCanvas();
-void SetMainWindowCaption(const QString &fileName);
-void ShowSnapStatus(bool on);
-void ShowProgressBar(const QString &caption, double step);
-void StepProgressBar(bool refresh);
-void HideProgressBar();
-void ExitProgram(int32_t action, int32_t delay);
 // The save prompt before the open project goes: asks `question` when the canvas document is
 // modified and saves on Yes. True when the caller may go on (not modified, No, or saved).
 bool SaveChangesPromptAllows(const QString &question, bool showSaveErrors);
 // The name of the snippet inserted last in this run ("" at first); "Insert A Snippet..." starts
 // its dialog with it.
 QString &LastInsertedSnippet();
-void InitializeMainWindowControls();
-void ApplyMainWindowColors();

@@ -58,14 +58,4 @@ void frmMain::ApplyColors()
         SetBackground(bar, ColorTableColor(0));
 }
 
-void InitializeMainWindowControls()
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->InitializeControls();
-}
 
-void ApplyMainWindowColors()
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->ApplyColors();
-}

@@ -85,7 +85,7 @@ void frmMain::WindowDividerVertical_MouseDown(int index, Qt::MouseButton button,
                             (index == 0 ? d.Vertical0 : d.Vertical1) += distance;
                             self->m_dividers = d;
                             self->ResizeAfterVerticalDividerMove();
-                            ReturnFocusToCanvas();
+                            self->ReturnFocusToCanvas();
                         });
 }
 
@@ -103,17 +103,15 @@ void frmMain::WindowDividerHorizontal_MouseDown(int, Qt::MouseButton button, Qt:
                                   return;
                               self->m_dividers.Horizontal0 += distance;
                               self->ResizeAfterVerticalDividerMove();
-                              ReturnFocusToCanvas();
+                              self->ReturnFocusToCanvas();
                           });
 }
 
-void ReturnFocusToCanvas()
+void frmMain::ReturnFocusToCanvas()
 {
-    MainWindowState &state = MainWindowShell();
-    if (!state.Window || !state.Window->VDPro1)
+    if (!VDPro1)
         return;
-    QWidget *canvas = state.Window->VDPro1;
-    if (QApplication::focusWidget() != canvas)
-        canvas->setFocus(Qt::OtherFocusReason);
-    state.CanvasFocusWindow = QApplication::focusWidget();
+    if (QApplication::focusWidget() != VDPro1)
+        VDPro1->setFocus(Qt::OtherFocusReason);
+    MainWindowShell().CanvasFocusWindow = QApplication::focusWidget();
 }

@@ -51,33 +51,3 @@ void frmMain::HideProgress()
     picProgressBar->hide();
     update();
 }
-
-void SetMainWindowCaption(const QString &fileName)
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->SetCaption(fileName);
-}
-
-void ShowSnapStatus(bool on)
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->ShowSnapStatus(on);
-}
-
-void ShowProgressBar(const QString &caption, double step)
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->ShowProgress(caption, step);
-}
-
-void StepProgressBar(bool refresh)
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->StepProgress(refresh);
-}
-
-void HideProgressBar()
-{
-    if (frmMain *w = MainWindowShell().Window)
-        w->HideProgress();
-}

@@ -1,11 +1,6 @@
 // Placeholders for the second half of the shell; see pendingcommands.h.
 #include "mainwindow/pendingcommands.h"
 
-TreeSelection &CurrentTreeSelection()
-{
-    static TreeSelection selection;
-    return selection;
-}
 
 void UpdateEditCommandStates() {}
 void ExecuteToolbarButton(int32_t) {}

@@ -3,15 +3,9 @@
 // tools, help and options commands, select by object type). Each does nothing for now.
 #pragma once
 
-#include <cstdint>
+#include "document/project.h" // CurrentTreeSelection
 
-// The page category and sub category chosen in the project tree.
-struct TreeSelection
-{
-    int32_t Category = 1;
-    int32_t SubCategory = 0;
-};
-TreeSelection &CurrentTreeSelection();
+#include <cstdint>
 
 // Enables and shows the edit commands from the working selection and the copy drawing.
 void UpdateEditCommandStates();

@@ -1,8 +1,6 @@
 // Circuits of the power and structured-wiring sub categories.
 #pragma once
 
-#include <QString>
-#include <cstdint>
-
-// "CIRCUITPROPERTIES_" + the sub category: the property object of its circuits.
-QString GetCircuitPropertiesId(int32_t subCategory);
+// The id of a sub category's circuit list, GetCircuitPropertiesId, is part of the project's
+// property objects.
+#include "document/propertystore.h"

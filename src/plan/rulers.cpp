@@ -2,19 +2,8 @@
 // change nothing else (docs/pending.md).
 #include "plan/rulers.h"
 
+#include "document/project.h"
 #include "document/projectdocument.h"
-
-std::array<engine::Figure *, 2> &RulerInserts()
-{
-    static std::array<engine::Figure *, 2> inserts{};
-    return inserts;
-}
-
-std::array<engine::Figure *, 2> &RulerGridInserts()
-{
-    static std::array<engine::Figure *, 2> inserts{};
-    return inserts;
-}
 
 QString LoadRulerSettings(int32_t)
 {

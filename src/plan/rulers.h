@@ -1,17 +1,13 @@
 // The page ruler (0) and the floor-plan ruler (1): their inserts, settings and visibility.
 #pragma once
 
+#include "document/project.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
-namespace engine {
-class Figure;
-}
-
-// The inserts of the two rulers and of their grids; null when not in the drawing.
-std::array<engine::Figure *, 2> &RulerInserts();
-std::array<engine::Figure *, 2> &RulerGridInserts();
+// RulerInserts() and RulerGridInserts(), the rulers' inserts, are kept by the open project.
 QString LoadRulerSettings(int32_t ruler);
 void BuildPageRuler(const QString &settings);
 void BuildFloorPlanRuler(const QString &settings);

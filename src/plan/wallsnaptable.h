@@ -20,6 +20,8 @@ struct WallSnapInfo
 };
 
 std::vector<WallSnapInfo> &WallSnapTable();
+// One empty entry per wall-snap index of the helper library: the table's start-up state.
+void InitializeWallSnapTable();
 
 ErrorResult MergeDefaultWallSnapInfo();
 ErrorResult LoadWallSnapInfo();

@@ -1,8 +1,11 @@
 // The saved views of the page categories on the main canvas.
 #include "canvas/canvasviews.h"
 #include "document/pagemodel.h"
+#include "document/projecthooks.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
+
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,12 @@ TEST(CanvasViews, CategoryViewsAreRestoredOrMadeFromTheExtentsWithoutChangingThe
     line->setEndPoint({40, 20});
     document->AddFigure(std::move(f));
     document->setModified(false);
+
+    // The page model shows a category on the canvas through the canvas's own routines.
+    testsupport::ScopedOverride<ProjectHooks> hooks(ProjectLifecycle());
+    ProjectLifecycle().CanvasView = CanvasView;
+    ProjectLifecycle().RedrawCanvas = RedrawCanvas;
+    ProjectLifecycle().SavePageView = SavePageView;
 
     engine::DrawingView view(document);
     view.resize(400, 300);

@@ -1,20 +1,21 @@
 // The start-up values of the shared tables.
 #include "core/globals.h"
-#include "document/pagerects.h"
-#include "document/versioninfo.h"
-#include "libraries/mainlibrarysymbols.h"
-#include "plan/wallsnaptable.h"
-#include "platform/helper/klvdll.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// InitializeGlobalValues resets tables that later tests of this program read: they get back
+// what they had.
+struct KeptTables
+{
+    testsupport::ScopedOverride<GlobalValues> globals{Globals()};
+};
+
 TEST(InitializeGlobalValues, SetsTheTablesAndLimits)
 {
-    WallSnapTable().assign(3, WallSnapInfo{12345.54321, 1, 1, 5.0, 1, 2.0, {0.0, 1.0}});
-    MainLibrarySymbols().assign(4, LibrarySymbolCell{7, 1});
-    CurrentPageRects().assign(5, PageRect{0, 0, 8.5, 11});
+    const KeptTables kept;
     Globals().SymbolInsertDefaults[3].Angle = 90.0;
 
     InitializeGlobalValues();
@@ -31,26 +32,13 @@ TEST(InitializeGlobalValues, SetsTheTablesAndLimits)
     }
     EXPECT_EQ(g.SymbolInsertDefaults.size(), 31u);
 
-    ASSERT_EQ(WallSnapTable().size(), size_t(GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX()) + 1);
-    for (const WallSnapInfo &info : WallSnapTable()) {
-        EXPECT_EQ(info.Marker, 0.0);
-        EXPECT_EQ(info.RotateFlag, 0);
-        EXPECT_EQ(info.PlacementMode, 0);
-    }
-    EXPECT_EQ(MainLibrarySymbols().size(), 1u);
-    EXPECT_EQ(MainLibrarySymbols()[0].ItemType, 0);
-    ASSERT_EQ(CurrentPageRects().size(), 1u);
-    EXPECT_EQ(CurrentPageRects()[0].x2, 0.0);
-
-    EXPECT_FLOAT_EQ(CurrentVersionInfo().FILEVERSION, 1.2f);
-    EXPECT_EQ(CurrentVersionInfo().DESIGNPLATFORM, QStringLiteral("2"));
-
     for (int sub = 0; sub <= LastSubCategory; ++sub)
         EXPECT_EQ(g.MaxCircuitsBySubCategory[size_t(sub)], (sub == 4 || sub == 5) ? 99 : 0) << sub;
 }
 
 TEST(InitializeGlobalValues, LibraryBuildFoldersHoldTheTwelveFolders)
 {
+    const KeptTables kept;
     InitializeGlobalValues();
     const auto &folders = Globals().LibraryBuildFolders;
     struct Entry

@@ -6,7 +6,7 @@
 #include "document/accesslevels.h"
 #include "document/lockpasswords.h"
 #include "document/projectdocument.h"
-#include "mainwindow/frmmain.h"
+#include "support/fakemainwindow.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -50,37 +50,25 @@ class AccessLevelWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_globals = Globals();
-        m_settings = Settings();
-        m_record = CurrentVersionInfo();
-        m_state = VersionInfoGlobals();
         Globals().ScreenWidthPixels = 1280;
         Globals().ScreenHeightPixels = 1024;
         BuildColorTable();
-        w = std::make_unique<frmMain>();
-        w->BuildMenu();
-        bar = w->commandbarMainMenu;
         ProjectDocument().setModified(false);
     }
     void TearDown() override
     {
-        w.reset();
-        Globals() = m_globals;
-        Settings() = m_settings;
-        CurrentVersionInfo() = m_record;
-        VersionInfoGlobals() = m_state;
         ProjectDocument().setModified(false);
     }
-    bool Enabled(int32_t id) const { return bar->FindEntry(id)->Enabled; }
-    QString Caption(int32_t id) const { return bar->FindEntry(id)->Caption; }
+    bool Enabled(int32_t id) const { return w.Enabled(id); }
+    QString Caption(int32_t id) const { return w.Caption(id); }
+    bool Hidden(MainWindowPane pane) const { return !w.PaneVisible(pane); }
 
     testsupport::ScopedHome home;
-    std::unique_ptr<frmMain> w;
-    CommandBar *bar = nullptr;
-    GlobalValues m_globals;
-    ProgramSettings m_settings;
-    VersionInfo m_record;
-    VersionInfoState m_state;
+    testsupport::ScopedOverride<GlobalValues> m_globals{Globals()};
+    testsupport::ScopedOverride<ProgramSettings> m_settings{Settings()};
+    testsupport::ScopedOverride<VersionInfo> m_record{CurrentVersionInfo()};
+    testsupport::ScopedOverride<VersionInfoState> m_state{VersionInfoGlobals()};
+    testsupport::FakeMainWindow w;
 };
 
 } // namespace
@@ -112,8 +100,8 @@ TEST(AccessLevels, EachLevelSwitchesWhatItGuards)
 TEST_F(AccessLevelWindowTest, ApplyingLevelsSwitchesTheMainWindow)
 {
     ApplyAccessLevels(Levels(1, 0, 512));
-    EXPECT_FALSE(w->picTreeView->isHidden());
-    EXPECT_FALSE(w->picVdPro->isHidden());
+    EXPECT_FALSE(Hidden(MainWindowPane::ProjectTree));
+    EXPECT_FALSE(Hidden(MainWindowPane::CanvasContainer));
     EXPECT_FALSE(Enabled(2));
     EXPECT_FALSE(Enabled(144));
     EXPECT_FALSE(Enabled(118));
@@ -122,9 +110,9 @@ TEST_F(AccessLevelWindowTest, ApplyingLevelsSwitchesTheMainWindow)
     EXPECT_FALSE(Enabled(117));
 
     ApplyAccessLevels(Levels(0, 1, 0));
-    EXPECT_TRUE(w->picTreeView->isHidden());
-    EXPECT_TRUE(w->picVdPro->isHidden());
-    EXPECT_TRUE(w->picProperties->isHidden());
+    EXPECT_TRUE(Hidden(MainWindowPane::ProjectTree));
+    EXPECT_TRUE(Hidden(MainWindowPane::CanvasContainer));
+    EXPECT_TRUE(Hidden(MainWindowPane::Properties));
     EXPECT_TRUE(Enabled(118));
     EXPECT_FALSE(Enabled(113));
     // The entries under the closed popup keep what the level before set.
@@ -132,8 +120,8 @@ TEST_F(AccessLevelWindowTest, ApplyingLevelsSwitchesTheMainWindow)
     EXPECT_FALSE(Enabled(117));
 
     ApplyAccessLevels(Levels(2, 1, -1));
-    EXPECT_FALSE(w->picTreeView->isHidden());
-    EXPECT_FALSE(w->picProperties->isHidden());
+    EXPECT_FALSE(Hidden(MainWindowPane::ProjectTree));
+    EXPECT_FALSE(Hidden(MainWindowPane::Properties));
     for (int32_t id : {2, 144, 118, 113, 114, 117})
         EXPECT_TRUE(Enabled(id)) << id;
 }

@@ -56,33 +56,30 @@ class OwnerWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_globals = Globals();
-        m_settings = Settings();
-        m_record = CurrentVersionInfo();
         Globals().TempFolder = dir.path();
         BuildColorTable();
         ProjectDocument().New();
         ProjectDocument().setModified(false);
-        frmProjectSplash::OpenUrl() = [this](const QUrl &url) {
-            opened.push_back(url);
-            return true;
-        };
     }
     void TearDown() override
     {
         ProjectDocument().New();
         ProjectDocument().setModified(false);
-        Globals() = m_globals;
-        Settings() = m_settings;
-        CurrentVersionInfo() = m_record;
-        frmVersionInfo::ChooseLogoFile() = nullptr;
     }
     testsupport::ScopedHome home;
     QTemporaryDir dir;
     std::vector<QUrl> opened;
-    GlobalValues m_globals;
-    ProgramSettings m_settings;
-    VersionInfo m_record;
+    testsupport::ScopedOverride<GlobalValues> m_globals{Globals()};
+    testsupport::ScopedOverride<ProgramSettings> m_settings{Settings()};
+    testsupport::ScopedOverride<VersionInfo> m_record{CurrentVersionInfo()};
+    // Links are recorded, never opened; no test picks a real logo file.
+    testsupport::ScopedOverride<std::function<bool(const QUrl &)>> m_openUrl{
+        frmProjectSplash::OpenUrl(), [this](const QUrl &url) {
+            opened.push_back(url);
+            return true;
+        }};
+    testsupport::ScopedOverride<std::function<QString()>> m_chooseLogo{
+        frmVersionInfo::ChooseLogoFile()};
 };
 
 bool ShowAndDrive(frmVersionInfo &w, const std::function<void()> &drive)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/messagebox.h"
-#include "document/shippeddata.h"
+#include "datagen/shippeddata.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,6 +5,7 @@
 #include "document/pagemodel.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
+#include "document/projecthooks.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
 #include "platform/engine/figures.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -28,9 +30,6 @@ protected:
         m_templates =
             m_generated.path() + "/documents/Tarvik Software/Kelvane 4.0/New Project Templates";
         m_appdata = m_generated.path() + "/appdata/Tarvik Software/Kelvane 4.0";
-        ProjectFileDialog() = [](const QString &, bool, int32_t, QString &, QString &) {
-            return false;
-        };
     }
     QString Sample() const { return m_samples + "/Zazi Vorivavo colored wires.vdf"; }
     // A copy of the sample changed by `change`, saved as name in the work folder.
@@ -54,6 +53,10 @@ protected:
     QTemporaryDir m_generated;
     QTemporaryDir m_work;
     QString m_samples, m_templates, m_appdata;
+    // No test reaches a real file dialog: it is cancelled unless a test answers it.
+    testsupport::ScopedOverride<ProjectFileDialogRunner> m_noDialog{
+        ProjectFileDialog(),
+        [](const QString &, bool, int32_t, QString &, QString &) { return false; }};
 };
 
 TEST_F(ProjectOpenTest, ShippedFilesOpenSaveAndOpenAgain)
@@ -91,9 +94,19 @@ TEST_F(ProjectOpenTest, FiguresOfEveryCategorySurviveTheRoundTrip)
 {
     const QStringList layers = {"WALLS",    "APPLIANCES", "PLUMBING", "POWER",     "STRUCTURED",
                                 "DOCUMENT", "INVOICE",    "ESTIMATE", "INVENTORY", "LABEL"};
-    const QString path = ChangedSample("all.vdf", [&](engine::Document &d) {
+    const auto polylinesOn = [](const engine::Document &d, const QString &layer) {
+        int count = 0;
+        for (const auto &f : d.Figures())
+            count += f->LayerName() == layer && f->kind() == engine::ObjectKind::Polyline;
+        return count;
+    };
+    // The sample already has polylines on some layers (WALLS): each layer must gain exactly the
+    // one added, losing neither it nor any the sample had.
+    std::map<QString, int> before;
+    ChangedSample("all.vdf", [&](engine::Document &d) {
         int i = 0;
         for (const QString &layer : layers) {
+            before[layer] = polylinesOn(d, layer);
             auto line = std::make_unique<engine::PolylineFigure>();
             line->appendVertex({double(i), 0});
             line->appendVertex({double(i), 1});
@@ -108,13 +121,8 @@ TEST_F(ProjectOpenTest, FiguresOfEveryCategorySurviveTheRoundTrip)
     ASSERT_TRUE(SaveProjectFile(false, folder, name, true, false).ok());
     engine::Document reopened;
     ASSERT_TRUE(reopened.Open(m_work.filePath("all again.vdf")).ok());
-    for (const QString &layer : layers) {
-        int count = 0;
-        for (const auto &f : reopened.Figures())
-            count += f->LayerName() == layer && f->kind() == engine::ObjectKind::Polyline;
-        EXPECT_GE(count, 1) << layer.toStdString();
-    }
-    Q_UNUSED(path);
+    for (const QString &layer : layers)
+        EXPECT_EQ(polylinesOn(reopened, layer), before[layer] + 1) << layer.toStdString();
 }
 
 TEST_F(ProjectOpenTest, FileCasesGiveTheirMessageAndLeaveAnEmptyProject)
@@ -225,15 +233,16 @@ TEST_F(ProjectOpenTest, CancelledDialogChangesNothing)
     CurrentVersionInfo().FILEVERSION = 1.0f;
     const int figures = ProjectDocument().Figures().count();
     QString startName;
-    ProjectFileDialog() = [&](const QString &caption, bool save, int32_t flags, QString &,
-                              QString &name) {
-        EXPECT_EQ(caption, "Open Project");
-        EXPECT_FALSE(save);
-        EXPECT_EQ(flags, 4096);
-        startName = name;
-        name = "other.vdf";
-        return false;
-    };
+    testsupport::ScopedOverride dialog(
+        ProjectFileDialog(),
+        [&](const QString &caption, bool save, int32_t flags, QString &, QString &name) {
+            EXPECT_EQ(caption, "Open Project");
+            EXPECT_FALSE(save);
+            EXPECT_EQ(flags, 4096);
+            startName = name;
+            name = "other.vdf";
+            return false;
+        });
     QString folder = m_samples, name = "plan";
     bool cancelled = false;
     EXPECT_TRUE(LoadFileProcedure(false, folder, name, true, true, &cancelled).ok());
@@ -247,13 +256,14 @@ TEST_F(ProjectOpenTest, CancelledDialogChangesNothing)
 
 TEST_F(ProjectOpenTest, TemplateLeavesTheNameEmptyAndChosenFileIsOpened)
 {
-    ProjectFileDialog() = [&](const QString &caption, bool, int32_t, QString &folder,
-                              QString &name) {
-        EXPECT_EQ(caption, "Open Project Template");
-        folder = m_templates;
-        name = "Default New Project.vdf";
-        return true;
-    };
+    testsupport::ScopedOverride dialog(
+        ProjectFileDialog(),
+        [&](const QString &caption, bool, int32_t, QString &folder, QString &name) {
+            EXPECT_EQ(caption, "Open Project Template");
+            folder = m_templates;
+            name = "Default New Project.vdf";
+            return true;
+        });
     QString folder = "/nowhere", name;
     bool cancelled = true;
     ASSERT_TRUE(LoadFileProcedure(true, folder, name, true, false, &cancelled).ok());
@@ -276,6 +286,20 @@ TEST_F(ProjectOpenTest, IncompleteFiguresRemovedOnOpeningAreLogged)
     });
     engine::Document original;
     ASSERT_TRUE(original.Open(m_work.filePath("incomplete.vdf")).ok());
+    // The clean-up's rule belongs to the text boxes; here it removes the two figures added
+    // last, and opening must log what it removed.
+    std::function<int32_t(engine::Document &, QStringList *)> &cleanUp =
+        ProjectLifecycle().CleanProjectFigures;
+    const auto previous = cleanUp;
+    const std::shared_ptr<void> restore(nullptr, [&](void *) { cleanUp = previous; });
+    cleanUp = [](engine::Document &d, QStringList *removed) {
+        for (int n = 0; n < 2; ++n) {
+            engine::Figure *f = d.Figures().item(d.Figures().count() - 1);
+            removed->append(f->handle() + " \"" + f->Label() + "\"");
+            d.DeleteFigure(f);
+        }
+        return 2;
+    };
     ASSERT_TRUE(Open(m_work.path(), "incomplete.vdf").ok());
     EXPECT_EQ(ProjectDocument().Figures().count(), original.Figures().count() - 2);
     EXPECT_FALSE(ProjectDocument().modified());

@@ -54,13 +54,14 @@ TEST_F(ProjectSaveTest, CancelledDialogSavesNothingAndKeepsTheState)
 {
     ProjectDocument().setModified(true);
     QString seenCaption;
-    ProjectFileDialog() = [&](const QString &caption, bool save, int32_t flags, QString &,
-                              QString &) {
-        seenCaption = caption;
-        EXPECT_TRUE(save);
-        EXPECT_EQ(flags, 6);
-        return false;
-    };
+    testsupport::ScopedOverride dialog(
+        ProjectFileDialog(),
+        [&](const QString &caption, bool save, int32_t flags, QString &, QString &) {
+            seenCaption = caption;
+            EXPECT_TRUE(save);
+            EXPECT_EQ(flags, 6);
+            return false;
+        });
     QString folder = m_work.path(), name;
     const ErrorResult r = SaveProjectFile(true, folder, name, true, false);
     EXPECT_EQ(r.ErrorNumber, -1);

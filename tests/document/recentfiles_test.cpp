@@ -15,18 +15,11 @@ class RecentFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedSettings = Settings();
-        savedGlobals = Globals();
         Settings() = ProgramSettings{};
         Globals().NewProjectTemplatesFolder = "/home/u/Kelvane/New Project Templates";
         SetMruMenuLineWriter([this](int32_t id, const QString &caption) { menu[id] = caption; });
     }
-    void TearDown() override
-    {
-        SetMruMenuLineWriter({});
-        Settings() = savedSettings;
-        Globals() = savedGlobals;
-    }
+    void TearDown() override { SetMruMenuLineWriter({}); }
     static QStringList names(std::span<const MruEntry> list)
     {
         QStringList result;
@@ -35,8 +28,8 @@ protected:
         return result;
     }
 
-    ProgramSettings savedSettings;
-    GlobalValues savedGlobals;
+    testsupport::ScopedOverride<ProgramSettings> savedSettings{Settings()};
+    testsupport::ScopedOverride<GlobalValues> savedGlobals{Globals()};
     std::map<int32_t, QString> menu;
 };
 

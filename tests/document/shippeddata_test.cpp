@@ -3,7 +3,7 @@
 #include "document/pageinfo.h"
 #include "document/pagemodel.h"
 #include "document/propertystore.h"
-#include "document/shippeddata.h"
+#include "datagen/shippeddata.h"
 #include "document/versioninfo.h"
 #include "platform/engine/layer.h"
 #include "platform/helper/klvdll.h"

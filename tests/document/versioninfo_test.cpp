@@ -56,10 +56,8 @@ PageViewSet SomeViews()
 class VersionInfoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_saved = VersionInfoGlobals(); }
-    void TearDown() override { VersionInfoGlobals() = m_saved; }
     testsupport::ScopedHome home;
-    VersionInfoState m_saved;
+    testsupport::ScopedOverride<VersionInfoState> m_saved{VersionInfoGlobals()};
 };
 
 QString WriteImage(const QString &path, const QColor &colour, QSize size = {40, 20})
@@ -312,8 +310,7 @@ TEST_F(VersionInfoTest, LogoIsStoredReplacedExtractedAndRemoved)
 
 TEST_F(VersionInfoTest, ResetOpensEveryLevelAndForgetsEnteredPasswords)
 {
-    VersionInfo saved = CurrentVersionInfo();
-    CurrentVersionInfo() = FilledRecord();
+    const testsupport::ScopedOverride saved(CurrentVersionInfo(), FilledRecord());
     VersionInfoGlobals().PasswordEntered.fill(true);
     ResetVersionInfoState();
     const VersionInfo &r = CurrentVersionInfo();
@@ -326,5 +323,4 @@ TEST_F(VersionInfoTest, ResetOpensEveryLevelAndForgetsEnteredPasswords)
     EXPECT_EQ(r.INVENTORYINDEXSTRING, QStringLiteral("3;9;12"));
     for (int k = 1; k <= 4; ++k)
         EXPECT_FALSE(VersionInfoGlobals().PasswordEntered[size_t(k)]);
-    CurrentVersionInfo() = saved;
 }

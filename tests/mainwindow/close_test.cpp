@@ -9,7 +9,7 @@
 #include "core/settings.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
-#include "document/shippeddata.h"
+#include "datagen/shippeddata.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
@@ -41,8 +41,6 @@ class CloseTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_savedGlobals = Globals();
-        m_savedSettings = Settings();
         Globals().ScreenWidthPixels = 1280;
         Globals().ScreenHeightPixels = 1024;
         BuildColorTable();
@@ -55,13 +53,10 @@ protected:
     }
     void TearDown() override
     {
-        SetFigureInProgressFinisher({});
         delete w.data();
         ProjectDocument().setModified(false);
         CurrentProjectFile().clear();
         SetUseOwnMessageBox(false);
-        Globals() = m_savedGlobals;
-        Settings() = m_savedSettings;
     }
 
     // Answers the save question and dismisses every other window that opens meanwhile (the
@@ -103,15 +98,22 @@ protected:
     QStringList others;
 
 private:
-    GlobalValues m_savedGlobals;
-    ProgramSettings m_savedSettings;
+    testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
+    testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
 };
+
+// The finisher cannot be read back; no test starts with one, so each removes its own.
+testsupport::ScopeExit RemoveFinisherAtEnd()
+{
+    return testsupport::ScopeExit([] { SetFigureInProgressFinisher({}); });
+}
 
 } // namespace
 
 TEST_F(CloseTest, UnchangedProjectClosesWithoutAQuestionAndWritesTheSettings)
 {
     bool finished = false;
+    const auto noFinisher = RemoveFinisherAtEnd();
     SetFigureInProgressFinisher([&] { finished = true; });
     AnswerDialogs(Answer::None);
     Settings().SnippetFolder = QStringLiteral("/kept/snippets");
@@ -233,6 +235,7 @@ TEST_F(CloseTest, FigureUnderWayIsFinishedBeforeTheQuestion)
 {
     ProjectDocument().setModified(false);
     // Finishing the figure is what changes the drawing; the question must see that change.
+    const auto noFinisher = RemoveFinisherAtEnd();
     SetFigureInProgressFinisher([] { ProjectDocument().setModified(true); });
     ProjectDocument().setModified(false);
     if ((ProjectDocument().setModified(true), !CanvasDocumentModified()))

@@ -4,14 +4,16 @@
 #include "core/globals.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
+#include "datagen/shippeddata.h"
 #include "document/accesslevels.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
 #include "document/projectfiletestutil.h"
+#include "document/projecthooks.h"
 #include "document/propertystore.h"
-#include "document/shippeddata.h"
 #include "document/versioninfo.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/projectstate.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 #include "support/testsupport.h"
@@ -26,8 +28,11 @@
 TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
 {
     testsupport::ScopedHome home;
-    const GlobalValues savedGlobals = Globals();
-    const ProgramSettings savedSettings = Settings();
+    const testsupport::ScopedOverride savedGlobals(Globals());
+    const testsupport::ScopedOverride savedSettings(Settings());
+    const testsupport::ScopedOverride savedProject(CurrentProjectFile());
+    const testsupport::ScopedOverride savedVersion(CurrentVersionInfo());
+    const testsupport::ScopedOverride savedDialog(ProjectFileDialog());
     QTemporaryDir generated;
     ASSERT_TRUE(GenerateShippedData(QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"),
                                     generated.path())
@@ -38,6 +43,8 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
     ASSERT_TRUE(QFile::exists(templates + QStringLiteral("/Default New Project.vdf")));
     Globals().NewProjectTemplatesFolder = templates;
     BuildColorTable();
+    const testsupport::ScopeExit ownBoxAfter(
+        [was = UseOwnMessageBox()] { SetUseOwnMessageBox(was); });
     SetUseOwnMessageBox(true);
 
     frmMain w;
@@ -64,9 +71,6 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
         EXPECT_FLOAT_EQ(CurrentVersionInfo().FILEVERSION, c.choose ? 1.2f : 1.0f);
         ProjectDocument().setModified(false);
     }
-    ProjectFileDialog() = nullptr;
-    Globals() = savedGlobals;
-    Settings() = savedSettings;
 }
 
 namespace {
@@ -261,6 +265,9 @@ TEST_F(FileCommandsTest, EditLevelsShowTheDrawingAfterARealOpenAndAfterEachChang
 
 TEST_F(FileCommandsTest, OpeningShowsTheScaleRatioInTheStatusPane)
 {
+    // The composition root fills this slot in the program.
+    const testsupport::ScopedOverride hook(ProjectLifecycle().ShowScaleRatioStatus,
+                                           std::function<void()>(ShowScaleRatioStatus));
     ASSERT_TRUE(window->lblStatus[1]->text().isEmpty());
     const QString path = Work("scale.vdf");
     {

@@ -24,8 +24,6 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_savedGlobals = Globals();
-        m_savedSettings = Settings();
         Globals().ScreenWidthPixels = 1280;
         Globals().ScreenHeightPixels = 1024;
         BuildColorTable();
@@ -48,12 +46,7 @@ protected:
         ReturnFocusToCanvas();
         w->SetCommandBranchRunner([this](int32_t id) { ran.push_back(id); });
     }
-    void TearDown() override
-    {
-        w.reset();
-        Globals() = m_savedGlobals;
-        Settings() = m_savedSettings;
-    }
+    void TearDown() override { w.reset(); }
 
     QPoint Centre(QWidget *widget) const { return widget->rect().center(); }
 
@@ -62,8 +55,8 @@ protected:
     std::vector<int32_t> ran;
 
 private:
-    GlobalValues m_savedGlobals;
-    ProgramSettings m_savedSettings;
+    testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
+    testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
 };
 
 } // namespace

@@ -1,8 +1,12 @@
-// Small helpers shared by the tests: a private home folder per test and data paths.
+// Small helpers shared by the tests: a private home folder per test, guards that put replaced
+// services and global tables back, and data paths.
 #pragma once
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace testsupport {
 
@@ -18,6 +22,47 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QByteArray m_old[5];
+};
+
+// Puts back the value behind `slot` (a replaceable service such as ProjectFileDialog(), or a
+// global table such as Globals()) when the guard goes: on every path out of a test, also after
+// a failed ASSERT, so no later test calls a lambda that captured a finished test's locals.
+// Given a replacement it installs it; without one it only saves, for a test that changes the
+// value in place. Declare it after the locals the replacement captures.
+template <typename T> class ScopedOverride
+{
+public:
+    explicit ScopedOverride(T &slot) : m_slot(slot), m_saved(slot) {}
+    ScopedOverride(T &slot, std::type_identity_t<T> replacement)
+        : m_slot(slot), m_saved(std::exchange(slot, std::move(replacement)))
+    {
+    }
+    ~ScopedOverride() { m_slot = std::move(m_saved); }
+    ScopedOverride(const ScopedOverride &) = delete;
+    ScopedOverride &operator=(const ScopedOverride &) = delete;
+
+private:
+    T &m_slot;
+    T m_saved;
+};
+
+// Runs `restore` when the scope ends: for a service that can be set but not read back (the
+// figure-in-progress finisher, the recent-files menu writer), so the test can at least put
+// back the empty state every test starts from.
+class ScopeExit
+{
+public:
+    explicit ScopeExit(std::function<void()> restore) : m_restore(std::move(restore)) {}
+    ~ScopeExit()
+    {
+        if (m_restore)
+            m_restore();
+    }
+    ScopeExit(const ScopeExit &) = delete;
+    ScopeExit &operator=(const ScopeExit &) = delete;
+
+private:
+    std::function<void()> m_restore;
 };
 
 // Path of a file kept under tests/data.

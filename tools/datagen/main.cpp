@@ -1,5 +1,5 @@
 // Generates the shipped project files: datagen <descriptions folder> <output folder>.
-#include "document/shippeddata.h"
+#include "datagen/shippeddata.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include "platform/engine/document.h"
 
 #include <QFileInfo>
+#include <QDir>
 #include <QSaveFile>
 #include <array>
 

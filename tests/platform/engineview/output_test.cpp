@@ -166,11 +166,22 @@ TEST(Output, PrintingAndPdfPagesUseTheSameRenderer)
 TEST(Output, HiddenFiguresAndFrozenLayersAreNotExported)
 {
     Document doc;
-    addLine(doc, {1, 5}, {9, 5}, 1)->setHighLight(DisplayState::Hidden);
+    auto *hidden = addLine(doc, {1, 5}, {9, 5}, 1);
+    hidden->setHighLight(DisplayState::Hidden);
     auto *frozen = addLine(doc, {1, 6}, {9, 6}, 1);
     frozen->setLayerName("OFF");
     doc.Layers().Add("OFF")->setFrozen(true);
-    addLine(doc, {1, 1}, {1, 2}); // something to export
+    addLine(doc, {1, 1}, {1, 2}, 1); // something to export
+    const QRect band(px(0, 7), px(10, 4));
     const QImage image = renderTen(doc);
-    EXPECT_EQ(inkCount(image, QRect(px(0, 7), px(10, 4))), 0);
+    EXPECT_EQ(inkCount(image, band), 0);
+    // The visible line was drawn: an export that draws nothing does not pass.
+    EXPECT_TRUE(colorNear(image, px(1, 1.5), Qt::red));
+
+    // Control: shown and thawed, the same two lines do leave ink in the band.
+    hidden->setHighLight(DisplayState::Drawn);
+    doc.Layers().FindName("OFF")->setFrozen(false);
+    const QImage shown = renderTen(doc);
+    EXPECT_TRUE(colorNear(shown, px(5, 5), Qt::red));
+    EXPECT_TRUE(colorNear(shown, px(5, 6), Qt::red));
 }

@@ -1,6 +1,6 @@
 // Builds the shipped project files from their JSON descriptions and seeds them into the user's
 // folders.
-#include "document/shippeddata.h"
+#include "datagen/shippeddata.h"
 
 #include "core/pathroutines.h"
 #include "core/textencoding.h"
@@ -11,7 +11,7 @@
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
-#include "plan/circuits.h"
+#include "document/propertystore.h"
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
 

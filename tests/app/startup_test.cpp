@@ -1,6 +1,7 @@
 // The program's real start-up on a fresh home folder: folders, the framed activity log in step
 // order, the main window, closing it, a second start; the screen check, the missing
 // application-data folder, unexpected errors and the key that turns the update check off.
+#include "app/composition.h"
 #include "core/activitylog.h"
 #include "core/commandline.h"
 #include "core/fileio.h"
@@ -10,9 +11,9 @@
 #include "core/registry.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "datagen/shippeddata.h"
 #include "document/projectfiles.h"
 #include "document/recentfiles.h"
-#include "document/shippeddata.h"
 #include "mainwindow/commandtable.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainlayout.h"
@@ -43,9 +44,7 @@ class StartupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_savedGlobals = Globals();
-        m_savedSettings = Settings();
-        m_savedServices = StartupEnvironment();
+        InstallProgramHooks();
         StartupServices &env = StartupEnvironment();
         env.ScreenSize = [this] { return screen; };
         env.Message = [this](const QString &prompt, int32_t, const QString &title) {
@@ -68,14 +67,11 @@ protected:
     }
     void TearDown() override
     {
-        if (frmMain *w = StartupMainWindow())
+        if (frmMain *w = Window())
             delete w;
-        StartupEnvironment() = m_savedServices;
         SetCommandLine(QString());
         SetUseOwnMessageBox(false);
         SetLoggingLevel(-1);
-        Globals() = m_savedGlobals;
-        Settings() = m_savedSettings;
     }
 
     // The installer's part: the shipped projects in the application-data and documents folders.
@@ -89,6 +85,9 @@ protected:
         }
         ASSERT_TRUE(SeedShippedData(generated).ok());
     }
+
+    // The main window start-up made, or null.
+    static frmMain *Window() { return dynamic_cast<frmMain *>(StartupMainWindow()); }
 
     static QStringList FileLines(const QString &path)
     {
@@ -118,9 +117,10 @@ protected:
 
 private:
     QTimer m_dismisser;
-    GlobalValues m_savedGlobals;
-    ProgramSettings m_savedSettings;
-    StartupServices m_savedServices;
+    // Put back after TearDown has closed the main window, on every path.
+    testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
+    testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
+    testsupport::ScopedOverride<StartupServices> m_savedServices{StartupEnvironment()};
 };
 
 // True when `expected` appears in `lines` in this order (other lines may come between).
@@ -239,7 +239,7 @@ TEST_F(StartupTest, FreshHomeCreatesFoldersLogsTheStepsAndShowsTheWindow)
     EXPECT_EQ(ReadRegistryValue("Settings", "Create Record Ids"), QStringLiteral("0"));
     EXPECT_TRUE(messages.empty());
 
-    frmMain *w = StartupMainWindow();
+    frmMain *w = Window();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isEnabled());
@@ -285,7 +285,7 @@ TEST_F(StartupTest, SecondStartReopensTheLastProject)
         GTEST_SKIP() << "projects cannot be saved yet, so there is no last project to reopen";
     Settings().RecentProjects[0] = {JoinPath(folder, name), folder, name};
     Settings().LoadLastProject = true;
-    ASSERT_TRUE(StartupMainWindow()->close());
+    ASSERT_TRUE(Window()->close());
 
     CurrentProjectFile().clear();
     Main();
@@ -313,7 +313,7 @@ TEST_F(StartupTest, ScreenBelow1024x768EndsWithTheScreenMessageAndAStartupLog)
         if (c.Starts) {
             EXPECT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
             EXPECT_TRUE(messages.empty());
-            delete StartupMainWindow();
+            delete Window();
             continue;
         }
         EXPECT_EQ(StartupRun().Outcome, StartupOutcome::FailedExit);
@@ -409,8 +409,8 @@ TEST_F(StartupTest, PressingUDuringTheSplashTurnsTheStartupUpdateCheckOff)
     Main();
     ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
     EXPECT_FALSE(Settings().CheckForUpdatesOnStartUp);
-    ASSERT_NE(StartupMainWindow()->MenuAction(235), nullptr);
-    EXPECT_FALSE(StartupMainWindow()->MenuAction(235)->isChecked());
+    ASSERT_NE(Window()->MenuAction(235), nullptr);
+    EXPECT_FALSE(Window()->MenuAction(235)->isChecked());
     const QStringList log = FileLines(ActivityLogPath());
     EXPECT_FALSE(log.contains(QStringLiteral("Check for updates on startup")));
     EXPECT_TRUE(log.contains(QStringLiteral("Set update buttons")));

@@ -1,0 +1,158 @@
+// Which subsystem fills each slot of the lower layers. The slots keep the routines' names, so a
+// reader of start-up or of opening a project finds each step where it always was.
+#include "app/composition.h"
+
+#include "background/backgroundimages.h"
+#include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
+#include "canvas/textboxmaintenance.h"
+#include "core/startup.h"
+#include "document/pageselector.h"
+#include "document/project.h"
+#include "document/projectfiles.h"
+#include "document/projecthooks.h"
+#include "document/projectinfo.h"
+#include "document/recentfiles.h"
+#include "editing/selectionhistory.h"
+#include "inventory/inventorystartup.h"
+#include "inventory/projectinventory.h"
+#include "libraries/librarybuild.h"
+#include "libraries/librarypanels.h"
+#include "libraries/mainlibrarysymbols.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/pendingcommands.h"
+#include "mainwindow/projectstate.h"
+#include "mainwindow/projecttree.h"
+#include "mainwindow/windowsetup.h"
+#include "plan/categorytable.h"
+#include "plan/rulers.h"
+#include "plan/wallsnaptable.h"
+#include "properties/propertiespanel.h"
+#include "properties/selectionproperties.h"
+
+namespace {
+
+void InstallStartupSteps()
+{
+    StartupStepRoutines &s = StartupSteps();
+    s = StartupStepRoutines();
+    s.InitializeGlobalValues = {InitializeWallSnapTable, InitializeMainLibrarySymbols,
+                                InitializeProjectGlobalValues};
+
+    s.ClearOrganizerLists = ClearOrganizerLists;
+    s.SetInventoryCategoryNames = SetInventoryCategoryNames;
+    s.InitializeCategoryTable = InitializeCategoryTable;
+    s.InitLibraryLayout = InitLibraryLayout;
+    s.InitializeDrawingToolValues = InitializeDrawingToolValues;
+    s.BuildHatchPatternTable = BuildHatchPatternTable;
+    s.LoadPenStyleTable = LoadPenStyleTable;
+    s.SetRotateToolbarImages = SetRotateToolbarImages;
+    s.AssignMissingRecordIds = AssignMissingRecordIds;
+
+    s.CreateMainWindow = []() -> MainWindowInterface * { return new frmMain; };
+    s.BuildSecondaryWindowToolbar = BuildSecondaryWindowToolbar;
+    s.EraseProjectInfo = EraseProjectInfo;
+    s.SetMruMenuLineWriter = SetMruMenuLineWriter;
+    s.SetMruMenuLines = SetMruMenuLines;
+    s.SetNewProjectMruMenuLines = SetNewProjectMruMenuLines;
+    s.RecentFileDisplayName = RecentFileDisplayName;
+    s.EnableDocumentCommands = EnableDocumentCommands;
+    s.InitializeDrawingToolCursor = InitializeDrawingToolCursor;
+    s.SetScaleRatioCalculatorCaption = SetScaleRatioCalculatorCaption;
+    s.MergeDefaultWallSnapInfo = MergeDefaultWallSnapInfo;
+    s.SetPanelControlsForeColor = SetPanelControlsForeColor;
+    s.PreloadPropertiesInventoryRows = PreloadPropertiesInventoryRows;
+    s.SetEditMenuCaptions = SetEditMenuCaptions;
+    s.SetMainLibraryColors = SetMainLibraryColors;
+    s.SetSubLibraryColors = SetSubLibraryColors;
+    s.ResetSelectionProperties = ResetSelectionProperties;
+    s.SetDefaultSymbolListFormats = SetDefaultSymbolListFormats;
+    s.LoadWallSnapInfo = LoadWallSnapInfo;
+    s.SetRulerSnap = SetRulerSnap;
+
+    s.BuildSymbolLibraries = BuildSymbolLibraries;
+    s.LoadFileProcedure = [](bool templateMode, QString &folder, QString &fileName, bool showErrors,
+                             bool showDialog) {
+        return LoadFileProcedure(templateMode, folder, fileName, showErrors, showDialog);
+    };
+    s.ResetProjectState = ResetProjectState;
+    s.LoadDefaultNewProject = LoadDefaultNewProject;
+    s.SetCurrentProjectFile = [](const QString &name) { CurrentProjectFile() = name; };
+    s.CurrentProjectFile = [] { return CurrentProjectFile(); };
+    s.SetProjectFileVersion = [](float version) { CurrentVersionInfo().FILEVERSION = version; };
+
+    s.DrawPageSelector = DrawPageSelector;
+    s.DrawPageOutline = DrawPageOutline;
+    s.PlacePageSelectThumbnails = PlacePageSelectThumbnails;
+    s.UpdateRulerMenuChecks = UpdateRulerMenuChecks;
+    s.SetKeyboardHookMonitoring = SetKeyboardHookMonitoring;
+
+    s.GetImportNewDatabasePath = GetImportNewDatabasePath;
+    s.SetImportNewDatabasePath = SetImportNewDatabasePath;
+    s.ImportInventory = ImportInventory;
+    s.ImportQuickLinks = ImportQuickLinks;
+}
+
+void InstallProjectLifecycle()
+{
+    ProjectHooks &h = ProjectLifecycle();
+    h = ProjectHooks();
+    h.ClearSubLibrarySymbols = ClearSubLibrarySymbols;
+    h.ClearProjectInventory = ClearProjectInventory;
+    h.ResetSelectionProperties = ResetSelectionProperties;
+    h.ClearProjectTree = ClearProjectTree;
+    h.ClearMainLibrary = ClearMainLibrary;
+    h.SetupPropertiesWindow = SetupPropertiesWindow;
+    h.RefreshPropertiesPanel = RefreshPropertiesPanel;
+    h.LoadLibraryOrganizerList = LoadLibraryOrganizerList;
+    h.StoreRulerPositions = StoreRulerPositions;
+    h.SaveRulerSettings = SaveRulerSettings;
+    h.AddCategoryTreeNodes = AddCategoryTreeNodes;
+    h.EnableDocumentCommands = EnableDocumentCommands;
+    h.ResetUndoHistory = ResetUndoHistory;
+
+    h.BuildTreeFromDocument = BuildTreeFromDocument;
+    h.LoadProjectInventory = LoadProjectInventory;
+    h.RemoveInvalidSymboldbInfoArrayIndexs = RemoveInvalidSymboldbInfoArrayIndexs;
+    h.LoadRulerSettings = LoadRulerSettings;
+    h.BuildPageRuler = BuildPageRuler;
+    h.BuildFloorPlanRuler = BuildFloorPlanRuler;
+    h.ShowScaleRatioStatus = ShowScaleRatioStatus;
+    h.SelectionToSetupCode = SelectionToSetupCode;
+    h.SelectFloorPlanTreeNode = SelectFloorPlanTreeNode;
+    h.UpdateEditCommandStates = UpdateEditCommandStates;
+    h.RefreshSelectionTextBoxes = RefreshSelectionTextBoxes;
+    h.AddObjectToSelectionSet = AddObjectToSelectionSet;
+    h.ChangeDrawOrder = ChangeDrawOrder;
+    h.GetVisibleRulerSetting = GetVisibleRulerSetting;
+    h.SetVisibleRuler = SetVisibleRuler;
+    h.UpdateRulerMenuChecks = UpdateRulerMenuChecks;
+    h.FillSelectByObjectTypeList = FillSelectByObjectTypeList;
+    h.SetRulerSnap = SetRulerSnap;
+    h.CleanProjectFigures = [](engine::Document &document, QStringList *removed) {
+        return CleanProjectFigures(document, removed);
+    };
+
+    h.PruneProjectInventory = PruneProjectInventory;
+    h.SaveProjectInventory = SaveProjectInventory;
+    h.DeleteRuler = DeleteRuler;
+    h.GetPreviousNonRulerEntity = GetPreviousNonRulerEntity;
+
+    h.GetCurrentSetupCode = GetCurrentSetupCode;
+    h.SetPageCountLabels = SetPageCountLabels;
+    h.ResetPropertiesScrollPosition = ResetPropertiesScrollPosition;
+    h.UpdatePropertiesScrollBar = UpdatePropertiesScrollBar;
+    h.DeletePageBackgroundImages = DeletePageBackgroundImages;
+    h.AlignBackgroundImagesWithPages = AlignBackgroundImagesWithPages;
+    h.CanvasView = CanvasView;
+    h.RedrawCanvas = RedrawCanvas;
+    h.SavePageView = SavePageView;
+}
+
+} // namespace
+
+void InstallProgramHooks()
+{
+    InstallStartupSteps();
+    InstallProjectLifecycle();
+}
