@@ -221,7 +221,20 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
     m_dirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_dirModel->setReadOnly(true);
     m_dirModel->setRootPath(QStringLiteral("/"));
+    // The tree's folders arrive and are sorted after the dialog is laid out: each change brings
+    // the dialog's folder back into view until the user works in the tree.
+    m_revealTimer = new QTimer(this);
+    m_revealTimer->setSingleShot(true);
+    m_revealTimer->setInterval(20);
+    connect(m_revealTimer, &QTimer::timeout, this, [this] {
+        if (!m_revealFolder.isEmpty() && CurrentFolder() == m_revealFolder)
+            revealFolder(m_revealFolder);
+    });
     connect(m_dirModel, &QFileSystemModel::directoryLoaded, this, &frmLoad::folderTreeLoaded);
+    connect(m_dirModel, &QAbstractItemModel::rowsInserted, this,
+            [this] { folderTreeLoaded(QString()); });
+    connect(m_dirModel, &QAbstractItemModel::layoutChanged, this,
+            [this] { folderTreeLoaded(QString()); });
     m_fileModel = new QFileSystemModel(this);
     m_fileModel->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     m_fileModel->setNameFilterDisables(false);
@@ -237,6 +250,8 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
     Dir1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmLoad::folderChanged);
+    Dir1->installEventFilter(this);
+    Dir1->viewport()->installEventFilter(this);
     connect(Dir1, &QTreeView::doubleClicked, this, [this] {
         if (m_displayItems == 1)
             okClicked();
@@ -462,16 +477,10 @@ void frmLoad::revealFolder(const QString &path)
     Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-void frmLoad::folderTreeLoaded(const QString &path)
+void frmLoad::folderTreeLoaded(const QString &)
 {
-    // Rows that arrive above the folder push it out of view: it is brought back until the
-    // user picks another folder.
-    if (m_revealFolder.isEmpty() || CurrentFolder() != m_revealFolder)
-        return;
-    const QString loaded = CleanFolder(path);
-    if (m_revealFolder == loaded || m_revealFolder.startsWith(loaded + QLatin1Char('/')) ||
-        loaded == QStringLiteral("/"))
-        revealFolder(m_revealFolder);
+    if (!m_revealFolder.isEmpty())
+        m_revealTimer->start();
 }
 
 int frmLoad::typeBarHeight() const
@@ -560,11 +569,7 @@ void frmLoad::showEvent(QShowEvent *event)
         File1->SetViewStyle(3);
     }
     // Scrolling before the first layout has no effect: the tree shows its folder once laid out.
-    if (!m_revealFolder.isEmpty())
-        QTimer::singleShot(0, this, [this] {
-            if (CurrentFolder() == m_revealFolder)
-                revealFolder(m_revealFolder);
-        });
+    folderTreeLoaded(QString());
     txtFileName->setFocus();
 }
 
@@ -593,6 +598,12 @@ void frmLoad::ViewStyleClicked(int button)
 
 bool frmLoad::eventFilter(QObject *watched, QEvent *event)
 {
+    // Once the user clicks, scrolls or types in the tree, the tree stays where the user put it.
+    if (Dir1 && watched == Dir1->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
+        m_revealFolder.clear();
+    if (Dir1 && watched == Dir1 && event->type() == QEvent::KeyPress)
+        m_revealFolder.clear();
     if (watched == txtFileName) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);

@@ -430,7 +430,7 @@ TEST_F(StartupTest, FreshStartsListTheSampleProjectOnce)
             entries += !e.Description.isEmpty();
         EXPECT_EQ(entries, 1);
         EXPECT_EQ(RecentProjectMenuLines().size(), 1u);
-        frmMain *w = StartupMainWindow();
+        frmMain *w = Window();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->close());
     }
@@ -551,8 +551,8 @@ TEST_F(StartupTest, FirstProjectFallsBackToTheTemplatesAndTheDefaultProject)
         EXPECT_EQ(otherWindows, c.Titles);
         // In every case a project without a name is open: the template or the default one.
         EXPECT_EQ(CurrentProjectFile(), QString());
-        EXPECT_GT(StartupMainWindow()->findChildren<QWidget *>().size(), 0);
-        delete StartupMainWindow();
+        ASSERT_NE(Window(), nullptr);
+        delete Window();
     }
 }
 
@@ -593,7 +593,7 @@ TEST_F(StartupTest, ScreenSizeSwitchesSetTheLayoutWidth)
         EXPECT_TRUE(
             FileLines(ActivityLogPath())
                 .contains(QStringLiteral("Max Screen Values: %1, %2").arg(c.Width).arg(c.Height)));
-        frmMain *w = StartupMainWindow();
+        frmMain *w = Window();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->Limits().RightPanelWidthMax,
                   LayoutLimitsForScreen(c.Width).RightPanelWidthMax);

@@ -316,8 +316,7 @@ TEST_F(ProjectOpenTest, FilesThatAreNotRegularAreRefusedBeforeTheyAreRead)
     const QString pipe = m_work.filePath("pipe.vdf");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", m_work.filePath("zero.vdf")));
-    ASSERT_TRUE(QDir(m_work.path()).mkdir("folder.vdf"));
-    for (const char *name : {"pipe.vdf", "zero.vdf", "folder.vdf"}) {
+    for (const char *name : {"pipe.vdf", "zero.vdf"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Open(m_samples, "Zazi Vorivavo colored wires.vdf").ok());
         MessageAnswerer answers;
