@@ -55,6 +55,7 @@ void InstallStartupSteps()
     s.SetMruMenuLineWriter = SetMruMenuLineWriter;
     s.SetMruMenuLines = SetMruMenuLines;
     s.SetNewProjectMruMenuLines = SetNewProjectMruMenuLines;
+    s.RecentFileDisplayName = RecentFileDisplayName;
     s.EnableDocumentCommands = EnableDocumentCommands;
     s.InitializeDrawingToolCursor = InitializeDrawingToolCursor;
     s.SetScaleRatioCalculatorCaption = SetScaleRatioCalculatorCaption;

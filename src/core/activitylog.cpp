@@ -124,10 +124,11 @@ QString ActivityLogSlotPath(int32_t logIndex)
 
 void LogLine(const QString &text)
 {
-    WriteActivityLog(std::abs(logState().Level), text);
+    // -1: a normal line leaves the slot's time stamp as it is.
+    WriteActivityLog(std::abs(logState().Level), text, QString(), false, -1);
 }
 
 void LogDetail(const QString &text)
 {
-    WriteActivityLog(logState().Level, text);
+    WriteActivityLog(logState().Level, text, QString(), false, -1);
 }

@@ -221,6 +221,20 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
     m_dirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_dirModel->setReadOnly(true);
     m_dirModel->setRootPath(QStringLiteral("/"));
+    // The tree's folders arrive and are sorted after the dialog is laid out: each change brings
+    // the dialog's folder back into view until the user works in the tree.
+    m_revealTimer = new QTimer(this);
+    m_revealTimer->setSingleShot(true);
+    m_revealTimer->setInterval(20);
+    connect(m_revealTimer, &QTimer::timeout, this, [this] {
+        if (!m_revealFolder.isEmpty() && CurrentFolder() == m_revealFolder)
+            revealFolder(m_revealFolder);
+    });
+    connect(m_dirModel, &QFileSystemModel::directoryLoaded, this, &frmLoad::folderTreeLoaded);
+    connect(m_dirModel, &QAbstractItemModel::rowsInserted, this,
+            [this] { folderTreeLoaded(QString()); });
+    connect(m_dirModel, &QAbstractItemModel::layoutChanged, this,
+            [this] { folderTreeLoaded(QString()); });
     m_fileModel = new QFileSystemModel(this);
     m_fileModel->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     m_fileModel->setNameFilterDisables(false);
@@ -236,6 +250,8 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
     Dir1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmLoad::folderChanged);
+    Dir1->installEventFilter(this);
+    Dir1->viewport()->installEventFilter(this);
     connect(Dir1, &QTreeView::doubleClicked, this, [this] {
         if (m_displayItems == 1)
             okClicked();
@@ -421,10 +437,7 @@ void frmLoad::SetupWindow(const QString &temp_path, const QString &temp_name,
     m_viewStyle = browser.ViewStyle;
 
     // The folder view opens the start folder; that starts the file listing.
-    const QModelIndex startIndex = m_dirModel->index(start);
-    Dir1->setCurrentIndex(startIndex);
-    Dir1->scrollTo(startIndex);
-    Dir1->expand(startIndex);
+    revealFolder(start);
     if (m_listFolder.isEmpty() && m_displayItems != 1)
         setListFolder(start);
 
@@ -447,11 +460,27 @@ QString frmLoad::CurrentFolder() const
 
 void frmLoad::OpenFolder(const QString &path)
 {
+    revealFolder(path);
+}
+
+void frmLoad::revealFolder(const QString &path)
+{
     const QModelIndex index = m_dirModel->index(CleanFolder(path));
-    if (index.isValid()) {
+    if (!index.isValid())
+        return;
+    m_revealFolder = m_dirModel->filePath(index);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        Dir1->expand(parent);
+    Dir1->expand(index);
+    if (Dir1->currentIndex() != index)
         Dir1->setCurrentIndex(index);
-        Dir1->scrollTo(index);
-    }
+    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void frmLoad::folderTreeLoaded(const QString &)
+{
+    if (!m_revealFolder.isEmpty())
+        m_revealTimer->start();
 }
 
 int frmLoad::typeBarHeight() const
@@ -539,6 +568,8 @@ void frmLoad::showEvent(QShowEvent *event)
             a->setChecked(false);
         File1->SetViewStyle(3);
     }
+    // Scrolling before the first layout has no effect: the tree shows its folder once laid out.
+    folderTreeLoaded(QString());
     txtFileName->setFocus();
 }
 
@@ -567,6 +598,12 @@ void frmLoad::ViewStyleClicked(int button)
 
 bool frmLoad::eventFilter(QObject *watched, QEvent *event)
 {
+    // Once the user clicks, scrolls or types in the tree, the tree stays where the user put it.
+    if (Dir1 && watched == Dir1->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
+        m_revealFolder.clear();
+    if (Dir1 && watched == Dir1 && event->type() == QEvent::KeyPress)
+        m_revealFolder.clear();
     if (watched == txtFileName) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);

@@ -144,6 +144,11 @@ private:
     void folderChanged();
     void setListFolder(const QString &path);
     void directoryLoaded(const QString &path);
+    // Opens the folder tree down to the folder, selects it and scrolls it into view; again
+    // (folderTreeLoaded) as the tree's folders arrive, which they do after the dialog is laid
+    // out.
+    void revealFolder(const QString &path);
+    void folderTreeLoaded(const QString &path);
     void beginBusy();
     void endBusy();
     int matchTypedName(const QString &typed); // selects the match; -1 none
@@ -180,6 +185,8 @@ private:
     QFileSystemModel *m_dirModel = nullptr;
     QFileSystemModel *m_fileModel = nullptr;
     QString m_listFolder;
+    QString m_revealFolder; // the folder the tree keeps in view while its parents load
+    QTimer *m_revealTimer = nullptr;
     QSet<QString> m_loadedFolders;
     QTimer *m_busyLimit = nullptr;
     QRubberBand *m_dragOutline = nullptr;

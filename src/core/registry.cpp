@@ -14,7 +14,32 @@ template <typename Real> QString shortestText(Real value)
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
+// The batch in force; reads and writes go to the settings file directly without one.
+thread_local RegistryBatch *currentBatch = nullptr;
+thread_local SettingsBatch *currentStore = nullptr;
+
 } // namespace
+
+RegistryBatch::RegistryBatch() : m_batch(std::make_unique<SettingsBatch>()), m_outer(currentBatch)
+{
+    currentBatch = this;
+    currentStore = m_batch.get();
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    Commit();
+    currentBatch = m_outer;
+    currentStore = m_outer ? m_outer->m_batch.get() : nullptr;
+}
+
+ErrorResult RegistryBatch::Commit()
+{
+    QString reason;
+    if (m_batch->commit(&reason))
+        return ErrorResult::success();
+    return ErrorResult::failure(ErrorCode::BadInput, reason);
+}
 
 QString RegistryText(const QVariant &value)
 {
@@ -34,7 +59,8 @@ QString ReadRegistryValue(const QString &section, const QString &valueName,
                           const QVariant &defaultValue)
 {
     const std::optional<QString> stored =
-        SettingsStore().value(section.trimmed(), valueName.trimmed());
+        currentStore ? currentStore->value(section.trimmed(), valueName.trimmed())
+                     : SettingsStore().value(section.trimmed(), valueName.trimmed());
     if (!stored || stored->trimmed().isEmpty())
         return RegistryText(defaultValue).trimmed();
     return *stored;
@@ -42,5 +68,8 @@ QString ReadRegistryValue(const QString &section, const QString &valueName,
 
 void WriteRegistryValue(const QString &section, const QString &valueName, const QString &value)
 {
-    SettingsStore().setValue(section.trimmed(), valueName.trimmed(), value.trimmed());
+    if (currentStore)
+        currentStore->setValue(section.trimmed(), valueName.trimmed(), value.trimmed());
+    else
+        SettingsStore().setValue(section.trimmed(), valueName.trimmed(), value.trimmed());
 }

@@ -2,8 +2,13 @@
 // (platform/registry/settingsstore.h).
 #pragma once
 
+#include "platform/errorresult.h"
+
 #include <QString>
 #include <QVariant>
+#include <memory>
+
+class SettingsBatch;
 
 // The stored text of the value, surrounding blanks kept; when it is missing or blank,
 // `defaultValue` as trimmed text (numbers in the C locale, Booleans as "True"/"False").
@@ -20,3 +25,21 @@ void WriteRegistryValue(const QString &section, const QString &valueName, const 
 // gets): whole numbers as digits, reals in their shortest form with a point, Booleans as
 // "True" or "False", texts as they are.
 QString RegistryText(const QVariant &value);
+
+// While one exists, ReadRegistryValue and WriteRegistryValue of this thread use one opened
+// settings file, and the values written reach the disk together when Commit runs (or the batch
+// ends): saving all settings is one write and one rename instead of one per value.
+class RegistryBatch
+{
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch &) = delete;
+    RegistryBatch &operator=(const RegistryBatch &) = delete;
+    // Writes what was set; the error names the file when it could not be written.
+    ErrorResult Commit();
+
+private:
+    std::unique_ptr<SettingsBatch> m_batch;
+    RegistryBatch *m_outer = nullptr;
+};

@@ -2,6 +2,7 @@
 // limits, where it goes), and the loading and saving that walk it.
 #include "core/settings.h"
 
+#include "core/activitylog.h"
 #include "core/pathroutines.h"
 #include "core/registry.h"
 #include "core/settingsconvert.h"
@@ -451,6 +452,8 @@ ProgramSettings &Settings()
 
 void LoadSettings(ProgramSettings &settings, GlobalValues &globals)
 {
+    // One opening of the settings file for all values.
+    RegistryBatch batch;
     for (const SettingRow &row : buildCatalogue(settings, globals)) {
         if (row.ReadWhen && !row.ReadWhen())
             continue;
@@ -461,14 +464,21 @@ void LoadSettings(ProgramSettings &settings, GlobalValues &globals)
     settings.DisplayFormatAccuracy = {128, 3};
 }
 
-void SaveSettings(const ProgramSettings &settings, const GlobalValues &globals)
+ErrorResult SaveSettings(const ProgramSettings &settings, const GlobalValues &globals)
 {
     // The catalogue points at its targets; a copy keeps the caller's objects untouched.
     ProgramSettings s = settings;
     GlobalValues g = globals;
+    // All values reach the file in one write: a write and rename per value made every exit
+    // take seconds.
+    RegistryBatch batch;
     for (const SettingRow &row : buildCatalogue(s, g))
         if (row.Saved)
             WriteRegistryValue(row.Section, row.Name, savedText(row));
+    const ErrorResult r = batch.Commit();
+    if (!r.ok())
+        LogLine(QStringLiteral("Saving the settings failed: ") + r.ErrorText);
+    return r;
 }
 
 void LoadSettings()
@@ -476,7 +486,7 @@ void LoadSettings()
     LoadSettings(Settings(), Globals());
 }
 
-void SaveSettings()
+ErrorResult SaveSettings()
 {
-    SaveSettings(Settings(), Globals());
+    return SaveSettings(Settings(), Globals());
 }

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/versionrecord.h"
+#include "platform/errorresult.h"
 
 #include <QString>
 #include <array>
@@ -172,12 +173,13 @@ ProgramSettings &Settings();
 // Globals()); a missing value gives its default, a value that does not convert keeps the
 // setting as it was, and limits hold in every case.
 void LoadSettings();
-// Writes every saved value of the catalogue back.
-void SaveSettings();
+// Writes every saved value of the catalogue back in one write of the settings file; a failed
+// write is logged and returned (the file keeps its previous values).
+ErrorResult SaveSettings();
 
 // The same on the given objects.
 void LoadSettings(ProgramSettings &settings, GlobalValues &globals);
-void SaveSettings(const ProgramSettings &settings, const GlobalValues &globals);
+ErrorResult SaveSettings(const ProgramSettings &settings, const GlobalValues &globals);
 
 // The section of the printer settings of a page category 1 to 6.
 QString PrinterSettingsSection(int category);

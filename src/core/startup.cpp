@@ -517,7 +517,12 @@ void OpenFirstProject()
     if (last.FileName.trimmed().isEmpty()) {
         last.FileName = SampleProjectFile;
         last.Folder = JoinPath(Globals().ProductDocumentsFolder, QStringLiteral("Project Samples"));
-        last.Description = JoinPath(last.Folder, last.FileName);
+        // The description is made as for every recent file, so that the open below finds
+        // this entry instead of adding the sample a second time.
+        last.Description =
+            CallHook(StartupSteps().RecentFileDisplayName, last.Folder, last.FileName);
+        if (last.Description.isEmpty())
+            last.Description = JoinPath(last.Folder, last.FileName);
     }
     bool opened = false;
     if (!last.Folder.trimmed().isEmpty() && !last.FileName.trimmed().isEmpty() &&
@@ -649,9 +654,13 @@ void ImportNewInventory(MainWindowInterface &window)
                                        "inventory?"),
                     MsgFlags::Question | MsgFlags::YesNo,
                     QStringLiteral("Import Inventory Items")) == MsgResult::Yes) {
-            if (CallHook(StartupSteps().ImportInventory, source, database, true).ok())
+            const ErrorResult r = CallHook(StartupSteps().ImportInventory, source, database, true);
+            if (r.ok()) {
                 for (const char *pattern : {"*.kvc", "*.kvi", "*.kvl"})
                     DeleteFileProcedure(JoinPath(source, QString::fromLatin1(pattern)));
+            } else {
+                Step(QStringLiteral("  - Error importing inventory items: ") + r.ErrorText);
+            }
         }
     }
     const QString quickLinks = JoinPath(source, QStringLiteral("QuickLink.dat"));
@@ -668,13 +677,21 @@ void ImportNewInventory(MainWindowInterface &window)
                             QStringLiteral("Do you wish to import these new items into your "
                                            "existing inventory quick links?"),
                         MsgFlags::Question | MsgFlags::YesNo,
-                        QStringLiteral("Import Inventory Quick Links")) == MsgResult::Yes)
-                merged = CallHook(StartupSteps().ImportQuickLinks, source, database).ok();
+                        QStringLiteral("Import Inventory Quick Links")) == MsgResult::Yes) {
+                const ErrorResult r = CallHook(StartupSteps().ImportQuickLinks, source, database);
+                merged = r.ok();
+                if (!merged)
+                    Step(QStringLiteral("  - Error importing quick links: ") + r.ErrorText);
+            }
         }
         if (merged)
             DeleteFileProcedure(quickLinks);
     }
-    CallHook(StartupSteps().SetImportNewDatabasePath, QString());
+    // Files that were declined or failed stay offered at the next start.
+    if (FolderHasFiles(source, itemPatterns) || cFileIO().FileExists(quickLinks))
+        Step(QStringLiteral("  - Files remain to import; the import path is kept"));
+    else
+        CallHook(StartupSteps().SetImportNewDatabasePath, QString());
     QApplication::restoreOverrideCursor();
     window.SetWindowEnabled(true);
 }

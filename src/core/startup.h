@@ -84,9 +84,12 @@ struct StartupStepRoutines
     std::function<void()> BuildSecondaryWindowToolbar;       // main window
     std::function<void()> EraseProjectInfo;                  // document
     std::function<void(std::function<void(int32_t commandId, const QString &caption)>)>
-        SetMruMenuLineWriter;                                         // document
-    std::function<void()> SetMruMenuLines;                            // document
-    std::function<void()> SetNewProjectMruMenuLines;                  // document
+        SetMruMenuLineWriter;                        // document
+    std::function<void()> SetMruMenuLines;           // document
+    std::function<void()> SetNewProjectMruMenuLines; // document
+    // The description of a recent file, made by the one routine that makes all of them.
+    std::function<QString(const QString &folder, const QString &fileName)>
+        RecentFileDisplayName;                                        // document
     std::function<void(bool enabled)> EnableDocumentCommands;         // main window
     std::function<void()> InitializeDrawingToolCursor;                // canvas
     std::function<void(bool running)> SetScaleRatioCalculatorCaption; // canvas

@@ -71,6 +71,9 @@ void ApplyAccessLevels(const VersionInfo &record)
     for (MainWindowPane pane :
          {MainWindowPane::ProjectTree, MainWindowPane::CanvasContainer, MainWindowPane::Properties})
         w->SetPaneVisible(pane, s.DrawingVisible);
+    // The reset hides the canvas itself, so showing its container alone would leave the
+    // drawing hidden at the display-only level.
+    w->SetPaneVisible(MainWindowPane::Canvas, s.DrawingVisible);
     MainWindowInterface *bar = w;
     bar->SetCommandEnabled(EditMenu, s.EditMenuEnabled);
     bar->SetCommandEnabled(InsertSmartBlock, s.EditMenuEnabled);

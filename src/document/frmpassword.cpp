@@ -107,7 +107,8 @@ void frmPassword::UpdatePasswordOkButton()
         enabled = !b0.isEmpty() && b1 == b0;
         break;
     case 3:
-        enabled = m_oldMatches && !b1.isEmpty() && b2 == b1;
+        // The old password is checked once, when OK is pressed: each check costs a slow hash.
+        enabled = !b0.isEmpty() && !b1.isEmpty() && b2 == b1;
         break;
     default:
         break;
@@ -125,8 +126,6 @@ void frmPassword::BoxChanged(int index)
         box->setText(clean);
         box->setCursorPosition(caret);
     }
-    if (m_mode == 3 && index == 0)
-        m_oldMatches = LockPasswordMatches(m_match, clean);
     UpdatePasswordOkButton();
 }
 
@@ -167,7 +166,13 @@ void frmPassword::OkClicked()
     } else if (m_mode == 2) {
         PRV_NewPassword = b0;
     } else if (m_mode == 3) {
-        PRV_NewPassword = Prepared(txtPassword[1]->text());
+        if (LockPasswordMatches(m_match, b0)) {
+            PRV_PasswordCorrect = true;
+            PRV_NewPassword = Prepared(txtPassword[1]->text());
+        } else {
+            ShowMessage(QStringLiteral("Sorry, the password you entered is not correct."),
+                        MsgFlags::Information, QStringLiteral("Incorrect Password"));
+        }
     }
     hide();
     accept();

@@ -48,5 +48,4 @@ private:
 
     int32_t m_mode = 0;
     QString m_match;
-    bool m_oldMatches = false; // mode 3: box 0 checked once per change (the check is slow)
 };

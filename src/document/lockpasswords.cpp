@@ -1,6 +1,8 @@
 // Lock password hashing and checking.
 #include "document/lockpasswords.h"
 
+#include "core/activitylog.h"
+
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -10,8 +12,9 @@ namespace {
 
 constexpr int32_t SaltBytes = 16;
 constexpr int32_t KeyBytes = 32;
-// A stored count above this is taken as damage, so that a file cannot make a check run forever.
-constexpr int32_t MaxIterations = 10000000;
+// A stored count above this is taken as damage: the file would otherwise set what each check
+// costs (millions of rounds freeze the program for most of a minute per check).
+constexpr int32_t MaxIterations = 2 * LockPasswordIterations;
 
 QString Encode(int32_t iterations, const QByteArray &salt, const QByteArray &key)
 {
@@ -31,8 +34,14 @@ bool Decode(const QString &stored, int32_t &iterations, QByteArray &salt, QByteA
         return false;
     bool ok = false;
     iterations = parts[0].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > MaxIterations)
+    if (!ok || iterations < 1)
         return false;
+    if (iterations > MaxIterations) {
+        LogLine(QStringLiteral("Lock password hash refused: ") + parts[0] +
+                QStringLiteral(" iterations (at most ") + QString::number(MaxIterations) +
+                QStringLiteral(")"));
+        return false;
+    }
     const auto s = QByteArray::fromBase64Encoding(parts[1].toLatin1(),
                                                   QByteArray::AbortOnBase64DecodingErrors);
     const auto k = QByteArray::fromBase64Encoding(parts[2].toLatin1(),

@@ -44,6 +44,9 @@ void EraseProjectInfo()
 {
     LogLine(QString());
     LogLine(QStringLiteral("Erase Project Info"));
+    // The empty project has no file: Save must ask for a name rather than write over the file
+    // of the project that was open before (a failed open ends here too).
+    CurrentProjectFile().clear();
     CallHook(ProjectLifecycle().ClearSubLibrarySymbols);
     CallHook(ProjectLifecycle().ClearProjectInventory);
     CurrentPageRects().clear();

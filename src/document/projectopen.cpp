@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 
@@ -72,6 +73,22 @@ ErrorResult MissingObject(const QString &id)
     // The number of the run-time error of an object that is not set.
     return ErrorResult::failure(91, QStringLiteral("The project has no \"") + id +
                                         QStringLiteral("\" object."));
+}
+
+// A file of a newer program: its own message instead of the load's error message.
+ErrorResult NewerFileFormat()
+{
+    ShowMessage(QStringLiteral("The file being loaded was created with a newer version of the "
+                               "program and it cannot be loaded with this older version of the "
+                               "program."),
+                MsgFlags::Information, QStringLiteral("Newer File Format"));
+    return ErrorResult::failure(-1, QString());
+}
+
+void LogMissingObject(const QString &id)
+{
+    LogLine(QStringLiteral("The project has no \"") + id +
+            QStringLiteral("\" object; it reads as an empty record."));
 }
 
 // Steps 6 to 39 of the load; a failure leaves through the error exit.
@@ -136,25 +153,23 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         return r;
 
     if (version.FILEVERSION > CurrentFileVersion) {
-        ShowMessage(QStringLiteral("The file being loaded was created with a newer version of "
-                                   "the program and it cannot be loaded with this older version "
-                                   "of the program."),
-                    MsgFlags::Information, QStringLiteral("Newer File Format"));
         newerFormat = true;
-        return ErrorResult::failure(-1, QString());
+        return NewerFileFormat();
     }
 
     LogDetail(QStringLiteral("Build tree from vd document"));
     CallHook(ProjectLifecycle().BuildTreeFromDocument);
     LogDetail(QString());
     LogDetail(QStringLiteral("Read project measurement info properties"));
+    // Without these objects the records read empty and the load goes on; the save does not
+    // need them (only the inventory object below is required).
     if (!GetMainPropertyObject(document, ProjectInfoPropertiesId))
-        return MissingObject(ProjectInfoPropertiesId);
+        LogMissingObject(ProjectInfoPropertiesId);
     ReadProjectInfo(CurrentProjectInfo(), document);
     for (int32_t n = FirstPageCategory; n <= LastPageCategory; ++n) {
         LogDetail(QStringLiteral("Read page info properties page ") + QString::number(n));
         if (!GetMainPropertyObject(document, GetCategoryPropertiesId(n)))
-            return MissingObject(GetCategoryPropertiesId(n));
+            LogMissingObject(GetCategoryPropertiesId(n));
         ReadPageInfo(GetCategoryPropertiesId(n), DocumentPageInfo()[size_t(n)], document);
     }
     LogDetail(QStringLiteral("Validate page selection bits"));
@@ -226,7 +241,8 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
 
     LogDetail(QStringLiteral("Check EditLockLevel"));
     MainWindowInterface *window = CurrentMainWindow();
-    if (version.EDITLOCKLEVEL == 2 && window)
+    // The display-only level shows the drawing as well; only level 0 keeps it hidden.
+    if (GetAccessLevelStates(version).DrawingVisible && window)
         window->SetPaneVisible(MainWindowPane::Canvas, true);
     LogDetail(QStringLiteral("Set main form for usage"));
     CallHook(ProjectLifecycle().EnableDocumentCommands, true);
@@ -304,6 +320,14 @@ ErrorResult LoadVDFile(const QString &path, int32_t logIndex)
         LogTo(logIndex, QStringLiteral("   - File not found"));
         LogTo(logIndex, QStringLiteral("   - Exit with error"));
         return ErrorResult::failure(-2, QStringLiteral("File not found."));
+    }
+    // A pipe would block the read for ever and a device would never end: only a regular file
+    // (or a link to one) is opened.
+    if (!QFileInfo(path).isFile()) {
+        LogTo(logIndex, QStringLiteral("   - Not a regular file"));
+        LogTo(logIndex, QStringLiteral("   - Exit with error"));
+        LogLine(QStringLiteral("Refused to open a file that is not a regular file: ") + path);
+        return ErrorResult::failure(-3, QStringLiteral("Error loading the project file."));
     }
     engine::Document &document = ProjectDocument();
     LogTo(logIndex, QStringLiteral("   - New active document"));

@@ -103,9 +103,11 @@ ErrorResult WriteProjectFile(const QString &folder, const QString &fileName)
     // The inventory lives in the saved file only, not in the open document.
     inventory->XProperties().RemoveAll();
     if (!saved.ok()) {
-        QString text = GetFileErrorText(document.FileErrorCode());
+        // The engine's own text names the system's reason ("File too large", "No space left
+        // on device"); the fixed text of its code would call every failed write a full disk.
+        QString text = saved.ErrorText;
         if (text.isEmpty())
-            text = saved.ErrorText;
+            text = GetFileErrorText(document.FileErrorCode());
         return ErrorResult::failure(-1, text);
     }
     return ErrorResult::success();

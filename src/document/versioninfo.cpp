@@ -1,6 +1,7 @@
 // The version information of the open project and its storage in the project document.
 #include "document/versioninfo.h"
 
+#include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/globals.h"
 #include "document/lockpasswords.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
+#include <limits>
 
 static_assert(std::is_same_v<VersionInfoPageViews, PageViewSet>);
 
@@ -60,11 +63,46 @@ public:
         return value;
     }
     QString Text(const char *name) { return Get(Name(name)).toString(); }
-    int32_t Long(const char *name) { return static_cast<int32_t>(Get(Name(name)).toDouble()); }
-    double Real(const char *name) { return Get(Name(name)).toDouble(); }
+    // A number outside the field's range (or not finite) reads as the field's default: a cast
+    // would turn a huge level into an arbitrary one (1e300 into full access).
+    int32_t Long(const char *name, int32_t fallback)
+    {
+        const QVariant value = Get(Name(name));
+        if (!value.isValid())
+            return fallback;
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || d < double(INT32_MIN) || d > double(INT32_MAX))
+            return OutOfRange(name, value, fallback);
+        return static_cast<int32_t>(d);
+    }
+    double Real(const char *name, double fallback)
+    {
+        const QVariant value = Get(Name(name));
+        if (!value.isValid())
+            return fallback;
+        const double d = value.toDouble();
+        return std::isfinite(d) ? d : OutOfRange(name, value, fallback);
+    }
+    float Single(const char *name, float fallback)
+    {
+        const QVariant value = Get(Name(name));
+        if (!value.isValid())
+            return fallback;
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+            return OutOfRange(name, value, fallback);
+        return static_cast<float>(d);
+    }
     const QString &Missing() const { return m_missing; }
 
 private:
+    template <typename T> T OutOfRange(const char *name, const QVariant &value, T fallback)
+    {
+        LogLine(QStringLiteral("Version information value out of range: ") + Name(name) +
+                QStringLiteral(" = ") + value.toString() + QStringLiteral(", read as ") +
+                QString::number(fallback));
+        return fallback;
+    }
     const Figure *m_object;
     QString m_missing;
 };
@@ -199,27 +237,30 @@ ErrorResult ReadVersionInfo(VersionInfo &record, VersionInfoPageViews &views,
     }
 
     FixedReader in(object);
-    r.FILEVERSION = static_cast<float>(in.Real("FILEVERSION"));
+    const VersionInfo defaults = r;
+    r.FILEVERSION = in.Single("FILEVERSION", defaults.FILEVERSION);
     r.DESIGNPLATFORM = in.Text("DESIGNPLATFORM");
-    r.EDITLOCKLEVEL = in.Long("EDITLOCKLEVEL");
-    r.PRINTLOCKLEVEL = in.Long("PRINTLOCKLEVEL");
-    r.EXPORTLOCKLEVEL = in.Long("EXPORTLOCKLEVEL");
+    r.EDITLOCKLEVEL = in.Long("EDITLOCKLEVEL", defaults.EDITLOCKLEVEL);
+    r.PRINTLOCKLEVEL = in.Long("PRINTLOCKLEVEL", defaults.PRINTLOCKLEVEL);
+    r.EXPORTLOCKLEVEL = in.Long("EXPORTLOCKLEVEL", defaults.EXPORTLOCKLEVEL);
     for (const TextField &t : OwnerTexts)
         r.*t.Field = in.Text(t.Name);
     std::array<QString, 5> stored;
     for (int k = 1; k <= 4; ++k)
         stored[k] = in.Text(PasswordNames[k]);
-    r.FLAGBITS = in.Long("FLAGBITS");
+    r.FLAGBITS = in.Long("FLAGBITS", defaults.FLAGBITS);
     r.EXTRASTRING1 = in.Text("EXTRASTRING1");
     r.EXTRASTRING2 = in.Text("EXTRASTRING2");
-    r.EXTRALONG1 = in.Long("EXTRALONG1");
-    r.EXTRALONG2 = in.Long("EXTRALONG2");
-    r.EXTRADOUBLE1 = in.Real("EXTRADOUBLE1");
-    r.EXTRADOUBLE2 = in.Real("EXTRADOUBLE2");
+    r.EXTRALONG1 = in.Long("EXTRALONG1", defaults.EXTRALONG1);
+    r.EXTRALONG2 = in.Long("EXTRALONG2", defaults.EXTRALONG2);
+    r.EXTRADOUBLE1 = in.Real("EXTRADOUBLE1", defaults.EXTRADOUBLE1);
+    r.EXTRADOUBLE2 = in.Real("EXTRADOUBLE2", defaults.EXTRADOUBLE2);
+    // A fixed value that is missing is the error of an object that is not set (91), not -2,
+    // which the load would report as "File not found.".
     if (!in.Missing().isEmpty())
-        return ErrorResult::invalidData(
-            QStringLiteral("The project's version information lacks the value \"%1\".")
-                .arg(in.Missing()));
+        return ErrorResult::failure(
+            91, QStringLiteral("The project's version information lacks the value \"%1\".")
+                    .arg(in.Missing()));
     // Older files kept the passwords as typed: only their hashes stay in memory.
     for (int k = 1; k <= 4; ++k)
         r.LockPassword[k] = UpgradeStoredLockPassword(stored[k]);
@@ -249,12 +290,11 @@ ErrorResult ReadVersionInfo(VersionInfo &record, VersionInfoPageViews &views,
     }
 
     VersionInfoState &g = VersionInfoGlobals();
-    const QVariant wall = GetXpropFromPropertyObject(object, QStringLiteral("WALLFILLTYPE"));
-    const QVariant retail = GetXpropFromPropertyObject(object, QStringLiteral("RETAILCOSTPERCENT"));
-    const QVariant points = GetXpropFromPropertyObject(object, QStringLiteral("SYMBOLSPOINTSIZE"));
-    g.WallFillType = wall.isValid() ? static_cast<int32_t>(wall.toDouble()) : 1;
-    g.RetailCostPercent = retail.isValid() ? static_cast<float>(retail.toDouble()) : 0.0f;
-    g.SymbolsPointSize = points.isValid() ? static_cast<float>(points.toDouble()) : 0.2f;
+    // These may be missing (older files): the reader's own missing name is not looked at.
+    FixedReader optional(object);
+    g.WallFillType = optional.Long("WALLFILLTYPE", 1);
+    g.RetailCostPercent = optional.Single("RETAILCOSTPERCENT", 0.0f);
+    g.SymbolsPointSize = optional.Single("SYMBOLSPOINTSIZE", 0.2f);
 
     record = r;
     views = v;

@@ -236,11 +236,10 @@ void RunCommandBranch(frmMain &window, int32_t id)
     case 137:
         ExecuteSelectByObjectType();
         break;
-    case 138: {
-        QString lastSnippet;
-        InsertSnippetFile(s.SnippetFolder, lastSnippet, true);
+    case 138:
+        // The dialog offers the snippet inserted last in this run.
+        InsertSnippetFile(s.SnippetFolder, LastInsertedSnippet(), true);
         break;
-    }
     case 140:
         SaveSnippetFile(s.SnippetFolder, true, true);
         break;
@@ -277,6 +276,12 @@ void RunCommandBranch(frmMain &window, int32_t id)
 }
 
 } // namespace
+
+QString &LastInsertedSnippet()
+{
+    static QString name;
+    return name;
+}
 
 CommandBranch CommandBranchOf(int32_t id)
 {

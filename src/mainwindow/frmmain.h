@@ -192,3 +192,6 @@ frmMain *CreateAndShowMainWindow();
 // The save prompt before the open project goes: asks `question` when the canvas document is
 // modified and saves on Yes. True when the caller may go on (not modified, No, or saved).
 bool SaveChangesPromptAllows(const QString &question, bool showSaveErrors);
+// The name of the snippet inserted last in this run ("" at first); "Insert A Snippet..." starts
+// its dialog with it.
+QString &LastInsertedSnippet();

@@ -1,6 +1,7 @@
 // Closing the main window: the figure under way is finished, a changed project may be saved
 // (or the close cancelled), then the settings and rulers are stored.
 #include "canvas/figureinprogress.h"
+#include "core/messagebox.h"
 #include "core/settings.h"
 #include "document/projectfiles.h"
 #include "mainwindow/frmmain.h"
@@ -27,7 +28,14 @@ void frmMain::UnloadMainWindow()
     s.VerticalDivider0 = m_dividers.Vertical0;
     s.VerticalDivider1 = m_dividers.Vertical1;
     s.HorizontalDivider0 = m_dividers.Horizontal0;
-    SaveSettings();
+    // The file keeps its previous values after a failed write; the user hears of it here.
+    if (const ErrorResult saved = SaveSettings(); !saved.ok())
+        ShowMessage(QStringLiteral("The following error occurred while trying to save the "
+                                   "program's settings:\r\n\r\n") +
+                        saved.ErrorText +
+                        QStringLiteral("\r\n\r\nThe settings changed in this session are "
+                                       "not saved."),
+                    MsgFlags::Exclamation, QStringLiteral("Error Saving Settings"));
     StoreRulerPositions(-1);
     SaveRulerSettings(0);
     SaveRulerSettings(1);

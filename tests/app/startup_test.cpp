@@ -13,8 +13,10 @@
 #include "core/startup.h"
 #include "datagen/shippeddata.h"
 #include "document/projectfiles.h"
+#include "document/recentfiles.h"
 #include "mainwindow/commandtable.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/mainlayout.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 #include "support/testsupport.h"
@@ -414,4 +416,216 @@ TEST_F(StartupTest, PressingUDuringTheSplashTurnsTheStartupUpdateCheckOff)
     EXPECT_TRUE(log.contains(QStringLiteral("Set update buttons")));
     // The key was consumed: it does not stay held for the rest of the run.
     EXPECT_EQ(GETKEYSTATE(UpdateCheckOffKey), 0);
+}
+
+TEST_F(StartupTest, FreshStartsListTheSampleProjectOnce)
+{
+    InstallProductFolder();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        Main();
+        ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
+        int entries = 0;
+        for (const MruEntry &e : Settings().RecentProjects)
+            entries += !e.Description.isEmpty();
+        EXPECT_EQ(entries, 1);
+        EXPECT_EQ(RecentProjectMenuLines().size(), 1u);
+        frmMain *w = Window();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->close());
+    }
+}
+
+TEST_F(StartupTest, DocumentsFolderThatCannotBeMadeEndsWithItsMissingFolderMessage)
+{
+    struct Case
+    {
+        const char *Blocked; // below the documents folder, made a file
+        const char *Text;
+    };
+    const Case cases[] = {
+        {"Tarvik Software", "The 'Tarvik Software' folder could not be created"},
+        {"Tarvik Software/Kelvane 4.0", "The Kelvane 4 folder could not be created"},
+        {"Tarvik Software/Kelvane 4.0/Program Files",
+         "The 'Program Files' folder could not be created"},
+    };
+    const QString documents = GETSPECIALFOLDERLOCATION(0x8005);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Blocked);
+        InstallProductFolder();
+        QDir(JoinPath(documents, QStringLiteral("Tarvik Software"))).removeRecursively();
+        QFile::remove(JoinPath(documents, QStringLiteral("Tarvik Software")));
+        const QString blocked = JoinPath(documents, QString::fromLatin1(c.Blocked));
+        QDir().mkpath(cFileIO().GetParentFolderName(blocked));
+        QFile file(blocked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        messages.clear();
+        Main();
+        EXPECT_EQ(StartupRun().Outcome, StartupOutcome::FailedExit);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].Title, QStringLiteral("Missing Folder"));
+        EXPECT_TRUE(messages[0].Prompt.startsWith(QString::fromLatin1(c.Text)))
+            << messages[0].Prompt.toStdString();
+        EXPECT_TRUE(messages[0].Prompt.endsWith(
+            "The program cannot run without this folder. You may need to reinstall the program "
+            "to correct this problem."));
+        // "Program Files" is not there, so the log goes to the documents folder's log folder.
+        const QString logFile =
+            JoinPath(documents, QStringLiteral("Tarvik Software Log Files/KLV4 Startup.log"));
+        EXPECT_EQ(StartupRun().StartupLogFile, logFile);
+        EXPECT_EQ(messages[1].Title, QStringLiteral("Error Log File"));
+        EXPECT_TRUE(InOrder(FileLines(logFile), {"KLV4 Startup Log", "Screen Resolution: ",
+                                                 "Shutting down the program"}));
+        EXPECT_EQ(StartupMainWindow(), nullptr);
+        QFile::remove(blocked);
+    }
+}
+
+TEST_F(StartupTest, FirstProjectFallsBackToTheTemplatesAndTheDefaultProject)
+{
+    InstallProductFolder();
+    const QString jobs = JoinPath(home.path(), QStringLiteral("jobs"));
+    QDir().mkpath(jobs);
+    QFile damaged(JoinPath(jobs, QStringLiteral("damaged.vdf")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a drawing");
+    damaged.close();
+    const QString templates =
+        JoinPath(GETSPECIALFOLDERLOCATION(0x8005),
+                 QStringLiteral("Tarvik Software/Kelvane 4.0/New Project Templates"));
+
+    struct Case
+    {
+        const char *LoadLast;
+        const char *LastFile;       // in jobs
+        const char *TemplateFolder; // "" the templates folder, else below home
+        const char *TemplateFile;
+        QStringList Steps;
+        QStringList Titles;
+    };
+    const Case cases[] = {
+        {"False",
+         "damaged.vdf",
+         "",
+         "Default New Project.vdf",
+         {"Clearing project", "Load new project MRU"},
+         {}},
+        {"True",
+         "missing.vdf",
+         "",
+         "Default New Project.vdf",
+         {"Loading last project: ", "Error loading project, clearing", "Load new project MRU"},
+         {}},
+        {"True",
+         "damaged.vdf",
+         "",
+         "Default New Project.vdf",
+         {"Loading last project: ", "Error loading project, clearing", "Load new project MRU"},
+         {"Error Loading File"}},
+        {"False",
+         "damaged.vdf",
+         "jobs",
+         "damaged.vdf",
+         {"Clearing project", "Load new project MRU"},
+         {"Error Loading File"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.LoadLast << " " << c.LastFile << " " << c.TemplateFile);
+        WriteRegistryValue("Settings", "Load Last Project", c.LoadLast);
+        WriteRegistryValue("MRUs", "1Description", JoinPath(jobs, c.LastFile));
+        WriteRegistryValue("MRUs", "1File Name", c.LastFile);
+        WriteRegistryValue("MRUs", "1File Path", jobs);
+        const QString templateFolder =
+            *c.TemplateFolder ? JoinPath(home.path(), c.TemplateFolder) : templates;
+        WriteRegistryValue("New Project Template MRUs", "1Description", c.TemplateFile);
+        WriteRegistryValue("New Project Template MRUs", "1File Name", c.TemplateFile);
+        WriteRegistryValue("New Project Template MRUs", "1File Path", templateFolder);
+        otherWindows.clear();
+        SetUseOwnMessageBox(true);
+        Main();
+        ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
+        EXPECT_TRUE(
+            InOrder(FileLines(ActivityLogPath()), c.Steps + QStringList{"Showing main form"}));
+        EXPECT_EQ(otherWindows, c.Titles);
+        // In every case a project without a name is open: the template or the default one.
+        EXPECT_EQ(CurrentProjectFile(), QString());
+        ASSERT_NE(Window(), nullptr);
+        delete Window();
+    }
+}
+
+TEST_F(StartupTest, RecordIdsAreMadeOnlyWhileTheSettingAsksForThem)
+{
+    InstallProductFolder();
+    WriteRegistryValue("Settings", "Create Record Ids", "0");
+    Main();
+    ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
+    const QStringList log = FileLines(ActivityLogPath());
+    EXPECT_FALSE(log.contains(QStringLiteral("Create record id number in db files")));
+    EXPECT_TRUE(InOrder(log, {"Set properties angle control images", "Loading main form"}));
+    EXPECT_EQ(ReadRegistryValue("Settings", "Create Record Ids"), QStringLiteral("0"));
+}
+
+TEST_F(StartupTest, ScreenSizeSwitchesSetTheLayoutWidth)
+{
+    struct Case
+    {
+        const char *Switches;
+        int Width;
+        int Height;
+    };
+    // Values below 800 x 600 are ignored: the screen's own size counts.
+    const Case cases[] = {
+        {"/ScreenWidth=1600 /ScreenHeight=1000", 1600, 1000},
+        {"/ScreenWidth=799 /ScreenHeight=599", 1280, 1024},
+        {"", 1280, 1024},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Switches);
+        InstallProductFolder();
+        SetCommandLine(QStringLiteral("/Updates=1 ") + QString::fromLatin1(c.Switches));
+        Main();
+        ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
+        EXPECT_EQ(Globals().ScreenWidthPixels, c.Width);
+        EXPECT_EQ(Globals().ScreenHeightPixels, c.Height);
+        EXPECT_TRUE(
+            FileLines(ActivityLogPath())
+                .contains(QStringLiteral("Max Screen Values: %1, %2").arg(c.Width).arg(c.Height)));
+        frmMain *w = Window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Limits().RightPanelWidthMax,
+                  LayoutLimitsForScreen(c.Width).RightPanelWidthMax);
+        EXPECT_EQ(w->Limits().LeftPanelWidthMax, LayoutLimitsForScreen(c.Width).LeftPanelWidthMax);
+        delete w;
+    }
+}
+
+TEST_F(StartupTest, InventoryImportKeepsItsFolderWhileFilesRemainAndLogsFailures)
+{
+    InstallProductFolder();
+    const QString source = JoinPath(home.path(), QStringLiteral("import"));
+    QDir().mkpath(source);
+    for (const char *name : {"new items.kvi", "QuickLink.dat"}) {
+        QFile f(JoinPath(source, QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("record");
+    }
+    WriteRegistryValue("Settings", "Import New Database Path", source);
+    // Every import question is answered Yes: the merges are tried and fail.
+    StartupEnvironment().Message = [this](const QString &prompt, int32_t, const QString &title) {
+        messages.push_back({title, prompt});
+        return title.startsWith(QStringLiteral("Import")) ? MsgResult::Yes : MsgResult::Ok;
+    };
+    Main();
+    ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
+    const QStringList log = FileLines(ActivityLogPath());
+    EXPECT_TRUE(
+        InOrder(log, {"Import new inventory items process",
+                      "  - Error importing inventory items: ", "  - Error importing quick links: ",
+                      "  - Files remain to import; the import path is kept"}));
+    // Nothing merged, so the files are offered again at the next start.
+    EXPECT_EQ(ReadRegistryValue("Settings", "Import New Database Path"), source);
+    EXPECT_TRUE(QFile::exists(JoinPath(source, QStringLiteral("new items.kvi"))));
 }

@@ -76,6 +76,23 @@ TEST_F(ActivityLogTest, TimeStampFlagIsKeptBySlotUntilChanged)
     EXPECT_EQ(lines[3], QStringLiteral("still off"));
 }
 
+TEST_F(ActivityLogTest, NormalAndDetailLinesLeaveTheSlotsTimeStampOn)
+{
+    SetLoggingLevel(1);
+    const QString path = file(QStringLiteral("stamped.log"));
+    WriteActivityLog(ActivityLogSlot, QStringLiteral("Startup"), path, true, 1);
+    LogLine(QStringLiteral("normal"));
+    LogDetail(QStringLiteral("detail"));
+    WriteActivityLog(ActivityLogSlot, QStringLiteral("off"), QString(), false, 0);
+    const QStringList lines = QString::fromLatin1(readAll(path)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    const QRegularExpression stamped(
+        QStringLiteral("^(Startup|normal|detail) \\(\\d\\d:\\d\\d:\\d\\d\\)$"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(stamped.match(lines[i]).hasMatch()) << lines[i].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("off"));
+}
+
 TEST_F(ActivityLogTest, WritesWindows1252)
 {
     const QString path = file(QStringLiteral("enc.log"));

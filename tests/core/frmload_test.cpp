@@ -12,9 +12,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -403,3 +405,137 @@ TEST_F(FileDialog, BrowserSectionKeepsSizeStyleDividerAndColumns)
 }
 
 } // namespace
+
+TEST_F(FileDialog, FolderTreeOpensAtTheDialogsFolderAndFollowsAFolderChange)
+{
+    // Deep enough that the folder lies far below the first rows of the tree.
+    QString deep = folder;
+    for (int i = 0; i < 12; ++i)
+        deep = QDir(deep).filePath(QStringLiteral("level %1").arg(i));
+    QDir().mkpath(deep);
+    const QString other = QDir(folder).filePath("level 0/level 1/other");
+    QDir().mkpath(other);
+    touch("plan.vdf");
+    frmLoad dlg;
+    openSettings(dlg);
+    const auto inView = [&dlg](const QString &path) {
+        const QModelIndex current = dlg.Dir1->currentIndex();
+        if (QDir::cleanPath(dlg.CurrentFolder()) != QDir::cleanPath(path))
+            return false;
+        for (QModelIndex p = current.parent(); p.isValid(); p = p.parent())
+            if (!dlg.Dir1->isExpanded(p))
+                return false;
+        const QRect rect = dlg.Dir1->visualRect(current);
+        return rect.isValid() && dlg.Dir1->viewport()->rect().contains(rect.center());
+    };
+    dlg.SetupWindow(deep, QString(), false);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(deep); }, 5000))
+        << dlg.CurrentFolder().toStdString() << " | " << deep.toStdString() << " rect "
+        << dlg.Dir1->visualRect(dlg.Dir1->currentIndex()).y() << " of "
+        << dlg.Dir1->viewport()->height();
+    // Later loads of the tree keep it there.
+    QTest::qWait(300);
+    EXPECT_TRUE(inView(deep));
+
+    dlg.OpenFolder(other);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(other); }, 5000));
+}
+
+TEST_F(FileDialog, ListIsLockedWhileTheFolderIsListed)
+{
+    touch("plan.vdf");
+    frmLoad dlg;
+    openSettings(dlg);
+    dlg.SetupWindow(folder, QString(), false);
+    // Until the listing ends the list and Cancel wait, so that no half list is chosen from.
+    EXPECT_TRUE(dlg.IsBusy());
+    EXPECT_FALSE(dlg.File1->isEnabled());
+    EXPECT_FALSE(dlg.Command1[1]->isEnabled());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsBusy(); }, 5000));
+    EXPECT_TRUE(dlg.File1->isEnabled());
+    EXPECT_TRUE(dlg.Command1[1]->isEnabled());
+    EXPECT_EQ(dlg.File1->ItemCount(), 1);
+}
+
+TEST_F(FileDialog, NewFolderRenameAndDeleteAskAndActOnlyAsAnswered)
+{
+    touch("old.vdf");
+    QDir().mkpath(QDir(folder).filePath("Full/inner"));
+    frmLoad dlg;
+    dlg.CustomSettings("Open Project", 0, 3, 4096, "Project Files [*.vdf]|*.vdf", "*.vdf", "", "Ok",
+                       "Cancel", true, false);
+    open(dlg, QString(), 1);
+    // Chooses the menu entry once the context menu is up; every question that follows gets
+    // `answer` (any other message its first button), and its text is kept in `seen`.
+    const auto useMenu = [&](QAbstractItemView *view, const QModelIndex &at, const QString &entry,
+                             const QString &answer, QStringList &seen) {
+        QTimer answers;
+        QObject::connect(&answers, &QTimer::timeout, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *a : menu->actions())
+                    if (a->text() == entry) {
+                        menu->setActiveAction(a);
+                        QTest::keyClick(menu, Qt::Key_Return);
+                        return;
+                    }
+                menu->close();
+                return;
+            }
+            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
+            if (!box || box->Command1.isEmpty())
+                return;
+            seen << box->Text1->text().trimmed();
+            QPushButton *button = box->Command1[0];
+            for (QPushButton *b : box->Command1)
+                if (b->text().remove('&') == answer)
+                    button = b;
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        answers.start(30);
+        const QPoint pos = at.isValid() ? view->visualRect(at).center() : QPoint(5, 5);
+        emit view->customContextMenuRequested(pos);
+    };
+
+    // Delete a file: No keeps it, Yes removes it.
+    const QString file = QDir(folder).filePath("old.vdf");
+    QAbstractItemView *list = dlg.File1->CurrentView();
+    for (const char *answer : {"No", "Yes"}) {
+        QStringList seen;
+        const QModelIndex item = list->model()->index(0, 0, list->rootIndex());
+        useMenu(list, item, "Delete", answer, seen);
+        EXPECT_EQ(seen, QStringList{"Delete '" + file + "'?"}) << answer;
+        EXPECT_EQ(QFile::exists(file), QString(answer) == "No");
+    }
+
+    // A folder with contents is never removed, even after Yes.
+    {
+        const QString full = QDir(folder).filePath("Full");
+        dlg.OpenFolder(full);
+        QStringList seen;
+        useMenu(dlg.Dir1, dlg.Dir1->currentIndex(), "Delete", "Yes", seen);
+        EXPECT_TRUE(QFileInfo(full).isDir());
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_EQ(seen[0], "Delete '" + full + "'?");
+        EXPECT_TRUE(seen[1].contains("only an empty folder can be deleted here"));
+    }
+
+    // New Folder makes a numbered name when the plain one is taken, and opens it for renaming.
+    dlg.OpenFolder(folder);
+    for (const char *expected : {"New Folder", "New Folder (2)"}) {
+        QStringList seen;
+        useMenu(dlg.Dir1, dlg.Dir1->currentIndex(), "New Folder", QString(), seen);
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QString::fromLatin1(expected))).isDir())
+            << expected;
+        // The new folder's name is open for editing.
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : dlg.Dir1->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(expected));
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}

@@ -1,12 +1,17 @@
 // The settings catalogue: defaults from an empty store, limits, garbage values and the
 // load-save-load round trip.
+#include "core/activitylog.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "platform/registry/settingsstore.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -399,6 +404,98 @@ TEST_F(SettingsTest, LoadSaveLoadIsStable)
     SaveSettings(second, m_globals);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), once);
+}
+
+// Counts what happens to the settings file while it lives: opens, and the writes that put a
+// new version in place (a rename over it, or the link of a new file).
+class SettingsFileWatch
+{
+public:
+    explicit SettingsFileWatch(const QString &file) : m_name(QFileInfo(file).fileName())
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        m_fd = inotify_init1(IN_NONBLOCK);
+        m_wd = inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(file).absolutePath()),
+                                 IN_OPEN | IN_MOVED_TO | IN_CREATE);
+    }
+    ~SettingsFileWatch() { ::close(m_fd); }
+    void Count(int &opens, int &renames)
+    {
+        opens = renames = 0;
+        alignas(inotify_event) char buffer[65536];
+        ssize_t n;
+        while ((n = read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                if (e->len && QString::fromLocal8Bit(e->name) == m_name) {
+                    opens += (e->mask & IN_OPEN) != 0;
+                    // A new file is linked into place, an existing one renamed over.
+                    renames += (e->mask & (IN_MOVED_TO | IN_CREATE)) != 0;
+                }
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+    }
+    bool Works() const { return m_fd >= 0 && m_wd >= 0; }
+
+private:
+    QString m_name;
+    int m_fd = -1;
+    int m_wd = -1;
+};
+
+TEST_F(SettingsTest, OneSaveWritesTheFileOnceAndOneLoadReadsItOnce)
+{
+    SettingsFileWatch watch(SettingsStore::filePath());
+    ASSERT_TRUE(watch.Works());
+    ProgramSettings settings = load();
+    settings.SnippetFolder = QStringLiteral("/jobs/snippets");
+    int opens = 0, renames = 0;
+    watch.Count(opens, renames);
+    ASSERT_TRUE(SaveSettings(settings, m_globals).ok());
+    watch.Count(opens, renames);
+    EXPECT_EQ(renames, 1); // one temporary file renamed over the old one
+    EXPECT_EQ(stored(QStringLiteral("Settings"), QStringLiteral("Snippet Path")),
+              QStringLiteral("/jobs/snippets"));
+
+    const ProgramSettings again = load();
+    watch.Count(opens, renames);
+    EXPECT_LE(opens, 2);
+    EXPECT_EQ(renames, 0);
+    EXPECT_EQ(again.SnippetFolder, QStringLiteral("/jobs/snippets"));
+}
+
+TEST_F(SettingsTest, FailedSaveIsReportedAndLoggedAndKeepsTheOldFile)
+{
+    const QString log = QDir(m_home.path()).filePath(QStringLiteral("activity.log"));
+    WriteActivityLog(ActivityLogSlot, QStringLiteral("start"), log, true, 0);
+    ProgramSettings settings = load();
+    ASSERT_TRUE(SaveSettings(settings, m_globals).ok());
+    QFile file(SettingsStore::filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    // A folder path that is a file: nothing can be written below it, also for root.
+    const QString blocker = QDir(m_home.path()).filePath(QStringLiteral("blocker"));
+    QFile block(blocker);
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    struct OverrideGuard
+    {
+        ~OverrideGuard() { SettingsStore::setFilePathOverride(QString()); }
+    } guard;
+    SettingsStore::setFilePathOverride(blocker + QStringLiteral("/Kelvane 4.0.ini"));
+    settings.SnippetFolder = QStringLiteral("/lost/snippets");
+    const ErrorResult r = SaveSettings(settings, m_globals);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("blocker"))) << r.ErrorText.toStdString();
+    SettingsStore::setFilePathOverride(QString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(logFile.readAll().contains("Saving the settings failed: "));
 }
 
 } // namespace

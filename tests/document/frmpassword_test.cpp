@@ -114,18 +114,37 @@ TEST(frmPassword, NewModeNeedsTwoEqualEntries)
     EXPECT_FALSE(t.d.PRV_Canceled);
 }
 
-TEST(frmPassword, ChangeModeWaitsForTheRightOldPassword)
+TEST(frmPassword, ChangeModeChecksTheOldPasswordOnlyWhenOkIsPressed)
 {
-    Dialog t(3, HashLockPassword(QStringLiteral("OLD")));
-    QTest::keyClicks(t.Box(1), QStringLiteral("NEW"));
-    QTest::keyClicks(t.Box(2), QStringLiteral("new"));
-    QTest::keyClicks(t.Box(0), QStringLiteral("OLX"));
-    EXPECT_FALSE(t.OkEnabled());
-    QTest::keyClick(t.Box(0), Qt::Key_Backspace);
-    QTest::keyClick(t.Box(0), Qt::Key_D);
-    EXPECT_TRUE(t.OkEnabled());
-    QTest::mouseClick(t.d.cmdButton[0], Qt::LeftButton);
-    EXPECT_EQ(t.d.PRV_NewPassword, QStringLiteral("NEW"));
+    const QString stored = HashLockPassword(QStringLiteral("OLD"));
+    {
+        // Each check costs a slow hash: typing checks nothing, so OK waits only for the entries.
+        Dialog t(3, stored);
+        QTest::keyClicks(t.Box(1), QStringLiteral("NEW"));
+        QTest::keyClicks(t.Box(2), QStringLiteral("new"));
+        EXPECT_FALSE(t.OkEnabled());
+        QTest::keyClicks(t.Box(0), QStringLiteral("OLX"));
+        EXPECT_TRUE(t.OkEnabled());
+        QString title;
+        DismissNextModal(title);
+        QTest::mouseClick(t.d.cmdButton[0], Qt::LeftButton);
+        EXPECT_EQ(title, QStringLiteral("Incorrect Password"));
+        EXPECT_TRUE(t.d.PRV_NewPassword.isEmpty());
+        EXPECT_FALSE(t.d.isVisible());
+    }
+    {
+        Dialog t(3, stored);
+        QTest::keyClicks(t.Box(0), QStringLiteral("old"));
+        QTest::keyClicks(t.Box(1), QStringLiteral("NEW"));
+        QTest::keyClicks(t.Box(2), QStringLiteral("NEX"));
+        EXPECT_FALSE(t.OkEnabled());
+        QTest::keyClick(t.Box(2), Qt::Key_Backspace);
+        QTest::keyClick(t.Box(2), Qt::Key_W);
+        EXPECT_TRUE(t.OkEnabled());
+        QTest::mouseClick(t.d.cmdButton[0], Qt::LeftButton);
+        EXPECT_EQ(t.d.PRV_NewPassword, QStringLiteral("NEW"));
+        EXPECT_FALSE(t.d.PRV_Canceled);
+    }
 }
 
 TEST(frmPassword, CancelEscapeAndTheTitleBarCancel)

@@ -59,3 +59,22 @@ TEST(LockPasswords, PlainTextOfAnOlderFileIsComparedAndUpgraded)
     EXPECT_TRUE(LockPasswordMatches(upgraded, QStringLiteral("OLD1")));
     EXPECT_EQ(UpgradeStoredLockPassword(upgraded), upgraded);
 }
+
+TEST(LockPasswords, StoredIterationCountAboveTwiceOursMatchesNothing)
+{
+    // A file sets the count of its own hashes; millions of rounds would freeze every check.
+    const QByteArray salt("0123456789abcdef");
+    const auto stored = [&salt](int32_t iterations) -> QString {
+        const QByteArray key = DeriveKeyPbkdf2Sha256("ABC", salt, iterations, 32);
+        return LockPasswordHashScheme + QString::number(iterations) + QLatin1Char('$') +
+               QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') +
+               QString::fromLatin1(key.toBase64());
+    };
+    const QString accepted = stored(1000);
+    EXPECT_TRUE(IsLockPasswordHash(accepted));
+    EXPECT_TRUE(LockPasswordMatches(accepted, QStringLiteral("abc")));
+    const QString refused = stored(2 * LockPasswordIterations + 1);
+    EXPECT_FALSE(IsLockPasswordHash(refused));
+    EXPECT_FALSE(LockPasswordMatches(refused, QStringLiteral("abc")));
+    EXPECT_TRUE(IsLockPasswordSet(UpgradeStoredLockPassword(refused))); // stays locked
+}

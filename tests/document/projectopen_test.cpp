@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -307,6 +308,48 @@ TEST_F(ProjectOpenTest, IncompleteFiguresRemovedOnOpeningAreLogged)
     const QString text = QString::fromLatin1(f.readAll());
     EXPECT_TRUE(text.contains("Incomplete figures removed on opening: 2")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"1,,-3\""));
+}
+
+TEST_F(ProjectOpenTest, FilesThatAreNotRegularAreRefusedBeforeTheyAreRead)
+{
+    // A pipe would block the open for ever and a device would be read without end.
+    const QString pipe = m_work.filePath("pipe.vdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", m_work.filePath("zero.vdf")));
+    for (const char *name : {"pipe.vdf", "zero.vdf"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Open(m_samples, "Zazi Vorivavo colored wires.vdf").ok());
+        MessageAnswerer answers;
+        const ErrorResult r = Open(m_work.path(), QString::fromLatin1(name));
+        EXPECT_EQ(r.ErrorNumber, -3);
+        ASSERT_EQ(answers.Titles, QStringList{"Error Loading File"});
+        EXPECT_TRUE(answers.Texts[0].contains("Error loading the project file."));
+        EXPECT_EQ(ProjectDocument().Figures().count(), 0);
+    }
+}
+
+TEST_F(ProjectOpenTest, MissingProjectOrPageRecordsReadEmptyAndTheLoadGoesOn)
+{
+    const QString log = m_work.filePath("activity.log");
+    WriteActivityLog(ActivityLogSlot, "start", log, true);
+    for (const QString &id :
+         {QStringLiteral("PROJECTINFOPROPERTIES"), GetCategoryPropertiesId(3)}) {
+        SCOPED_TRACE(id.toStdString());
+        ChangedSample("norecord.vdf",
+                      [&id](engine::Document &d) { d.DeleteFigure(GetMainPropertyObject(d, id)); });
+        MessageAnswerer answers;
+        ASSERT_TRUE(Open(m_work.path(), "norecord.vdf").ok());
+        EXPECT_TRUE(answers.Titles.isEmpty()) << answers.Titles.join(",").toStdString();
+        EXPECT_GT(ProjectDocument().Figures().count(), 0);
+        // The project can be saved and opened again.
+        QString folder = m_work.path(), name = "saved again.vdf";
+        ASSERT_TRUE(SaveProjectFile(false, folder, name, true, false).ok());
+        ASSERT_TRUE(Open(m_work.path(), "saved again.vdf").ok());
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(
+            QString::fromLatin1(f.readAll()).contains("The project has no \"" + id + "\" object"));
+    }
 }
 
 } // namespace

@@ -3,11 +3,16 @@
 #include "document/projectfiles.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
+#include "platform/engine/figures.h"
 #include "projectfiletestutil.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -108,6 +113,53 @@ TEST_F(ProjectSaveTest, UnwritableFolderGivesTheErrorAndTheProjectStaysOpen)
     EXPECT_EQ(name, "plan");
     EXPECT_EQ(ProjectDocument().Figures().count(), figures);
     EXPECT_FALSE(ProjectDocument().modified());
+}
+
+TEST_F(ProjectSaveTest, WriteFailureKeepsTheSystemsReason)
+{
+    // A file size limit makes the write fail with the system's "File too large", which is no
+    // full disk. The limit and the signal it raises are put back on every path.
+    struct FileSizeLimit
+    {
+        rlimit Old{};
+        void (*OldHandler)(int) = nullptr;
+        explicit FileSizeLimit(rlim_t bytes)
+        {
+            getrlimit(RLIMIT_FSIZE, &Old);
+            OldHandler = signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = Old;
+            limit.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit()
+        {
+            setrlimit(RLIMIT_FSIZE, &Old);
+            signal(SIGXFSZ, OldHandler);
+        }
+    };
+    // A drawing large enough that the engine writes it straight through, not from a buffer.
+    for (int i = 0; i < 3000; ++i) {
+        auto line = std::make_unique<engine::PolylineFigure>();
+        line->appendVertex({i * 0.37, i * 1.13});
+        line->appendVertex({i * 2.71, i * 0.59});
+        line->setLabel(QStringLiteral("%1,%2,-3").arg(i * 7919 % 10007).arg(i));
+        ProjectDocument().AddFigure(std::move(line));
+    }
+    MessageAnswerer answers;
+    ErrorResult r;
+    {
+        FileSizeLimit limit(64);
+        QString folder = m_work.path(), name = "plan.vdf";
+        r = SaveProjectFile(false, folder, name, true, false);
+    }
+    EXPECT_EQ(r.ErrorNumber, -1);
+    EXPECT_FALSE(r.ErrorText.contains("disk is full")) << r.ErrorText.toStdString();
+    // The engine's own text reaches the user (the system's reason inside it is the engine's).
+    EXPECT_TRUE(r.ErrorText.contains("could not be written")) << r.ErrorText.toStdString();
+    ASSERT_EQ(answers.Titles, QStringList{"Error Saving File"});
+    EXPECT_TRUE(answers.Texts[0].contains(r.ErrorText));
+    EXPECT_FALSE(answers.Texts[0].contains("disk is full"));
+    EXPECT_FALSE(QFile::exists(m_work.filePath("plan.vdf")));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -133,9 +135,68 @@ TEST_F(VersionInfoTest, MissingFixedValueFailsAndLeavesTheRecord)
     const ErrorResult r = ReadVersionInfo(record, views, doc);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.ErrorText.contains("FLAGBITS"));
+    EXPECT_EQ(r.ErrorNumber, 91); // an unset object, never -2 ("File not found.")
     EXPECT_EQ(record, before);
     EXPECT_EQ(views, SomeViews());
     EXPECT_FALSE(WriteVersionInfo(record, views, doc).ok());
+}
+
+TEST_F(VersionInfoTest, NumbersOutOfTheirRangeReadAsTheFieldsDefault)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char *Name;
+        double Stored;
+        double Expected;
+    };
+    // A level of 1e300 cast to 32 bits would read as -2147483648: full export access.
+    const Case cases[] = {
+        {"EDITLOCKLEVEL", 1e300, 0},
+        {"EDITLOCKLEVEL", -3e9, 0},
+        {"EDITLOCKLEVEL", nan, 0},
+        {"EXPORTLOCKLEVEL", 1e300, 0},
+        {"EXPORTLOCKLEVEL", -inf, 0},
+        {"PRINTLOCKLEVEL", 2147483648.0, 0},
+        {"FLAGBITS", inf, 0},
+        {"EXTRALONG1", -1e20, 0},
+        {"EXTRADOUBLE1", nan, 0},
+        {"FILEVERSION", 1e300, 1.2},
+        {"FILEVERSION", inf, 1.2},
+        {"RETAILCOSTPERCENT", 1e300, 0},
+        {"WALLFILLTYPE", 1e12, 1},
+        {"EDITLOCKLEVEL", 1, 1},
+        {"EXPORTLOCKLEVEL", -2147483648.0, -2147483648.0},
+    };
+    for (const Case &c : cases) {
+        engine::Document doc;
+        VersionInfo written;
+        written.EDITLOCKLEVEL = 2;
+        written.PRINTLOCKLEVEL = 1;
+        written.EXPORTLOCKLEVEL = 512;
+        ASSERT_TRUE(WriteVersionInfo(written, SomeViews(), doc).ok());
+        // Stored as a real, as a damaged or hand-made file may hold it.
+        engine::XPropertyList &x =
+            GetMainPropertyObject(doc, VersionInfoPropertiesId)->XProperties();
+        x.Remove(QString::fromLatin1(c.Name));
+        x.Add(QString::fromLatin1(c.Name), engine::GroupCode::Real, c.Stored);
+        VersionInfo read;
+        PageViewSet views;
+        ASSERT_TRUE(ReadVersionInfo(read, views, doc).ok()) << c.Name;
+        const std::map<std::string, double> got = {
+            {"EDITLOCKLEVEL", read.EDITLOCKLEVEL},
+            {"EXPORTLOCKLEVEL", read.EXPORTLOCKLEVEL},
+            {"PRINTLOCKLEVEL", read.PRINTLOCKLEVEL},
+            {"FLAGBITS", read.FLAGBITS},
+            {"EXTRALONG1", read.EXTRALONG1},
+            {"EXTRADOUBLE1", read.EXTRADOUBLE1},
+            {"FILEVERSION", read.FILEVERSION},
+            {"RETAILCOSTPERCENT", VersionInfoGlobals().RetailCostPercent},
+            {"WALLFILLTYPE", VersionInfoGlobals().WallFillType},
+        };
+        EXPECT_FLOAT_EQ(float(got.at(c.Name)), float(c.Expected)) << c.Name << " " << c.Stored;
+    }
 }
 
 TEST_F(VersionInfoTest, QuantityListIsEmptyWheneverTheIndexListIs)

@@ -13,6 +13,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
+#include "platform/registry/settingsstore.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -124,6 +125,24 @@ TEST_F(CloseTest, UnchangedProjectClosesWithoutAQuestionAndWritesTheSettings)
     EXPECT_EQ(ReadRegistryValue("Settings", "Snippet Path"), QStringLiteral("/kept/snippets"));
     EXPECT_EQ(Settings().VerticalDivider0, 230);
     EXPECT_EQ(Settings().HorizontalDivider0, 260);
+}
+
+TEST_F(CloseTest, SettingsThatCannotBeWrittenAreReportedOnClosing)
+{
+    struct OverrideGuard
+    {
+        ~OverrideGuard() { SettingsStore::setFilePathOverride(QString()); }
+    } guard;
+    // A folder path that is a file: nothing can be written below it, also for root.
+    const QString blocker = JoinPath(home.path(), QStringLiteral("blocker"));
+    QFile block(blocker);
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    SettingsStore::setFilePathOverride(JoinPath(blocker, QStringLiteral("Kelvane 4.0.ini")));
+    AnswerDialogs(Answer::None);
+    Settings().SnippetFolder = QStringLiteral("/lost/snippets");
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(others, QStringList{QStringLiteral("Error Saving Settings")});
 }
 
 TEST_F(CloseTest, SavePromptDecidesWhetherTheWindowCloses)

@@ -83,6 +83,67 @@ bool SettingsStore::setValue(const QString &section, const QString &name, const 
     return settings.status() == QSettings::NoError;
 }
 
+SettingsBatch::SettingsBatch(const QString &filePath)
+    : m_path(filePath), m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+SettingsBatch::~SettingsBatch() = default;
+
+std::optional<QString> SettingsBatch::value(const QString &section, const QString &name) const
+{
+    const QString group = findName(m_settings->childGroups(), section);
+    if (group.isEmpty())
+        return std::nullopt;
+    m_settings->beginGroup(group);
+    const QString key = findName(m_settings->childKeys(), name);
+    std::optional<QString> result;
+    if (!key.isEmpty())
+        result = variantText(m_settings->value(key));
+    m_settings->endGroup();
+    return result;
+}
+
+void SettingsBatch::setValue(const QString &section, const QString &name, const QString &text)
+{
+    if (section.isEmpty() || name.isEmpty())
+        return;
+    QString group = findName(m_settings->childGroups(), section);
+    if (group.isEmpty())
+        group = section;
+    m_settings->beginGroup(group);
+    QString key = findName(m_settings->childKeys(), name);
+    if (key.isEmpty())
+        key = name;
+    // An unchanged value writes nothing, so a save that changes nothing leaves the file alone.
+    if (!m_settings->contains(key) || variantText(m_settings->value(key)) != text) {
+        m_settings->setValue(key, text);
+        m_changed = true;
+    }
+    m_settings->endGroup();
+}
+
+bool SettingsBatch::commit(QString *reason)
+{
+    if (!m_changed)
+        return true;
+    m_changed = false;
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (reason)
+            *reason = QStringLiteral("The folder \"%1\" could not be created.")
+                          .arg(QDir::toNativeSeparators(info.absolutePath()));
+        return false;
+    }
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    if (reason)
+        *reason = QStringLiteral("The file \"%1\" could not be written.")
+                      .arg(QDir::toNativeSeparators(m_path));
+    return false;
+}
+
 bool SettingsStore::hasSection(const QString &section) const
 {
     if (!QFileInfo::exists(m_path))

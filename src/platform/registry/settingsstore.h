@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QSettings;
 
 class SettingsStore
 {
@@ -27,4 +30,27 @@ public:
 
 private:
     QString m_path;
+};
+
+// One pass over the settings file: it is read once, values set are kept in memory and
+// written together by commit() with one write of a temporary file and one rename. Names are
+// matched regardless of case, as by SettingsStore.
+class SettingsBatch
+{
+public:
+    explicit SettingsBatch(const QString &filePath = SettingsStore::filePath());
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch &) = delete;
+    SettingsBatch &operator=(const SettingsBatch &) = delete;
+
+    std::optional<QString> value(const QString &section, const QString &name) const;
+    void setValue(const QString &section, const QString &name, const QString &text);
+    // Writes the values set since the last commit (nothing when none was set). False when the
+    // file could not be written; `reason` then says why.
+    bool commit(QString *reason = nullptr);
+
+private:
+    QString m_path;
+    std::unique_ptr<QSettings> m_settings;
+    bool m_changed = false;
 };
