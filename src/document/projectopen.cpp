@@ -110,6 +110,11 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         LogDetail(QStringLiteral("LoadVDFFile error value: ") +
                   QString::number(loaded.ErrorNumber));
         LogDetail(QStringLiteral("LoadVDFFile error description: ") + loaded.ErrorText);
+        // A drawing written by a newer program gets the same message as a newer project.
+        if (document.FileErrorCode() == engine::FileError::NewerFormat) {
+            newerFormat = true;
+            return NewerFileFormat();
+        }
         return loaded;
     }
     // The new document has no selections yet: the working selection comes back.

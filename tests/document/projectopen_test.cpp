@@ -142,6 +142,14 @@ TEST_F(ProjectOpenTest, FileCasesGiveTheirMessageAndLeaveAnEmptyProject)
     ChangedSample("newer.vdf", [](engine::Document &d) {
         SetXpropValue(GetMainPropertyObject(d, "VERSIONINFOPROPERTIES"), "FILEVERSION", 1.21);
     });
+    // A drawing whose header says only a newer program can read it (format 3, reader 3).
+    QByteArray newerDrawing = bytes;
+    newerDrawing[8] = char(3);
+    newerDrawing[14] = char(3);
+    QFile newerEngine(m_work.filePath("newerengine.vdf"));
+    newerEngine.open(QIODevice::WriteOnly);
+    newerEngine.write(newerDrawing);
+    newerEngine.close();
     ChangedSample("noinventory.vdf", [](engine::Document &d) {
         d.DeleteFigure(GetMainPropertyObject(d, "SYMBOLDBINFOPROPERTIES"));
     });
@@ -159,6 +167,7 @@ TEST_F(ProjectOpenTest, FileCasesGiveTheirMessageAndLeaveAnEmptyProject)
         {"truncated.vdf", -3, "Error Loading File", "Error loading the project file."},
         {"foreign.vdf", -3, "Error Loading File", "Error loading the project file."},
         {"newer.vdf", -1, "Newer File Format", "newer version of the program"},
+        {"newerengine.vdf", -1, "Newer File Format", "newer version of the program"},
         {"noinventory.vdf", 91, "Error Loading File", "SYMBOLDBINFOPROPERTIES"},
     };
     for (const Case &c : cases) {
