@@ -186,7 +186,9 @@ ErrorResult SaveFileAtomically(const QString &path,
 {
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a failed write shows at once; a buffered one could fail in commit()'s
+    // flush and still replace the old file with a truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return DeviceResult(file, errno);
     const ErrorResult written = writer ? writer(file) : ErrorResult::success();
     if (!written.ok()) {

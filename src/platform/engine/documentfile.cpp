@@ -603,7 +603,9 @@ ErrorResult DocumentFile::write(const Document &doc, const QString &path)
         return failure(FileError::BadPath, QStringLiteral("The folder does not exist."));
     const QByteArray bytes = encode(doc);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a failed write shows at once; a buffered one could fail in commit()'s
+    // flush and still replace the old file with a truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(
             FileError::CannotCreate,
             QStringLiteral("The file could not be created (%1).").arg(file.errorString()));

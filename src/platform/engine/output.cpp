@@ -170,7 +170,9 @@ ErrorResult WriteImageFile(const QImage &image, const QString &path, int quality
             return ErrorResult::badInput(op + QStringLiteral(": the picture is too large."));
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a failed write shows at once; a buffered one could fail in commit()'s
+    // flush and still replace the old file with a truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ErrorResult::failure(int(file.error()) ? int(file.error()) : 1,
                                     op + QStringLiteral(": ") + file.errorString());
     bool written = false;
@@ -255,7 +257,9 @@ ErrorResult ExportRegionToPdf(const Document &document, const QString &path, con
 {
     const QString op = QStringLiteral("Save PDF \"%1\"").arg(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a failed write shows at once; a buffered one could fail in commit()'s
+    // flush and still replace the old file with a truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ErrorResult::failure(1, op + QStringLiteral(": ") + file.errorString());
     {
         QPdfWriter writer(&file);

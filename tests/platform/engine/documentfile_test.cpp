@@ -328,6 +328,30 @@ TEST_F(DocumentFileTest, MissingFilesAndFoldersGiveTheirCodes)
     EXPECT_FALSE(r.ok());
 }
 
+// A small drawing fits the file's write buffer: the failure must still be seen before the
+// new file replaces the old one.
+TEST_F(DocumentFileTest, FailedSaveOfASmallDrawingKeepsThePreviousFile)
+{
+    Document doc;
+    doc.AddFigure(CreateFigure(ObjectKind::Circle));
+    const QString path = dir.filePath(QStringLiteral("small.vdf"));
+    ASSERT_TRUE(doc.Save(path).ok());
+    const QByteArray before = readAll(path);
+    for (int i = 0; i < 20; ++i)
+        doc.AddFigure(CreateFigure(ObjectKind::Line))->setLabel(QStringLiteral("a few more"));
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() + 16);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const ErrorResult r = doc.Save(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(readAll(path), before);
+}
+
 TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFile)
 {
     Document doc;
