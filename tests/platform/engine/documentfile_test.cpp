@@ -328,6 +328,22 @@ TEST_F(DocumentFileTest, MissingFilesAndFoldersGiveTheirCodes)
     EXPECT_FALSE(r.ok());
 }
 
+// Saves with the file size limited to `limit` bytes, so the write fails part way whatever
+// the user's rights.
+static ErrorResult SaveUnderFileSizeLimit(Document &doc, const QString &path, qint64 limit)
+{
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(limit);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const ErrorResult r = doc.Save(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    return r;
+}
+
 // A small drawing fits the file's write buffer: the failure must still be seen before the
 // new file replaces the old one.
 TEST_F(DocumentFileTest, FailedSaveOfASmallDrawingKeepsThePreviousFile)
@@ -339,15 +355,7 @@ TEST_F(DocumentFileTest, FailedSaveOfASmallDrawingKeepsThePreviousFile)
     const QByteArray before = readAll(path);
     for (int i = 0; i < 20; ++i)
         doc.AddFigure(CreateFigure(ObjectKind::Line))->setLabel(QStringLiteral("a few more"));
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = rlim_t(before.size() + 16);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const ErrorResult r = doc.Save(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    const ErrorResult r = SaveUnderFileSizeLimit(doc, path, before.size() + 16);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(readAll(path), before);
 }
@@ -361,16 +369,7 @@ TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFile)
     const QByteArray before = readAll(path);
     for (int i = 0; i < 2000; ++i)
         doc.AddFigure(CreateFigure(ObjectKind::Line))->setLabel(QStringLiteral("grows the file"));
-    // A file size limit makes the write fail part way, whatever the user's rights.
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = rlim_t(before.size() + 1000);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const ErrorResult r = doc.Save(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    const ErrorResult r = SaveUnderFileSizeLimit(doc, path, before.size() + 1000);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("Saving the drawing")));
     EXPECT_NE(doc.FileErrorCode(), 0);
