@@ -6,6 +6,7 @@
 #include "platform/engine/spatialindex.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 namespace engine {
 
@@ -157,6 +158,22 @@ void Document::swapContents(Document &o)
         d->m_blocksPending.clear();
         d->m_blocksAllPending = false;
     }
+}
+
+QPointF Document::SnapPoint(const QPointF &point) const
+{
+    const SnapSettings &s = m_snap;
+    if (!s.on || !(s.spacing.x() > 0) || !(s.spacing.y() > 0) || !std::isfinite(s.spacing.x()) ||
+        !std::isfinite(s.spacing.y()) || !std::isfinite(s.angle) || !std::isfinite(s.base.x()) ||
+        !std::isfinite(s.base.y()) || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return point;
+    // Into the lattice's frame, round, and back.
+    const double c = std::cos(s.angle), sn = std::sin(s.angle);
+    const QPointF d = point - s.base;
+    const double u = d.x() * c + d.y() * sn, v = -d.x() * sn + d.y() * c;
+    const double su = std::round(u / s.spacing.x()) * s.spacing.x();
+    const double sv = std::round(v / s.spacing.y()) * s.spacing.y();
+    return s.base + QPointF(su * c - sv * sn, su * sn + sv * c);
 }
 
 Layer *Document::ActiveLayer()

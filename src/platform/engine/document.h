@@ -59,6 +59,18 @@ private:
     std::weak_ptr<Slot> m_slot;
 };
 
+// The document's snap: while on, the views' cursor point and event coordinates land on the
+// lattice of `spacing` turned by `angle` (radians) about `base`. Display state only:
+// switching it never sets the modified flag and is not saved.
+struct SnapSettings
+{
+    bool on = false;
+    QPointF spacing{1, 1};
+    QPointF base;
+    double angle = 0;
+    friend bool operator==(const SnapSettings &, const SnapSettings &) = default;
+};
+
 // Values new figures take when made through Document::CreateFigure.
 struct DocumentDefaults
 {
@@ -122,6 +134,12 @@ public:
     DocumentDefaults &defaults() { return m_defaults; }
     const DocumentDefaults &defaults() const { return m_defaults; }
     Layer *ActiveLayer(); // the layer new figures go onto (made when missing)
+
+    // --- Snap (display state: no modified flag, no revision) ------------------------------
+    const SnapSettings &snap() const { return m_snap; }
+    void setSnap(const SnapSettings &snap) { m_snap = snap; }
+    // The point snapped to the lattice when snap is on with usable values, else unchanged.
+    QPointF SnapPoint(const QPointF &point) const;
 
     // --- Figures -----------------------------------------------------------------------
     // A detached figure of a factory kind carrying the current defaults and active layer.
@@ -265,6 +283,7 @@ private:
     SelectionList m_selections;
     Palette m_palette;
     DocumentDefaults m_defaults;
+    SnapSettings m_snap;
     std::unique_ptr<SpatialIndex> m_index;
     mutable QSet<Figure *> m_indexPending; // figures whose box changed since the last query
     mutable bool m_indexAll = true;        // rebuild the whole index at the next query

@@ -370,6 +370,37 @@ bool PolylineFigure::moveGrip(int grip, double dx, double dy)
 {
     return setVertex(grip, vertex(grip) + QPointF(dx, dy));
 }
+int PolylineFigure::NearestSegment(const QPointF &point, double *distance) const
+{
+    const size_t n = m_vertices.size();
+    if (n < 2)
+        return -1;
+    const size_t segments = m_closed ? n : n - 1;
+    int best = -1;
+    double bestDistance = 0;
+    for (size_t i = 0; i < segments; ++i) {
+        const QPointF a = m_vertices[i].point, b = m_vertices[(i + 1) % n].point;
+        double d;
+        if (const auto arc = bulgeArc(a, b, m_vertices[i].bulge)) {
+            // On the arc's sweep: distance to the circle; else to the nearer end.
+            const double angle = GetAngle(arc->centre, point);
+            if (normalized(angle - arc->start) <= arc->sweep)
+                d = std::abs(Distance(arc->centre, point) - arc->radius);
+            else
+                d = std::min(Distance(point, a), Distance(point, b));
+        } else {
+            d = DistanceToSegment(point, a, b);
+        }
+        if (best < 0 || d < bestDistance) {
+            best = int(i);
+            bestDistance = d;
+        }
+    }
+    if (distance)
+        *distance = bestDistance;
+    return best;
+}
+
 std::vector<std::unique_ptr<Figure>> PolylineFigure::explodeSegments() const
 {
     std::vector<std::unique_ptr<Figure>> parts;

@@ -70,6 +70,9 @@ public:
     bool closed() const { return m_closed; }
     void setClosed(bool closed);
     bool moveGrip(int grip, double dx, double dy) override;
+    // The segment (from vertex i to i + 1, the closing one last) nearest the point, arcs
+    // measured as arcs; -1 with fewer than two vertices. `distance` gets its distance.
+    int NearestSegment(const QPointF &point, double *distance = nullptr) const;
 
     // The polyline as lines and arcs (detached figures with this one's common members).
     std::vector<std::unique_ptr<Figure>> explodeSegments() const;

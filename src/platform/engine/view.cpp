@@ -428,7 +428,7 @@ void DrawingView::setCursorFrom(const QPointF &pixel)
     const QPoint old = m_cursorPixel;
     const bool wasInside = m_cursorInside;
     m_cursorPixel = pixel.toPoint();
-    m_cursor = synced().pixelToWorld(pixel);
+    m_cursor = m_document->SnapPoint(synced().pixelToWorld(pixel));
     m_cursorInside = true;
     if (m_crosshairSize > 0) {
         QRegion region = crosshairRegion(m_cursorPixel);

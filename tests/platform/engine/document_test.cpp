@@ -553,3 +553,42 @@ TEST(DocumentDirtyArea, FlatBoxesOfStraightLinesAllCount)
     EXPECT_LE(area.top(), -3.0);
     EXPECT_GE(area.bottom(), 8.0);
 }
+
+TEST(DocumentSnap, PointsLandOnTheLatticeOrStayWhenSnapCannotApply)
+{
+    struct Case
+    {
+        const char *name;
+        SnapSettings snap;
+        QPointF in, out;
+    };
+    const double r30 = M_PI / 6;
+    SnapSettings on;
+    on.on = true;
+    on.spacing = {0.5, 0.25};
+    SnapSettings turned = on;
+    turned.spacing = {1, 1};
+    turned.angle = r30;
+    turned.base = {2, 3};
+    SnapSettings zero = on;
+    zero.spacing = {0, 1};
+    SnapSettings nan = on;
+    nan.angle = std::nan("");
+    const QPointF onLattice = QPointF(2, 3) + QPointF(std::cos(r30) * 2, std::sin(r30) * 2);
+    const Case cases[] = {
+        {"off", SnapSettings{}, {1.1, 2.2}, {1.1, 2.2}},
+        {"axis spacing", on, {1.3, 1.13}, {1.5, 1.25}},
+        {"negative side", on, {-0.2, -0.2}, {0, -0.25}},
+        {"turned about a base", turned, onLattice + QPointF(0.1, -0.05), onLattice},
+        {"zero spacing", zero, {1.3, 1.13}, {1.3, 1.13}},
+        {"angle not a number", nan, {1.3, 1.13}, {1.3, 1.13}},
+    };
+    for (const Case &c : cases) {
+        Document doc;
+        doc.setSnap(c.snap);
+        const QPointF got = doc.SnapPoint(c.in);
+        EXPECT_NEAR(got.x(), c.out.x(), 1e-9) << c.name;
+        EXPECT_NEAR(got.y(), c.out.y(), 1e-9) << c.name;
+        EXPECT_FALSE(doc.modified()) << c.name;
+    }
+}

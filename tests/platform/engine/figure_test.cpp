@@ -314,3 +314,28 @@ TEST(PaletteTest, IndexesAndBackgroundText)
     EXPECT_EQ(c.ColorIndex(), 12);
     EXPECT_FALSE(c.setText(QStringLiteral("257")));
 }
+
+TEST(PolylineSegments, TheNearestSegmentMeasuresArcsAsArcs)
+{
+    PolylineFigure poly;
+    int segment = 0;
+    EXPECT_EQ(poly.NearestSegment({0, 0}), -1) << "no vertices";
+    poly.appendVertex({0, 0});
+    EXPECT_EQ(poly.NearestSegment({0, 0}), -1) << "one vertex";
+    // (0,0) -> (10,0) bulging by a half circle below (bulge 1: clockwise from the left),
+    // then (10,0) -> (10,10) straight.
+    poly.appendVertex({10, 0});
+    poly.appendVertex({10, 10});
+    poly.SetBulge(0, 1);
+    double d = -1;
+    // Just outside the half circle, which passes 5 below the chord's middle.
+    EXPECT_EQ(poly.NearestSegment({6, -4.9}, &d), 0);
+    EXPECT_NEAR(d, std::hypot(1, 4.9) - 5, 1e-9);
+    EXPECT_EQ(poly.NearestSegment({9, 5}, &d), 1);
+    EXPECT_NEAR(d, 1, 1e-9);
+    // Above the chord: not on the arc's sweep, so the nearer end counts.
+    EXPECT_EQ(poly.NearestSegment({2, 0.5}, &d), 0);
+    EXPECT_NEAR(d, std::hypot(2, 0.5), 1e-9);
+    poly.setClosed(true);
+    EXPECT_EQ(poly.NearestSegment({4, 6}), 2) << "the closing segment";
+}

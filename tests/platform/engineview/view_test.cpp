@@ -95,6 +95,37 @@ TEST_F(ViewFixture, MouseEventsArriveInDrawingUnitsWithButtonAndShift)
     EXPECT_EQ(view.CursorPoint(), QPointF(-4, 1)) << "the double click's position";
 }
 
+TEST_F(ViewFixture, DocumentSnapMovesEventPointsOntoItsTurnedLattice)
+{
+    std::vector<Event> downs;
+    QObject::connect(&view, &DrawingView::MouseDown, [&](int b, int s, double x, double y, bool &) {
+        downs.push_back({b, s, x, y});
+    });
+    const quint64 revision = view.document().revision();
+    view.document().setModified(false);
+    engine::SnapSettings snap;
+    snap.on = true;
+    snap.spacing = QPointF(2, 2);
+    snap.base = QPointF(1, 1);
+    view.document().setSnap(snap);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 50)); // (5, 5)
+    snap.angle = M_PI / 2; // a quarter turn maps the square lattice onto itself
+    view.document().setSnap(snap);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(112, 38)); // (6.2, 6.2)
+    snap.on = false;
+    view.document().setSnap(snap);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(112, 38));
+
+    ASSERT_EQ(downs.size(), 3u);
+    EXPECT_NEAR(downs[0].x, 5, 1e-9);
+    EXPECT_NEAR(downs[0].y, 5, 1e-9);
+    EXPECT_NEAR(downs[1].x, 7, 1e-9);
+    EXPECT_NEAR(downs[1].y, 7, 1e-9);
+    EXPECT_NEAR(downs[2].x, 6.2, 1e-9);
+    EXPECT_FALSE(view.document().modified()) << "snap is display state";
+    EXPECT_EQ(view.document().revision(), revision);
+}
+
 TEST_F(ViewFixture, WheelZoomsAboutTheCursorUnlessCancelled)
 {
     bool cancelNext = true;
