@@ -38,3 +38,5 @@ void SavePageView(int32_t category)
     const QPointF centre = view->ViewCenter();
     PageModel().PageViews[size_t(category)] = {centre.x(), centre.y(), view->ViewSize()};
 }
+
+void ExecuteZoomCommand(int32_t) {}

@@ -17,3 +17,6 @@ void RedrawCanvas();
 // When category is not 0, stores the canvas's current centre and view size as
 // PageModel().PageViews[category].
 void SavePageView(int32_t category);
+
+// The Zoom menu and toolbar commands (147 to 151) on the canvas.
+void ExecuteZoomCommand(int32_t command);

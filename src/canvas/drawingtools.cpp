@@ -2,6 +2,12 @@
 // subsystem (docs/pending.md).
 #include "canvas/drawingtools.h"
 
+DrawingToolState &ActiveDrawingTool()
+{
+    static DrawingToolState state;
+    return state;
+}
+
 void InitializeDrawingToolValues() {}
 
 void LoadPenStyleTable() {}

@@ -23,3 +23,38 @@ void AlignTop() {}
 void AlignBottom() {}
 void InsertGraphicObject() {}
 void ExplodeGraphicObject() {}
+
+int32_t WorkingSelectionCount()
+{
+    return 0;
+}
+bool CanUndo()
+{
+    return false;
+}
+bool CanRedo()
+{
+    return false;
+}
+QString UndoStepCaption()
+{
+    return {};
+}
+QString RedoStepCaption()
+{
+    return {};
+}
+bool CopyDrawingHasFigures()
+{
+    return false;
+}
+std::function<void()> &EditStateChangedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+void NotifyEditStateChanged()
+{
+    if (EditStateChangedHook())
+        EditStateChangedHook()();
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // The number of steps that can be undone.
 int32_t &UndoStepPosition();
@@ -25,3 +26,18 @@ void AlignTop();
 void AlignBottom();
 void InsertGraphicObject();
 void ExplodeGraphicObject();
+
+// --- What the command states read of the editing state ----------------------------------
+// Figures in the working selection of the canvas.
+int32_t WorkingSelectionCount();
+// Whether Undo and Redo can act, and the step each would act on ("" when none).
+bool CanUndo();
+bool CanRedo();
+QString UndoStepCaption();
+QString RedoStepCaption();
+// Whether the copy drawing holds something to paste.
+bool CopyDrawingHasFigures();
+// Called after every change of the working selection, the undo history or the copy
+// drawing; the main window fills it to recompute its command states.
+std::function<void()> &EditStateChangedHook();
+void NotifyEditStateChanged();
