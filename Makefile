@@ -7,6 +7,8 @@ FUZZ_DIR    := build/fuzz
 FUZZ_TIME   ?= 600
 GENERATOR   := -G Ninja
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Paths inside the checkout hash relative to it, so clones and worktrees share cached objects.
+export CCACHE_BASEDIR := $(CURDIR)
 
 .PHONY: deps run build test bench fuzz format clean
 
