@@ -6,13 +6,16 @@
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxmaintenance.h"
+#include "canvas/textboxselection.h"
 #include "core/startup.h"
 #include "document/pageselector.h"
 #include "document/project.h"
+#include "document/projectdocument.h"
 #include "document/projectfiles.h"
 #include "document/projecthooks.h"
 #include "document/projectinfo.h"
 #include "document/recentfiles.h"
+#include "editing/canvasediting.h"
 #include "editing/selectionhistory.h"
 #include "inventory/inventorystartup.h"
 #include "inventory/projectinventory.h"
@@ -121,8 +124,12 @@ void InstallProjectLifecycle()
     h.SelectionToSetupCode = SelectionToSetupCode;
     h.SelectFloorPlanTreeNode = SelectFloorPlanTreeNode;
     h.UpdateEditCommandStates = UpdateEditCommandStates;
-    h.RefreshSelectionTextBoxes = RefreshSelectionTextBoxes;
-    h.AddObjectToSelectionSet = AddObjectToSelectionSet;
+    h.RefreshSelectionTextBoxes = [](const QString &selection, bool redraw) {
+        RefreshSelectionTextBoxes(selection, redraw);
+    };
+    h.AddObjectToSelectionSet = [](engine::Figure *figure, const QString &selection) {
+        AddObjectToSelectionSet(ProjectDocument(), figure, selection);
+    };
     h.ChangeDrawOrder = ChangeDrawOrder;
     h.GetVisibleRulerSetting = GetVisibleRulerSetting;
     h.SetVisibleRuler = SetVisibleRuler;
@@ -151,8 +158,17 @@ void InstallProjectLifecycle()
 
 } // namespace
 
+static void InstallEditingHooks()
+{
+    InstallCanvasEditingServices();
+    SelectionChangeSteps &steps = SelectionChangeHooks();
+    steps.SelectionToSetupCode = SelectionToSetupCode;
+    steps.SetupPropertiesWindow = SetupPropertiesWindow;
+}
+
 void InstallProgramHooks()
 {
     InstallStartupSteps();
     InstallProjectLifecycle();
+    InstallEditingHooks();
 }

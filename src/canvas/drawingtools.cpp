@@ -1,5 +1,5 @@
-// The drawing tools: their start values, pen styles, cursor and keyboard monitoring. Waits for its
-// subsystem (docs/pending.md).
+// The drawing tools: their start values, pen styles and cursor. Wait for their subsystem
+// (docs/pending.md); the keyboard monitoring switch lives with the key hook (keyhook.cpp).
 #include "canvas/drawingtools.h"
 
 DrawingToolState &ActiveDrawingTool()
@@ -15,5 +15,3 @@ void LoadPenStyleTable() {}
 void InitializeDrawingToolCursor() {}
 
 void SetScaleRatioCalculatorCaption(bool) {}
-
-void SetKeyboardHookMonitoring(int32_t) {}

@@ -33,4 +33,3 @@ int32_t CleanProjectFigures(engine::Document &document, QStringList *removed)
     }
     return int32_t(doomed.size());
 }
-void RefreshSelectionTextBoxes(const QString &, bool) {}

@@ -13,4 +13,3 @@ class Document;
 // 1 to 3 (texts follow the text boxes' own rule) and returns how many; the handle and Label
 // of each deleted figure go into `removed`.
 int32_t CleanProjectFigures(engine::Document &document, QStringList *removed = nullptr);
-void RefreshSelectionTextBoxes(const QString &selectionName, bool redraw);

@@ -1,16 +1,50 @@
-// Undo, selection, clipboard, alignment and graphic-object commands: placeholders until
-// selection and editing are built.
+// Undo, selection, clipboard, alignment and graphic-object commands as the command handler
+// calls them, and the editing state the command states read. Copy, paste, delete, align and
+// graphic objects wait for their part of editing.
 #include "editing/editcommands.h"
 
+#include "canvas/drawingtools.h"
+#include "canvas/textboxselection.h"
+#include "core/hooks.h"
+#include "document/categorylayers.h"
 #include "document/project.h"
+#include "document/projectdocument.h"
+#include "editing/selection.h"
+#include "editing/undohistory.h"
+#include "platform/engine/document.h"
 
 int32_t &UndoStepPosition()
 {
     return CurrentProject().UndoStepPosition;
 }
 
-void UndoRedo(int32_t, int32_t) {}
-void SelectAll(bool, const QString &) {}
+void SelectAll(bool currentLayerOnly, const QString &filter)
+{
+    engine::Document &doc = ProjectDocument();
+    const QRectF extents = doc.Extents();
+    ClearSelection(1);
+    CallHook(SelectAllHooks().EndCurrentTool);
+    const TreeSelection tree = CurrentTreeSelection();
+    QStringList layers;
+    if (currentLayerOnly) {
+        layers << GetCategoryLayerName(tree.Category, tree.SubCategory);
+    } else {
+        layers << GetCategoryLayerName(tree.Category, 0);
+        if (tree.Category == 1)
+            for (int32_t sub = 1; sub <= 5; ++sub)
+                layers << GetCategoryLayerName(1, sub);
+    }
+    if (!extents.isEmpty() || extents.width() > 0 || extents.height() > 0)
+        SelectInWindow(doc, layers, QStringLiteral("C"), extents.left(), extents.top(),
+                       extents.right(), extents.bottom(), filter, QStringLiteral("0"));
+    RunSelectionChangeSteps(tree.Category, tree.SubCategory, 0);
+}
+
+SelectAllSteps &SelectAllHooks()
+{
+    static SelectAllSteps steps;
+    return steps;
+}
 int32_t CopySelection(const QString &)
 {
     return 0;
@@ -26,23 +60,23 @@ void ExplodeGraphicObject() {}
 
 int32_t WorkingSelectionCount()
 {
-    return 0;
+    return CountSelectionItems(ProjectDocument(), QStringLiteral("0"));
 }
 bool CanUndo()
 {
-    return false;
+    return UndoableStepCount() > 0;
 }
 bool CanRedo()
 {
-    return false;
+    return RedoableStepCount() > 0;
 }
 QString UndoStepCaption()
 {
-    return {};
+    return UndoStepCaptionText();
 }
 QString RedoStepCaption()
 {
-    return {};
+    return RedoStepCaptionText();
 }
 bool CopyDrawingHasFigures()
 {

@@ -1,5 +1,5 @@
 // Undo, selection, clipboard, alignment and graphic-object commands, as the command handler
-// calls them. Until selection and editing are built they do nothing.
+// calls them, and the editing state the command states read.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,12 @@ void UndoRedo(int32_t step, int32_t direction);
 // Selects every figure of the current page category (or of the current layer only) that
 // matches the filter text (empty: all).
 void SelectAll(bool currentLayerOnly, const QString &filter);
+// What Select All calls of the drawing tools (a later layer fills it).
+struct SelectAllSteps
+{
+    std::function<void()> EndCurrentTool;
+};
+SelectAllSteps &SelectAllHooks();
 // Copies the figures of the named selection of the canvas into the copy drawing; returns how
 // many were copied (0 when the copy was refused).
 int32_t CopySelection(const QString &selectionName);

@@ -1,6 +1,9 @@
 // Selection sets, draw order and the undo history, as opening and resetting a project use them.
 #pragma once
 
+#include "editing/selection.h"
+#include "editing/undohistory.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -9,6 +12,4 @@ class Document;
 class Figure;
 } // namespace engine
 
-void ResetUndoHistory();
-void AddObjectToSelectionSet(engine::Figure *figure, const QString &selectionName);
 void ChangeDrawOrder(engine::Document &document, int32_t mode, const QString &selectionName);

@@ -2,7 +2,9 @@
 // and shows it.
 #include "mainwindow/frmmain.h"
 
+#include "canvas/canvasinput.h"
 #include "canvas/canvasviews.h"
+#include "canvas/keyhook.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
@@ -71,6 +73,9 @@ engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
     canvas->setObjectName(QStringLiteral("VDPro1"));
     canvas->setFocusPolicy(Qt::StrongFocus);
     SetCanvasView(canvas);
+    ConnectCanvasInputHandlers(canvas);
+    InstallCanvasKeyHook(canvas);
+    CanvasInput().MainMenuExecute = [this](int32_t id) { MainMenuExecute(id); };
     return canvas;
 }
 

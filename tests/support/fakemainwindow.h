@@ -5,6 +5,7 @@
 #include "core/mainwindowinterface.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 
 namespace testsupport {
@@ -34,7 +35,7 @@ public:
     void ShowSnapStatus(bool) override {}
     void ShowScaleRatio(double first, double second) override { ScaleRatio = {first, second}; }
     void ClearStatusPanes() override { ++StatusClears; }
-    void ShowProgress(const QString &, double) override {}
+    void ShowProgress(const QString &caption, double) override { ProgressCaptions.append(caption); }
     void StepProgress(bool) override {}
     void HideProgress() override {}
     bool HasCommand(int32_t id) const override { return Captions.count(id) > 0; }
@@ -67,6 +68,7 @@ public:
     QString WindowCaption;
     std::pair<double, double> ScaleRatio{0.0, 0.0};
     int StatusClears = 0;
+    QStringList ProgressCaptions; // each ShowProgress caption, in order
     std::map<int32_t, bool> CommandEnabled, CommandVisible, CommandChecked;
     std::map<int32_t, QString> Captions;
     std::map<MainWindowPane, bool> Panes;

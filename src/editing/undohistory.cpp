@@ -1,0 +1,486 @@
+// The undo history: recording the two halves of each step, trimming by count and memory,
+// and driving undo and redo.
+#include "editing/undohistory.h"
+
+#include "canvas/canvasviews.h"
+#include "core/activitylog.h"
+#include "core/hooks.h"
+#include "core/mainwindowinterface.h"
+#include "core/messagebox.h"
+#include "core/registry.h"
+#include "core/textroutines.h"
+#include "document/project.h"
+#include "document/projectdocument.h"
+#include "editing/editcommands.h"
+#include "editing/selection.h"
+#include "editing/undorestore.h"
+#include "platform/engine/document.h"
+#include "platform/helper/klvdll.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString UrlDelimiter = QString(QChar(127));
+
+int32_t StepCount()
+{
+    return int32_t(UndoHistory().Steps.size() / 2);
+}
+
+// The record index at which half `half` (0-based) begins, or where it would begin.
+int32_t HalfStart(int32_t half)
+{
+    const UndoHistoryState &h = UndoHistory();
+    for (size_t i = size_t(half); i < h.Steps.size(); ++i)
+        if (h.Steps[i].FirstRecord >= 0)
+            return h.Steps[i].FirstRecord;
+    return int32_t(h.Records.size());
+}
+
+void DropRecordsFrom(int32_t index)
+{
+    UndoHistoryState &h = UndoHistory();
+    while (int32_t(h.Records.size()) > index) {
+        h.RecordBytes -= h.Records.back().bytes();
+        h.Records.pop_back();
+    }
+}
+
+// Drops the oldest complete step with its records.
+void DropOldestStep()
+{
+    UndoHistoryState &h = UndoHistory();
+    if (h.Steps.size() < 2)
+        return;
+    const int32_t r = HalfStart(2);
+    for (int32_t i = 0; i < r; ++i) {
+        h.RecordBytes -= h.Records.front().bytes();
+        h.Records.pop_front();
+    }
+    h.Steps.erase(h.Steps.begin(), h.Steps.begin() + 2);
+    for (UndoStepEntry &e : h.Steps)
+        if (e.FirstRecord >= 0)
+            e.FirstRecord -= r;
+    int32_t &position = UndoStepPosition();
+    position = std::max(0, position - 1);
+}
+
+void RefreshUndoCaptions()
+{
+    UndoHistoryState &h = UndoHistory();
+    const int32_t position = UndoStepPosition();
+    h.UndoCaption = position < 1
+                        ? QStringLiteral("Undo")
+                        : QStringLiteral("Undo ") + h.Steps[size_t(2 * position - 2)].Caption;
+    if (h.Steps.size() % 2 == 1)
+        h.UndoCaption = QStringLiteral("Undo ") + h.Steps.back().Caption;
+    h.RedoCaption = position < StepCount()
+                        ? QStringLiteral("Redo ") + h.Steps[size_t(2 * position)].Caption
+                        : QStringLiteral("Redo");
+    if (MainWindowInterface *w = CurrentMainWindow()) {
+        w->SetCommandCaption(124, h.UndoCaption);
+        w->SetCommandCaption(125, h.RedoCaption);
+    }
+}
+
+// The records of half `half` (0-based) as pointers.
+std::vector<const UndoRecord *> HalfRecords(int32_t half)
+{
+    std::vector<const UndoRecord *> out;
+    const UndoHistoryState &h = UndoHistory();
+    const UndoStepEntry &e = h.Steps[size_t(half)];
+    if (e.FirstRecord < 0)
+        return out;
+    const int32_t group = h.Records[size_t(e.FirstRecord)].GroupId;
+    for (size_t i = size_t(e.FirstRecord); i < h.Records.size() && h.Records[i].GroupId == group;
+         ++i)
+        out.push_back(&h.Records[i]);
+    return out;
+}
+
+// A change step whose after half equals its before half changed nothing: it goes.
+bool CompletedStepChangedNothing()
+{
+    const UndoHistoryState &h = UndoHistory();
+    const int32_t n = int32_t(h.Steps.size());
+    if (n < 2 || n % 2 != 0 || h.Steps[size_t(n - 2)].Kind != UndoKind::Changed)
+        return false;
+    const auto before = HalfRecords(n - 2), after = HalfRecords(n - 1);
+    if (before.size() != after.size())
+        return false;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i]->RecordKind != after[i]->RecordKind ||
+            before[i]->Figure != after[i]->Figure || before[i]->Text != after[i]->Text)
+            return false;
+    return true;
+}
+
+// Opens a half step: cuts the redo part, trims, appends the entry.
+int32_t OpenHalfStep(const QString &caption, int32_t kind, int32_t groupId)
+{
+    UndoHistoryState &h = UndoHistory();
+    int32_t &position = UndoStepPosition();
+    if (position < StepCount()) {
+        DropRecordsFrom(HalfStart(2 * position));
+        h.Steps.resize(size_t(2 * position));
+    }
+    if (h.Steps.size() % 2 == 0)
+        TrimUndoHistory();
+    UndoStepEntry e;
+    e.Caption = caption;
+    e.Kind = kind;
+    e.GroupId = groupId < 1 ? GetUniqueTickCount() : groupId;
+    h.Steps.push_back(e);
+    position = StepCount();
+    return e.GroupId;
+}
+
+// After the capture: an empty change step goes; past the memory ceiling the oldest steps go.
+void CloseHalfStep()
+{
+    UndoHistoryState &h = UndoHistory();
+    if (h.Steps.size() % 2 == 0) {
+        if (CompletedStepChangedNothing()) {
+            DropRecordsFrom(HalfStart(int32_t(h.Steps.size()) - 2));
+            h.Steps.resize(h.Steps.size() - 2);
+            UndoStepPosition() = StepCount();
+        }
+        const qint64 limit = EffectiveUndoMemoryLimit();
+        while (h.RecordBytes > limit && StepCount() > 1)
+            DropOldestStep();
+    }
+    RefreshUndoCaptions();
+    NotifyEditStateChanged();
+}
+
+void CaptureInto(engine::Figure *figure, int32_t groupId)
+{
+    UndoRecord record;
+    if (!CaptureUndoRecord(figure, groupId, record).ok())
+        return;
+    const int32_t index = AppendUndoRecord(record);
+    UndoStepEntry &e = UndoHistory().Steps.back();
+    if (e.FirstRecord < 0)
+        e.FirstRecord = index;
+}
+
+QString StepCaption(const QString &what)
+{
+    const TreeSelection &tree = CurrentTreeSelection();
+    return what + QStringLiteral(" (") +
+           GETDESCRIPTIONFORCATEGORYTYPE(tree.Category, tree.SubCategory) + QStringLiteral(")");
+}
+
+// A text box's parts in the order background, frame, primary, line texts.
+std::vector<engine::Figure *> TextBoxParts(engine::Figure *primary)
+{
+    std::vector<engine::Figure *> parts;
+    engine::Document *doc = primary->document();
+    if (!doc)
+        return {primary};
+    const QString url = primary->url();
+    for (int32_t field : {7, 2})
+        if (engine::Figure *f = doc->FindFromHandle(GetDelimitedField(url, field, UrlDelimiter)))
+            parts.push_back(f);
+    parts.push_back(primary);
+    const QStringList lines = GetDelimitedField(url, 6, UrlDelimiter).split(QLatin1Char(','));
+    for (const QString &h : lines)
+        if (engine::Figure *f = doc->FindFromHandle(h.trimmed()); f && f != primary)
+            parts.push_back(f);
+    return parts;
+}
+
+} // namespace
+
+qint64 UndoRecord::bytes() const
+{
+    return qint64(sizeof(UndoRecord)) + Figure.data.size() +
+           2 * (TypeName.size() + Handle.size() + Figure.handle.size() + Figure.block.size() +
+                Text.size() + KeyName.size());
+}
+
+UndoHistoryState &UndoHistory()
+{
+    static UndoHistoryState state;
+    return state;
+}
+
+int32_t &UndoStepLimit()
+{
+    static int32_t limit = 25;
+    return limit;
+}
+
+qint64 &UndoMemoryLimitBytes()
+{
+    static qint64 bytes = 0;
+    return bytes;
+}
+
+qint64 EffectiveUndoMemoryLimit()
+{
+    if (UndoMemoryLimitBytes() > 0)
+        return UndoMemoryLimitBytes();
+    bool ok = false;
+    const qint64 mb =
+        ReadRegistryValue(QStringLiteral("Settings"), QStringLiteral("Undo Memory Limit MB"), 512)
+            .toLongLong(&ok);
+    return (ok && mb > 0 ? mb : 512) * 1024 * 1024;
+}
+
+UndoHooks &UndoRestoreHooks()
+{
+    static UndoHooks hooks;
+    return hooks;
+}
+
+int32_t GetUniqueTickCount()
+{
+    static int32_t last = 0;
+    last = last >= 0x7fffffff ? 1 : last + 1;
+    return last;
+}
+
+ErrorResult CaptureUndoRecord(engine::Figure *figure, int32_t groupId, UndoRecord &record)
+{
+    record = UndoRecord();
+    record.RecordKind = 1;
+    record.GroupId = groupId;
+    if (!figure)
+        return ErrorResult::badInput(QStringLiteral("Recording an undo step: no figure."));
+    if (figure->kind() == engine::ObjectKind::Polyline) {
+        // A wire still carrying the drawing tool's code becomes a wire for good.
+        QString label = figure->Label();
+        const QString code = GetDelimitedField(label, 3, QStringLiteral(",")).trimmed();
+        if (code == QLatin1String("-14") || code == QLatin1String("-13") ||
+            code == QLatin1String("-12")) {
+            ReplaceDelimitedField(label, 3, QStringLiteral("254"), QStringLiteral(","));
+            figure->setLabel(label);
+        }
+    }
+    record.TypeName = figure->Type();
+    record.Handle = figure->handle();
+    record.Figure = figure->record();
+    return ErrorResult::success();
+}
+
+int32_t AppendUndoRecord(const UndoRecord &record)
+{
+    UndoHistoryState &h = UndoHistory();
+    h.Records.push_back(record);
+    h.RecordBytes += record.bytes();
+    return int32_t(h.Records.size()) - 1;
+}
+
+int32_t AddUndoStep(const QString &what, int32_t kind, engine::Figure *figure, int32_t &groupId)
+{
+    groupId = OpenHalfStep(StepCaption(what), kind, groupId);
+    if (figure) {
+        if (ISOBJECTPARTOFTEXTBOX(figure->url()) > 1) {
+            // A part stands for its whole text box, so undo gives all of it back.
+            if (engine::Document *doc = figure->document())
+                if (engine::Figure *p =
+                        doc->FindFromHandle(GetDelimitedField(figure->url(), 2, UrlDelimiter));
+                    p && ISOBJECTPARTOFTEXTBOX(p->url()) == 1)
+                    figure = p;
+        }
+        if (ISOBJECTPARTOFTEXTBOX(figure->url()) == 1) {
+            for (engine::Figure *part : TextBoxParts(figure))
+                CaptureInto(part, groupId);
+        } else {
+            CaptureInto(figure, groupId);
+        }
+    }
+    CloseHalfStep();
+    return groupId;
+}
+
+int32_t AddFiguresUndoStep(const QString &what, int32_t kind,
+                           const std::vector<engine::Figure *> &figures)
+{
+    const int32_t groupId = OpenHalfStep(StepCaption(what).trimmed(), kind, 0);
+    for (engine::Figure *f : figures)
+        CaptureInto(f, groupId);
+    CloseHalfStep();
+    return groupId;
+}
+
+int32_t AddSelectionUndoStep(const QString &what, int32_t kind, engine::Selection *selection)
+{
+    std::vector<engine::Figure *> figures;
+    if (selection) {
+        figures.reserve(size_t(selection->count()));
+        for (int i = 0; i < selection->count(); ++i)
+            figures.push_back(selection->item(i));
+    }
+    return AddFiguresUndoStep(what, kind, figures);
+}
+
+void TrimUndoHistory()
+{
+    while (StepCount() >= std::max(1, UndoStepLimit()))
+        DropOldestStep();
+}
+
+void ResetUndoHistory()
+{
+    UndoHistoryState &h = UndoHistory();
+    h.Steps.clear();
+    h.Records.clear();
+    h.RecordBytes = 0;
+    UndoStepPosition() = 0;
+    RefreshUndoCaptions();
+    NotifyEditStateChanged();
+}
+
+void DropLastUndoEntry()
+{
+    UndoHistoryState &h = UndoHistory();
+    if (h.Steps.empty())
+        return;
+    h.Steps.pop_back();
+    UndoStepPosition() = StepCount();
+    RefreshUndoCaptions();
+    NotifyEditStateChanged();
+}
+
+void DropNewestUndoGroup()
+{
+    UndoHistoryState &h = UndoHistory();
+    if (h.Records.empty())
+        return;
+    const int32_t group = h.Records.back().GroupId;
+    while (!h.Records.empty() && h.Records.back().GroupId == group) {
+        h.RecordBytes -= h.Records.back().bytes();
+        h.Records.pop_back();
+    }
+    for (UndoStepEntry &e : h.Steps)
+        if (e.FirstRecord >= int32_t(h.Records.size()))
+            e.FirstRecord = -1;
+}
+
+int32_t GetUndoStepRecordCount(int32_t half)
+{
+    const UndoHistoryState &h = UndoHistory();
+    if (half < 0 || half >= int32_t(h.Steps.size()) || h.Steps[size_t(half)].FirstRecord < 0)
+        return 0;
+    return HalfStart(half + 1) - h.Steps[size_t(half)].FirstRecord;
+}
+
+void ReplaceUndoHandle(const QString &oldHandle, const QString &newHandle)
+{
+    if (oldHandle == newHandle)
+        return;
+    for (UndoRecord &r : UndoHistory().Records)
+        if (r.Handle == oldHandle) {
+            r.Handle = newHandle;
+            r.Figure.handle = newHandle;
+        }
+}
+
+void SetUndoRecordUrlField(const QString &handle, int32_t field, const QString &value)
+{
+    engine::Document scratch;
+    for (UndoRecord &r : UndoHistory().Records) {
+        if (r.RecordKind != 1 || r.Handle != handle)
+            continue;
+        // The url lives inside the record's encoding: change it on a detached copy.
+        std::unique_ptr<engine::Figure> f = engine::CreateFigure(r.Figure.kind);
+        if (!f || !f->restore(r.Figure).ok())
+            continue;
+        QString url = f->url();
+        SetDelimitedField(url, field, value, UrlDelimiter);
+        f->setUrl(url);
+        engine::FigureRecord updated = f->record();
+        r.Figure.data = updated.data;
+    }
+}
+
+QString GetObjectKindText(engine::Figure *figure)
+{
+    if (!figure)
+        return {};
+    if (ISOBJECTPARTOFTEXTBOX(figure->url()) != 0)
+        return QStringLiteral("Text Box");
+    if (ISOBJECTAWALL(figure->Label()) != 0)
+        return QStringLiteral("Wall");
+    for (const ProjectFigureRef &ruler : RulerInserts())
+        if (!ruler.handle().isEmpty() && ruler.handle() == figure->handle())
+            return QStringLiteral("Ruler");
+    return GetDelimitedField(figure->Label(), 13, QStringLiteral(","));
+}
+
+int32_t UndoableStepCount()
+{
+    return UndoHistory().Steps.size() % 2 ? 0 : UndoStepPosition();
+}
+
+int32_t RedoableStepCount()
+{
+    return UndoHistory().Steps.size() % 2 ? 0 : StepCount() - UndoStepPosition();
+}
+
+QString UndoStepCaptionText()
+{
+    const int32_t position = UndoStepPosition();
+    return UndoableStepCount() > 0 ? UndoHistory().Steps[size_t(2 * position - 2)].Caption
+                                   : QString();
+}
+
+QString RedoStepCaptionText()
+{
+    const int32_t position = UndoStepPosition();
+    return RedoableStepCount() > 0 ? UndoHistory().Steps[size_t(2 * position)].Caption : QString();
+}
+
+void UndoRedo(int32_t step, int32_t direction)
+{
+    UndoHistoryState &h = UndoHistory();
+    if (h.Steps.size() % 2 != 0)
+        return; // a step is being recorded
+    if ((direction == 0 && (step < 1 || step > StepCount())) ||
+        (direction == 1 && (step < 1 || step > StepCount())))
+        return;
+    const bool wasEnabled = !CurrentMainWindow() || CurrentMainWindow()->WindowEnabled();
+    SetMainWindowEnabled(false);
+    CallHook(UndoRestoreHooks().EndCurrentTool);
+
+    const QString handles = GetSelectionHandleList(QStringLiteral("0"));
+    ClearSelection(0);
+    CallHook(UndoRestoreHooks().SetupPropertiesFromTreeNode);
+
+    const int32_t half = 2 * (step - 1) + direction;
+    const UndoStepEntry entry = h.Steps[size_t(half)];
+    const std::vector<const UndoRecord *> records = HalfRecords(half);
+    const bool progress = records.size() > 20;
+    if (progress)
+        ShowProgressBar(QStringLiteral("Restoring ") + entry.Caption + QStringLiteral("..."),
+                        std::min(100.0, 100.0 / double(records.size())));
+    QStringList failures, touched;
+    RestoreUndoHalfStep(ProjectDocument(), records, direction, entry.Kind, &failures, &touched,
+                        progress ? std::function<void()>([] { StepProgressBar(false); })
+                                 : std::function<void()>());
+
+    UndoStepPosition() += direction == 0 ? -1 : 1;
+    AddHandlesToSelection(handles, QStringLiteral("0"));
+    RefreshUndoCaptions();
+    CallHook(UndoRestoreHooks().RecountCircuits, touched);
+    RedrawCanvas();
+    if (progress)
+        HideProgressBar();
+    SetMainWindowEnabled(wasEnabled);
+    if (!failures.isEmpty()) {
+        const QString title = direction == 0 ? QStringLiteral("Undo") : QStringLiteral("Redo");
+        const QString text = QStringLiteral("%1 of \"%2\" could not restore %3 of %4 records; "
+                                            "the others were restored:\n\n%5")
+                                 .arg(title, entry.Caption)
+                                 .arg(failures.size())
+                                 .arg(records.size())
+                                 .arg(failures.mid(0, 10).join(QLatin1Char('\n')));
+        WriteActivityLog(1,
+                         title + QStringLiteral(" Error: ") + failures.join(QStringLiteral("; ")));
+        ShowMessage(text, MsgFlags::Exclamation, title + QStringLiteral(" Error"));
+    }
+    NotifyEditStateChanged();
+}

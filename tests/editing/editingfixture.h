@@ -1,0 +1,114 @@
+// A fresh project, a fake main window and a private home for the editing tests, with makers of
+// every figure kind the undo history must give back whole.
+#pragma once
+
+#include "core/messagebox.h"
+#include "document/project.h"
+#include "document/projectdocument.h"
+#include "editing/selection.h"
+#include "editing/undohistory.h"
+#include "platform/engine/document.h"
+#include "support/fakemainwindow.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace editingtest {
+
+// Texts that the records must keep byte for byte.
+inline QString Awkward()
+{
+    return QStringLiteral("a,b;c") + QChar(127) + QStringLiteral("d") + QChar(255);
+}
+
+// Answers every message box with its first button and keeps its text.
+class MessageAnswerer
+{
+public:
+    MessageAnswerer()
+    {
+        SetUseOwnMessageBox(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
+            if (!box || box->Command1.isEmpty())
+                return;
+            Texts.append(box->Text1->text());
+            QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+        });
+        m_timer.start(5);
+    }
+    QStringList Texts;
+
+private:
+    QTimer m_timer;
+};
+
+class EditingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CurrentProject().Reset();
+        ResetUndoHistory();
+        CurrentTreeSelection() = TreeSelection();
+        UndoMemoryLimitBytes() = 0;
+        UndoStepLimit() = 25;
+    }
+    void TearDown() override
+    {
+        CurrentProject().Reset();
+        ResetUndoHistory();
+        UndoMemoryLimitBytes() = 0;
+        UndoStepLimit() = 25;
+    }
+    engine::Document &doc() { return ProjectDocument(); }
+
+    // The drawing as it would be saved.
+    QByteArray Saved()
+    {
+        const QString path = home.path() + QStringLiteral("/snapshot.vdf");
+        EXPECT_TRUE(doc().Save(path).ok());
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+    template <class T> T *Add(int code)
+    {
+        auto f = engine::CreateFigure(code);
+        auto *typed = engine::figure_cast<T>(f.get());
+        doc().AddFigure(std::move(f));
+        typed->setLabel(QStringLiteral("1,0,-1,0,,,,,0,100,,,Figure ") + Awkward());
+        typed->setUrl(QStringLiteral("x") + Awkward());
+        typed->setToolTip(QStringLiteral("tip"));
+        return typed;
+    }
+
+    engine::LineFigure *Line(double y = 0)
+    {
+        auto *f = Add<engine::LineFigure>(3);
+        f->setStartPoint({0, y});
+        f->setEndPoint({4, y + 1});
+        return f;
+    }
+    engine::PolylineFigure *Polyline(bool closed = false)
+    {
+        auto *f = Add<engine::PolylineFigure>(2);
+        f->appendVertex({0, 0}, 0.3);
+        f->appendVertex({2, 0}, -0.2);
+        f->appendVertex({2, 2}, 0);
+        f->setClosed(closed);
+        return f;
+    }
+
+    testsupport::ScopedHome home;
+    testsupport::FakeMainWindow window;
+};
+
+} // namespace editingtest
