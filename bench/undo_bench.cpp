@@ -1,6 +1,7 @@
 // The undo history on a large drawing: recording both halves of a move of every figure, and
 // undoing and redoing it with the progress bar shown, at 10 000 and 100 000 figures.
 #include "document/projectdocument.h"
+#include "editing/editcommands.h"
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"

@@ -112,8 +112,6 @@ struct UndoHooks
     std::function<ErrorResult(const UndoRecord &, int32_t, int32_t)> RestoreCircuitRecord;
     // Recounts the circuits of the figures a restored step touched (their handles).
     std::function<void(const QStringList &)> RecountCircuits;
-    // Curves a wire again after its control points were restored (factor).
-    std::function<void(engine::Figure *, double)> BuildCurvedWire;
     // Ends the active drawing tool or symbol placement before an undo.
     std::function<void()> EndCurrentTool;
     // Rebuilds the properties panel for the project tree's node.

@@ -2,6 +2,7 @@
 // bulk erasure, in-place restores, and the straight control form of a selected wire.
 #include "editing/undorestore.h"
 
+#include "canvas/textboxselection.h"
 #include "core/hooks.h"
 #include "core/textroutines.h"
 #include "platform/engine/document.h"
@@ -40,7 +41,7 @@ void CurveWireAgain(engine::Figure *f)
     const int32_t values =
         CountDelimitedFields(GetDelimitedField(f->url(), 1, UrlDelimiter), QStringLiteral(","));
     if (poly && values >= 2 && poly->vertexCount() == values / 2 + 2)
-        CallHook(UndoRestoreHooks().BuildCurvedWire, f, 0.5);
+        CallHook(BuildCurvedWireHook(), f, 0.5);
 }
 
 } // namespace

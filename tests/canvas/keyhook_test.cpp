@@ -1,6 +1,7 @@
 // The canvas's key commands: the decision table, and real key events through the
 // application-wide filter with a text entry, a combo box, the canvas and a menu shortcut.
 #include "canvas/canvasinput.h"
+#include "canvas/drawingtools.h"
 #include "canvas/keyhook.h"
 #include "document/project.h"
 #include "document/projectdocument.h"

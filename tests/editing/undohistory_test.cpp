@@ -74,7 +74,7 @@ protected:
         }
         if (kind == "text") {
             auto *f = add(6);
-            Set(f, "TextString", QStringLiteral("Hello ") + Awkward());
+            Set(f, "TextString", QString(QStringLiteral("Hello ") + Awkward()));
             Set(f, "InsertionPoint", QPointF(2, 2));
             Set(f, "height", 0.3);
             Set(f, "HorJustify", 2);
@@ -201,7 +201,7 @@ const std::vector<std::pair<const char *, Change>> &Changes()
         {"text",
          [](auto &fs) {
              for (auto *f : fs)
-                 f->SetMember(QStringLiteral("TextString"), QStringLiteral("changed ") + Awkward());
+                 f->SetMember(QStringLiteral("TextString"), QString(QStringLiteral("changed ") + Awkward()));
          }},
         {"vertex added",
          [](auto &fs) {
