@@ -50,9 +50,9 @@ int SoleHighlight(const engine::Figure *f)
 }
 
 // Grips and highlight of a selection's plain figures after a change of its members.
-void ApplySelectionDisplay(engine::Selection *s)
+void ApplySelectionDisplay(engine::Document &document, engine::Selection *s)
 {
-    const int32_t items = CountSelectionItems(ProjectDocument(), s->name());
+    const int32_t items = CountSelectionItems(document, s->name());
     for (int i = 0; i < s->count(); ++i) {
         engine::Figure *f = s->item(i);
         if (ISOBJECTPARTOFTEXTBOX(f->url()) != 0)
@@ -131,7 +131,7 @@ int32_t AddObjectToSelectionSet(engine::Document &document, engine::Figure *figu
             return s->count();
         HighlightSelectionTextBoxes(selectionName, figure, before == 0);
         if (before > 0)
-            ApplySelectionDisplay(s);
+            ApplySelectionDisplay(document, s);
         return s->count();
     }
     if (const int32_t ruler = RulerIndexOf(figure); ruler >= 0) {
@@ -147,7 +147,7 @@ int32_t AddObjectToSelectionSet(engine::Document &document, engine::Figure *figu
     s->AddItem(figure);
     if (ISOBJECTAWIRE(figure->Label()) == 1)
         RestoreWireControlPoints(figure);
-    ApplySelectionDisplay(s);
+    ApplySelectionDisplay(document, s);
     return s->count();
 }
 
@@ -195,7 +195,7 @@ int32_t ToggleObjectInSelection(engine::Document &document, engine::Figure *figu
         document.Selections().Remove(selectionName);
         return 0;
     }
-    ApplySelectionDisplay(s);
+    ApplySelectionDisplay(document, s);
     return items;
 }
 
@@ -281,7 +281,7 @@ engine::Selection *SelectInWindow(engine::Document &document, const QStringList 
         if (ISOBJECTAWIRE(f->Label()) == 1)
             RestoreWireControlPoints(f);
     }
-    ApplySelectionDisplay(target);
+    ApplySelectionDisplay(document, target);
     if (CountSelectionItems(document, targetName) == 1)
         for (int i = 0; i < target->count(); ++i)
             if (ISOBJECTPARTOFTEXTBOX(target->item(i)->url()) == 3)

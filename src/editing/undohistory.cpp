@@ -452,7 +452,12 @@ void UndoRedo(int32_t step, int32_t direction)
 
     const int32_t half = 2 * (step - 1) + direction;
     const UndoStepEntry entry = h.Steps[size_t(half)];
-    const std::vector<const UndoRecord *> records = HalfRecords(half);
+    // A deletion's after half holds nothing (the figures are gone); redo erases what its
+    // before half recorded.
+    const std::vector<const UndoRecord *> records =
+        direction == 1 && entry.Kind == UndoKind::Deleted && GetUndoStepRecordCount(half) == 0
+            ? HalfRecords(half - 1)
+            : HalfRecords(half);
     const bool progress = records.size() > 20;
     if (progress)
         ShowProgressBar(QStringLiteral("Restoring ") + entry.Caption + QStringLiteral("..."),

@@ -44,6 +44,30 @@ void CurveWireAgain(engine::Figure *f)
         CallHook(BuildCurvedWireHook(), f, 0.5);
 }
 
+// Undo gives back content, never the selection's display: a record taken while its figure was
+// selected must not leave it highlighted once the selection is cleared.
+ErrorResult RestoreKeepingDisplay(engine::Figure *live, const engine::FigureRecord &record)
+{
+    const int highlight = live->HighLight();
+    const bool grips = live->ShowGrips();
+    const ErrorResult e = live->restore(record);
+    live->setHighLight(highlight);
+    live->setShowGrips(grips);
+    return e;
+}
+
+void RestingDisplay(engine::Figure *f)
+{
+    f->setShowGrips(false);
+    if (f->HighLight() != engine::DisplayState::Selected)
+        return;
+    const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url());
+    const bool hidden =
+        part == 3 ||
+        (part == 4 && GetDelimitedField(f->url(), 4, UrlDelimiter).trimmed() == QLatin1String("1"));
+    f->setHighLight(hidden ? engine::DisplayState::Hidden : engine::DisplayState::Drawn);
+}
+
 } // namespace
 
 bool IsCurvedWireLabel(const QString &label)
@@ -87,14 +111,16 @@ void RestoreUndoHalfStep(engine::Document &document, const std::vector<const Und
         engine::Figure *live = document.FindFromHandle(r->Handle);
         if (recreate) {
             if (live) { // still there (restored twice): take its record instead
-                const ErrorResult e = live->restore(r->Figure);
+                const ErrorResult e = RestoreKeepingDisplay(live, r->Figure);
                 if (!e.ok())
                     fail(Describe(*r, e.ErrorText));
                 continue;
             }
             if (!r->Figure.block.isEmpty()) {
                 ErrorResult e;
-                if (!document.RestoreFigure(r->Figure, &e))
+                if (engine::Figure *f = document.RestoreFigure(r->Figure, &e))
+                    RestingDisplay(f);
+                else
                     fail(Describe(*r, e.ErrorText));
                 continue;
             }
@@ -104,6 +130,7 @@ void RestoreUndoHalfStep(engine::Document &document, const std::vector<const Und
                 fail(Describe(*r, e.ErrorText));
                 continue;
             }
+            RestingDisplay(f.get());
             placed.push_back({std::move(f), r->Handle, r->Figure.order});
             placedRecords.push_back(r);
         } else if (erase) {
@@ -120,7 +147,7 @@ void RestoreUndoHalfStep(engine::Document &document, const std::vector<const Und
                 fail(Describe(*r, QStringLiteral("the figure is no longer in the drawing")));
                 continue;
             }
-            const ErrorResult e = live->restore(r->Figure);
+            const ErrorResult e = RestoreKeepingDisplay(live, r->Figure);
             if (!e.ok()) {
                 fail(Describe(*r, e.ErrorText));
                 continue;
@@ -151,8 +178,10 @@ void RestoreUndoHalfStep(engine::Document &document, const std::vector<const Und
             const UndoRecord *r = sortedRecords[i];
             if (f->handle() != r->Handle)
                 ReplaceUndoHandle(r->Handle, f->handle());
-            if (f->kind() == engine::ObjectKind::Image)
+            if (f->kind() == engine::ObjectKind::Image) {
                 f->restore(r->Figure); // binds the picture of this document
+                RestingDisplay(f);
+            }
             CurveWireAgain(f);
         }
     }

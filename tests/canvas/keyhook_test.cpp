@@ -313,9 +313,9 @@ TEST_F(KeyHookTest, EscWithASelectionOnTheCanvasClearsItUnmodified)
 TEST_F(KeyHookTest, DeleteInTheLineSizeComboEditsTheCombo)
 {
     SelectSomething();
-    Focus(combo->lineEdit());
+    Focus(combo); // its line edit is the focus proxy's text entry
     combo->lineEdit()->selectAll();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClick(combo, Qt::Key_Delete);
     EXPECT_EQ(deletes, 0);
     EXPECT_TRUE(combo->currentText().isEmpty());
     Focus(canvas);

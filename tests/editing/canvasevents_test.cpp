@@ -162,7 +162,9 @@ TEST_F(CanvasEventsTest, DoubleClicksZoomToThePageOrEditAPolylineThenUndoAndRedo
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, At(0.5, 0.0));
     ASSERT_EQ(poly->vertexCount(), 3);
     EXPECT_EQ(UndoStepCaption(), QStringLiteral("Polyline Vertex Insertion (Floor Plan)"));
+    ClearSelection(0);
     const QByteArray inserted = Saved();
+    Click(0.5, 0.0);
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, At(0.5, 0.0)); // on the vertex
     EXPECT_EQ(poly->vertexCount(), 2);
     EXPECT_EQ(UndoStepCaption(), QStringLiteral("Polyline Vertex Deletion (Floor Plan)"));

@@ -69,8 +69,27 @@ protected:
     }
     engine::Document &doc() { return ProjectDocument(); }
 
-    // The drawing as it would be saved.
+    // The drawing's saved content: every figure's record (kind, handle, draw-order place and
+    // every member and extended property, in the file's encoding) and the block contents. The
+    // file itself also carries the next free handle, which rightly moves on when figures are
+    // made and undone (handles are never given twice).
     QByteArray Saved()
+    {
+        QByteArray out;
+        auto add = [&out](const engine::Figure &f) {
+            const engine::FigureRecord r = f.record();
+            out += r.handle.toUtf8() + '|' + r.block.toUtf8() + '|' + QByteArray::number(r.order) +
+                   '|' + QByteArray::number(int(r.kind)) + '|' + r.data.toHex() + '\n';
+        };
+        for (const auto &f : doc().Figures())
+            add(*f);
+        for (int i = 0; i < doc().Blocks().count(); ++i)
+            for (const auto &f : doc().Blocks().item(i)->Figures())
+                add(*f);
+        return out;
+    }
+    // The drawing file's bytes.
+    QByteArray SavedFile()
     {
         const QString path = home.path() + QStringLiteral("/snapshot.vdf");
         EXPECT_TRUE(doc().Save(path).ok());

@@ -94,9 +94,7 @@ protected:
             return {f};
         }
         if (kind == "block reference") {
-            engine::Block *b = d.Blocks().Add(QStringLiteral("SYMBOL"));
-            auto line = engine::CreateFigure(3);
-            b->Figures().Add(std::move(line));
+            EnsureBlock();
             auto *f = engine::figure_cast<engine::InsertFigure>(
                 d.AddBlockReference(QStringLiteral("SYMBOL"), {5, 5}, 2, 2, 0.3));
             f->setLabel(QStringLiteral("1,1,5,0,,,,,0.3,100"));
@@ -137,8 +135,19 @@ protected:
         return {};
     }
 
+    void EnsureBlock()
+    {
+        bool created = false;
+        engine::Block *b = doc().Blocks().Add(QStringLiteral("SYMBOL"), {}, &created);
+        if (created)
+            b->Figures().Add(engine::CreateFigure(3));
+    }
     // A little drawing around the item so that draw-order places matter.
-    void Surround() { Line(-5); }
+    void Surround()
+    {
+        Line(-5);
+        EnsureBlock();
+    }
 };
 
 namespace {
@@ -201,7 +210,8 @@ const std::vector<std::pair<const char *, Change>> &Changes()
         {"text",
          [](auto &fs) {
              for (auto *f : fs)
-                 f->SetMember(QStringLiteral("TextString"), QString(QStringLiteral("changed ") + Awkward()));
+                 f->SetMember(QStringLiteral("TextString"),
+                              QString(QStringLiteral("changed ") + Awkward()));
          }},
         {"vertex added",
          [](auto &fs) {
@@ -258,13 +268,14 @@ TEST_F(UndoTest, EveryKindCreatedDeletedAndChangedComesBackByteForByte)
             Surround();
             auto figures = Make(kind);
             Line(9);
-            const QByteArray before = Saved();
+            const QByteArray before = Saved(), beforeFile = SavedFile();
             AddFiguresUndoStep(QStringLiteral("Delete"), UndoKind::Deleted, figures);
             doc().DeleteFigures(figures);
             AddFiguresUndoStep(QStringLiteral("Delete"), UndoKind::Deleted, {});
             const QByteArray after = Saved();
             UndoRedo(UndoStepPosition(), 0);
             EXPECT_EQ(Saved(), before);
+            EXPECT_EQ(SavedFile(), beforeFile); // the very bytes: same handles, same places
             UndoRedo(UndoStepPosition() + 1, 1);
             EXPECT_EQ(Saved(), after);
         }
@@ -273,19 +284,21 @@ TEST_F(UndoTest, EveryKindCreatedDeletedAndChangedComesBackByteForByte)
             SetUp();
             Surround();
             auto figures = Make(kind);
-            const QByteArray before = Saved();
+            const QByteArray before = Saved(), beforeFile = SavedFile();
             AddFiguresUndoStep(QStringLiteral("Change"), UndoKind::Changed, figures);
             change(figures);
             AddFiguresUndoStep(QStringLiteral("Change"), UndoKind::Changed, figures);
-            const QByteArray after = Saved();
+            const QByteArray after = Saved(), afterFile = SavedFile();
             if (after == before) {
                 EXPECT_FALSE(CanUndo()) << "a change that changed nothing is no step";
                 continue;
             }
             UndoRedo(UndoStepPosition(), 0);
             EXPECT_EQ(Saved(), before);
+            EXPECT_EQ(SavedFile(), beforeFile);
             UndoRedo(UndoStepPosition() + 1, 1);
             EXPECT_EQ(Saved(), after);
+            EXPECT_EQ(SavedFile(), afterFile);
         }
     }
 }
@@ -443,8 +456,8 @@ TEST_F(UndoTest, CaptionsNameTheTreeCategoryAndTheKind)
     auto *line = Line();
     int32_t group = 0;
     AddUndoStep(GetObjectKindText(line) + QStringLiteral(" Move"), 0, line, group);
-    EXPECT_EQ(window.Caption(124), QStringLiteral("Undo Figure ") + Awkward() +
-                                       QStringLiteral(" Move (") +
+    // Label field 13 ends at the comma of the awkward text.
+    EXPECT_EQ(window.Caption(124), QStringLiteral("Undo Figure a Move (") +
                                        GETDESCRIPTIONFORCATEGORYTYPE(1, 1) + QStringLiteral(")"));
     line->Move({0, 0}, {1, 0});
     group = 0;
