@@ -307,13 +307,23 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
     return true;
 }
 
+// Key commands are for keys typed in the canvas's own window; a dialog, a message box or an
+// open menu keeps its keys (Esc closes the box and does not clear the selection).
+static bool KeyForCanvasWindow(QObject *watched, QWidget *canvas)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !canvas || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    return w->window() == canvas->window();
+}
+
 bool CanvasKeyHook::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         // A key the canvas takes must not also fire a menu shortcut (one undo per press).
         auto *k = static_cast<QKeyEvent *>(event);
-        if (!KeyboardHookMonitoring() || !watched->isWidgetType())
+        if (!KeyboardHookMonitoring() || !KeyForCanvasWindow(watched, m_canvas))
             break;
         const KeySituation s =
             CurrentSituation(m_canvas, VirtualKeyFromQtKey(k->key()), k->modifiers());
@@ -330,7 +340,7 @@ bool CanvasKeyHook::eventFilter(QObject *watched, QEvent *event)
         const int32_t vk = VirtualKeyFromQtKey(k->key());
         SetHeldKey(vk, true);
         trackSpace();
-        if (HandleKeyDown(vk, k->modifiers()))
+        if (KeyForCanvasWindow(watched, m_canvas) && HandleKeyDown(vk, k->modifiers()))
             return true;
         break;
     }

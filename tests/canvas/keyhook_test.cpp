@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
@@ -371,6 +372,20 @@ TEST_F(KeyHookTest, AFailingCommandLeavesNothingBusyOrDisabled)
     EXPECT_EQ(rotations, std::vector<double>{-RotateKeyStep()});
     EXPECT_FALSE(KeyCommandBusy());
     EXPECT_TRUE(mainWindow.IsEnabled);
+}
+
+TEST_F(KeyHookTest, ADialogKeepsItsKeys)
+{
+    SelectSomething();
+    QDialog dialog(&window);
+    auto *button = new QLineEdit(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    button->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(button, Qt::Key_Escape);
+    EXPECT_TRUE(clears.empty());
+    EXPECT_FALSE(dialog.isVisible()) << "Esc closed the dialog";
 }
 
 TEST_F(KeyHookTest, HeldKeysFeedTheKeyState)

@@ -133,8 +133,9 @@ TEST_F(MainWindowTest, KeyPressesRunTheirCommandOnce)
         EXPECT_EQ(ran, std::vector<int32_t>{c.id}) << c.id;
     }
     ran.clear();
-    QTest::keyClick(w->VDPro1, Qt::Key_Y, Qt::ControlModifier); // no binding of the menu bar
-    EXPECT_TRUE(ran.empty());
+    // No binding of the menu bar: the canvas's key hook takes Ctrl+Y for Redo.
+    QTest::keyClick(w->VDPro1, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ran, std::vector<int32_t>{125});
 }
 
 TEST_F(MainWindowTest, GateAndGuards)
