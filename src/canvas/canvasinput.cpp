@@ -413,7 +413,8 @@ void CanvasDoubleClick(engine::DrawingView *view)
     case DoubleClickAction::Ignore:
         return;
     case DoubleClickAction::ZoomToPage:
-        CallHook(io.ZoomToPageRect, CallHook(io.GetPageAtPoint, p.x(), p.y()));
+        if (const int32_t page = CallHook(io.GetPageAtPoint, p.x(), p.y()); page >= 1)
+            CallHook(io.ZoomToPageRect, page); // off every page nothing happens
         return;
     case DoubleClickAction::SmartBlockEditor:
         CallHook(io.OpenSmartBlockEditor);

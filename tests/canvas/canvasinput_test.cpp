@@ -1,6 +1,12 @@
 // What a mouse press and a double click on the canvas mean, as tables of situations.
 #include "canvas/canvasinput.h"
+#include "platform/engine/view.h"
+#include "support/testsupport.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,4 +174,33 @@ TEST(CanvasInputDecision, DoubleClickTable)
     };
     for (const Case &c : cases)
         EXPECT_EQ(DecideDoubleClick(c.s), c.expected) << c.name;
+}
+
+TEST(CanvasInputMiddleButton, TheWaitEndsOnAReleaseAnywhereOrALostMouse)
+{
+    int hidden = 0, restored = 0;
+    CanvasInputServices fake;
+    fake.HideOverlay = [&hidden] { ++hidden; };
+    fake.RestoreOverlay = [&restored] { ++restored; };
+    testsupport::ScopedOverride<CanvasInputServices> guard(CanvasInput(), fake);
+    engine::DrawingView view;
+    QWidget elsewhere;
+    for (int ending = 0; ending < 2; ++ending) {
+        CanvasMouseDown(&view, 4, 1, 1);
+        EXPECT_TRUE(CanvasEventBusy());
+        EXPECT_TRUE(MiddleButtonWaiting());
+        CanvasMouseMove(&view, 2, 2); // closed while busy
+        if (ending == 0) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&elsewhere, &release);
+        } else {
+            QEvent lost(QEvent::ApplicationDeactivate);
+            QApplication::sendEvent(qApp, &lost);
+        }
+        EXPECT_FALSE(CanvasEventBusy());
+        EXPECT_FALSE(MiddleButtonWaiting());
+    }
+    EXPECT_EQ(hidden, 2);
+    EXPECT_EQ(restored, 2);
 }

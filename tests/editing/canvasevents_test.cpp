@@ -42,7 +42,7 @@ protected:
             return corner;
         };
         io.ZoomWindow = [this](const QPointF &, const QPointF &) { ++zooms; };
-        io.GetPageAtPoint = [](double x, double) { return x < 5 ? 1 : 0; };
+        io.GetPageAtPoint = [](double x, double) { return x < 1 ? 1 : 0; };
         io.ZoomToPageRect = [this](int32_t page) { zoomedPages.push_back(page); };
         io.EditMenuEnabled = [this] { return editMenu; };
         io.ShowCanvasContextMenu = [this](int32_t) { ++menus; };
@@ -148,9 +148,8 @@ TEST_F(CanvasEventsTest, RightClickMenuEditLockAndRepeatedMoves)
 TEST_F(CanvasEventsTest, DoubleClicksZoomToThePageOrEditAPolylineThenUndoAndRedo)
 {
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, At(0.5, 0.5));
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, At(0.9, 0.9));
-    ASSERT_EQ(zoomedPages.size(), 2u);
-    EXPECT_EQ(zoomedPages[0], 1);
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, At(1.3, 0.9)); // off every page
+    EXPECT_EQ(zoomedPages, std::vector<int32_t>{1});
 
     auto *poly = Polyline(false); // (0,0) (2,0) (2,2)
     poly->removeVertex(2);
