@@ -64,10 +64,11 @@ TEST(ShippedDataTest, GeneratedFilesHoldEveryObjectAProjectNeeds)
             page = f->GetBoundingBox();
     ASSERT_FALSE(page.isEmpty());
     for (const auto &f : d.Figures()) {
-        if (f->LayerName() == "WALLS" || f->LayerName() == "FLOORPLAN")
+        if (f->LayerName() == "WALLS" || f->LayerName() == "FLOORPLAN") {
             EXPECT_TRUE(page.contains(f->GetBoundingBox().topLeft()) &&
                         page.contains(f->GetBoundingBox().bottomRight()))
                 << f->Label().toStdString() << " lies outside the work area";
+        }
     }
 }
 
