@@ -89,6 +89,13 @@ void RestFigure(engine::Figure *f)
         f->setHighLight(engine::DisplayState::Drawn);
 }
 
+// The command states follow every change of the working selection.
+void NotifyWorkingChange(const QString &selectionName)
+{
+    if (selectionName == WorkingName)
+        NotifyEditStateChanged();
+}
+
 } // namespace
 
 engine::Selection *SelectionState::WorkingSelection() const
@@ -132,6 +139,7 @@ int32_t AddObjectToSelectionSet(engine::Document &document, engine::Figure *figu
         HighlightSelectionTextBoxes(selectionName, figure, before == 0);
         if (before > 0)
             ApplySelectionDisplay(document, s);
+        NotifyWorkingChange(selectionName);
         return s->count();
     }
     if (const int32_t ruler = RulerIndexOf(figure); ruler >= 0) {
@@ -142,12 +150,14 @@ int32_t AddObjectToSelectionSet(engine::Document &document, engine::Figure *figu
             s->item(i)->setShowGrips(false);
             s->item(i)->setHighLight(engine::DisplayState::Selected);
         }
+        NotifyWorkingChange(selectionName);
         return s->count();
     }
     s->AddItem(figure);
     if (ISOBJECTAWIRE(figure->Label()) == 1)
         RestoreWireControlPoints(figure);
     ApplySelectionDisplay(document, s);
+    NotifyWorkingChange(selectionName);
     return s->count();
 }
 
@@ -191,11 +201,11 @@ int32_t ToggleObjectInSelection(engine::Document &document, engine::Figure *figu
                 RestFigure(grid);
     }
     const int32_t items = CountSelectionItems(document, selectionName);
-    if (items == 0) {
+    if (items == 0)
         document.Selections().Remove(selectionName);
-        return 0;
-    }
-    ApplySelectionDisplay(document, s);
+    else
+        ApplySelectionDisplay(document, s);
+    NotifyWorkingChange(selectionName);
     return items;
 }
 
@@ -286,6 +296,7 @@ engine::Selection *SelectInWindow(engine::Document &document, const QStringList 
         for (int i = 0; i < target->count(); ++i)
             if (ISOBJECTPARTOFTEXTBOX(target->item(i)->url()) == 3)
                 target->item(i)->setShowGrips(true);
+    NotifyWorkingChange(targetName);
     return target;
 }
 

@@ -2,6 +2,7 @@
 // selection, clearing, and the small helpers.
 #include "canvas/textboxselection.h"
 #include "document/categorylayers.h"
+#include "editing/editcommands.h"
 #include "editingfixture.h"
 #include "platform/engine/figures.h"
 
@@ -197,4 +198,28 @@ TEST(SelectionHelpers, SumsByRangesAndAnglesInRanges)
     EXPECT_TRUE(IsAngleInRange(5.5, 1.0, 0.2));
     EXPECT_FALSE(IsAngleInRange(1.0, 5.5, 0.2));
     EXPECT_TRUE(IsAngleInRange(1.0, 5.5, 3));
+}
+
+TEST_F(SelectionTest, SelectAllTakesTheCategoryOrTheCurrentLayerAndTellsTheCommandStates)
+{
+    int notices = 0;
+    testsupport::ScopedOverride guard(EditStateChangedHook(),
+                                      std::function<void()>([&notices] { ++notices; }));
+    CurrentTreeSelection() = {1, 2};
+    engine::Figure *plan = Rect(GetCategoryLayerName(1, 0));
+    engine::Figure *sub = Rect(GetCategoryLayerName(1, 2), 3);
+    engine::Figure *other = Rect(GetCategoryLayerName(1, 3), 6);
+    engine::Figure *estimate = Rect(GetCategoryLayerName(4, 0), 9);
+    SelectAll(false, {});
+    ASSERT_TRUE(Working());
+    for (auto *f : {plan, sub, other})
+        EXPECT_TRUE(Working()->contains(f));
+    EXPECT_FALSE(Working()->contains(estimate));
+    SelectAll(true, {});
+    EXPECT_EQ(Working()->count(), 1);
+    EXPECT_TRUE(Working()->contains(sub));
+    EXPECT_GE(notices, 2);
+    const int before = notices;
+    ClearSelection(0);
+    EXPECT_GT(notices, before);
 }
