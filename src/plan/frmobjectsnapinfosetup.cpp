@@ -360,8 +360,15 @@ void frmObjectSnapInfoSetup::BuildSymbolTree()
             }
         }
     }
+    // Only kinds with a library symbol are listed: a kind without one goes, then a category
+    // left without kinds.
     for (int i = TreeView1->topLevelItemCount() - 1; i >= 0; --i) {
-        if (TreeView1->topLevelItem(i)->childCount() == 0)
+        QTreeWidgetItem *top = TreeView1->topLevelItem(i);
+        for (int k = top->childCount() - 1; k >= 0; --k) {
+            if (top->child(k)->childCount() == 0)
+                delete top->takeChild(k);
+        }
+        if (top->childCount() == 0)
             delete TreeView1->takeTopLevelItem(i);
     }
 }

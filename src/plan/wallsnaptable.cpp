@@ -260,8 +260,12 @@ ErrorResult LoadWallSnapInfo()
 {
     std::vector<WallSnapInfo> &table = WallSnapTable();
     const std::vector<WallSnapInfo> &defaults = DefaultWallSnapRecords();
+    // A default goes in as the file will give it back once it is rewritten there.
     const auto defaultOf = [&](size_t n) {
-        return n < defaults.size() ? defaults[n] : WallSnapInfo();
+        WallSnapInfo r;
+        if (n < defaults.size())
+            DecodeWallSnapRecord(EncodeWallSnapRecord(defaults[n]), r);
+        return r;
     };
     const int32_t highest = int32_t(table.size()) - 1;
     WallSnapFileHandle handle;

@@ -74,13 +74,14 @@ struct Span
 };
 
 // A wall's start and end along its own direction, its thickness kept, and its field 12.
-void expectWall(const engine::PolylineFigure *wall, double theta, Span span,
+void expectWall(const engine::PolylineFigure *wall, double theta, QPointF start, Span span,
                 const std::string &name)
 {
     ASSERT_NE(wall, nullptr) << name;
     ASSERT_EQ(wall->vertexCount(), 5) << name;
-    QTransform toFrame;
+    QTransform toFrame; // the frame of the first wall: its start at 0, its direction along x
     toFrame.rotateRadians(-theta);
+    toFrame.translate(-start.x(), -start.y());
     const QPointF v[5] = {toFrame.map(wall->vertex(0)), toFrame.map(wall->vertex(1)),
                           toFrame.map(wall->vertex(2)), toFrame.map(wall->vertex(3)),
                           toFrame.map(wall->vertex(4))};
@@ -138,16 +139,12 @@ TEST(WallOpenings, CutsShortenOrSplitTheWallAtAnyAngle)
             EXPECT_EQ(CutWallOpening(wall, symbol, QStringLiteral("temp")), c.result) << name;
             EXPECT_EQ(undo.captions(), c.captions) << name;
             if (c.wall) {
-                QTransform toFrame;
-                toFrame.rotateRadians(-theta);
-                const double offset = toFrame.map(start).x();
-                expectWall(wall, theta, {c.wall->from + offset, c.wall->to + offset}, name);
+                expectWall(wall, theta, start, *c.wall, name);
                 if (c.section) {
                     ASSERT_EQ(plan.doc.Figures().count(), figures + 1) << name;
                     auto *section =
                         engine::figure_cast<engine::PolylineFigure>(plan.doc.Figures().last());
-                    expectWall(section, theta, {c.section->from + offset, c.section->to + offset},
-                               name);
+                    expectWall(section, theta, start, *c.section, name);
                     EXPECT_EQ(section->LayerName(), QStringLiteral("WALLS")) << name;
                     EXPECT_TRUE(
                         plan.doc.Selections().FindName(QStringLiteral("temp"))->contains(section))
@@ -195,8 +192,8 @@ TEST(WallOpenings, ADoorAcrossTwoWallsCutsBoth)
     for (int i = 1; i <= 2; ++i)
         EXPECT_EQ(CutWallOpening(plan.doc.FindFromHandle(handles[i]), door, QStringLiteral("temp")),
                   1);
-    expectWall(first, 0, {0, 40}, "first");
-    expectWall(second, 0, {76, 120}, "second");
+    expectWall(first, 0, QPointF(0, 0), {0, 40}, "first");
+    expectWall(second, 0, QPointF(0, 0), {76, 120}, "second");
     EXPECT_EQ(plan.doc.Selections().FindName(QStringLiteral("temp"))->count(), 3)
         << "each figure joins the selection once";
 }

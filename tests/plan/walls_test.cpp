@@ -157,8 +157,9 @@ TEST(SymbolsAtWalls, DetectionReachAndTheSymbolLeftUntouched)
     QStringList handles{QStringLiteral("kept")};
     EXPECT_EQ(FindWallsNearSymbol(s, 6, 1, handles), 1);
     EXPECT_EQ(handles.value(1), wall->handle());
-    handles = QStringList{QStringLiteral("kept")};
     EXPECT_EQ(FindWallsNearSymbol(s, 2, 1, handles), 0);
+    EXPECT_EQ(handles, QStringList{QString()});
+    handles = QStringList{QStringLiteral("kept")};
     EXPECT_EQ(FindWallsNearSymbol(s, 0, 1, handles), 0);
     EXPECT_EQ(handles, QStringList{QStringLiteral("kept")}) << "distance 0 never searches";
     EXPECT_EQ(s->record(), before) << "the search neither turns nor hides the symbol";

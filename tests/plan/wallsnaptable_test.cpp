@@ -12,6 +12,15 @@ using namespace walltest;
 
 namespace {
 
+// The defaults as a file of them reads back (the reading rules applied).
+std::vector<WallSnapInfo> defaultsAsRead()
+{
+    std::vector<WallSnapInfo> table = DefaultWallSnapRecords();
+    for (size_t n = 1; n < table.size(); ++n)
+        DecodeWallSnapRecord(EncodeWallSnapRecord(DefaultWallSnapRecords()[n]), table[n]);
+    return table;
+}
+
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
@@ -240,7 +249,7 @@ TEST(WallSnapLoad, DamagedRecordsKeepTheirDefaultsAndAreRewritten)
     ASSERT_EQ(answers.Titles, QStringList{QStringLiteral("Data File Error")});
     EXPECT_TRUE(answers.Texts[0].contains(QStringLiteral("owsi.dat")));
     EXPECT_TRUE(answers.Texts[0].contains(QStringLiteral("(2, 3)")));
-    const std::vector<WallSnapInfo> &defaults = DefaultWallSnapRecords();
+    const std::vector<WallSnapInfo> defaults = defaultsAsRead();
     const std::vector<WallSnapInfo> &table = WallSnapTable();
     EXPECT_EQ(table[0], WallSnapInfo()) << "entry 0 stays zero";
     EXPECT_EQ(table[1].DetectionDistance, 9) << "a valid record is loaded as it is";
@@ -265,7 +274,7 @@ TEST(WallSnapLoad, AFileThatCannotBeOpenedGivesOneMessageAndTheDefaults)
     ASSERT_EQ(answers.Titles, QStringList{QStringLiteral("Data File Error")});
     EXPECT_TRUE(answers.Texts[0].startsWith(
         QStringLiteral("The following error occurred while opening the data file 'owsi.dat': ")));
-    EXPECT_EQ(WallSnapTable(), DefaultWallSnapRecords());
+    EXPECT_EQ(WallSnapTable(), defaultsAsRead());
     EXPECT_TRUE(QFileInfo(env.owsiPath()).isDir()) << "nothing is written in its place";
 }
 
@@ -277,7 +286,7 @@ TEST(WallSnapLoad, AValidFileLoadsQuietly)
     LoadWallSnapInfo();
     QTest::qWait(20);
     EXPECT_TRUE(answers.Titles.isEmpty());
-    EXPECT_EQ(WallSnapTable(), DefaultWallSnapRecords());
+    EXPECT_EQ(WallSnapTable(), defaultsAsRead());
 }
 
 TEST(WallSnapDefaults, GeneratedRowsOfADoorAndAReceptacle)
