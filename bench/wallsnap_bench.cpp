@@ -105,12 +105,14 @@ void BM_FindWallsNearSymbol(benchmark::State &state)
 }
 BENCHMARK(BM_FindWallsNearSymbol)->Unit(benchmark::kMicrosecond);
 
-// Each round turns the symbol away and lets it turn back to its wall, as a moving cursor does.
+// Each round puts the symbol back across the wall and lets it turn to the wall, as a moving
+// cursor does (the restore is part of the time).
 void BM_RotateSymbolToWall(benchmark::State &state)
 {
     BigPlan &p = plan();
+    const FigureRecord across = p.symbol->record();
     for (auto _ : state) {
-        p.symbol->setRotation(std::numbers::pi / 2);
+        p.symbol->restore(across); // turned away again, where it stood
         const QString wall = RotateSymbolToWall(p.symbol, p.info, QString());
         benchmark::DoNotOptimize(wall);
     }

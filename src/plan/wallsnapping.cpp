@@ -76,7 +76,9 @@ bool FindWallSnapTarget(Figure *wall, WallSnapTarget &target, const WallSnapInfo
     best.cornerIndex = -1;
     QRectF reach;
     for (size_t i = 0; i < std::min<size_t>(4, vertices.size()); ++i)
-        reach |= QRectF(vertices[i] - QPointF(a, a), vertices[i] + QPointF(a, a));
+        reach |=
+            QRectF(vertices[i] - QPointF(a, a), vertices[i] + QPointF(a, a))
+                .adjusted(-1e-9, -1e-9, 1e-9, 1e-9); // a reach of 0 still meets a touching wall
     const std::vector<Figure *> walls = wallgeometry::WallsIn(document, reach, wall);
     std::vector<std::vector<wallgeometry::Segment>> edges;
     edges.reserve(walls.size());

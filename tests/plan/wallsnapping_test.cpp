@@ -36,7 +36,7 @@ TEST(WallToWall, DroppedWallsJumpToACornerOrAFace)
         {"far from every wall", {300, 300}, 6, false, true, {300, 300}},
         {"shift held", {115, 6}, 6, true, true, {115, 6}},
         {"option off", {115, 6}, 6, false, false, {115, 6}},
-        {"no lower bound: 0 finds only a touching wall", {115, 6.5}, 0, false, true, {115, 6.5}},
+        {"a reach of 0 finds no wall it does not touch", {115, 6.5}, 0, false, true, {115, 6.5}},
     };
     for (const Case &c : cases) {
         WallEnvironment env;
@@ -79,6 +79,20 @@ TEST(WallToWall, TiesKeepTheEarlierWallThenTheHorizontalArm)
     ASSERT_TRUE(FindWallSnapTarget(moved, target, info));
     EXPECT_EQ(target.handle, side->handle()) << "now the side wall is earlier";
     EXPECT_EQ(target.targetPoint, QPointF(46, 10));
+}
+
+TEST(WallToWall, AReachOfZeroStillFindsATouchingWall)
+{
+    WallEnvironment env;
+    Plan plan;
+    Figure *floor = plan.wall(QPointF(0, 0), 0, 120, 6);
+    Figure *moved = plan.wall(QPointF(115, 6), std::numbers::pi / 2, 60, 6);
+    WallSnapTarget target;
+    ASSERT_TRUE(FindWallSnapTarget(moved, target, WallSnapInfo()));
+    EXPECT_EQ(target.handle, floor->handle());
+    EXPECT_EQ(target.distance, 0);
+    moved->Move(QPointF(0, 0), QPointF(0, 0.5));
+    EXPECT_FALSE(FindWallSnapTarget(moved, target, WallSnapInfo()));
 }
 
 TEST(WallToWall, NearestVertexLooksAtTheFourCorners)
