@@ -198,10 +198,10 @@ frmObjectSnapInfoSetup::frmObjectSnapInfoSetup(QWidget *parent) : QDialog(parent
             [](int, int, double, double, bool &cancel) { cancel = true; });
     connect(PreviewView, &engine::DrawingView::Pan,
             [](double &, double &, bool &cancel) { cancel = true; });
-    label(14, QStringLiteral("Sample Wall Width:"), twips(150, 6420, 1700, 270), panel);
+    label(14, QStringLiteral("Sample Wall Width:"), twips(150, 6420, 1950, 270), panel);
     Text1[3] = new QLineEdit(panel);
-    Text1[3]->setGeometry(twips(1850, 6390, 1400, 330));
-    label(13, QString(), twips(3300, 6420, 2200, 270), panel);
+    Text1[3]->setGeometry(twips(2120, 6390, 1250, 330));
+    label(13, QString(), twips(3420, 6420, 2100, 270), panel);
     Command1 = new QPushButton(QStringLiteral("Close"), this);
     Command1->setGeometry(twips(10320, 7830, 1455, 420));
     Command1->setAutoDefault(false);
@@ -469,8 +469,9 @@ ErrorResult frmObjectSnapInfoSetup::BuildPreviewDrawing(const AvailableSymbol &e
     wall->setWidth(SampleWallWidth);
     wall->setHeight(e);
     wall->setLayerName(QStringLiteral("0"));
+    // Our palette's entry 0 is the background, so the wall's outline takes black (7) to show.
     wall->setFillColor(engine::FigureColor::fromIndex(0));
-    wall->setPenColor(engine::FigureColor::fromIndex(0));
+    wall->setPenColor(engine::FigureColor::fromIndex(7));
     PreviewWall = p.AddFigure(std::move(wall));
     // The symbol's insert goes last so that it is drawn over the wall.
     p.Figures().MoveToFront(PreviewSymbol);
