@@ -43,9 +43,9 @@ void BuildLargestPageRuler(benchmark::State &state)
     const QString settings = LargestPageRuler();
     for (auto _ : state)
         BuildPageRuler(settings);
-    state.counters["figures"] =
-        double(ProjectDocument().Blocks().FindName(QStringLiteral("RULER_0"))->Figures().count() +
-               ProjectDocument().Blocks().FindName(QStringLiteral("RULERGRID_0"))->Figures().count());
+    state.counters["figures"] = double(
+        ProjectDocument().Blocks().FindName(QStringLiteral("RULER_0"))->Figures().count() +
+        ProjectDocument().Blocks().FindName(QStringLiteral("RULERGRID_0"))->Figures().count());
 }
 BENCHMARK(BuildLargestPageRuler)->Unit(benchmark::kMillisecond);
 

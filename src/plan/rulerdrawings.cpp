@@ -42,9 +42,10 @@ RulerTick MakeTick(double position, double length)
 // Label of a whole unit: right end left of the vertical axis, centred under the bottom one.
 RulerLabel UnitLabel(const QString &text, double position, double height, bool vertical)
 {
-    return vertical ? MakeLabel(text, height, RulerLabelAnchor::RightEnd,
-                                QPointF(-0.29, position - 0.06))
-                    : MakeLabel(text, height, RulerLabelAnchor::CentreTop, QPointF(position, -0.29));
+    return vertical
+               ? MakeLabel(text, height, RulerLabelAnchor::RightEnd,
+                           QPointF(-0.29, position - 0.06))
+               : MakeLabel(text, height, RulerLabelAnchor::CentreTop, QPointF(position, -0.29));
 }
 
 } // namespace
@@ -91,13 +92,13 @@ RulerAxis PageRulerAxis(double length, double spacing, bool metric, bool showTic
         const double f = p - std::floor(p + Near);
         if (IsNear(p, whole)) {
             axis.Ticks.push_back(MakeTick(p, 0.25));
-            axis.Labels.push_back(UnitLabel(QString::number(int64_t(whole)) + QLatin1Char('"'), p,
-                                            0.09, vertical));
+            axis.Labels.push_back(
+                UnitLabel(QString::number(int64_t(whole)) + QLatin1Char('"'), p, 0.09, vertical));
         } else if (IsNear(f, 0.5)) {
             axis.Ticks.push_back(MakeTick(p, 0.2));
-            axis.Labels.push_back(MakeLabel(QStringLiteral("1/2"), 0.06, RulerLabelAnchor::Fixed,
-                                            vertical ? QPointF(-0.34, p - 0.04)
-                                                     : QPointF(p - 0.04, -0.34)));
+            axis.Labels.push_back(
+                MakeLabel(QStringLiteral("1/2"), 0.06, RulerLabelAnchor::Fixed,
+                          vertical ? QPointF(-0.34, p - 0.04) : QPointF(p - 0.04, -0.34)));
         } else if (IsNear(f, 0.25) || IsNear(f, 0.75)) {
             axis.Ticks.push_back(MakeTick(p, 0.15));
         } else {
@@ -134,8 +135,9 @@ RulerAxis FloorPlanRulerAxis(double length, double tick, double paperSpacing, in
         sinceLabel = 1;
         QString text = GETFORMATEDTEXTFROMINCHES(system, 6, 0, double(k) * tick, metric ? 0 : 10);
         if (text.trimmed().isEmpty())
-            text = metric ? QStringLiteral("0 m") : vertical ? QStringLiteral("0 Ft")
-                                                             : QStringLiteral("0 FT");
+            text = metric     ? QStringLiteral("0 m")
+                   : vertical ? QStringLiteral("0 Ft")
+                              : QStringLiteral("0 FT");
         if (vertical) {
             axis.Ticks.push_back(MakeTick(p, 0.2));
             axis.Labels.push_back(MakeLabel(text, labelHeight, RulerLabelAnchor::RightEnd,
@@ -313,10 +315,9 @@ void BuildRuler(int32_t ruler, QString settings)
         const float least = GetFloorPlanRulerMinimumTick(system, factor);
         if (least > float(t)) {
             // The stored tick is raised so the panel shows what the ruler draws.
-            const QString raised =
-                FormatLengthText(double(least) * 1.001, false,
-                                 ProjectLengthSettings(CurrentProjectInfo()),
-                                 GETFORMATEDTEXTFROMINCHES);
+            const QString raised = FormatLengthText(double(least) * 1.001, false,
+                                                    ProjectLengthSettings(CurrentProjectInfo()),
+                                                    GETFORMATEDTEXTFROMINCHES);
             SetDelimitedField(settings, system == 1 ? 11 : 10, raised, QStringLiteral(","));
             t = least;
         }
@@ -341,8 +342,8 @@ void BuildRuler(int32_t ruler, QString settings)
 
     const double d = ruler == 0 ? 0.5 : 1.0;
     auto outline = std::make_unique<engine::PolylineFigure>();
-    outline->setVertexList(QPolygonF({{0, 0}, {0, H + 0.2}, {-d, H + 0.2}, {-d, -d},
-                                      {W + 0.2, -d}, {W + 0.2, 0}, {0, 0}}));
+    outline->setVertexList(QPolygonF(
+        {{0, 0}, {0, H + 0.2}, {-d, H + 0.2}, {-d, -d}, {W + 0.2, -d}, {W + 0.2, 0}, {0, 0}}));
     outline->setClosed(true);
     outline->setFillMode(engine::FillModes::Solid);
     outline->setFillColor(
@@ -369,8 +370,8 @@ void BuildRuler(int32_t ruler, QString settings)
     const QString label = RulerLabelRecord(ruler, rotation);
     engine::InsertFigure *insert = doc.AddBlockReference(rulerBlock, QPointF(x, y), 1, 1, rotation,
                                                          engine::DisplayState::Hidden);
-    engine::InsertFigure *grid =
-        doc.AddBlockReference(gridBlock, QPointF(x, y), 1, 1, rotation, engine::DisplayState::Drawn);
+    engine::InsertFigure *grid = doc.AddBlockReference(gridBlock, QPointF(x, y), 1, 1, rotation,
+                                                       engine::DisplayState::Drawn);
     insert->setLayerName(QStringLiteral("GENERAL"));
     grid->setLayerName(gridLayer);
     insert->setLabel(label);

@@ -25,7 +25,7 @@ struct RulerLabel
     QString Text;
     double Height = 0;
     RulerLabelAnchor Anchor = RulerLabelAnchor::Fixed;
-    QPointF Point; // in block coordinates
+    QPointF Point;   // in block coordinates
     int32_t Row = 0; // floor-plan ruler's bottom axis: 1 or 2
 };
 
@@ -42,8 +42,7 @@ struct RulerAxis
 std::vector<double> RulerTickPositions(double length, double spacing);
 
 // The page ruler's axis: spacing in paper inches, metric (mm/cm) or inch marks.
-RulerAxis PageRulerAxis(double length, double spacing, bool metric, bool showTicks,
-                        bool vertical);
+RulerAxis PageRulerAxis(double length, double spacing, bool metric, bool showTicks, bool vertical);
 // The floor-plan ruler's axis: `tick` is the real-world increment in inches (already raised to
 // the minimum), `paperSpacing` its length on paper.
 RulerAxis FloorPlanRulerAxis(double length, double tick, double paperSpacing, int32_t system,

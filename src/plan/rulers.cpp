@@ -2,10 +2,10 @@
 // content: nothing here marks the project as changed.
 #include "plan/rulers.h"
 
+#include "canvas/canvasviews.h"
 #include "core/mainwindowinterface.h"
 #include "core/registry.h"
 #include "core/textroutines.h"
-#include "canvas/canvasviews.h"
 #include "document/pagemodel.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
@@ -26,9 +26,9 @@ double LeadingNumber(const QString &text)
 {
     const QString t = text.trimmed();
     int end = 0;
-    while (end < t.size() && (t[end].isDigit() || t[end] == QLatin1Char('.') ||
-                              t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+') ||
-                              t[end] == QLatin1Char('e') || t[end] == QLatin1Char('E')))
+    while (end < t.size() &&
+           (t[end].isDigit() || t[end] == QLatin1Char('.') || t[end] == QLatin1Char('-') ||
+            t[end] == QLatin1Char('+') || t[end] == QLatin1Char('e') || t[end] == QLatin1Char('E')))
         ++end;
     for (; end > 0; --end) {
         bool ok = false;
@@ -60,7 +60,8 @@ QString ClampedSideText(const QString &text, int32_t system)
 {
     const double v = TextInches(text, system);
     if (system == 1) {
-        const QString low = QStringLiteral("5 Centimeters"), high = QStringLiteral("250 Centimeters");
+        const QString low = QStringLiteral("5 Centimeters"),
+                      high = QStringLiteral("250 Centimeters");
         if (std::isnan(v) || v < TextInches(low, 1))
             return low;
         if (v > TextInches(high, 1))
@@ -204,8 +205,7 @@ int32_t RulerOptionField(int32_t option, int32_t system)
 QVariant ReadRulerOption(const QString &settings, int32_t option, int32_t system)
 {
     // Ids 8, 9, 12, 13, 16 and 17 are written only.
-    if (option == 8 || option == 9 || option == 12 || option == 13 || option == 16 ||
-        option == 17)
+    if (option == 8 || option == 9 || option == 12 || option == 13 || option == 16 || option == 17)
         return {};
     const int32_t n = RulerOptionField(option, system);
     if (n == 0)
@@ -227,8 +227,8 @@ QVariant ReadRulerOption(const QString &settings, int32_t option, int32_t system
     case 14:
         return ClampedTickText(field, system);
     case 15:
-        return float(TextInches(SEPARATEMEASUREMENTSINTEXTSTRING(ClampedTickText(field, system)),
-                                system));
+        return float(
+            TextInches(SEPARATEMEASUREMENTSINTEXTSTRING(ClampedTickText(field, system)), system));
     case 18:
     case 19:
     case 20:
@@ -312,7 +312,13 @@ void StoreRulerPositions(int32_t ruler)
         if (!insert)
             continue;
         const QPointF p = insert->InsertionPoint();
-        const double rotation = insert->Rotation();
+        // Kept within one turn: a ruler turned clockwise reads back as the same angle, not
+        // as 0 (a stored rotation outside 0 to a full turn is read as 0).
+        double rotation = std::fmod(insert->Rotation(), FullTurn);
+        if (rotation < 0)
+            rotation += FullTurn;
+        if (!std::isfinite(rotation) || rotation > FullTurn)
+            rotation = 0;
         SetRulerSetting(n, 22, p.x());
         SetRulerSetting(n, 23, p.y());
         SetRulerSetting(n, 24, rotation);
@@ -364,8 +370,8 @@ void SetVisibleRuler(int32_t ruler, bool redraw)
         KeepModified keep;
         const engine::Selection *working = WorkingSelection();
         const bool shown = ruler == 0 || ruler == 1;
-        const bool selected = shown && working && working->count() > 0 &&
-                              working->first() == inserts[size_t(ruler)];
+        const bool selected =
+            shown && working && working->count() > 0 && working->first() == inserts[size_t(ruler)];
         for (int32_t n : {0, 1}) {
             const int state = shown && n == ruler ? (selected ? engine::DisplayState::Selected
                                                               : engine::DisplayState::Drawn)
@@ -484,4 +490,49 @@ void GetRulerSize(int32_t ruler, const QString &settings, double &width, double 
         height = ReadRulerOption(settings, 11, system).toDouble();
     }
     (void)ruler;
+}
+
+void ExecuteRulerCommand(int32_t ruler)
+{
+    if (ruler != 0 && ruler != 1)
+        return;
+    if (IsRulerVisible(ruler)) {
+        engine::Selection *working = WorkingSelection();
+        const engine::Figure *insert = RulerInsert(ruler);
+        if (working && working->count() > 0 && working->first() == insert) {
+            working->RemoveAll();
+            if (RulerHooksSlots().SelectionChanged)
+                RulerHooksSlots().SelectionChanged();
+        }
+        SetRulerSnap(0);
+        SetVisibleRuler(-1, true);
+    } else {
+        SetRulerSnap(ruler == 0 ? 2 : 3);
+        SetRulerSnap(0);
+        SetVisibleRuler(ruler, true);
+    }
+    UpdateRulerMenuChecks();
+}
+
+bool SelectVisibleRuler()
+{
+    const int32_t ruler = IsRulerVisible(0) ? 0 : IsRulerVisible(1) ? 1 : -1;
+    engine::Selection *working = WorkingSelection();
+    if (ruler < 0 || !working)
+        return false;
+    working->RemoveAll();
+    working->AddItem(RulerInsert(ruler));
+    working->AddItem(GridInsert(ruler));
+    SetVisibleRuler(ruler, true);
+    if (RulerHooksSlots().SelectionChanged)
+        RulerHooksSlots().SelectionChanged();
+    return true;
+}
+
+void AlignVisibleRuler(int32_t command, int32_t pageRow, int32_t pageColumn)
+{
+    const int32_t ruler = IsRulerVisible(0) ? 0 : 1;
+    if (!IsRulerVisible(ruler) || pageRow < 1 || pageColumn < 1)
+        return;
+    AlignRuler(ruler, pageRow - 1, pageColumn - 1, command - 145);
 }

@@ -70,6 +70,15 @@ engine::Figure *GetPreviousNonRulerEntity(engine::Figure *figure);
 // Places `figure` directly after (or before) `reference` in the document's figure order.
 void MoveEntityInDrawOrder(engine::Figure *reference, engine::Figure *figure, bool after);
 
+// Commands 240 (page ruler) and 241 (floor-plan ruler), toolbar buttons 31 and 32: shows the
+// ruler (hiding the other) or hides it when shown; a hidden ruler leaves the selection.
+void ExecuteRulerCommand(int32_t ruler);
+// Toolbar button 33: selects the visible ruler with its grid; false when none is shown.
+bool SelectVisibleRuler();
+// Context-menu commands 145 (edge) and 146 (margin): aligns the visible ruler (the page ruler
+// when shown, else the floor-plan ruler) to the page of that row and column, counted from 1.
+void AlignVisibleRuler(int32_t command, int32_t pageRow, int32_t pageColumn);
+
 // What the rulers ask of the main window's toolbar and keyboard hook, filled by the
 // composition root; empty slots do nothing (Space reads as not held).
 struct RulerHooks
@@ -80,6 +89,9 @@ struct RulerHooks
         SetRulerToolbarStates;
     // True while the Space key is held (the keyboard hook's SpaceKeyDown).
     std::function<bool()> SpaceKeyDown;
+    // The working selection changed here: the steps that follow every change of it (tree,
+    // properties panel, command states).
+    std::function<void()> SelectionChanged;
 };
 RulerHooks &RulerHooksSlots();
 

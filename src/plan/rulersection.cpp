@@ -97,7 +97,8 @@ RulerSection::RulerSection(QWidget *parent) : QWidget(parent)
         lblPropertiesRuler[i] = new QLabel(QString::fromLatin1(captions[i]), this);
     ctcomboPropertiesPageRulerTicIncrement = new QComboBox(this);
     txtPropertiesFloorPlanRulerTicIncrement = new QLineEdit(this);
-    ctcmdPropertiesFloorPlanTicIncrementSet = new QPushButton(QStringLiteral("Set Increment"), this);
+    ctcmdPropertiesFloorPlanTicIncrementSet =
+        new QPushButton(QStringLiteral("Set Increment"), this);
     ctcmdPropertiesFloorPlanTicIncrementSet->setEnabled(false);
     for (int i = 0; i < 2; ++i)
         ctcomboPropertiesRulerPage[i] = new QComboBox(this);
@@ -410,8 +411,9 @@ int32_t ShowRulerOptionsForSelection(std::optional<int32_t> left, std::optional<
     const int32_t r = GetSelectedRulerIndex();
     if (r < 0)
         return SetRulerOptionsSection(0, 0, 0, 0, 0, 0, QString(), false);
-    return SetRulerOptionsSection(
-        r + 1, GetRulerSetting(r, 5).toInt(), GetRulerSetting(r, 4).toInt(),
-        GetRulerSetting(r, 26).toInt(), GetRulerSetting(r, 2).toInt(), GetRulerSetting(r, 3).toInt(),
-        QString::number(GetRulerSetting(r, 15).toDouble(), 'g', 9), true, left, top);
+    return SetRulerOptionsSection(r + 1, GetRulerSetting(r, 5).toInt(),
+                                  GetRulerSetting(r, 4).toInt(), GetRulerSetting(r, 26).toInt(),
+                                  GetRulerSetting(r, 2).toInt(), GetRulerSetting(r, 3).toInt(),
+                                  QString::number(GetRulerSetting(r, 15).toDouble(), 'g', 9), true,
+                                  left, top);
 }

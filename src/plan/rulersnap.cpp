@@ -211,8 +211,8 @@ void AlignRuler(int32_t ruler, int32_t row, int32_t column, int32_t mode)
     }
     {
         engine::ChangeBatch batch(&doc);
-        for (engine::Figure *f : {RulerInserts()[size_t(ruler)].get(),
-                                  RulerGridInserts()[size_t(ruler)].get()}) {
+        for (engine::Figure *f :
+             {RulerInserts()[size_t(ruler)].get(), RulerGridInserts()[size_t(ruler)].get()}) {
             if (auto *i = engine::figure_cast<engine::InsertFigure>(f)) {
                 i->setRotation(0);
                 i->setInsertionPoint(corner);

@@ -91,7 +91,7 @@ TEST(PageRulerTicks, MetricRulerMarksMillimetresAndNumbersCentimetres)
         int ticks, whole, five, rest;
     };
     const std::vector<Row> rows = {
-        {105, 1, 106, 11, 11, 84}, {105, 5, 22, 11, 11, 0}, {105, 10, 11, 11, 0, 0},
+        {105, 1, 106, 11, 11, 84},  {105, 5, 22, 11, 11, 0},    {105, 10, 11, 11, 0, 0},
         {210, 1, 211, 22, 21, 168}, {297, 1, 298, 30, 30, 238}, {297, 5, 60, 30, 30, 0},
     };
     for (const Row &r : rows) {
@@ -123,10 +123,9 @@ TEST(FloorPlanRulerTicks, MinimumTickFollowsTheScaleAndNeverDividesByZero)
         double expected;
     };
     const std::vector<Row> rows = {
-        {0, 1.0, 0.25},          {0, 1.0 / 48, 0.25},        {0, 1.0 / 96, 0.25},
-        {0, 1.0 / 192, 0.5},     {0, 0.0, 0.25},             {0, 1.0 / 384, 1.0},
-        {1, 1.0 / 50, mm25},     {1, 1.0 / 100, mm25},       {1, 1.0 / 500, 4.92126},
-        {1, 0.0, mm25},
+        {0, 1.0, 0.25},          {0, 1.0 / 48, 0.25}, {0, 1.0 / 96, 0.25}, {0, 1.0 / 192, 0.5},
+        {0, 0.0, 0.25},          {0, 1.0 / 384, 1.0}, {1, 1.0 / 50, mm25}, {1, 1.0 / 100, mm25},
+        {1, 1.0 / 500, 4.92126}, {1, 0.0, mm25},
     };
     for (const Row &r : rows)
         EXPECT_NEAR(GetFloorPlanRulerMinimumTick(r.system, r.factor), r.expected, 2e-5)
@@ -143,11 +142,11 @@ TEST(FloorPlanRulerTicks, LabelsEveryQuarterInchOnPaperInTwoRowsBelow)
         int ticks, labels;
     };
     const std::vector<Row> rows = {
-        {0, 6, 1.0, 11, 2, 2},            // spacing 6: every tick
-        {0, 6, 1.0 / 12, 11, 23, 23},     // 0.5: every tick
-        {0, 6, 1.0 / 48, 11, 89, 45},     // 0.125: every second tick
-        {0, 6, 1.0 / 96, 11, 177, 45},    // 0.0625: every fourth
-        {0, 6, 0.0, 11, 2, 2},            // no scale: full size
+        {0, 6, 1.0, 11, 2, 2},         // spacing 6: every tick
+        {0, 6, 1.0 / 12, 11, 23, 23},  // 0.5: every tick
+        {0, 6, 1.0 / 48, 11, 89, 45},  // 0.125: every second tick
+        {0, 6, 1.0 / 96, 11, 177, 45}, // 0.0625: every fourth
+        {0, 6, 0.0, 11, 2, 2},         // no scale: full size
         {1, 100 / 25.4, 1.0 / 50, 11, 140, 47},
         {1, 100 / 25.4, 1.0 / 100, 11, 280, 47},
     };

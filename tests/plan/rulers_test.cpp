@@ -38,28 +38,28 @@ TEST(RulerSettings, ReadingAppliesTheClamps)
         QVariant expected;
     };
     const std::vector<Row> rows = {
-        {2, "5", 2, 0, 1},                             // any other flag value reads as set
+        {2, "5", 2, 0, 1}, // any other flag value reads as set
         {2, "0", 2, 0, 0},
         {19, "7", 26, 0, 1},
-        {12, "255", 18, 0, 0},                         // colour out of range
+        {12, "255", 18, 0, 0}, // colour out of range
         {12, "254", 18, 0, 254},
         {13, "-1", 19, 0, 0},
-        {18, "7", 24, 0, 0.0},                         // rotation above a full turn
+        {18, "7", 24, 0, 0.0}, // rotation above a full turn
         {18, "-0.5", 24, 0, 0.0},
         {18, "1.5", 24, 0, 1.5},
-        {18, "nan", 24, 0, 0.0},                       // not finite reads as 0
+        {18, "nan", 24, 0, 0.0}, // not finite reads as 0
         {16, "nan", 22, 0, 0.0},
         {17, "inf", 23, 0, 0.0},
         {16, "-3.25", 22, 0, -3.25},
-        {6, "1 Inch", 6, 0, "2 Inches"},               // width below 2 inches
+        {6, "1 Inch", 6, 0, "2 Inches"}, // width below 2 inches
         {6, "1 Inch", 7, 0, 2.0f},
         {6, "120 Inches", 6, 0, "99 Inches"},
-        {6, "inf", 6, 0, "99 Inches"},
+        {6, "inf", 6, 0, "2 Inches"}, // not a measurement
         {6, "nan", 6, 0, "2 Inches"},
         {7, "300 Centimeters", 6, 1, "250 Centimeters"},
         {9, "2 cm", 10, 1, "5 Centimeters"},
         {8, "40 Inches", 10, 0, "40 Inches"},
-        {11, "0.5 mm", 14, 1, "1 Millimeter"},         // tick below a millimetre
+        {11, "0.5 mm", 14, 1, "1 Millimeter"}, // tick below a millimetre
         {11, "5 mm", 14, 1, "5 mm"},
         {11, "5 mm", 15, 1, float(5 / 25.4)},
         {10, "1/32 Inch", 14, 0, "1/16 Inch"},
@@ -202,9 +202,13 @@ TEST_F(RulerTest, SelectedRulerNeedsItsGridInTheSelection)
 
 TEST_F(RulerTest, RulerLookupsByBlockAndInsert)
 {
-    for (const auto &[name, index] : std::vector<std::pair<QString, int32_t>>{
-             {"RULER_0", 0}, {"rulergrid_0", 0}, {"RULER_1", 1}, {"RULERGRID_1", 1},
-             {"RULER_2", -1}, {"", -1}, {"Outlet", -1}})
+    for (const auto &[name, index] : std::vector<std::pair<QString, int32_t>>{{"RULER_0", 0},
+                                                                              {"rulergrid_0", 0},
+                                                                              {"RULER_1", 1},
+                                                                              {"RULERGRID_1", 1},
+                                                                              {"RULER_2", -1},
+                                                                              {"", -1},
+                                                                              {"Outlet", -1}})
         EXPECT_EQ(GetRulerIndexOfBlock(name), index) << name.toStdString();
     BuildBoth();
     EXPECT_EQ(GetRulerIndexOfInsert(RulerGridInserts()[1]), 1);
@@ -237,6 +241,51 @@ TEST_F(RulerTest, DeleteRulerRemovesInsertsAndBlocks)
     EXPECT_EQ(doc.Blocks().FindName("RULERGRID_0"), nullptr);
     EXPECT_NE(doc.Blocks().FindName("RULER_1"), nullptr);
     EXPECT_EQ(Working().count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A ruler turned clockwise (a negative angle) keeps its angle through the settings, which read
+// any rotation outside one turn as 0.
+TEST_F(RulerTest, StoredPositionsKeepAClockwiseTurn)
+{
+    BuildBoth();
+    RulerInserts()[0]->SetMember("Rotation", -M_PI / 6);
+    StoreRulerPositions(0);
+    EXPECT_NEAR(GetRulerSetting(0, 24).toDouble(), 2 * M_PI - M_PI / 6, 1e-9);
+    RebuildRuler(0, QString());
+    const double turned = RulerInserts()[0]->GetMember("Rotation").toDouble();
+    EXPECT_NEAR(std::remainder(turned + M_PI / 6, 2 * M_PI), 0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RulerTest, RulerCommandsShowOneRulerAtATimeAndHideASelectedOne)
+{
+    BuildBoth();
+    int selectionSteps = 0;
+    testsupport::ScopedOverride hook(RulerHooksSlots().SelectionChanged,
+                                     std::function<void()>([&] { ++selectionSteps; }));
+    ExecuteRulerCommand(0);
+    EXPECT_TRUE(IsRulerVisible(0));
+    ExecuteRulerCommand(1);
+    EXPECT_TRUE(IsRulerVisible(1));
+    EXPECT_FALSE(IsRulerVisible(0));
+    EXPECT_EQ(GetVisibleRulerSetting(), 1);
+    ASSERT_TRUE(SelectVisibleRuler());
+    EXPECT_EQ(GetSelectedRulerIndex(), 1);
+    EXPECT_EQ(RulerInserts()[1]->HighLight(), engine::DisplayState::Selected);
+    ExecuteRulerCommand(1); // hiding the selected ruler empties the selection
+    EXPECT_FALSE(IsRulerVisible(0) || IsRulerVisible(1));
+    EXPECT_EQ(Working().count(), 0);
+    EXPECT_EQ(selectionSteps, 2);
+    EXPECT_EQ(GetVisibleRulerSetting(), -1);
+    EXPECT_FALSE(SelectVisibleRuler());
+    EXPECT_FALSE(ProjectDocument().snap().on);
 }
 
 } // namespace

@@ -61,8 +61,8 @@ TEST_F(RulerCanvasTest, GridShowsOnlyWhenItsLinesLieMoreThanSixPixelsApart)
     // Page ruler: 1/16 inch; floor-plan ruler at 1:48: 6 inches = 0.125 on paper.
     SetScale(0, 1, 48);
     RebuildRuler(1, QString());
-    for (const auto &[ruler, spacing] : std::vector<std::pair<int32_t, double>>{{0, 0.0625},
-                                                                                 {1, 0.125}}) {
+    for (const auto &[ruler, spacing] :
+         std::vector<std::pair<int32_t, double>>{{0, 0.0625}, {1, 0.125}}) {
         SetVisibleRuler(ruler, false);
         SetPixelSize(spacing / 6.05); // just over 6 pixels
         EXPECT_TRUE(IsRulerGridDisplayable(ruler, 0));
@@ -118,8 +118,9 @@ TEST_F(RulerCanvasTest, PointerOverATurnedRulerSnapsToItsTickLattice)
     ProjectDocument().setModified(false);
 
     // Inside the turned area: the first move switches the snap on, the next lands on ticks.
-    const QPointF inside = QPointF(1, 2) + QPointF(3.013 * std::cos(angle) - 2.021 * std::sin(angle),
-                                                   3.013 * std::sin(angle) + 2.021 * std::cos(angle));
+    const QPointF inside =
+        QPointF(1, 2) + QPointF(3.013 * std::cos(angle) - 2.021 * std::sin(angle),
+                                3.013 * std::sin(angle) + 2.021 * std::cos(angle));
     MoveTo(inside);
     const engine::SnapSettings &snap = ProjectDocument().snap();
     EXPECT_TRUE(snap.on);
