@@ -69,7 +69,8 @@ TEST(PageRulerTicks, InchRulerMarksSixteenthsToWholeInches)
     EXPECT_EQ(half.Anchor, RulerLabelAnchor::Fixed);
     EXPECT_NEAR(half.Point.x(), -0.34, 1e-9);
     EXPECT_NEAR(half.Point.y(), 0.46, 1e-9);
-    const RulerLabel &bottom = PageRulerAxis(11, 0.0625f, false, true, false).Labels[1];
+    const RulerAxis across = PageRulerAxis(11, 0.0625f, false, true, false);
+    const RulerLabel &bottom = across.Labels[1];
     EXPECT_NEAR(bottom.Point.x(), 0.46, 1e-9);
     EXPECT_NEAR(bottom.Point.y(), -0.34, 1e-9);
 }

@@ -70,6 +70,11 @@ protected:
         SetVisibleRuler(ruler, false);
         ShowRulerOptionsForSelection(0, 0);
     }
+    // A click on the box itself (a wide check box takes clicks on its box and caption only).
+    static void Click(QCheckBox *box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
     static engine::Figure *Outline(int32_t ruler)
     {
         engine::Block *b = ProjectDocument().Blocks().FindName("RULER_" + QString::number(ruler));
@@ -111,13 +116,13 @@ TEST_F(RulerSectionTest, LockDisablesRotationAndPositionWithoutRedraw)
     Show(0);
     const QString before = GetDelimitedField(RulerInserts()[0]->url(), 2, ",");
     const engine::Figure *insert = RulerInserts()[0];
-    QTest::mouseClick(m_section->ctchkRulerLocked, Qt::LeftButton);
+    Click(m_section->ctchkRulerLocked);
     EXPECT_EQ(before, "0");
     EXPECT_EQ(GetRulerSetting(0, 2).toInt(), 1);
     ASSERT_EQ(Rotation.size(), 1u);
     EXPECT_FALSE(Rotation.back());
     EXPECT_EQ(RulerInserts()[0].get(), insert); // not rebuilt
-    QTest::mouseClick(m_section->ctchkRulerLocked, Qt::LeftButton);
+    Click(m_section->ctchkRulerLocked);
     EXPECT_TRUE(Rotation.back());
     EXPECT_FALSE(ProjectDocument().modified());
 }
@@ -125,15 +130,15 @@ TEST_F(RulerSectionTest, LockDisablesRotationAndPositionWithoutRedraw)
 TEST_F(RulerSectionTest, TickMarksOffDisablesSolidBackgroundAndHidesTheStrip)
 {
     Show(1);
-    QTest::mouseClick(m_section->ctchkRulerSolidBackground, Qt::LeftButton);
+    Click(m_section->ctchkRulerSolidBackground);
     EXPECT_TRUE(Outline(1)->isDrawn());
-    QTest::mouseClick(m_section->ctchkRulerShowTicMarks, Qt::LeftButton);
+    Click(m_section->ctchkRulerShowTicMarks);
     EXPECT_FALSE(m_section->ctchkRulerSolidBackground->isEnabled());
     EXPECT_TRUE(m_section->ctchkRulerSolidBackground->isChecked());
     EXPECT_FALSE(Outline(1)->isDrawn());
     EXPECT_EQ(GetSelectedRulerIndex(), 1); // rebuilt, still selected
     EXPECT_TRUE(IsRulerVisible(1));
-    QTest::mouseClick(m_section->ctchkRulerAutoSize, Qt::LeftButton);
+    Click(m_section->ctchkRulerAutoSize);
     ASSERT_FALSE(SizeButtons.empty());
     EXPECT_TRUE(SizeButtons.back());
     EXPECT_FALSE(ProjectDocument().modified());
@@ -219,7 +224,7 @@ TEST_F(RulerSectionTest, HandlersDoNothingWithoutASelectedRuler)
 {
     Show(0);
     Working().RemoveAll();
-    QTest::mouseClick(m_section->ctchkRulerLocked, Qt::LeftButton);
+    Click(m_section->ctchkRulerLocked);
     EXPECT_EQ(GetRulerSetting(0, 2).toInt(), 0);
     EXPECT_TRUE(Rotation.empty());
     const QPointF before = RulerInserts()[0]->GetMember("InsertionPoint").toPointF();

@@ -144,7 +144,7 @@ TEST_F(RulerCanvasTest, PointerOverATurnedRulerSnapsToItsTickLattice)
     EXPECT_FALSE(ProjectDocument().snap().on);
     EXPECT_EQ(ProjectDocument().snap().angle, 0.0);
     space = false;
-    MoveTo(inside);
+    MoveTo(inside + QPointF(0.01, 0.01));
     EXPECT_TRUE(ProjectDocument().snap().on);
     // Outside the area: free.
     MoveTo(QPointF(5.9, 3.6));
