@@ -291,7 +291,8 @@ QString LoadRulerSettings(int32_t ruler)
     const QString stored = ReadRegistryValue(QStringLiteral("Ruler_") + QString::number(n),
                                              QStringLiteral("URL String"), fallback);
     if (CountDelimitedFields(stored, Comma) < RulerSettingsFieldCount ||
-        GetDelimitedField(stored, RulerSettingsFieldCount, Comma).trimmed() != RulerSettingsMarker)
+        GetDelimitedField(stored, RulerSettingsFieldCount, Comma).trimmed().toDouble() !=
+            RulerSettingsMarker.toDouble())
         return fallback;
     return stored;
 }

@@ -25,7 +25,7 @@ engine::InsertFigure *Insert(int32_t ruler)
 }
 
 // Paper spacing of the ruler's ticks: the floor-plan ruler's real-world tick at the scale.
-double PaperTickSpacing(int32_t ruler, const QString &settings)
+double ComputePaperTickSpacing(int32_t ruler, const QString &settings)
 {
     const int32_t system = RulerMeasurementSystem();
     double t = ReadRulerOption(settings, 15, system).toFloat();
@@ -35,6 +35,50 @@ double PaperTickSpacing(int32_t ruler, const QString &settings)
         t = BuildingToPaperLength(t, RulerScaleFactor());
     }
     return t;
+}
+
+// What every mouse move needs of a ruler: its size and tick spacing on paper. Reading them means
+// parsing measurement texts, so they are kept until the settings, the measurement system, the
+// scale or the tree category's paper change.
+struct RulerGeometry
+{
+    QString Settings;
+    int32_t System = -1;
+    double Factor = 0;
+    int32_t Category = 0;
+    PageInfo Paper;
+    double Width = 0, Height = 0, Spacing = 0;
+};
+
+const RulerGeometry &GeometryOf(int32_t ruler, const QString &settings)
+{
+    static RulerGeometry cache[2];
+    RulerGeometry &g = cache[ruler & 1];
+    const int32_t system = RulerMeasurementSystem();
+    const double factor = RulerScaleFactor();
+    const int32_t category = CurrentTreeSelection().Category;
+    const PageInfo paper = category >= FirstPageCategory && category <= LastPageCategory
+                               ? DocumentPageInfo()[size_t(category)]
+                               : PageInfo();
+    const bool samePaper = paper.PAPERWIDTH == g.Paper.PAPERWIDTH &&
+                           paper.PAPERHEIGHT == g.Paper.PAPERHEIGHT &&
+                           paper.PAPERORIENTATION == g.Paper.PAPERORIENTATION;
+    if (g.Settings == settings && g.System == system && g.Factor == factor &&
+        g.Category == category && samePaper)
+        return g;
+    g.Settings = settings;
+    g.System = system;
+    g.Factor = factor;
+    g.Category = category;
+    g.Paper = paper;
+    GetRulerSize(ruler, settings, g.Width, g.Height);
+    g.Spacing = ComputePaperTickSpacing(ruler, settings);
+    return g;
+}
+
+double PaperTickSpacing(int32_t ruler, const QString &settings)
+{
+    return GeometryOf(ruler, settings).Spacing;
 }
 
 // The grid follows every change of the canvas's view (wheel, zoom commands, pan, extents):
@@ -138,8 +182,8 @@ int32_t IsPointOnRuler(int32_t ruler, double x, double y)
     const engine::InsertFigure *insert = Insert(ruler);
     if (!insert || !std::isfinite(x) || !std::isfinite(y))
         return 0;
-    double W = 0, H = 0;
-    GetRulerSize(ruler, insert->url(), W, H);
+    const RulerGeometry &g = GeometryOf(ruler, insert->url());
+    const double W = g.Width, H = g.Height;
     // Into the ruler's own frame: origin at its insertion point, axes along its rotation.
     const QPointF d = QPointF(x, y) - insert->InsertionPoint();
     const double c = std::cos(insert->Rotation()), s = std::sin(insert->Rotation());

@@ -3,6 +3,7 @@
 #include "core/textroutines.h"
 #include "platform/engine/figures.h"
 #include "rulertestutil.h"
+#include "support/fakemainwindow.h"
 
 namespace {
 
@@ -286,6 +287,30 @@ TEST_F(RulerTest, RulerCommandsShowOneRulerAtATimeAndHideASelectedOne)
     EXPECT_EQ(GetVisibleRulerSetting(), -1);
     EXPECT_FALSE(SelectVisibleRuler());
     EXPECT_FALSE(ProjectDocument().snap().on);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RulerTest, MenuChecksAndToolbarFollowTheVisibleRuler)
+{
+    testsupport::FakeMainWindow window;
+    std::tuple<bool, bool, bool> toolbar{};
+    testsupport::ScopedOverride hook(
+        RulerHooksSlots().SetRulerToolbarStates,
+        std::function<void(bool, bool, bool)>([&](bool page, bool floor, bool select) {
+            toolbar = {page, floor, select};
+        }));
+    BuildBoth();
+    for (const auto &[ruler, page, floor] : std::vector<std::tuple<int32_t, bool, bool>>{
+             {0, true, false}, {1, false, true}, {-1, false, false}}) {
+        SetVisibleRuler(ruler, false);
+        UpdateRulerMenuChecks();
+        EXPECT_EQ(window.Checked(240), page);
+        EXPECT_EQ(window.Checked(241), floor);
+        EXPECT_EQ(toolbar, std::make_tuple(page, floor, page || floor));
+    }
 }
 
 } // namespace
