@@ -9,6 +9,7 @@
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,7 +60,9 @@ std::vector<double> RulerTickPositions(double length, double spacing)
     }
     // A position that reaches the length within rounding still counts.
     const double count = std::floor(length / spacing + 1e-6);
-    const int64_t n = count > 0 ? int64_t(count) : 0;
+    // A damaged paper size in a project file must not ask for billions of ticks.
+    constexpr int64_t MaxTicks = 100000;
+    const int64_t n = count > 0 ? int64_t(std::min(count, double(MaxTicks))) : 0;
     positions.reserve(size_t(n + 1));
     for (int64_t k = 0; k <= n; ++k)
         positions.push_back(double(k) * spacing);

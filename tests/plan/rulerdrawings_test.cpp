@@ -75,6 +75,14 @@ TEST(PageRulerTicks, InchRulerMarksSixteenthsToWholeInches)
     EXPECT_NEAR(bottom.Point.y(), -0.34, 1e-9);
 }
 
+TEST(PageRulerTicks, PositionsStayBoundedForDamagedSizes)
+{
+    EXPECT_EQ(RulerTickPositions(1e12, 0.0625).size(), 100001u);
+    EXPECT_EQ(RulerTickPositions(std::nan(""), 0.0625).size(), 1u);
+    EXPECT_EQ(RulerTickPositions(11, 0).size(), 1u);
+    EXPECT_EQ(RulerTickPositions(-3, 0.5).size(), 1u);
+}
+
 TEST(PageRulerTicks, InchRulerWithoutTickMarksKeepsOnlyItsGrid)
 {
     const RulerAxis axis = PageRulerAxis(11, 0.0625f, false, false, true);
