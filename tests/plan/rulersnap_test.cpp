@@ -6,6 +6,7 @@
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 #include "rulertestutil.h"
+#include "support/fakemainwindow.h"
 
 #include <QTest>
 #include <QWheelEvent>
@@ -153,8 +154,17 @@ TEST_F(RulerCanvasTest, PointerOverATurnedRulerSnapsToItsTickLattice)
     EXPECT_FALSE(ProjectDocument().modified());
 }
 
+// The status pane shows the snap state.
+class SnapStatusWindow : public testsupport::FakeMainWindow
+{
+public:
+    void ShowSnapStatus(bool on) override { States.push_back(on); }
+    std::vector<bool> States;
+};
+
 TEST_F(RulerCanvasTest, FloorPlanRulerAtQuarterInchScaleSnapsEveryEighth)
 {
+    SnapStatusWindow window;
     SetScale(0, 1, 48);
     BuildBoth();
     SetVisibleRuler(1, false);
@@ -164,10 +174,13 @@ TEST_F(RulerCanvasTest, FloorPlanRulerAtQuarterInchScaleSnapsEveryEighth)
     EXPECT_NEAR(ProjectDocument().snap().spacing.x(), 0.125, 1e-7);
     EXPECT_NEAR(std::remainder(Seen.x(), 0.125), 0, 1e-9);
     EXPECT_NEAR(std::remainder(Seen.y(), 0.125), 0, 1e-9);
+    ASSERT_FALSE(window.States.empty());
+    EXPECT_TRUE(window.States.back());
     // A hidden ruler's area does not snap.
     SetVisibleRuler(-1, false);
     MoveTo({2.3, 4.3});
     EXPECT_FALSE(ProjectDocument().snap().on);
+    EXPECT_FALSE(window.States.back());
 }
 
 TEST_F(RulerTest, PointOnRulerByAreaBandAndCorner)
