@@ -341,13 +341,16 @@ void DeleteRuler(int32_t ruler)
     engine::Document &document = ProjectDocument();
     KeepModified keep;
     engine::ChangeBatch batch(&document);
-    for (engine::Figure *f : {RulerInsert(ruler), GridInsert(ruler)}) {
-        if (f) {
-            if (engine::Selection *working = WorkingSelection())
-                working->RemoveItem(f);
-            document.DeleteFigure(f);
-        }
-    }
+    // Every reference to the ruler's blocks goes, not only the two the project keeps: a pasted
+    // copy of a ruler would otherwise be saved, pointing at a block that no longer exists.
+    std::vector<engine::Figure *> doomed;
+    for (const auto &f : document.Figures())
+        if (GetRulerIndexOfInsert(f.get()) == ruler)
+            doomed.push_back(f.get());
+    if (engine::Selection *working = WorkingSelection())
+        for (engine::Figure *f : doomed)
+            working->RemoveItem(f);
+    document.DeleteFigures(doomed);
     RulerInserts()[size_t(ruler)] = nullptr;
     RulerGridInserts()[size_t(ruler)] = nullptr;
     const QString n = QString::number(ruler);

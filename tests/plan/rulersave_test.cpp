@@ -90,6 +90,26 @@ TEST_F(RulerSaveTest, SavedFileHoldsNoRulerAndTheRulersComeBack)
     EXPECT_DOUBLE_EQ(RulerInserts()[0]->GetMember("Rotation").toDouble(), 0.5);
 }
 
+TEST_F(RulerSaveTest, PastedCopyOfARulerIsNotSaved)
+{
+    engine::Document &doc = ProjectDocument();
+    for (engine::Figure *f : {RulerInserts()[0].get(), RulerGridInserts()[0].get()}) {
+        engine::Figure *copy = doc.AddFigure(f->Copy());
+        copy->SetMember("InsertionPoint", QPointF(20, 20));
+    }
+    ASSERT_TRUE(Save("pasted.vdf").ok());
+    engine::Document saved;
+    ASSERT_TRUE(saved.Open(m_dir.filePath("pasted.vdf")).ok());
+    for (const auto &f : saved.Figures())
+        EXPECT_EQ(GetRulerIndexOfInsert(f.get()), -1);
+    EXPECT_FALSE(Bytes("pasted.vdf").contains("RULER_"));
+    // The project keeps its two rulers, and no copy.
+    int inserts = 0;
+    for (const auto &f : doc.Figures())
+        inserts += GetRulerIndexOfInsert(f.get()) >= 0;
+    EXPECT_EQ(inserts, 4);
+}
+
 TEST_F(RulerSaveTest, RulerChangesBetweenTwoSavesLeaveTheFileAsItWas)
 {
     ASSERT_TRUE(Save("a.vdf").ok());
