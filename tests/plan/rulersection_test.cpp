@@ -220,6 +220,17 @@ TEST_F(RulerSectionTest, PageListsKeepRowAndColumnPerCategory)
     EXPECT_EQ(m_section->ctcomboPropertiesRulerPage[0]->currentText(), "1");
 }
 
+TEST_F(RulerSectionTest, PageTickListRebuildsThePageRuler)
+{
+    Show(0);
+    m_section->ctcomboPropertiesPageRulerTicIncrement->setCurrentIndex(2); // 1/4 Inch
+    EXPECT_EQ(GetDelimitedField(RulerInserts()[0]->url(), 10, ","), "1/4 Inch");
+    // 0 to 11 and 0 to 8.5 by a quarter inch.
+    EXPECT_EQ(ProjectDocument().Blocks().FindName("RULERGRID_0")->Figures().count(), 45 + 35);
+    EXPECT_EQ(GetSelectedRulerIndex(), 0);
+    EXPECT_FALSE(ProjectDocument().modified());
+}
+
 TEST_F(RulerSectionTest, HandlersDoNothingWithoutASelectedRuler)
 {
     Show(0);

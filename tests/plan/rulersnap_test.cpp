@@ -206,6 +206,11 @@ TEST_F(RulerTest, PointOnRulerByAreaBandAndCorner)
         EXPECT_EQ(IsPointOnRuler(0, world.x(), world.y()), r.expected)
             << r.local.x() << ", " << r.local.y();
     }
+    // The area follows the page's paper: landscape makes it 11 wide.
+    const QPointF wide = QPointF(10, 20) + QPointF(-5, 10);
+    EXPECT_EQ(IsPointOnRuler(0, wide.x(), wide.y()), 0);
+    SetPaper(8.5, 11, 2, 1, 1);
+    EXPECT_EQ(IsPointOnRuler(0, wide.x(), wide.y()), 1);
     EXPECT_EQ(IsPointOnRuler(0, std::nan(""), 0), 0);
     DeleteRuler(1);
     EXPECT_EQ(IsPointOnRuler(1, 1, 1), 0);
