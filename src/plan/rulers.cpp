@@ -357,6 +357,10 @@ void DeleteRuler(int32_t ruler)
     document.Blocks().Delete(QStringLiteral("RULER_") + n);
     document.Blocks().Delete(QStringLiteral("RULERGRID_") + n);
     document.Purge(QStringLiteral("BLOCKS"));
+    // The grid layer's frozen state follows the zoom; without its ruler it is always frozen,
+    // so a saved file does not change with where the user last looked.
+    if (engine::Layer *grid = document.Layers().FindName(QStringLiteral("RULERGRID_") + n))
+        grid->setFrozen(true);
 }
 
 bool IsRulerVisible(int32_t ruler)

@@ -123,6 +123,11 @@ TEST_F(RulerSaveTest, RulerChangesBetweenTwoSavesLeaveTheFileAsItWas)
     for (int i = 0; i < a.Figures().count(); ++i)
         EXPECT_TRUE(a.Figures().item(i)->record() == b.Figures().item(i)->record()) << i;
     EXPECT_EQ(a.Blocks().count(), b.Blocks().count());
+    for (const char *layer : {"RULERGRID_0", "RULERGRID_1"}) {
+        ASSERT_TRUE(a.Layers().FindName(layer) && b.Layers().FindName(layer));
+        EXPECT_TRUE(a.Layers().FindName(layer)->Frozen());
+        EXPECT_TRUE(b.Layers().FindName(layer)->Frozen());
+    }
     EXPECT_FALSE(ProjectDocument().modified());
 }
 
