@@ -6,6 +6,7 @@
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
+#include "canvas/hatchpatterns.h"
 #include "canvas/textboxmaintenance.h"
 #include "canvas/textboxselection.h"
 #include "core/settings.h"
@@ -31,8 +32,8 @@
 #include "mainwindow/windowsetup.h"
 #include "plan/categorytable.h"
 #include "plan/rulers.h"
+#include "plan/wallopenings.h"
 #include "plan/wallsnaptable.h"
-#include "properties/hatchpatterns.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 
@@ -172,6 +173,8 @@ static void InstallEditingHooks()
     SelectionChangeSteps &steps = SelectionChangeHooks();
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
+    WallUndoStepHook() = [](const QString &what, int32_t kind, engine::Figure *figure,
+                            int32_t group) { return AddUndoStep(what, kind, figure, group); };
 }
 
 void InstallProgramHooks()

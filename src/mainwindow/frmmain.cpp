@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
+#include "plan/rulersection.h"
 #include "platform/engine/view.h"
 
 #include <QApplication>
@@ -166,6 +167,7 @@ void frmMain::CreateControls()
 
     picTabBarContainer = pane("picTabBarContainer");
     picProperties = pane("picProperties");
+    CreateRulerSection(picProperties); // shown while a ruler is selected
     picGraphicObjectsLibrary = pane("picGraphicObjectsLibrary0");
     picSmartBlocksLibrary = pane("picSmartBlocksLibrary0");
     picGraphicObjectsLibrary->hide();
