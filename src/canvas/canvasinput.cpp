@@ -2,6 +2,7 @@
 #include "canvas/canvasinput.h"
 
 #include "canvas/drawingtools.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
 #include "core/hooks.h"
 #include "core/textroutines.h"
@@ -123,15 +124,6 @@ bool &SymbolPlacementStarting()
 {
     static bool starting = false;
     return starting;
-}
-
-bool IsRulerFigure(const engine::Figure *figure)
-{
-    if (!figure)
-        return false;
-    const QString label = figure->Label();
-    return CountDelimitedFields(label, QStringLiteral(",")) > 2 &&
-           GetDelimitedField(label, 1, QStringLiteral(",")).trimmed() == QLatin1String("7");
 }
 
 MouseDownAction DecideMouseDown(const MouseDownSituation &s)
@@ -344,7 +336,7 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
             CallHook(io.ClearSelection, 1);
             CallHook(io.AddToSelection, picked);
         }
-        CallHook(io.SelectionChanged, !IsRulerFigure(picked), false);
+        CallHook(io.SelectionChanged, !(picked && IsRulerFigure(*picked)), false);
         doc.setModified(modified);
         if (DecideMouseDown(s) == A::AddAndRotate)
             CallHook(io.RotateSelectionWithMouse);

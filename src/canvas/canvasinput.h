@@ -132,8 +132,6 @@ CanvasInputServices &CanvasInput();
 // State the handlers share with the drawing tools and the library panels.
 bool &CanvasEventBusy();
 bool &SymbolPlacementStarting();
-// True when a figure is one of the two rulers (Label field 1 is 7).
-bool IsRulerFigure(const engine::Figure *figure);
 
 // Connects the canvas's mouse events to the handlers below; call once where the canvas is
 // made. The handlers act on the view's document.

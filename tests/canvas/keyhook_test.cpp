@@ -251,6 +251,10 @@ protected:
             std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput(), fake);
         InstallCanvasKeyHook(canvas);
         window.show();
+        // An earlier test may have left a button pressed: R does nothing while one is held.
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (QGuiApplication::mouseButtons() & b)
+                QTest::mouseRelease(canvas, b);
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }

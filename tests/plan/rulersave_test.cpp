@@ -28,7 +28,9 @@ protected:
         h.GetPreviousNonRulerEntity = GetPreviousNonRulerEntity;
         h.GetVisibleRulerSetting = GetVisibleRulerSetting;
         h.SetVisibleRuler = SetVisibleRuler;
-        h.AddObjectToSelectionSet = AddObjectToSelectionSet;
+        h.AddObjectToSelectionSet = [](engine::Figure *figure, const QString &selection) {
+            AddObjectToSelectionSet(ProjectDocument(), figure, selection);
+        };
         engine::Document &doc = ProjectDocument();
         CreatePropertyObject(doc, "SYMBOLDBINFOPROPERTIES");
         m_first = doc.AddFigure(doc.CreateFigure(int(engine::ObjectKind::Line)));
