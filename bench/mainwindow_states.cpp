@@ -41,7 +41,7 @@ void FillPlan(int figures)
                       QStringList{"0", "0", "5", "", "0", ""}.join(d));
     for (int sub = 1; sub <= 5; ++sub)
         SetXpropValue(CreatePropertyObject(doc, GetSubCategoryPropertiesId(1, sub)), "1",
-                      "1" + d + d + "0");
+                      QString("1" + d + d + "0"));
     for (int i = 0; i < figures; ++i) {
         auto f = engine::CreateFigure(engine::ObjectKind::Line);
         f->setLayerName("POWER");

@@ -3,7 +3,7 @@
 #include "core/activitylog.h"
 #include "core/settings.h"
 #include "core/updatecheck.h"
-#include "testsupport.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using testsupport::ScopedOverride;
 
@@ -107,8 +110,9 @@ TEST(UpdateInformationTest, VersionAndAddressRules)
         const UpdateInformation info = ReadUpdateInformation(QByteArray(c.content), Program);
         EXPECT_EQ(info.Address, QString::fromUtf8(c.address)) << c.content;
         EXPECT_EQ(info.Understood, c.understood) << c.content;
-        if (info.Address.isEmpty())
+        if (info.Address.isEmpty()) {
             EXPECT_FALSE(info.Reason.isEmpty()) << c.content;
+        }
     }
     EXPECT_FALSE(
         ReadUpdateInformation(QByteArray("4_1_6\nhttps://a.b/\0x", 20), Program).Understood);
@@ -222,10 +226,17 @@ TEST_F(UpdateCheck, RefusedAddressesAreNeverContacted)
 
 TEST_F(UpdateCheck, ClosedPortAndSilentServerEndQuicklyAndAreOnlyLogged)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = probe.serverPort();
-    probe.close();
+    // A port that was free a moment ago and that nobody listens on.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const int closedPort = ntohs(address.sin_port);
+    ::close(probe);
     Settings().UpdateInformationAddress =
         QStringLiteral("ftp://127.0.0.1:%1/KLVD/KLV4TU.dat").arg(closedPort);
     EXPECT_TRUE(RunUpdateCheck().Failed);
@@ -244,8 +255,9 @@ TEST_F(UpdateCheck, ClosedPortAndSilentServerEndQuicklyAndAreOnlyLogged)
         EXPECT_LT(clock.elapsed(), 15000) << scheme;
     }
     QFile log(ActivityLogSlotPath(1));
-    if (log.open(QIODevice::ReadOnly))
+    if (log.open(QIODevice::ReadOnly)) {
         EXPECT_TRUE(log.readAll().contains("Update check")) << log.fileName().toStdString();
+    }
 }
 
 class UpdateButtonTest : public ::testing::Test

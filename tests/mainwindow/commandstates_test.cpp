@@ -46,8 +46,9 @@ TEST(CommandStateRules, NoProjectLeavesNewOpenAndHelp)
     for (int32_t id : {2, 3, 4, 5, 6, 7, 8, 110, 111, 112, 113, 118, 290, 124, 127, 128, 130})
         EXPECT_FALSE(Enabled(s, id)) << id;
     for (int32_t p = 1; p <= 35; ++p)
-        if (const auto b = s.ToolbarButton(p))
+        if (const auto b = s.ToolbarButton(p)) {
             EXPECT_EQ(*b, p <= 2) << "button " << p;
+        }
 }
 
 TEST(CommandStateRules, EditCasesOnMenuAndToolbar)

@@ -41,8 +41,9 @@ TEST(TreeNodeTags, ParseTable)
         const ErrorResult r = ParseTreeNodeTag(QString::fromUtf8(c.tag), key);
         EXPECT_EQ(r.ok(), c.ok) << c.tag;
         EXPECT_EQ(key, c.key) << c.tag;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(r.ErrorNumber, ErrorCode::InvalidData) << c.tag;
+        }
     }
     EXPECT_EQ(TreeNodeTag(1, 4, 0, 2, 1), QStringLiteral("1,4,0,2,1"));
 }

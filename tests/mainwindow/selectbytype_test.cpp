@@ -4,6 +4,7 @@
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/projectstate.h"
 #include "mainwindow/selectbytype.h"
 #include "plan/plantestutil.h"
 #include "platform/helper/klvdll.h"
@@ -36,12 +37,15 @@ TEST(SelectByObjectType, ListBuilder)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(texts, expected);
     for (const auto &e : list.Entries) {
-        if (e.Text == receptacles + "(All)")
+        if (e.Text == receptacles + "(All)") {
             EXPECT_EQ(e.Filter, QStringLiteral("1,4,2,0,All"));
-        if (e.Text == receptacles + "(Kitchen)")
+        }
+        if (e.Text == receptacles + "(Kitchen)") {
             EXPECT_EQ(e.Filter, QStringLiteral("1,4,2,0,Kitchen"));
-        if (e.Text == wires + "(All)")
+        }
+        if (e.Text == wires + "(All)") {
             EXPECT_EQ(e.Filter, QStringLiteral("1,4,254,2,All"));
+        }
     }
     EXPECT_EQ(list.SelectedIndex, 0);
 
@@ -75,16 +79,18 @@ TEST(SelectByObjectType, MissingRememberedChoiceIsForgotten)
     w.BuildMenu();
     ProjectDocument().New();
     MakePlan(ProjectDocument());
+    // Kinds are named by their descriptions: two receptacle kinds give a group entry and one
+    // entry each.
     AddFigure(ProjectDocument(), "POWER", Label(1, 4, 2, 0, "Duplex", "A"));
-    AddFigure(ProjectDocument(), "POWER", Label(1, 4, 2, 0, "Duplex", "B"));
+    AddFigure(ProjectDocument(), "POWER", Label(1, 4, 2, 0, "GFCI", "B"));
     CurrentTreeSelection() = TreeSelection{1, 4};
     EXPECT_EQ(CountFiguresOnLayers({"power", "POWER", "WALLS"}), 2);
 
     const QString receptacles = GETSYMBOLITEMNAMEFROMTYPE(1, 4, 2, 1);
-    Settings().SelectSpecificTypeChoice = receptacles + "(B)";
+    Settings().SelectSpecificTypeChoice = receptacles + "(GFCI)";
     FillSelectByObjectTypeList();
     ASSERT_EQ(w.SelectByObjectTypeCombo->count(), 3);
-    EXPECT_EQ(w.SelectByObjectTypeCombo->currentText(), receptacles + "(B)");
+    EXPECT_EQ(w.SelectByObjectTypeCombo->currentText(), receptacles + "(GFCI)");
 
     Settings().SelectSpecificTypeChoice = receptacles + "(Gone)";
     FillSelectByObjectTypeList();

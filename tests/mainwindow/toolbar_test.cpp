@@ -12,6 +12,7 @@
 #include "mainwindow/projectstate.h"
 #include "mainwindow/shellservices.h"
 #include "mainwindow/toolbar.h"
+#include "mainwindow/windowsetup.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"
 #include "support/testsupport.h"
@@ -68,10 +69,13 @@ TEST_F(MainToolbar, ButtonsRunTheirCommandsThroughTheGate)
     for (const ToolbarButtonDefinition &d : ToolbarButtonTable()) {
         QAction *a = w->ToolbarButton[size_t(d.Position)];
         ASSERT_NE(a, nullptr) << d.Position;
-        EXPECT_EQ(a->toolTip(), QString::fromUtf8(d.ToolTip));
+        if (d.Position != 35) { // the update button's tip follows its state
+            EXPECT_EQ(a->toolTip(), QString::fromUtf8(d.ToolTip));
+        }
         EXPECT_EQ(a->isVisible(), d.Shown) << d.Position;
-        if (d.Shown)
+        if (d.Shown) {
             EXPECT_FALSE(a->icon().isNull()) << d.Position;
+        }
     }
     // A project is open and a figure selected: the command buttons run their commands; Paste
     // (nothing copied) is refused by the gate even when its button is forced on.

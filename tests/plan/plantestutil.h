@@ -43,7 +43,7 @@ inline void SetSubCategoryBits(engine::Document &doc, int sub, int bits)
     if (!object)
         object = CreatePropertyObject(doc, GetSubCategoryPropertiesId(1, sub));
     const QString d = QString(QChar(Delimiter255));
-    SetXpropValue(object, QStringLiteral("1"), QString::number(bits) + d + d + "0");
+    SetXpropValue(object, QStringLiteral("1"), QString(QString::number(bits) + d + d + "0"));
 }
 
 inline void MakePlan(engine::Document &doc)
