@@ -165,6 +165,8 @@ void BuildTreeFromDocument()
     TreeBusy busy;
     const QSignalBlocker block(tree);
     engine::Document &document = ProjectDocument();
+    // Showing the sub-category layers is no change of the project.
+    const bool wasModified = document.modified();
     LogLine(QString());
     LogLine(QStringLiteral("Build Tree From VD Document Procedure"));
     LogLine(QStringLiteral("  - Adding floor plan node"));
@@ -176,7 +178,13 @@ void BuildTreeFromDocument()
         LogLine(QStringLiteral("  - Adding %1 node").arg(QLatin1String(subNames[sub - 1])));
         QTreeWidgetItem *node = AddNode(floorPlan, tree, GETDESCRIPTIONFORCATEGORYTYPE(1, sub),
                                         TreeNodeTag(1, sub, 0, 0, 2), true, false);
-        SetLayerState(1, sub, 1, 0, document);
+        // A new node starts with the stored state (shown when none is stored), and the layer
+        // follows it, so a project saved with a hidden sub category opens with it hidden.
+        int32_t bits = ReadSubCategoryLayerState(sub, 0, document);
+        if (bits < 0)
+            bits = 1;
+        SetCheck(node, EXAMINEBIT(bits, CategoryStateBit::Visible));
+        SetLayerState(1, sub, bits, 0, document);
         if (IsCircuitSubCategory(1, sub)) {
             LogLine(sub == 4 ? QStringLiteral("  - Adding power circuit nodes")
                              : QStringLiteral("  - Adding structured circuit nodes"));
@@ -191,6 +199,8 @@ void BuildTreeFromDocument()
         LogLine(QStringLiteral("  - Adding %1 node").arg(QLatin1String(categoryNames[main - 2])));
         AddNode(nullptr, tree, CategoryNodeText(main), TreeNodeTag(main, 0, 0, 0, 0), false, true);
     }
+    if (!wasModified)
+        document.setModified(false);
     LogLine(QStringLiteral("   - Exiting procedure"));
     LogLine(QStringLiteral("Exit build tree from VD document"));
 }

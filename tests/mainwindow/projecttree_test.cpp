@@ -158,6 +158,20 @@ TEST_F(ProjectTree, SelectionHighlightsItsNode)
     EXPECT_EQ(CurrentTreeSelection().SubCategory, 4);
 }
 
+TEST_F(ProjectTree, AStoredHiddenSubCategoryOpensHidden)
+{
+    engine::Document &doc = ProjectDocument();
+    SetSubCategoryBits(doc, 3, 0);
+    doc.setModified(false);
+    ClearProjectTree();
+    BuildTreeFromDocument();
+    AddCategoryTreeNodes();
+    EXPECT_EQ(w.TreeView1->topLevelItem(0)->child(2)->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(doc.Layers().FindName("PLUMBING")->Frozen());
+    EXPECT_FALSE(doc.Layers().FindName("WALLS")->Frozen());
+    EXPECT_FALSE(doc.modified()); // building the tree changes nothing of the project
+}
+
 TEST_F(ProjectTree, FindNodeMatchesWholeNames)
 {
     EXPECT_EQ(FindOrAddTreeNode({1, 4, 0, 0, "KITCHEN 2"}), Node("Kitchen 2"));
