@@ -5,6 +5,7 @@
 #include "document/projectdocument.h"
 #include "document/propertystore.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/pendingcommands.h"
 #include "mainwindow/projectstate.h"
 #include "mainwindow/projecttree.h"
 #include "platform/engine/figure.h"
@@ -87,6 +88,25 @@ void BM_EditMenuOpening(benchmark::State &state)
         UpdateMenuPopup(2);
 }
 BENCHMARK(BM_EditMenuOpening)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two halves of the menu opening.
+void BM_EditStates(benchmark::State &state)
+{
+    FillPlan(int(state.range(0)));
+    Shell shell;
+    for (auto _ : state)
+        UpdateEditCommandStates();
+}
+BENCHMARK(BM_EditStates)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ObjectTypeList(benchmark::State &state)
+{
+    FillPlan(int(state.range(0)));
+    Shell shell;
+    for (auto _ : state)
+        FillSelectByObjectTypeList();
+}
+BENCHMARK(BM_ObjectTypeList)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -22,6 +22,7 @@
 #include "platform/helper/klvdll.h"
 
 #include <QAction>
+#include <QHash>
 
 namespace {
 
@@ -44,12 +45,18 @@ void ReadSelection(CommandStateSummary &s)
     int32_t graphicObjects = 0;
     bool allGraphicObjects = true;
     bool allDrawing = true;
+    // The kind code of each distinct Label is read once.
+    QHash<QString, int32_t> kinds;
     for (int i = 0; i < selection->count(); ++i) {
         const engine::Figure *f = selection->item(i);
-        const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url());
+        const int32_t part = f->url().isEmpty() ? 0 : ISOBJECTPARTOFTEXTBOX(f->url());
         if (part == 0 || part == 1)
             ++items; // a text box counts by its primary text only
-        const int32_t kind = int32_t(GETVALUEFROMSTRINGBYPOSITION(f->Label(), 3, ","));
+        auto known = kinds.constFind(f->Label());
+        if (known == kinds.constEnd())
+            known =
+                kinds.insert(f->Label(), int32_t(GETVALUEFROMSTRINGBYPOSITION(f->Label(), 3, ",")));
+        const int32_t kind = known.value();
         if (kind == GraphicObjectKind)
             ++graphicObjects;
         else

@@ -157,6 +157,74 @@ int32_t IsCircuitShowingWires(engine::Document &document, const ObjectKindKey &k
     return bits < 0 ? 0 : EXAMINEBIT(bits, CategoryStateBit::ShowWires);
 }
 
+CategoryStateSnapshot::CategoryStateSnapshot(engine::Document &document)
+{
+    QHash<QString, int32_t> subIds;
+    QHash<QString, int32_t> circuitIds;
+    for (int32_t sub = 1; sub <= 5; ++sub)
+        subIds.insert(GetSubCategoryPropertiesId(1, sub).toUpper(), sub);
+    for (int32_t sub : {4, 5})
+        circuitIds.insert(GetCircuitPropertiesId(sub).toUpper(), sub);
+    std::array<bool, 6> subFound{};
+    std::array<bool, 6> circuitFound{};
+    const engine::FigureList &figures = document.Figures();
+    for (int i = 0; i < figures.count(); ++i) {
+        const engine::Figure *f = figures.item(i);
+        if (f->LayerName().compare(PropertiesLayerName, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString id = f->Label().trimmed().toUpper();
+        // The first object of an id counts, as for GetMainPropertyObject.
+        if (const int32_t sub = subIds.value(id, 0); sub && !subFound[size_t(sub)]) {
+            subFound[size_t(sub)] = true;
+            m_subBits[size_t(sub)] = int32_t(GETVALUEFROMSTRINGBYPOSITION(
+                GetXpropFromPropertyObject(f, QStringLiteral("1")).toString(), 1,
+                CircuitDelimiter));
+        } else if (const int32_t c = circuitIds.value(id, 0); c && !circuitFound[size_t(c)]) {
+            circuitFound[size_t(c)] = true;
+            const engine::XPropertyList &list = f->XProperties();
+            for (int k = 0; k < list.count(); ++k) {
+                const engine::XProperty *p = list.item(k);
+                const QString name = p->name().trimmed().toUpper();
+                if (!m_circuits[size_t(c)].contains(name))
+                    m_circuits[size_t(c)].insert(
+                        name, int32_t(GETVALUEFROMSTRINGBYPOSITION(
+                                  p->valueText(), CircuitStateField, CircuitDelimiter)));
+            }
+        }
+    }
+}
+
+int32_t CategoryStateSnapshot::Bit(const ObjectKindKey &key, int32_t bit, int32_t *mixed) const
+{
+    if (key.SubCategory == 0)
+        return 2;
+    const bool floorPlanSub = key.MainCategory == 1 && key.SubCategory >= 1 && key.SubCategory <= 5;
+    const int32_t subBit = floorPlanSub ? EXAMINEBIT(m_subBits[size_t(key.SubCategory)], bit) : 0;
+    const QString name = key.Name.trimmed().toUpper();
+    if (!IsCircuitSubCategory(key.MainCategory, key.SubCategory) || name.isEmpty())
+        return subBit;
+    const auto it = m_circuits[size_t(key.SubCategory)].constFind(name);
+    if (it == m_circuits[size_t(key.SubCategory)].constEnd())
+        return subBit;
+    const int32_t circuitBit = EXAMINEBIT(it.value(), bit);
+    if (circuitBit == 1 && subBit == 0 && bit == CategoryStateBit::Visible) {
+        if (mixed)
+            *mixed = -1;
+        return 0;
+    }
+    return circuitBit;
+}
+
+int32_t CategoryStateSnapshot::IsCategoryVisible(const ObjectKindKey &key, int32_t *mixed) const
+{
+    return Bit(key, CategoryStateBit::Visible, mixed);
+}
+
+int32_t CategoryStateSnapshot::IsCategoryLocked(const ObjectKindKey &key, int32_t *mixed) const
+{
+    return Bit(key, CategoryStateBit::Locked, mixed);
+}
+
 int32_t ApplyLayerStateBits(engine::Document &document, const ObjectKindKey &key, int32_t request)
 {
     int32_t mixed = 0;

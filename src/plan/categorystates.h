@@ -5,8 +5,10 @@
 
 #include "platform/engine/document.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 
 // State bits, counted from 0.
@@ -58,6 +60,22 @@ int32_t IsCategoryLocked(engine::Document &document, const ObjectKindKey &key,
                          int32_t *mixed = nullptr);
 // Bit 2 of a circuit; 0 for a key that names no circuit, 2 for sub category 0.
 int32_t IsCircuitShowingWires(engine::Document &document, const ObjectKindKey &key);
+
+// The state bits of every sub category and circuit, read in one pass over the document, for
+// routines that ask about many figures (a property lookup scans the whole drawing). Reads as
+// the readers above do.
+class CategoryStateSnapshot
+{
+public:
+    explicit CategoryStateSnapshot(engine::Document &document);
+    int32_t IsCategoryVisible(const ObjectKindKey &key, int32_t *mixed = nullptr) const;
+    int32_t IsCategoryLocked(const ObjectKindKey &key, int32_t *mixed = nullptr) const;
+
+private:
+    int32_t Bit(const ObjectKindKey &key, int32_t bit, int32_t *mixed) const;
+    std::array<int32_t, 6> m_subBits{};                // floor-plan sub categories 1 to 5
+    std::array<QHash<QString, int32_t>, 6> m_circuits; // upper-case trimmed names
+};
 
 // Makes the category or circuit of the key shown (request bit 0), unlocked (bit 1) and, for a
 // circuit, showing its wires (bit 2); turns the sub category on as well when it was off. 0

@@ -9,6 +9,7 @@
 #include "platform/helper/klvdll.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -45,13 +46,17 @@ int32_t ListVisibleObjectKinds(engine::Document &document, int32_t mainCategory,
     list.assign(1, ObjectKindKey{});
     // Hidden or locked, per (sub category, circuit): read once.
     QHash<QString, bool> usable;
+    const CategoryStateSnapshot states(document);
     QHash<QString, int32_t> found;
+    // Figures of one kind share their Label as a rule: each distinct Label is read once.
+    QSet<QString> seenLabels;
     const engine::FigureList &figures = document.Figures();
     for (int i = 0; i < figures.count(); ++i) {
         const engine::Figure *f = figures.item(i);
         const QString &label = f->Label();
-        if (label.isEmpty())
+        if (label.isEmpty() || seenLabels.contains(label))
             continue;
+        seenLabels.insert(label);
         const QStringList fields = label.split(LabelDelimiter);
         if (FieldNumber(fields, 1) != mainCategory)
             continue;
@@ -61,8 +66,7 @@ int32_t ListVisibleObjectKinds(engine::Document &document, int32_t mainCategory,
         auto it = usable.find(stateKey);
         if (it == usable.end()) {
             const ObjectKindKey key{mainCategory, sub, 0, 0, name};
-            const bool ok =
-                IsCategoryVisible(document, key) != 0 && IsCategoryLocked(document, key) != 1;
+            const bool ok = states.IsCategoryVisible(key) != 0 && states.IsCategoryLocked(key) != 1;
             it = usable.insert(stateKey, ok);
         }
         if (!it.value())

@@ -44,6 +44,12 @@ TEST_F(CategoryStates, ReadersByKey)
         EXPECT_EQ(IsCategoryLocked(doc, c.key, &mixed), c.locked) << c.key.Name.toStdString();
         EXPECT_EQ(IsCircuitShowingWires(doc, c.key), c.wires) << c.key.Name.toStdString();
         EXPECT_EQ(mixed, c.mixed) << c.key.Name.toStdString();
+        // The one-pass snapshot reads the same.
+        const CategoryStateSnapshot snapshot(doc);
+        int32_t snapshotMixed = 0;
+        EXPECT_EQ(snapshot.IsCategoryVisible(c.key, &snapshotMixed), c.visible);
+        EXPECT_EQ(snapshot.IsCategoryLocked(c.key, &snapshotMixed), c.locked);
+        EXPECT_EQ(snapshotMixed, c.mixed);
     }
     // "Kitchen" never finds "Kitchen 2".
     EXPECT_EQ(FindCircuitName(doc, 4, "kitchen"), QString());
@@ -55,6 +61,9 @@ TEST_F(CategoryStates, ShownCircuitInHiddenSubCategoryIsMixed)
     SetSubCategoryBits(doc, 4, 0);
     int32_t mixed = 0;
     EXPECT_EQ(IsCategoryVisible(doc, {1, 4, 0, 0, "A"}, &mixed), 0);
+    EXPECT_EQ(mixed, -1);
+    mixed = 0;
+    EXPECT_EQ(CategoryStateSnapshot(doc).IsCategoryVisible({1, 4, 0, 0, "a"}, &mixed), 0);
     EXPECT_EQ(mixed, -1);
 }
 
