@@ -28,3 +28,10 @@ add_custom_command(
   COMMENT "Generating the shipped project files"
   VERBATIM)
 add_custom_target(shipped_data ALL DEPENDS ${KELVANE_SHIPPED_FILES})
+
+# Our HTML help, opened when no compiled help file is installed, goes beside the blank project.
+file(GLOB KELVANE_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/help/*.html)
+foreach(help ${KELVANE_HELP_SOURCES})
+  get_filename_component(name "${help}" NAME)
+  configure_file("${help}" "${KELVANE_DATA_DIR}/appdata/Tarvik Software/Kelvane 4.0/${name}" COPYONLY)
+endforeach()
