@@ -8,10 +8,12 @@
 #include "canvas/drawingtools.h"
 #include "canvas/hatchpatterns.h"
 #include "canvas/textboxmaintenance.h"
+#include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "document/pageselector.h"
 #include "document/project.h"
+#include "document/projectdocument.h"
 #include "document/projectfiles.h"
 #include "document/projecthooks.h"
 #include "document/projectinfo.h"
@@ -26,12 +28,19 @@
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projectstate.h"
 #include "mainwindow/projecttree.h"
+#include "mainwindow/shellservices.h"
 #include "mainwindow/windowsetup.h"
 #include "plan/categorytable.h"
+#include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulers.h"
+#include "plan/rulersection.h"
+#include "plan/rulersnap.h"
+#include "plan/walls.h"
 #include "plan/wallsnaptable.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
+
+#include <QAction>
 
 namespace {
 
@@ -159,8 +168,39 @@ void InstallProjectLifecycle()
 
 } // namespace
 
+// The main window's commands reach the rulers and walls; the rulers reach its toolbar.
+void InstallShellServices()
+{
+    ShellServices &shell = Shell();
+    shell.IsRulerVisible = IsRulerVisible;
+    shell.GetSelectedRulerIndex = GetSelectedRulerIndex;
+    shell.AlignRuler = AlignRuler;
+    shell.SelectRulerForProperties = [](int32_t) {
+        if (SelectVisibleRuler())
+            ShowRulerOptionsForSelection();
+    };
+    shell.ApplyWallFillType = [](bool filled) {
+        ApplyWallFillType(ProjectDocument(), filled ? 1 : 0);
+        RedrawCanvas();
+    };
+    shell.ShowObjectSnapInfoSetup = ExecuteWallSnapSettingsCommand;
+
+    RulerHooksSlots().SetRulerToolbarStates = [](bool page, bool floorPlan, bool select) {
+        frmMain *w = dynamic_cast<frmMain *>(CurrentMainWindow());
+        if (!w)
+            return;
+        if (QAction *a = w->ToolbarButton[31])
+            a->setChecked(page);
+        if (QAction *a = w->ToolbarButton[32])
+            a->setChecked(floorPlan);
+        if (QAction *a = w->ToolbarButton[33])
+            a->setEnabled(select);
+    };
+}
+
 void InstallProgramHooks()
 {
     InstallStartupSteps();
     InstallProjectLifecycle();
+    InstallShellServices();
 }
