@@ -5,7 +5,9 @@
 #include "background/backgroundimages.h"
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
+#include "canvas/mouseinfo.h"
 #include "canvas/textboxmaintenance.h"
+#include "core/mainwindowinterface.h"
 #include "core/startup.h"
 #include "document/pageselector.h"
 #include "document/project.h"
@@ -29,6 +31,8 @@
 #include "plan/wallsnaptable.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -82,7 +86,9 @@ void InstallStartupSteps()
     s.SetProjectFileVersion = [](float version) { CurrentVersionInfo().FILEVERSION = version; };
 
     s.DrawPageSelector = DrawPageSelector;
-    s.DrawPageOutline = DrawPageOutline;
+    s.DrawPageOutline = [](int32_t selector, int32_t page) {
+        DrawPageOutline(selector, GetPageInfoString(selector, page));
+    };
     s.PlacePageSelectThumbnails = PlacePageSelectThumbnails;
     s.UpdateRulerMenuChecks = UpdateRulerMenuChecks;
     s.SetKeyboardHookMonitoring = SetKeyboardHookMonitoring;
@@ -149,10 +155,29 @@ void InstallProjectLifecycle()
     h.SavePageView = SavePageView;
 }
 
+void InstallPageSelectorServices()
+{
+    PageSelectorHooks &p = PageSelectorServices();
+    p = PageSelectorHooks();
+    p.ZoomToPageRect = ZoomToPageRect;
+    p.DrawingToolOrSymbolActive = [] { return ActiveDrawingTool().toolCode != 0; };
+    p.ShowCanvasToolTip = ShowCanvasToolTip;
+    p.HideCanvasToolTip = HideCanvasToolTip;
+    p.ShowStatusText = [](const QString &text) {
+        QWidget *window = MainWindowWidget();
+        if (QLabel *pane = window ? window->findChild<QLabel *>(QStringLiteral("lblStatus0"))
+                                  : nullptr) {
+            pane->setText(text);
+            pane->repaint();
+        }
+    };
+}
+
 } // namespace
 
 void InstallProgramHooks()
 {
     InstallStartupSteps();
     InstallProjectLifecycle();
+    InstallPageSelectorServices();
 }

@@ -12,8 +12,6 @@ void InitializeDrawingToolValues() {}
 
 void LoadPenStyleTable() {}
 
-void InitializeDrawingToolCursor() {}
-
 void SetScaleRatioCalculatorCaption(bool) {}
 
 void SetKeyboardHookMonitoring(int32_t) {}
