@@ -10,6 +10,7 @@
 #include "core/mainwindowinterface.h"
 #include "core/startup.h"
 #include "document/pageselector.h"
+#include "document/pagesettings.h"
 #include "document/project.h"
 #include "document/projectfiles.h"
 #include "document/projecthooks.h"
@@ -163,10 +164,11 @@ void InstallPageSelectorServices()
     p.DrawingToolOrSymbolActive = [] { return ActiveDrawingTool().toolCode != 0; };
     p.ShowCanvasToolTip = ShowCanvasToolTip;
     p.HideCanvasToolTip = HideCanvasToolTip;
+    PageSettingsServices().ZoomExtents = ZoomExtents;
     p.ShowStatusText = [](const QString &text) {
         QWidget *window = MainWindowWidget();
-        if (QLabel *pane = window ? window->findChild<QLabel *>(QStringLiteral("lblStatus0"))
-                                  : nullptr) {
+        if (QLabel *pane =
+                window ? window->findChild<QLabel *>(QStringLiteral("lblStatus0")) : nullptr) {
             pane->setText(text);
             pane->repaint();
         }

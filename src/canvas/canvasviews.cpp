@@ -122,8 +122,8 @@ int32_t GetPageAtPoint(double x, double y)
         return 0;
     const PageInfo &info = DocumentPageInfo()[size_t(category)];
     const std::vector<PageRect> &rects = CurrentPageRects();
-    const int32_t pages = std::min<int32_t>(info.PAGECOLUMNS * info.PAGEROWS,
-                                            int32_t(rects.size()) - 1);
+    const int32_t pages =
+        std::min<int32_t>(info.PAGECOLUMNS * info.PAGEROWS, int32_t(rects.size()) - 1);
     for (int32_t page = 1; page <= pages; ++page) {
         const PageRect &r = rects[size_t(page)];
         if (x >= std::min(r.x1, r.x2) && x <= std::max(r.x1, r.x2) && y >= std::min(r.y1, r.y2) &&
@@ -299,10 +299,9 @@ void ConnectCanvasViewHandlers(engine::DrawingView *view)
 {
     if (!view)
         return;
-    QObject::connect(view, &engine::DrawingView::Wheel, view,
-                     [](int delta, int, double, double, bool &cancel) {
-                         CanvasMouseWheel(delta, cancel);
-                     });
+    QObject::connect(
+        view, &engine::DrawingView::Wheel, view,
+        [](int delta, int, double, double, bool &cancel) { CanvasMouseWheel(delta, cancel); });
     QObject::connect(view, &engine::DrawingView::Pan, view,
                      [](double &dx, double &dy, bool &) { CanvasPan(dx, dy); });
 }

@@ -41,8 +41,8 @@ int32_t GetLayoutIndex(int32_t rows, int32_t columns)
         return 0;
     if (rows == 1)
         return 1;
-    if ((rows == 2 && columns == 2) || (rows == 2 && columns == 3) ||
-        (rows == 2 && columns == 4) || (rows == 3 && columns == 3))
+    if ((rows == 2 && columns == 2) || (rows == 2 && columns == 3) || (rows == 2 && columns == 4) ||
+        (rows == 3 && columns == 3))
         return 2;
     if ((rows == 3 && columns == 2) || (rows == 4 && columns == 2))
         return 3;
@@ -156,8 +156,7 @@ void frmSetPageCount::OkClicked()
 {
     bool ok = false;
     const int32_t count = ctComboPageCount->currentText().toInt(&ok);
-    PageGridFromLayout(ok ? count : 0, ctcomboLayout->currentIndex(), PRV_RowNumber,
-                       PRV_ColNumber);
+    PageGridFromLayout(ok ? count : 0, ctcomboLayout->currentIndex(), PRV_RowNumber, PRV_ColNumber);
     PRV_Cancel = false;
     m_accepted = true;
     accept();

@@ -144,8 +144,8 @@ engine::Figure *addRect(engine::Document &document, const QString &layer, double
     return document.AddFigure(std::move(made));
 }
 
-engine::TextFigure *addText(engine::Document &document, const QString &layer,
-                            const QString &text, QRgb colour)
+engine::TextFigure *addText(engine::Document &document, const QString &layer, const QString &text,
+                            QRgb colour)
 {
     auto made = engine::CreateFigure(engine::ObjectKind::Text);
     auto *figure = engine::figure_cast<engine::TextFigure>(made.get());
@@ -198,14 +198,12 @@ void SetPageSelectView(int32_t selectorIndex, engine::DrawingView *view)
                          cancel = true; // a selector's view never pans
                          PageSelectMouseDown(index, button, x, y);
                      });
-    QObject::connect(view, &engine::DrawingView::MouseUp, view,
-                     [index](int, int, double x, double y, bool &) {
-                         PageSelectMouseUp(index, x, y);
-                     });
-    QObject::connect(view, &engine::DrawingView::MouseMove, view,
-                     [index](int, int, double x, double y, bool &) {
-                         PageSelectMouseMove(index, x, y);
-                     });
+    QObject::connect(
+        view, &engine::DrawingView::MouseUp, view,
+        [index](int, int, double x, double y, bool &) { PageSelectMouseUp(index, x, y); });
+    QObject::connect(
+        view, &engine::DrawingView::MouseMove, view,
+        [index](int, int, double x, double y, bool &) { PageSelectMouseMove(index, x, y); });
     QObject::connect(view, &engine::DrawingView::Wheel, view,
                      [](int, int, double, double, bool &cancel) { cancel = true; });
     view->installEventFilter(new LeaveWatcher(index, view));
@@ -269,12 +267,11 @@ void DrawPageSelector(int32_t selectorIndex, int32_t category, int32_t transposi
             const int32_t realColumn = transposed ? r : c;
             addRect(*document, BoxLayer, x + 0.375, y - 0.375, W, H, qRgb(125, 125, 125),
                     qRgb(125, 125, 125));
-            engine::Figure *box = addRect(*document, BoxLayer, x, y, W, H, qRgb(0, 0, 0),
-                                          qRgb(255, 255, 255));
+            engine::Figure *box =
+                addRect(*document, BoxLayer, x, y, W, H, qRgb(0, 0, 0), qRgb(255, 255, 255));
             box->setLabel(QStringLiteral("%1,%2").arg(realRow).arg(realColumn));
-            engine::TextFigure *caption = addText(*document, TextLayer,
-                                                  QStringLiteral("Page %1").arg(k),
-                                                  qRgb(100, 120, 200));
+            engine::TextFigure *caption = addText(
+                *document, TextLayer, QStringLiteral("Page %1").arg(k), qRgb(100, 120, 200));
             if (k == 1) {
                 // One caption height for all: three quarters of the box, narrower when the
                 // caption would not fit across it.

@@ -20,12 +20,12 @@ engine::DrawingView *PageSelectView(int32_t selectorIndex);
 // Routines of higher layers the selectors call. Empty slots do nothing.
 struct PageSelectorHooks
 {
-    std::function<void(int32_t page)> ZoomToPageRect;            // canvas
-    std::function<void(int32_t mode)> BackgroundImagePanel;      // properties
-    std::function<bool()> DrawingToolOrSymbolActive;             // canvas, plan
+    std::function<void(int32_t page)> ZoomToPageRect;           // canvas
+    std::function<void(int32_t mode)> BackgroundImagePanel;     // properties
+    std::function<bool()> DrawingToolOrSymbolActive;            // canvas, plan
     std::function<void(const QString &text)> ShowCanvasToolTip; // canvas
-    std::function<void()> HideCanvasToolTip;                     // canvas
-    std::function<void(const QString &text)> ShowStatusText;     // main window, lblStatus(0)
+    std::function<void()> HideCanvasToolTip;                    // canvas
+    std::function<void(const QString &text)> ShowStatusText;    // main window, lblStatus(0)
 };
 PageSelectorHooks &PageSelectorServices();
 

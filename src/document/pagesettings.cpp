@@ -68,8 +68,7 @@ bool ShowPageCountDialog(int32_t &rows, int32_t &columns)
     return true;
 }
 
-int32_t ApplyPageCount(int32_t category, int32_t rows, int32_t columns,
-                       engine::Document &document)
+int32_t ApplyPageCount(int32_t category, int32_t rows, int32_t columns, engine::Document &document)
 {
     int32_t page = highlightedFloorPlanPage();
     const int32_t result = SetPageCount(rows, columns, category, document);

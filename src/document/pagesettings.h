@@ -31,9 +31,9 @@ struct PageSettingsHooks
     std::function<std::optional<PaperChoice>(int32_t category)> ChoosePaper; // output
     // The page count dialog for a grid; false when cancelled.
     std::function<bool(int32_t &rows, int32_t &columns)> ChoosePageGrid; // document window
-    std::function<void()> RebuildRulersForPaper;                       // plan
-    std::function<void(int32_t category)> SetPageInfoSection;          // properties
-    std::function<void()> ZoomExtents;                                 // canvas
+    std::function<void()> RebuildRulersForPaper;                         // plan
+    std::function<void(int32_t category)> SetPageInfoSection;            // properties
+    std::function<void()> ZoomExtents;                                   // canvas
 };
 PageSettingsHooks &PageSettingsServices();
 
@@ -43,8 +43,7 @@ bool ShowPageCountDialog(int32_t &rows, int32_t &columns);
 // After the page count dialog: the category gets the new grid, the highlighted floor-plan page
 // stays highlighted (the last page when it is gone), the panel is rebuilt and the canvas shows
 // the extents. -1 when the grid was refused.
-int32_t ApplyPageCount(int32_t category, int32_t rows, int32_t columns,
-                       engine::Document &document);
+int32_t ApplyPageCount(int32_t category, int32_t rows, int32_t columns, engine::Document &document);
 // "Add / Remove Pages...": the dialog, then ApplyPageCount.
 void ExecuteSetPageCountCommand(int32_t category, engine::Document &document);
 

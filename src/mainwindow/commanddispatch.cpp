@@ -270,7 +270,8 @@ void RunCommandBranch(frmMain &window, int32_t id)
         if (CommandBranchOf(id) == CommandBranch::Options)
             ExecuteOptionsCommand(id);
         else if (CommandBranchOf(id) == CommandBranch::ViewProjectToolsHelp)
-            (id >= 147 && id <= 151) ? ExecuteZoomCommand(id) : ExecuteViewProjectToolsHelpCommand(id);
+            (id >= 147 && id <= 151) ? ExecuteZoomCommand(id)
+                                     : ExecuteViewProjectToolsHelpCommand(id);
         // Menu and sub-menu ids have no branch.
         break;
     }

@@ -124,9 +124,8 @@ TEST_F(CanvasNavigationTest, WheelNotchesZoomOneStepAndTouchpadFractionsAddUp)
         int steps; // + in, - out
     };
     const Case cases[] = {
-        {{120}, 1},     {{-120}, -1},      {{0}, 0},       {{60, 60}, 1},
-        {{40}, 0},      {{240}, 2},        {{-30, -90}, -1}, {{90, -90}, 0},
-        {{90, 30, 30}, 1},
+        {{120}, 1}, {{-120}, -1},     {{0}, 0},       {{60, 60}, 1},     {{40}, 0},
+        {{240}, 2}, {{-30, -90}, -1}, {{90, -90}, 0}, {{90, 30, 30}, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.steps << " from " << c.deltas.size());
@@ -162,12 +161,18 @@ TEST_F(CanvasNavigationTest, MiddleButtonPansStopBeyondTheExtentsAndComeBack)
     };
     const QPoint right(40, 0), left(-40, 0), down(0, 40), up(0, -40);
     const Case cases[] = {
-        {"inside right", 50, 50, right, true},     {"inside left", 50, 50, left, true},
-        {"inside down", 50, 50, down, true},       {"inside up", 50, 50, up, true},
-        {"left edge out, right", 14, 50, right, false}, {"left edge out, left", 14, 50, left, true},
-        {"right edge out, left", 86, 50, left, false},  {"right edge out, right", 86, 50, right, true},
-        {"bottom out, up", 50, 11.8, up, false},   {"bottom out, down", 50, 11.8, down, true},
-        {"top out, down", 50, 88.2, down, false},  {"top out, up", 50, 88.2, up, true},
+        {"inside right", 50, 50, right, true},
+        {"inside left", 50, 50, left, true},
+        {"inside down", 50, 50, down, true},
+        {"inside up", 50, 50, up, true},
+        {"left edge out, right", 14, 50, right, false},
+        {"left edge out, left", 14, 50, left, true},
+        {"right edge out, left", 86, 50, left, false},
+        {"right edge out, right", 86, 50, right, true},
+        {"bottom out, up", 50, 11.8, up, false},
+        {"bottom out, down", 50, 11.8, down, true},
+        {"top out, down", 50, 88.2, down, false},
+        {"top out, up", 50, 88.2, up, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,8 +202,8 @@ TEST_F(CanvasNavigationTest, PageZoomsKeepThePreviousViewAndRefuseMissingPages)
         bool zooms;
         double centreX;
     };
-    const Case cases[] = {{0, false, 50}, {-1, false, 50}, {4, false, 50}, {1, true, 4.25},
-                          {3, true, 21.25}};
+    const Case cases[] = {
+        {0, false, 50}, {-1, false, 50}, {4, false, 50}, {1, true, 4.25}, {3, true, 21.25}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
         setView(50, 50, 0.2);
@@ -233,10 +238,8 @@ TEST_F(CanvasNavigationTest, EveryViewChangeTakesThePreviewOffAndBackOnce)
     CurrentPageRects() = {PageRect(), {0, 0, 8.5, 11}};
     setView(50, 50, 0.1);
     const std::function<void()> changes[] = {
-        [] { ZoomExtents(); },
-        [] { ZoomToPageRect(1); },
-        [] { ExecuteZoomCommand(147); },
-        [] { ExecuteZoomCommand(148); },
+        [] { ZoomExtents(); },           [] { ZoomToPageRect(1); },
+        [] { ExecuteZoomCommand(147); }, [] { ExecuteZoomCommand(148); },
         [] { ExecuteZoomCommand(151); },
     };
     for (const auto &change : changes) {
@@ -261,8 +264,8 @@ TEST_F(CanvasNavigationTest, DamagedSavedCategoryViewsGiveTheExtents)
     ProjectLifecycle().SavePageView = SavePageView;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const PageView damaged[] = {{nan, 5, 10}, {5, inf, 10}, {5, 5, 0}, {5, 5, -4}, {5, 5, nan},
-                                {5, 5, inf}};
+    const PageView damaged[] = {{nan, 5, 10}, {5, inf, 10}, {5, 5, 0},
+                                {5, 5, -4},   {5, 5, nan},  {5, 5, inf}};
     for (const PageView &saved : damaged) {
         PageModel().PageViews[2] = saved;
         setView(500, 500, 0.1);

@@ -212,9 +212,9 @@ TEST_F(CanvasOverlayTest, ADimensionNeverGivesGripTwo)
     for (int grip = 0; grip < int(grips.size()); ++grip) {
         SCOPED_TRACE(grip);
         const int expected = grip == 2 ? -1 : grip;
-        EXPECT_EQ(GetGripAtPoint(view.get(), placed, grips[size_t(grip)].x(),
-                                 grips[size_t(grip)].y()),
-                  expected);
+        EXPECT_EQ(
+            GetGripAtPoint(view.get(), placed, grips[size_t(grip)].x(), grips[size_t(grip)].y()),
+            expected);
     }
     EXPECT_EQ(GetGripAtPoint(view.get(), placed, 100, 100), -1);
     EXPECT_EQ(GetGripAtPoint(nullptr, placed, 2, 2), -1);
@@ -290,9 +290,9 @@ TEST_F(CanvasOverlayTest, PromptTextsAndTheBoxStaysInsideTheCanvas)
     };
     const QSize box(100, 20);
     const Case cases[] = {
-        {{50, 100}, {65, 75}},  // beside the pointer
+        {{50, 100}, {65, 75}},   // beside the pointer
         {{390, 100}, {300, 75}}, // at the right edge: moved in
-        {{50, 30}, {65, 20}},   // near the top: its top at its own height
+        {{50, 30}, {65, 20}},    // near the top: its top at its own height
         {{50, 0}, {65, 20}},
     };
     for (const Case &c : cases)

@@ -105,8 +105,7 @@ TEST_F(PageSelectorTest, GridsAreDrawnAsLabelledBoxesWithOneInchGaps)
     const Case cases[] = {
         {1, 1, 1, {"1,1"}, true, 8.5, 11},
         {1, 3, 1, {"1,1", "2,1", "3,1"}, true, 8.5, 11}, // one column drawn as one row
-        {3, 3, 1, {"1,1", "1,2", "1,3", "2,1", "2,2", "2,3", "3,1", "3,2", "3,3"}, false, 8.5,
-         11},
+        {3, 3, 1, {"1,1", "1,2", "1,3", "2,1", "2,2", "2,3", "3,1", "3,2", "3,3"}, false, 8.5, 11},
         {0, 0, 1, {}, true, 0, 0},
         {2, 1, 2, {"1,1", "1,2"}, true, 11, 8.5}, // landscape Letter
     };
@@ -160,8 +159,8 @@ TEST_F(PageSelectorTest, HighlightFollowsTheOutlineAndIsEmptyUntilTheFirstChoice
     EXPECT_EQ(row, 2);
     EXPECT_EQ(column, 2);
     engine::Document &doc = views[1]->document();
-    const auto *outline = engine::figure_cast<engine::RectFigure>(
-        doc.Figures().item(doc.Figures().count() - 2));
+    const auto *outline =
+        engine::figure_cast<engine::RectFigure>(doc.Figures().item(doc.Figures().count() - 2));
     const auto *box =
         engine::figure_cast<engine::RectFigure>(doc.FindFromHandle(GetPageInfoString(1, 5)));
     EXPECT_TRUE(outline->isDrawn());
@@ -254,9 +253,9 @@ TEST_F(PageSelectorTest, StatusTextMeasuresFromTheDrawnWorkArea)
         QString text;
     };
     const Case cases[] = {
-        {0, 20, 20, "Page: 1"},         // off the paper
-        {0, 0.25, 5, "Page: 1"},        // in the left margin
-        {0, 4, 0.75, "Page: 1"},        // below the work area (inside the top margin's offset)
+        {0, 20, 20, "Page: 1"},  // off the paper
+        {0, 0.25, 5, "Page: 1"}, // in the left margin
+        {0, 4, 0.75, "Page: 1"}, // below the work area (inside the top margin's offset)
         {0, 1.5, 9.5, "Page: 1   ( 1\", 1\")"}, // work area top is 1 + 9.5 = 10.5
         {1, 1.5, 9.5, "Page: 1   ( 25.4 mm, 25.4 mm)"},
     };
@@ -294,9 +293,9 @@ TEST(PageCountDialog, LayoutsAndGrids)
     {
         int32_t count, layout, rows, columns;
     };
-    const Case cases[] = {{1, -1, 1, 1}, {5, 1, 1, 5}, {5, 0, 5, 1}, {6, 3, 3, 2}, {6, 2, 2, 3},
-                          {4, 2, 2, 2},  {8, 3, 4, 2}, {9, 2, 3, 3}, {5, 2, 0, 0}, {0, -1, 0, 0},
-                          {9, 3, 0, 0}};
+    const Case cases[] = {{1, -1, 1, 1}, {5, 1, 1, 5},  {5, 0, 5, 1}, {6, 3, 3, 2},
+                          {6, 2, 2, 3},  {4, 2, 2, 2},  {8, 3, 4, 2}, {9, 2, 3, 3},
+                          {5, 2, 0, 0},  {0, -1, 0, 0}, {9, 3, 0, 0}};
     for (const Case &c : cases) {
         int32_t rows = -1, columns = -1;
         PageGridFromLayout(c.count, c.layout, rows, columns);
