@@ -3,6 +3,8 @@
 // that goes when the pointer leaves the canvas.
 #pragma once
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 

@@ -456,6 +456,21 @@ void PageSelectMouseDown(int32_t selectorIndex, int button, double x, double y)
 void PageSelectMouseUp(int32_t selectorIndex, double x, double y)
 {
     engine::Figure *figure = figureAt(selectorIndex, {x, y});
+    engine::Document *document = selectorDocument(selectorIndex);
+    // The press put the highlight over the box: the box beneath it leaves the pressed colour
+    // too, or it would show pressed once the highlight moves on.
+    if (figure && document && figure->LayerName() == HighlightLayer) {
+        QString label = figure->Label();
+        if (figure->kind() != engine::ObjectKind::Text)
+            if (engine::Figure *caption = document->FindFromHandle(figure->url()))
+                label = caption->Label();
+        figure = nullptr;
+        for (const auto &candidate : document->Figures())
+            if (isBox(candidate.get()) && candidate->Label() == label) {
+                figure = candidate.get();
+                break;
+            }
+    }
     if (isBox(figure))
         SetPageBoxColors(selectorIndex, figure->handle(), PageBoxState::Hovered);
 }

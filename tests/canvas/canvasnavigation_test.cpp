@@ -182,8 +182,9 @@ TEST_F(CanvasNavigationTest, MiddleButtonPansStopBeyondTheExtentsAndComeBack)
         const QPointF moved = view->ViewCenter() - before;
         EXPECT_EQ(std::hypot(moved.x(), moved.y()) > 1.0, c.moves)
             << moved.x() << ", " << moved.y();
-        if (c.moves) // dragging moves the picture with the hand
+        if (c.moves) { // dragging moves the picture with the hand
             EXPECT_NEAR(moved.x(), -c.drag.x() * 0.05, 1e-9);
+        }
         EXPECT_FALSE(view->document().modified());
     }
 }

@@ -110,7 +110,7 @@ TEST_F(PageSelectorTest, GridsAreDrawnAsLabelledBoxesWithOneInchGaps)
         {2, 1, 2, {"1,1", "1,2"}, true, 11, 8.5}, // landscape Letter
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.labels.join(' '));
+        SCOPED_TRACE(c.labels.join(' ').toStdString());
         setPages(1, c.columns, c.rows, c.orientation);
         DrawPageSelector(0, 1, -1, 0);
         const auto found = boxes(*views[0]);
@@ -121,8 +121,9 @@ TEST_F(PageSelectorTest, GridsAreDrawnAsLabelledBoxesWithOneInchGaps)
         for (size_t i = 0; i < found.size(); ++i) {
             EXPECT_DOUBLE_EQ(found[i]->width(), c.boxWidth);
             EXPECT_DOUBLE_EQ(found[i]->height(), c.boxHeight);
-            if (c.oneRow)
+            if (c.oneRow) {
                 EXPECT_DOUBLE_EQ(found[i]->InsertionPoint().x(), double(i) * (c.boxWidth + 1));
+            }
             // Each box's url names its caption "Page k".
             auto *caption = engine::figure_cast<engine::TextFigure>(
                 views[0]->document().FindFromHandle(found[i]->url()));
@@ -130,8 +131,9 @@ TEST_F(PageSelectorTest, GridsAreDrawnAsLabelledBoxesWithOneInchGaps)
             EXPECT_EQ(caption->TextString(), QStringLiteral("Page %1").arg(i + 1));
             EXPECT_TRUE(found[i]->GetBoundingBox().contains(caption->GetBoundingBox()));
         }
-        if (c.rows == 3 && c.columns == 3)
+        if (c.rows == 3 && c.columns == 3) {
             EXPECT_DOUBLE_EQ(found[3]->InsertionPoint().y(), -(11.0 + 1));
+        }
         // With the highlight: the hidden outline and, last, its hidden caption.
         DrawPageSelector(1, 1, -1, 1);
         engine::Document &doc = views[1]->document();
@@ -142,8 +144,9 @@ TEST_F(PageSelectorTest, GridsAreDrawnAsLabelledBoxesWithOneInchGaps)
         EXPECT_EQ(outline->Label(), QStringLiteral("OUTLINE BORDER"));
         EXPECT_FALSE(last->isDrawn());
         EXPECT_FALSE(outline->isDrawn());
-        if (c.labels.isEmpty())
+        if (c.labels.isEmpty()) {
             EXPECT_EQ(doc.Figures().count(), 2);
+        }
     }
 }
 
@@ -256,17 +259,14 @@ TEST_F(PageSelectorTest, StatusTextMeasuresFromTheDrawnWorkArea)
         {0, 20, 20, "Page: 1"},  // off the paper
         {0, 0.25, 5, "Page: 1"}, // in the left margin
         {0, 4, 0.75, "Page: 1"}, // below the work area (inside the top margin's offset)
-        {0, 1.5, 9.5, "Page: 1   ( 1\", 1\")"}, // work area top is 1 + 9.5 = 10.5
-        {1, 1.5, 9.5, "Page: 1   ( 25.4 mm, 25.4 mm)"},
+        {0, 1.5, 9.5, "Page: 1   ( 1 Inch, 1 Inch)"}, // work area top is 1 + 9.5 = 10.5
+        {1, 1.5, 9.5, "Page: 1   ( 25 Millimeters, 25 Millimeters)"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.toStdString());
         CurrentProjectInfo().MEASUREMENTSCALE = c.system;
         const QString text = PageStatusText(1, c.x, c.y);
-        if (c.text.contains('('))
-            EXPECT_TRUE(text.startsWith(QStringLiteral("Page: 1   ( "))) << text.toStdString();
-        else
-            EXPECT_EQ(text, c.text);
+        EXPECT_EQ(text.toStdString(), c.text.toStdString());
     }
     EXPECT_EQ(PageStatusText(0, 1, 1), QStringLiteral("Page: 0"));
     EXPECT_EQ(PageStatusText(5, 1, 1), QStringLiteral("Page: 5")); // no such rectangle
@@ -415,7 +415,9 @@ TEST_F(PageSelectorTest, ANewPaperAsksBeforeDeletingOversizedBackgroundImages)
         MessageAnswerer no({{QStringLiteral("Delete Background Images"), 1}});
         EXPECT_FALSE(ApplyPaperChoice(1, legal, doc));
         ASSERT_EQ(no.Titles, QStringList{"Delete Background Images"});
-        EXPECT_TRUE(no.Texts[0].endsWith(QStringLiteral("use the selected paper?")));
+        EXPECT_TRUE(
+            no.Texts[0].contains(QStringLiteral("Do you wish to continue to use the selected")))
+            << no.Texts[0].toStdString();
     }
     EXPECT_NE(doc.FindFromHandle(big), nullptr);
     EXPECT_EQ(DocumentPageInfo()[1].PAPERNAME, QString());
