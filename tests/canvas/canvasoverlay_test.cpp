@@ -60,18 +60,19 @@ protected:
                         return r;
         return nullptr;
     }
-    // Runs `steps` one after the other inside the band's event loop.
+    // Runs `steps` one after the other inside the band's event loop; the last one ends it.
+    using Steps = std::shared_ptr<std::vector<std::function<void()>>>;
+    static void runStep(const Steps &steps, size_t i)
+    {
+        if (i >= steps->size())
+            return;
+        (*steps)[i]();
+        QTimer::singleShot(1, [steps, i] { runStep(steps, i + 1); });
+    }
     static void during(std::vector<std::function<void()>> steps)
     {
-        auto queue = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-        auto next = std::make_shared<std::function<void(size_t)>>();
-        *next = [queue, next](size_t i) {
-            if (i >= queue->size())
-                return;
-            (*queue)[i]();
-            QTimer::singleShot(1, [next, i] { (*next)(i + 1); });
-        };
-        QTimer::singleShot(1, [next] { (*next)(0); });
+        Steps queue = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
+        QTimer::singleShot(1, [queue] { runStep(queue, 0); });
     }
     testsupport::ScopedOverride<CanvasOverlayHooks> hooks{CanvasOverlayServices()};
     testsupport::ScopedOverride<ProgramSettings> settings{Settings()};

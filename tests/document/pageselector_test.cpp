@@ -264,6 +264,7 @@ TEST_F(PageSelectorTest, StatusTextMeasuresFromTheDrawnWorkArea)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
+        CurrentProjectInfo() = ProjectInfo(); // the default display formats
         CurrentProjectInfo().MEASUREMENTSCALE = c.system;
         const QString text = PageStatusText(1, c.x, c.y);
         EXPECT_EQ(text.toStdString(), c.text.toStdString());
