@@ -131,7 +131,7 @@ struct Fixture
     {
         const PageRect &r = CurrentPageRects()[5];
         const QPointF c((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
-        view->ZoomWindow(c - QPointF(1.6, 1.1), c + QPointF(1.6, 1.1));
+        view->ZoomWindow(c - QPointF(2.1, 1.4), c + QPointF(2.1, 1.4));
         view->picture();
     }
     double visible() const { return double(doc->FiguresIn(view->visibleArea()).size()); }

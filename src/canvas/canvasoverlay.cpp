@@ -299,8 +299,10 @@ QPointF DrawRubberBand(double x, double y, double xMin, double yMin, double xMax
         const auto figure = bandFigure(start, cursor, watcher.zHeld);
         if (band && overlay.contains(band))
             overlay.SetFigure(band, *figure);
-        else
+        else {
             band = overlay.AddFigure(*figure);
+            overlay.SetOpacity(band, 0.35); // the plan shows through the band
+        }
         DrawCrosshairMarker(cursor.x(), cursor.y(), true);
         watcher.changed = false;
     };
