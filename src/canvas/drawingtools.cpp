@@ -8,10 +8,6 @@ DrawingToolState &ActiveDrawingTool()
     return state;
 }
 
-void InitializeDrawingToolValues() {}
-
-void LoadPenStyleTable() {}
-
 void SetScaleRatioCalculatorCaption(bool) {}
 
 void SetKeyboardHookMonitoring(int32_t) {}
