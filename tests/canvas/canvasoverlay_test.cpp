@@ -246,7 +246,9 @@ TEST_F(CanvasOverlayTest, PromptsFollowTheNeverOnceAlwaysRuleOverTwoLines)
         std::vector<bool> shown;
         const auto rest = [&] {
             RestartMouseInfoTimer(MouseInfoTipRuleAllows());
-            QTest::qWait(20);
+            // The rest timer stops itself when it fires; a busy machine may be slow to it.
+            for (int waited = 0; timerMouseInfo()->isActive() && waited < 2000; waited += 5)
+                QTest::qWait(5);
             shown.push_back(picMouseInfo()->isVisible());
             HideMouseInfoBox();
         };
