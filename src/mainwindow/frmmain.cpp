@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "document/pageselector.h"
 #include "document/projectdocument.h"
+#include "plan/rulersection.h"
 #include "platform/engine/view.h"
 
 #include <QApplication>
@@ -172,6 +173,7 @@ void frmMain::CreateControls()
 
     picTabBarContainer = pane("picTabBarContainer");
     picProperties = pane("picProperties");
+    CreateRulerSection(picProperties); // shown while a ruler is selected
     picGraphicObjectsLibrary = pane("picGraphicObjectsLibrary0");
     picSmartBlocksLibrary = pane("picSmartBlocksLibrary0");
     picGraphicObjectsLibrary->hide();

@@ -1,5 +1,6 @@
 // Generates the shipped project files: datagen <descriptions folder> <output folder>.
 #include "datagen/shippeddata.h"
+#include "datagen/wallsnapdata.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -12,7 +13,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: datagen <descriptions folder> <output folder>\n");
         return 2;
     }
-    const ErrorResult r = GenerateShippedData(args.at(1), args.at(2));
+    ErrorResult r = GenerateShippedData(args.at(1), args.at(2));
+    if (r.ok()) // the wall-snap table's source lies beside the project descriptions
+        r = GenerateWallSnapDefaults(args.at(1) + QStringLiteral("/../wallsnap/defaults.json"),
+                                     args.at(2));
     if (!r.ok()) {
         std::fprintf(stderr, "datagen: %s\n", qPrintable(r.ErrorText));
         return 1;
