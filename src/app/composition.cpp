@@ -7,11 +7,13 @@
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/hatchpatterns.h"
+#include "canvas/mouseinfo.h"
 #include "canvas/textboxmaintenance.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "document/pageselector.h"
+#include "document/pagesettings.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
@@ -41,6 +43,7 @@
 #include "properties/selectionproperties.h"
 
 #include <QAction>
+#include <QLabel>
 
 namespace {
 
@@ -99,7 +102,9 @@ void InstallStartupSteps()
     s.SetProjectFileVersion = [](float version) { CurrentVersionInfo().FILEVERSION = version; };
 
     s.DrawPageSelector = DrawPageSelector;
-    s.DrawPageOutline = DrawPageOutline;
+    s.DrawPageOutline = [](int32_t selector, int32_t page) {
+        DrawPageOutline(selector, GetPageInfoString(selector, page));
+    };
     s.PlacePageSelectThumbnails = PlacePageSelectThumbnails;
     s.UpdateRulerMenuChecks = UpdateRulerMenuChecks;
     s.SetKeyboardHookMonitoring = SetKeyboardHookMonitoring;
@@ -166,6 +171,25 @@ void InstallProjectLifecycle()
     h.SavePageView = SavePageView;
 }
 
+void InstallPageSelectorServices()
+{
+    PageSelectorHooks &p = PageSelectorServices();
+    p = PageSelectorHooks();
+    p.ZoomToPageRect = ZoomToPageRect;
+    p.DrawingToolOrSymbolActive = [] { return ActiveDrawingTool().toolCode != 0; };
+    p.ShowCanvasToolTip = ShowCanvasToolTip;
+    p.HideCanvasToolTip = HideCanvasToolTip;
+    PageSettingsServices().ZoomExtents = ZoomExtents;
+    p.ShowStatusText = [](const QString &text) {
+        QWidget *window = MainWindowWidget();
+        if (QLabel *pane =
+                window ? window->findChild<QLabel *>(QStringLiteral("lblStatus0")) : nullptr) {
+            pane->setText(text);
+            pane->repaint();
+        }
+    };
+}
+
 } // namespace
 
 // The main window's commands reach the rulers and walls; the rulers reach its toolbar.
@@ -203,4 +227,5 @@ void InstallProgramHooks()
     InstallStartupSteps();
     InstallProjectLifecycle();
     InstallShellServices();
+    InstallPageSelectorServices();
 }

@@ -8,8 +8,6 @@ DrawingToolState &ActiveDrawingTool()
     return state;
 }
 
-void InitializeDrawingToolCursor() {}
-
 void SetScaleRatioCalculatorCaption(bool) {}
 
 void SetKeyboardHookMonitoring(int32_t) {}

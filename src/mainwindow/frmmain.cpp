@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/updatecheck.h"
+#include "document/pageselector.h"
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
 #include "mainwindow/pendingcommands.h"
@@ -88,6 +89,8 @@ engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
     canvas->setObjectName(QStringLiteral("VDPro1"));
     canvas->setFocusPolicy(Qt::StrongFocus);
     SetCanvasView(canvas);
+    ConnectCanvasViewHandlers(canvas);
+    ApplyCanvasCursorSetting();
     return canvas;
 }
 
@@ -154,8 +157,16 @@ void frmMain::CreateControls()
     picPageSelectLabel->setObjectName(QStringLiteral("picPageSelectLabel"));
     lblPageSelect = new QLabel(QStringLiteral("Quick Page Display"), picPageSelectLabel);
     lblPageSelect->setObjectName(QStringLiteral("lblPageSelect"));
-    vdPageSelect = new QWidget(picPageSelect);
+    auto *quickPages = new engine::DrawingView(picPageSelect);
+    vdPageSelect = quickPages;
     vdPageSelect->setObjectName(QStringLiteral("vdPageSelect0"));
+    SetPageSelectView(0, quickPages);
+    // The floor-plan page selection waits in a hidden stand-in until the properties panel.
+    auto *pageSelectStandIn = new QWidget(this);
+    pageSelectStandIn->setObjectName(QStringLiteral("picPropertiesGeneral22"));
+    pageSelectStandIn->setGeometry(0, 0, 260, 140);
+    pageSelectStandIn->hide();
+    SetPageSelectView(1, new engine::DrawingView(pageSelectStandIn));
     auto *selectLayout = new QVBoxLayout(picPageSelect);
     selectLayout->setContentsMargins(0, 0, 0, 0);
     selectLayout->setSpacing(0);
