@@ -18,6 +18,7 @@
 #include "inventory/projectinventory.h"
 #include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
+#include "libraries/libraryrebuild.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
@@ -70,7 +71,8 @@ void InstallStartupSteps()
     s.LoadWallSnapInfo = LoadWallSnapInfo;
     s.SetRulerSnap = SetRulerSnap;
 
-    s.BuildSymbolLibraries = BuildSymbolLibraries;
+    // Start-up rebuilds directly, clears the flag on success and tells the outcome.
+    s.BuildSymbolLibraries = RebuildSymbolLibraries;
     s.LoadFileProcedure = [](bool templateMode, QString &folder, QString &fileName, bool showErrors,
                              bool showDialog) {
         return LoadFileProcedure(templateMode, folder, fileName, showErrors, showDialog);

@@ -4,6 +4,7 @@
 
 #include "core/pathroutines.h"
 #include "core/textencoding.h"
+#include "datagen/symboldata.h"
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"
 #include "document/pagemodel.h"
@@ -69,6 +70,12 @@ ErrorResult AddFigure(const QJsonObject &f, engine::Document &document)
     return ErrorResult::success();
 }
 
+QMap<int32_t, QString> &shippedOrganizerCodes()
+{
+    static QMap<int32_t, QString> codes;
+    return codes;
+}
+
 // Keeps the program's page state as it was: building pages goes through the open project's
 // records.
 struct PageStateGuard
@@ -83,6 +90,11 @@ struct PageStateGuard
 };
 
 } // namespace
+
+void SetShippedOrganizerCodes(const QMap<int32_t, QString> &codes)
+{
+    shippedOrganizerCodes() = codes;
+}
 
 ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document)
 {
@@ -118,7 +130,8 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
         // Field 1 the layer state (shown), field 2 the organizer code, field 3 the keypad
         // scroll position.
         SetXpropValue(object, QStringLiteral("1"),
-                      QString(QStringLiteral("1") + d255 + d255 + QStringLiteral("0")));
+                      QString(QStringLiteral("1") + d255 + shippedOrganizerCodes().value(sub) +
+                              d255 + QStringLiteral("0")));
     }
     const QJsonObject circuits = d.value(QStringLiteral("circuits")).toObject();
     for (int32_t sub : {4, 5}) {
@@ -126,7 +139,7 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
         for (const QJsonValue &name : circuits.value(QString::number(sub)).toArray()) {
             // Wires, symbols, state bits (on, show wires), organizer codes, "0", ID text.
             const QStringList fields = {QStringLiteral("0"), QStringLiteral("0"),
-                                        QStringLiteral("5"), QString(),
+                                        QStringLiteral("5"), shippedOrganizerCodes().value(sub),
                                         QStringLiteral("0"), QString()};
             SetXpropValue(object, name.toString().trimmed(), fields.join(d255));
         }
@@ -207,7 +220,11 @@ ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied)
         QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            const QString target = JoinPath(to, QDir(from).relativeFilePath(file));
+            const QString relative = QDir(from).relativeFilePath(file);
+            if (relative.contains(QLatin1String("/Symbols/")) ||
+                relative.contains(QLatin1String("/Program Files/Libraries/")))
+                continue; // installed below, as a set
+            const QString target = JoinPath(to, relative);
             // A user's own file (changed template, saved sample) is never replaced.
             if (QFileInfo::exists(target))
                 continue;
@@ -219,6 +236,10 @@ ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied)
                                                       QStringLiteral(" to ") + target);
         }
     }
+    SymbolInstallReport symbols;
+    if (ErrorResult r = SeedShippedSymbols(sourceFolder, &symbols); !r.ok())
+        result = r;
+    count += symbols.DrawingsCopied + symbols.LibraryFilesCopied;
     if (copied)
         *copied = count;
     return result;
