@@ -15,6 +15,7 @@
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -343,6 +344,8 @@ ErrorResult LibraryBuilder::buildItemType(FolderSource &folder, int32_t t,
                             BuildResizedSymbolBlock(scratch, *source, std::abs(chosen.FirstValue),
                                                     std::abs(chosen.SecondValue)))
                         copyLayerFigures(*sized, *target, QStringLiteral("0"), false);
+                    // The keypad cell, like a static symbol's, starts at (0, 0).
+                    moveBlockFigures(*target, -target->GetBoundingBox().topLeft());
                 }
             }
         } else {
@@ -638,7 +641,7 @@ ErrorResult BuildSymbolLibraries()
     MainWindowInterface *window = CurrentMainWindow();
     const bool wasEnabled = window ? window->WindowEnabled() : true;
     SetMainWindowEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     LibraryBuildOptions o = ProgramLibraryBuildOptions();
     o.ShowProgress = [](const QString &caption, double step) { ShowProgressBar(caption, step); };
     o.StepProgress = [] { StepProgressBar(true); };

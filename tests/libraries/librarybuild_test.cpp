@@ -7,7 +7,7 @@
 #include "libraries/mainlibrarysymbols.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
-#include "testsupport.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +18,27 @@ namespace {
 
 struct Sym
 {
+    Sym(QString file, QString name, int item = 2, int sort = 0, int main = 1, int sub = 4,
+        int dynamic = 0, QString sizes = {}, bool figures = true,
+        QString description = QStringLiteral("Desc"), QString keypadScale = QStringLiteral("1"),
+        QString viewLayer = {})
+        : file(std::move(file)), name(std::move(name)), item(item), sort(sort), main(main),
+          sub(sub), dynamic(dynamic), sizes(std::move(sizes)), figures(figures),
+          description(std::move(description)), keypadScale(std::move(keypadScale)),
+          viewLayer(std::move(viewLayer))
+    {
+    }
     QString file;
     QString name;
-    int item = 2;
-    int sort = 0;
-    int main = 1;
-    int sub = 4;
-    int dynamic = 0;
+    int item;
+    int sort;
+    int main;
+    int sub;
+    int dynamic;
     QString sizes;
-    bool figures = true;
-    QString description = QStringLiteral("Desc");
-    QString keypadScale = QStringLiteral("1");
+    bool figures;
+    QString description;
+    QString keypadScale;
     QString viewLayer; // figures on "<n>VIEW" as well, and ViewCount 1 with the view n
 };
 
@@ -224,7 +234,7 @@ TEST_F(LibraryBuild, RefusedSymbolsAreListedAndTheRestIsBuilt)
          "-->>Symbol information <ERROR>: "},
         {{"snow.vdf", "Snow", 2, 0, 1, 4, 0, {}, true, QStringLiteral("\u2603")},
          "-->>Symbol information <ERROR>: "},
-        {{"inf.vdf", "Infinite", 2, 0, 1, 4, 0, {}, true, "d", "1e999"},
+        {{"inf.vdf", "Infinite", 2, 0, 1, 4, 0, {}, true, "d", "1e300"}, // no Single holds it
          "-->>Symbol information <ERROR>: "},
         {{"empty.vdf", "Empty", 2, 0, 1, 4, 0, {}, false}, "-->>Symbol size <ERROR>: "},
         {{"dyn12.vdf", "Dyn Twelve", 2, 0, 1, 4, 1, "1,0,0,0,1,a,1,1,,,0,0"},

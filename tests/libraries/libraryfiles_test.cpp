@@ -199,7 +199,8 @@ TEST_F(LibraryFiles, TextsAreTrimmedAndRefusedWhenTheyDoNotFit)
     // A text stored with leading blanks reads back without them.
     r = fullRecord("X");
     ASSERT_TRUE(EncodeSymbolRecord(r, bytes).ok());
-    std::memcpy(bytes.data() + 74, "   Lead", 7);
+    const QByteArray lead = QByteArray("   Lead").leftJustified(50, ' ');
+    std::memcpy(bytes.data() + 74, lead.constData(), 50);
     EXPECT_EQ(DecodeSymbolRecord(bytes).CategoryText, QStringLiteral("Lead"));
     EXPECT_EQ(DecodeSymbolRecord(bytes).LibraryText.size(), 155);
 }

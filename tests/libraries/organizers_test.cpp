@@ -43,7 +43,7 @@ protected:
 TEST_F(Organizers, RecordBytesFollowTheOffsetTable)
 {
     ASSERT_TRUE(WriteLibraryOrganizerRecord(
-                    file, 0, organizer(1, 4, QStringLiteral("Po\0wer", 6), {3, 2, 9}))
+                    file, 0, organizer(1, 4, QString::fromLatin1("Po\0wer", 6), {3, 2, 9}))
                     .ok());
     const QByteArray b = readAll(file);
     ASSERT_EQ(b.size(), 250);

@@ -7,13 +7,16 @@
 #include "libraries/librarybuild.h"
 #include "libraries/libraryrebuild.h"
 #include "libraries/mainlibrarybuild.h"
+#include "platform/engine/document.h"
+#include "platform/engine/output.h"
 #include "platform/helper/klvdll.h"
-#include "testsupport.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -175,6 +178,100 @@ TEST_F(ShippedSymbols, InstallAddsDrawingsAndLibrariesAsASet)
     EXPECT_TRUE(r.ok()) << r.ErrorText.toStdString();
     EXPECT_EQ(ReadRegistryValue("Settings", "Rebuild Libraries Flag", "1"), "0");
     EXPECT_EQ(Settings().RebuildLibrariesFlag, 0);
+}
+
+// The Power and Structured keypads with every cell shown, beside three sub-library columns, as
+// the panels will show them: each cell holds a drawn symbol and its caption. With
+// KELVANE_SHOT_DIR set the picture is saved there as "library-keypads.png".
+TEST_F(ShippedSymbols, KeypadsShowASymbolInEveryCell)
+{
+    QTemporaryDir copy;
+    for (const QString &f : QDir(libraries()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(libraries()).filePath(f), copy.filePath(f)));
+    engine::Palette palette;
+    palette.setRgb(1, 20, 40, 110);     // symbols and captions
+    palette.setRgb(255, 190, 190, 190); // cell frames
+    engine::OutputOptions options;
+    options.palette = &palette;
+    const double pixelsPerUnit = 9;
+    const int cellsPerRow = 11;
+    QList<QImage> rows;
+    for (int sub : {4, 5}) {
+        engine::Document keypad;
+        const MainLibraryBuildResult r = BuildMainLibrary(
+            keypad, copy.path(), QStringLiteral("1,%1,1,0").arg(sub), "_lib.vdf", 1, QString());
+        ASSERT_EQ(r.Result, 0);
+        const double c = 9;
+        for (int first = 0; first < r.SymbolsAdded; first += cellsPerRow) {
+            const int n = std::min(cellsPerRow, r.SymbolsAdded - first);
+            const QRectF region(first * c, 0, n * c, 12);
+            QImage image;
+            ASSERT_TRUE(engine::RenderRegionToImage(
+                            keypad, region,
+                            QSize(int(n * c * pixelsPerUnit), int(12 * pixelsPerUnit)), &image,
+                            options)
+                            .ok());
+            // Every cell shows ink in its symbol square and in its caption band.
+            for (int k = 0; k < n; ++k) {
+                auto inked = [&](double y0, double y1) {
+                    for (int x = int((k * c + 0.5) * pixelsPerUnit);
+                         x < int(((k + 1) * c - 0.5) * pixelsPerUnit); ++x)
+                        for (int y = int((12 - y1) * pixelsPerUnit);
+                             y < int((12 - y0) * pixelsPerUnit); ++y)
+                            if (qGray(image.pixel(x, y)) < 128)
+                                return true;
+                    return false;
+                };
+                EXPECT_TRUE(inked(2.6, 11.4)) << "sub " << sub << " cell " << first + k;
+                EXPECT_TRUE(inked(0.2, 2.4)) << "sub " << sub << " caption " << first + k;
+            }
+            rows.append(image);
+        }
+    }
+    // Three sub-library columns: receptacles, the 240 V receptacles and the doors.
+    QList<QImage> columns;
+    for (const QString &name :
+         QStringList{"Lib_1_4_2_lib.vdf", "Lib_1_4_12_lib.vdf", "Lib_1_1_2_lib.vdf"}) {
+        engine::Document column;
+        ASSERT_TRUE(column.Open(copy.filePath(name)).ok());
+        const QRectF box = column.Figures().item(0)->GetBoundingBox();
+        QImage image;
+        ASSERT_TRUE(engine::RenderRegionToImage(column, box,
+                                                QSize(int(box.width() * 8), int(box.height() * 8)),
+                                                &image, options)
+                        .ok());
+        columns.append(image);
+    }
+    int width = 0, height = 0, columnsWidth = 0, columnsHeight = 0;
+    for (const QImage &row : rows) {
+        width = std::max(width, row.width());
+        height += row.height() + 6;
+    }
+    for (const QImage &column : columns) {
+        columnsWidth += column.width() + 12;
+        columnsHeight = std::max(columnsHeight, column.height());
+    }
+    QImage picture(width + 24 + columnsWidth, std::max(height, columnsHeight) + 12,
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    int y = 6;
+    for (const QImage &row : rows) {
+        painter.drawImage(6, y, row);
+        painter.setPen(QColor(200, 200, 200));
+        painter.drawRect(6, y, row.width() - 1, row.height() - 1);
+        y += row.height() + 6;
+    }
+    int x = width + 18;
+    for (const QImage &column : columns) {
+        painter.drawImage(x, 6, column);
+        x += column.width() + 12;
+    }
+    painter.end();
+    const QString shots = qEnvironmentVariable("KELVANE_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        EXPECT_TRUE(picture.save(QDir(shots).filePath("library-keypads.png")));
+    }
 }
 
 TEST(LibraryRebuildOutcome, TellsSuccessErrorsAndFailures)

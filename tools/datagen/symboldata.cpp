@@ -421,10 +421,10 @@ ErrorResult GenerateShippedSymbols(const QString &sourceFolder, const QString &o
         if (ErrorResult r = write(sub, QStringLiteral("All"), types); !r.ok())
             return r;
         if (codes) {
-            std::array<int16_t, OrganizerItemTypeSlots> slots{};
+            std::array<int16_t, OrganizerItemTypeSlots> typeSlots{};
             for (int i = 0; i < types.size() && i < OrganizerItemTypeSlots; ++i)
-                slots[size_t(i)] = int16_t(types.at(i));
-            (*codes)[sub] = ItemTypesToCodeString(slots);
+                typeSlots[size_t(i)] = int16_t(types.at(i));
+            (*codes)[sub] = ItemTypesToCodeString(typeSlots);
         }
     }
     for (const OrganizerSource &o : organizers) {
