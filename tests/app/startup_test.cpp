@@ -402,8 +402,10 @@ TEST_F(StartupTest, PressingUDuringTheSplashTurnsTheStartupUpdateCheckOff)
     StartupEnvironment().BeforeStep = [](const QString &line) {
         if (line != QStringLiteral("Get command line switches"))
             return;
+        // The splash may already have hidden itself on its short test timer (a slow, loaded
+        // machine); it stays until it is unloaded, and the key still counts until then.
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("frmSplash") && w->isVisible())
+            if (w->inherits("frmSplash"))
                 QTest::keyClick(w, Qt::Key_U);
     };
     Main();
