@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -178,6 +179,27 @@ TEST_F(ShippedSymbols, InstallAddsDrawingsAndLibrariesAsASet)
     EXPECT_TRUE(r.ok()) << r.ErrorText.toStdString();
     EXPECT_EQ(ReadRegistryValue("Settings", "Rebuild Libraries Flag", "1"), "0");
     EXPECT_EQ(Settings().RebuildLibrariesFlag, 0);
+}
+
+TEST_F(ShippedSymbols, LibrariesBesideChangedDrawingsAskForARebuild)
+{
+    testsupport::ScopedHome home;
+    testsupport::ScopedOverride<ProgramSettings> settings(Settings());
+    // The user's own version of a drawing is kept, so the shipped libraries do not show it.
+    const QString appData =
+        GETSPECIALFOLDERLOCATION(SpecialFolder::UserAppData | SpecialFolder::CreateFlag);
+    const QString mine = appData + "/" + Product + "/Symbols/Floor Plans/Power/Thermostat.vdf";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(mine).absolutePath()));
+    ASSERT_TRUE(QFile::copy(symbols() + "/Floor Plans/Power/Chime.vdf", mine));
+    SymbolInstallReport report;
+    ASSERT_TRUE(SeedShippedSymbols(generated->path(), &report).ok());
+    EXPECT_GT(report.LibraryFilesCopied, 100);
+    EXPECT_TRUE(report.RebuildFlagSet);
+    QFile kept(mine);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    QFile chime(symbols() + "/Floor Plans/Power/Chime.vdf");
+    ASSERT_TRUE(chime.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), chime.readAll()); // never replaced
 }
 
 // The Power and Structured keypads with every cell shown, beside three sub-library columns, as

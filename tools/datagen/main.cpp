@@ -4,14 +4,14 @@
 #include "datagen/shippeddata.h"
 #include "datagen/symboldata.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // text metrics of the symbols need fonts
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: datagen <descriptions folder> <output folder>\n"

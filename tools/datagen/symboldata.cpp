@@ -184,6 +184,29 @@ ErrorResult sizeEntries(const QJsonArray &entries, QStringList &fields)
     return ErrorResult::success();
 }
 
+// True when both folders hold the same files with the same bytes.
+bool sameTree(const QString &a, const QString &b)
+{
+    auto list = [](const QString &root) {
+        QStringList files;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(root).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    };
+    const QStringList files = list(a);
+    if (files != list(b))
+        return false;
+    for (const QString &f : files) {
+        QFile fa(JoinPath(a, f)), fb(JoinPath(b, f));
+        if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) ||
+            fa.readAll() != fb.readAll())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ErrorResult BuildSymbolDrawing(const QJsonObject &folder, const QJsonObject &s,
@@ -487,6 +510,12 @@ ErrorResult SeedShippedSymbols(const QString &generatedFolder, SymbolInstallRepo
                 ++done.LibraryFilesCopied;
             else
                 result = r;
+        }
+        // Libraries built from our drawings do not show a user's own: when the installed
+        // drawings differ from the shipped ones, the next start rebuilds.
+        if (!sameTree(fromSymbols, toSymbols)) {
+            SetRebuildLibrariesFlag(1);
+            done.RebuildFlagSet = true;
         }
     } else if (done.DrawingsCopied > 0) {
         // New drawings beside kept libraries: the next start rebuilds them.

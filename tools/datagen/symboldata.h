@@ -31,7 +31,8 @@ ErrorResult GenerateShippedSymbols(const QString &sourceFolder, const QString &o
 // Installs the symbol drawings and libraries of a generated tree into the user's folders:
 // each drawing that is missing (never replacing one); the library files only as a whole set and
 // only into a libraries folder that holds none. When drawings were added beside libraries that
-// were kept, "Rebuild Libraries Flag" is set so that the next start rebuilds them.
+// were kept, or when the shipped libraries arrive beside drawings that differ from the shipped
+// ones, "Rebuild Libraries Flag" is set so that the next start rebuilds them.
 struct SymbolInstallReport
 {
     int32_t DrawingsCopied = 0;
