@@ -499,6 +499,11 @@ ErrorResult ReadSymbolFileInfo(const engine::Block &block, SymbolRecord &record)
     r.LastSizeIndex = 0;
     r.DimensionSizeString = info->ToolTip();
     record = r;
+    // A record cut short would give zeros and blanks for what it lacks.
+    const int32_t fields = CountDelimitedFields(url, Comma);
+    if (fields < 24)
+        return ErrorResult::invalidData(
+            QStringLiteral("INFO#1 holds %1 of its 24 fields").arg(fields));
     if (!finite || !std::isfinite(r.SymbolVersion) || !std::isfinite(r.KeypadScale))
         return ErrorResult::invalidData(QStringLiteral("a number is not finite"));
     return ErrorResult::success();

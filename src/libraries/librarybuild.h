@@ -54,7 +54,8 @@ LibraryBuildReport BuildSymbolLibraries(const LibraryBuildOptions &options);
 ErrorResult BuildSymbolLibraries();
 
 // Fills a record from the block's "INFO#1" figure (layer "PROPERTIES", letter case ignored):
-// -1 when the block has none; -2 when a number of it is not finite. InteractType and
+// -1 when the block has none; -2 when it holds fewer than 24 fields or a number of it is not
+// finite (the record is filled all the same). InteractType and
 // BitNumber are 1, LastSizeIndex 0, DimensionSizeString its ToolTip.
 ErrorResult ReadSymbolFileInfo(const engine::Block &block, SymbolRecord &record);
 // Fields MainCellSize to MainSymbolScale from the block's "INFO#2" ToolTip; false (the layout

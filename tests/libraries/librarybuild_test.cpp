@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,6 +251,30 @@ TEST_F(LibraryBuild, RefusedSymbolsAreListedAndTheRestIsBuilt)
     writeSymbol(power, {"z_later.vdf", "Later Type", 7, 9}); // built though item type 0 came
     for (const Case &c : cases)
         writeSymbol(power, c.symbol);
+    // A short INFO#1, a drawing cut short and one saved by a newer program.
+    writeSymbol(power, Sym("short.vdf", "Short Info"));
+    {
+        engine::Document d;
+        ASSERT_TRUE(d.Open(QDir(power).filePath("short.vdf")).ok());
+        for (const auto &f : d.Figures())
+            if (f->Label() == "info#1")
+                f->setUrl(f->url().section(u',', 0, 9));
+        ASSERT_TRUE(d.Save(QDir(power).filePath("short.vdf"), 100).ok());
+    }
+    writeSymbol(power, Sym("cut.vdf", "Cut Short"));
+    writeSymbol(power, Sym("newer.vdf", "Newer"));
+    {
+        QFile cut(QDir(power).filePath("cut.vdf"));
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(cut.size() / 2));
+        QFile newer(QDir(power).filePath("newer.vdf"));
+        ASSERT_TRUE(newer.open(QIODevice::ReadWrite));
+        QByteArray bytes = newer.readAll();
+        qToLittleEndian<uint32_t>(999, bytes.data() + 8);          // format version
+        qToLittleEndian<uint32_t>(0xFFFF0000u, bytes.data() + 12); // oldest reader: none of ours
+        newer.seek(0);
+        newer.write(bytes);
+    }
     QFile png(QDir(power).filePath("picture.vdf"));
     ASSERT_TRUE(png.open(QIODevice::WriteOnly));
     png.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'x'));
@@ -264,10 +289,16 @@ TEST_F(LibraryBuild, RefusedSymbolsAreListedAndTheRestIsBuilt)
                                 [&](const QString &e) { return e.startsWith(c.line + name); }))
             << c.line.toStdString() << name.toStdString();
     }
+    for (const char *file : {"picture.vdf", "cut.vdf", "newer.vdf"}) {
+        EXPECT_TRUE(std::any_of(report.Errors.begin(), report.Errors.end(), [&](const QString &e) {
+            return e.startsWith(QStringLiteral("-->>Symbol file <ERROR>: ") + file);
+        })) << file;
+    }
     EXPECT_TRUE(std::any_of(report.Errors.begin(), report.Errors.end(), [](const QString &e) {
-        return e.startsWith("-->>Symbol file <ERROR>: picture.vdf");
+        return e.startsWith("-->>Symbol information <ERROR>: Short Info (short.vdf: INFO#1 holds "
+                            "10 of its 24 fields)");
     }));
-    EXPECT_EQ(report.Errors.size(), int(std::size(cases)) + 1);
+    EXPECT_EQ(report.Errors.size(), int(std::size(cases)) + 4);
     EXPECT_EQ(blockNames(lib("Lib_1_4_2_lib.vdf")), (QStringList{"Good", name50, "Dyn Thirteen"}));
     EXPECT_TRUE(QFileInfo::exists(lib("Lib_1_4_7.dat")));
     const QStringList lines = logLines();
@@ -383,6 +414,7 @@ TEST_F(LibraryBuild, MainKeypadTakesOneCellPerSubLibraryOfBothPairs)
     const auto *first = shown.FindFromHandle(cells[1].InsertHandle);
     EXPECT_TRUE(first->Label().startsWith("1,"));
     EXPECT_TRUE(first->Label().endsWith(",0,Desc"));
+    EXPECT_EQ(shown.Figures().item(0)->url(), "6,0,40,9,0.85,0.9,2.5,1");
 
     // A chosen index outside its library leaves that library out.
     engine::Document sub;

@@ -296,6 +296,40 @@ TEST_F(ShippedSymbols, KeypadsShowASymbolInEveryCell)
     }
 }
 
+TEST(ShippedSymbolSources, FaultsNameTheSourceAndWriteNothingOutside)
+{
+    struct Case
+    {
+        const char *what;
+        QString folder;
+        QString name;
+        QString description;
+    };
+    const Case cases[] = {
+        {"a folder outside", "Floor Plans/../../Escape", "Outlet", "d"},
+        {"a path in the name", "Floor Plans/Power", "../Outlet", "d"},
+        {"a dots-only name", "Floor Plans/Power", "..", "d"},
+        {"a name of 51 characters", "Floor Plans/Power", QString(51, u'n'), "d"},
+        {"a comma in a text", "Floor Plans/Power", "Outlet", "Outlet, 20 A"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir source, out;
+        QFile json(source.filePath("power.json"));
+        ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+        json.write(QStringLiteral(R"({"folder": "%1", "main": 1, "sub": 4, "symbols": [
+            {"name": "%2", "itemType": 2, "description": "%3",
+             "figures": [{"circle": [0, -5, 4]}]}]})")
+                       .arg(c.folder, c.name, c.description)
+                       .toUtf8());
+        json.close();
+        const ErrorResult r = GenerateShippedSymbols(source.path(), out.filePath("tree"));
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_TRUE(r.ErrorText.startsWith("power.json")) << c.what << r.ErrorText.toStdString();
+        QDirIterator it(out.path(), QDir::Files, QDirIterator::Subdirectories);
+        EXPECT_FALSE(it.hasNext()) << c.what << ": " << it.next().toStdString();
+    }
+}
+
 TEST(LibraryRebuildOutcome, TellsSuccessErrorsAndFailures)
 {
     EXPECT_EQ(LibraryRebuildOutcome(ErrorResult::success()).Title, "Success");
