@@ -76,7 +76,7 @@ void BM_RebuildSymbolLibraries(benchmark::State &state)
     writeSymbols(dir.filePath(QStringLiteral("Symbols/Power")), count, 25);
     const LibraryBuildOptions o = options(dir);
     for (auto _ : state) {
-        const LibraryBuildReport r = BuildSymbolLibraries(o);
+        const LibraryBuildReport r = BuildSymbolLibraryFiles(o);
         if (!r.Result.ok())
             state.SkipWithError("build failed");
     }
@@ -94,7 +94,7 @@ void BM_BuildMainLibrary(benchmark::State &state)
     const int libraries = int(state.range(0));
     writeSymbols(dir.filePath(QStringLiteral("Symbols/Power")), libraries * 3, libraries);
     const LibraryBuildOptions o = options(dir);
-    BuildSymbolLibraries(o);
+    BuildSymbolLibraryFiles(o);
     engine::Document keypad;
     for (auto _ : state) {
         const MainLibraryBuildResult r =

@@ -4,8 +4,10 @@
 
 #include "background/backgroundimages.h"
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxmaintenance.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "document/pageselector.h"
 #include "document/project.h"
@@ -28,6 +30,7 @@
 #include "plan/categorytable.h"
 #include "plan/rulers.h"
 #include "plan/wallsnaptable.h"
+#include "properties/hatchpatterns.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 
@@ -47,6 +50,11 @@ void InstallStartupSteps()
     s.InitializeDrawingToolValues = InitializeDrawingToolValues;
     s.BuildHatchPatternTable = BuildHatchPatternTable;
     s.LoadPenStyleTable = LoadPenStyleTable;
+    s.ApplyKeptDrawingToolSettings = [] {
+        const DrawingToolDefaults &kept = Settings().DrawingTools;
+        ApplyDrawingToolSettings(
+            kept, HatchScaleForSlider(kept.FillHatchScalePercent, kept.FillHatchName));
+    };
     s.SetRotateToolbarImages = SetRotateToolbarImages;
     s.AssignMissingRecordIds = AssignMissingRecordIds;
 

@@ -8,10 +8,6 @@ DrawingToolState &ActiveDrawingTool()
     return state;
 }
 
-void InitializeDrawingToolValues() {}
-
-void LoadPenStyleTable() {}
-
 void InitializeDrawingToolCursor() {}
 
 void SetScaleRatioCalculatorCaption(bool) {}

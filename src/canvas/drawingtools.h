@@ -40,9 +40,12 @@ struct DrawingToolState
     double hatchScale = 1;
     int32_t hatchScalePercent = 50;
     double hatchAngle = 0;
-    QString textStyle, dimStyle,
-        dimTextStyle; // names of the tool's styles in the canvas's document
-    double textBoxMargin = 0.5;
+    // The tool's styles, kept outside any document; a figure's style is found or added by
+    // name in its document when it is made.
+    std::shared_ptr<engine::TextStyle> textStyle, dimTextStyle;
+    std::shared_ptr<engine::DimStyle> dimStyle;
+    double dimensionOffset = 0.5; // distance of a dimension line from the measured points
+    double textBoxValue = 0.5; // the text box preview's working value
     int32_t includeWallDimension = 0;
     int32_t textHorizontalAlignment = 0, textVerticalAlignment = 0, textFlags = 0;
     int32_t backgroundType = 0, textBackgroundColor = 0;

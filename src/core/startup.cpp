@@ -353,6 +353,7 @@ void BuildTables()
     CallHook(StartupSteps().LoadPenStyleTable);
     Step(QStringLiteral("Get registry info"));
     LoadSettings();
+    CallHook(StartupSteps().ApplyKeptDrawingToolSettings);
     Step(QStringLiteral("Set properties angle control images"));
     CallHook(StartupSteps().SetRotateToolbarImages, Settings().PropertiesAngleDirection == -1);
 

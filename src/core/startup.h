@@ -68,13 +68,14 @@ struct StartupStepRoutines
     std::vector<std::function<void()>> InitializeGlobalValues;
 
     // Tables (steps 1 to 25).
-    std::function<void()> ClearOrganizerLists;                         // libraries
-    std::function<void()> SetInventoryCategoryNames;                   // inventory
-    std::function<void()> InitializeCategoryTable;                     // plan
-    std::function<void()> InitLibraryLayout;                           // libraries
-    std::function<void()> InitializeDrawingToolValues;                 // canvas
-    std::function<void()> BuildHatchPatternTable;                      // properties
-    std::function<void()> LoadPenStyleTable;                           // canvas
+    std::function<void()> ClearOrganizerLists;          // libraries
+    std::function<void()> SetInventoryCategoryNames;    // inventory
+    std::function<void()> InitializeCategoryTable;      // plan
+    std::function<void()> InitLibraryLayout;            // libraries
+    std::function<void()> InitializeDrawingToolValues;  // canvas
+    std::function<void()> BuildHatchPatternTable;       // properties
+    std::function<void()> LoadPenStyleTable;            // canvas
+    std::function<void()> ApplyKeptDrawingToolSettings; // canvas: after the settings are read
     std::function<void(bool counterClockwise)> SetRotateToolbarImages; // properties
     std::function<ErrorResult(const QString &databaseFolder, bool showDoneMessage)>
         AssignMissingRecordIds; // inventory

@@ -567,7 +567,7 @@ LibraryBuildOptions ProgramLibraryBuildOptions()
     return o;
 }
 
-LibraryBuildReport BuildSymbolLibraries(const LibraryBuildOptions &o)
+LibraryBuildReport BuildSymbolLibraryFiles(const LibraryBuildOptions &o)
 {
     LibraryBuildReport report;
     LibraryBuilder b(o, report);
@@ -651,7 +651,7 @@ ErrorResult BuildSymbolLibraries()
     o.ShowProgress = [](const QString &caption, double step) { ShowProgressBar(caption, step); };
     o.StepProgress = [] { StepProgressBar(true); };
     o.LetEventsRun = [] { QCoreApplication::processEvents(); };
-    const LibraryBuildReport report = BuildSymbolLibraries(o);
+    const LibraryBuildReport report = BuildSymbolLibraryFiles(o);
     HideProgressBar();
     QGuiApplication::restoreOverrideCursor();
     SetMainWindowEnabled(wasEnabled);

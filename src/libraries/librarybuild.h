@@ -49,7 +49,8 @@ struct LibraryBuildReport
 // program-files folder and the open project's measurement system.
 LibraryBuildOptions ProgramLibraryBuildOptions();
 
-LibraryBuildReport BuildSymbolLibraries(const LibraryBuildOptions &options);
+// The build itself, needing no window: the program and the data generator run it.
+LibraryBuildReport BuildSymbolLibraryFiles(const LibraryBuildOptions &options);
 // The program's rebuild: the window disabled and the progress bar shown while it runs.
 ErrorResult BuildSymbolLibraries();
 

@@ -1,5 +1,6 @@
 // Closing the main window: the figure under way is finished, a changed project may be saved
 // (or the close cancelled), then the settings and rulers are stored.
+#include "canvas/drawingtooldefaults.h"
 #include "canvas/figureinprogress.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
@@ -28,6 +29,7 @@ void frmMain::UnloadMainWindow()
     s.VerticalDivider0 = m_dividers.Vertical0;
     s.VerticalDivider1 = m_dividers.Vertical1;
     s.HorizontalDivider0 = m_dividers.Horizontal0;
+    StoreDrawingToolSettings(s.DrawingTools);
     // The file keeps its previous values after a failed write; the user hears of it here.
     if (const ErrorResult saved = SaveSettings(); !saved.ok())
         ShowMessage(QStringLiteral("The following error occurred while trying to save the "

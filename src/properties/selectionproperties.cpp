@@ -11,8 +11,6 @@ int32_t SelectionToSetupCode(int32_t, int32_t, int32_t, int32_t, const QString &
 void SetupPropertiesWindow(int32_t, const QString &, bool) {}
 void RefreshPropertiesPanel() {}
 
-void BuildHatchPatternTable() {}
-
 void SetRotateToolbarImages(bool) {}
 
 void PreloadPropertiesInventoryRows(int32_t, int32_t) {}

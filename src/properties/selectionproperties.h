@@ -10,7 +10,6 @@ int32_t SelectionToSetupCode(int32_t mainCategory, int32_t subCategory, int32_t 
 void SetupPropertiesWindow(int32_t setupCode, const QString &selectionName, bool force);
 void RefreshPropertiesPanel();
 
-void BuildHatchPatternTable();
 void SetRotateToolbarImages(bool counterClockwise);
 // Creates the inventory rows of the panel: `rows` items of `fieldsPerRow` fields each.
 void PreloadPropertiesInventoryRows(int32_t rows, int32_t fieldsPerRow);

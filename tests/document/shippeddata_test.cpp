@@ -36,8 +36,8 @@ TEST(ShippedDataTest, GeneratedFilesHoldEveryObjectAProjectNeeds)
     EXPECT_TRUE(GetMainPropertyObject(d, "FLOORPLANPROPERTIES")
                     ->XProperties()
                     .FindName("PAGESELECTIONBITS"));
-    for (const QString &layer : {"WALLS", "FLOORPLAN_PAPER", "RULERGRID_1", "LABEL"})
-        EXPECT_TRUE(d.Layers().FindName(layer)) << layer.toStdString();
+    for (const char *layer : {"WALLS", "FLOORPLAN_PAPER", "RULERGRID_1", "LABEL"})
+        EXPECT_TRUE(d.Layers().FindName(QString::fromLatin1(layer))) << layer;
     int walls = 0, texts = 0, dims = 0;
     for (const auto &f : d.Figures()) {
         walls += f->LayerName() == "WALLS";
@@ -55,19 +55,21 @@ TEST(ShippedDataTest, GeneratedFilesHoldEveryObjectAProjectNeeds)
     EXPECT_EQ(version.EDITLOCKLEVEL, 2);
     EXPECT_EQ(version.PRINTLOCKLEVEL, 1);
     EXPECT_EQ(version.EXPORTLOCKLEVEL, -1);
-    for (const QString &layer : {"FLOORPLAN_PAPER", "FLOORPLAN", "WALLS"})
-        EXPECT_FALSE(d.Layers().FindName(layer)->Frozen()) << layer.toStdString();
+    for (const char *layer : {"FLOORPLAN_PAPER", "FLOORPLAN", "WALLS"})
+        EXPECT_FALSE(d.Layers().FindName(QString::fromLatin1(layer))->Frozen()) << layer;
     EXPECT_TRUE(d.Layers().FindName("INVOICE")->Frozen());
     QRectF page;
     for (const auto &f : d.Figures())
         if (f->LayerName() == "FLOORPLAN_PAPER" && f->Label().startsWith("PAPERWORKRECT"))
             page = f->GetBoundingBox();
     ASSERT_FALSE(page.isEmpty());
-    for (const auto &f : d.Figures())
-        if (f->LayerName() == "WALLS" || f->LayerName() == "FLOORPLAN")
+    for (const auto &f : d.Figures()) {
+        if (f->LayerName() == "WALLS" || f->LayerName() == "FLOORPLAN") {
             EXPECT_TRUE(page.contains(f->GetBoundingBox().topLeft()) &&
                         page.contains(f->GetBoundingBox().bottomRight()))
                 << f->Label().toStdString() << " lies outside the work area";
+        }
+    }
 }
 
 TEST(ShippedDataTest, BadDescriptionsAreRefusedWithTheirName)

@@ -156,7 +156,7 @@ TEST_F(LibraryBuild, BuildsOneLibraryPerItemTypeInSortOrder)
     writeSymbol(power, {"c.vdf", "Charlie", 3, 3});
     writeSymbol(power, {"d.vdf", "Delta", 2, 1});           // same key as Bravo: read after it
     writeSymbol(power, {"e.vdf", "Other Sub", 2, 1, 1, 5}); // another folder's: passed over
-    const LibraryBuildReport report = BuildSymbolLibraries(options());
+    const LibraryBuildReport report = BuildSymbolLibraryFiles(options());
     ASSERT_TRUE(report.Result.ok()) << report.Result.ErrorText.toStdString();
     EXPECT_EQ(report.LibraryCount, 2);
 
@@ -280,7 +280,7 @@ TEST_F(LibraryBuild, RefusedSymbolsAreListedAndTheRestIsBuilt)
     png.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'x'));
     png.close();
 
-    const LibraryBuildReport report = BuildSymbolLibraries(options());
+    const LibraryBuildReport report = BuildSymbolLibraryFiles(options());
     EXPECT_EQ(report.Result.ErrorNumber, -2);
     EXPECT_TRUE(report.Result.ErrorText.isEmpty());
     for (const Case &c : cases) {
@@ -310,7 +310,7 @@ TEST_F(LibraryBuild, RefusedSymbolsAreListedAndTheRestIsBuilt)
 TEST_F(LibraryBuild, ViewsShowTheChosenViewLayer)
 {
     writeSymbol(power, {"v.vdf", "Viewed", 2, 0, 1, 4, 0, {}, true, "d", "1", "2"});
-    ASSERT_TRUE(BuildSymbolLibraries(options()).Result.ok());
+    ASSERT_TRUE(BuildSymbolLibraryFiles(options()).Result.ok());
     engine::Document cache;
     ASSERT_TRUE(cache.Open(lib("Lib_1_4_2_cache.vdf")).ok());
     const engine::Block *block = cache.Blocks().FindName("Viewed");
@@ -325,14 +325,14 @@ TEST_F(LibraryBuild, NoSymbolsDeletesNothingAndOnlyLibraryFilesGo)
     QFile keep(lib("notes.dat"));
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.close();
-    LibraryBuildReport report = BuildSymbolLibraries(options());
+    LibraryBuildReport report = BuildSymbolLibraryFiles(options());
     EXPECT_EQ(report.Result.ErrorNumber, -1);
     EXPECT_EQ(report.Result.ErrorText, QStringLiteral("No symbols were found."));
     EXPECT_TRUE(QFileInfo::exists(lib("Lib_1_4_2.dat")));
     EXPECT_TRUE(logLines().contains("--Sub Library Total Errors: 0"));
 
     writeSymbol(power, {"a.vdf", "Alpha", 3, 0});
-    report = BuildSymbolLibraries(options());
+    report = BuildSymbolLibraryFiles(options());
     ASSERT_TRUE(report.Result.ok());
     EXPECT_FALSE(QFileInfo::exists(lib("Lib_1_4_2.dat")));
     EXPECT_TRUE(QFileInfo::exists(lib("notes.dat")));
@@ -340,9 +340,9 @@ TEST_F(LibraryBuild, NoSymbolsDeletesNothingAndOnlyLibraryFilesGo)
     // A relative or root folder is never emptied.
     LibraryBuildOptions o = options();
     o.LibrariesFolder = QStringLiteral("Libraries");
-    EXPECT_EQ(BuildSymbolLibraries(o).Result.ErrorNumber, -1);
+    EXPECT_EQ(BuildSymbolLibraryFiles(o).Result.ErrorNumber, -1);
     o.LibrariesFolder = QStringLiteral("/");
-    EXPECT_EQ(BuildSymbolLibraries(o).Result.ErrorNumber, -1);
+    EXPECT_EQ(BuildSymbolLibraryFiles(o).Result.ErrorNumber, -1);
     EXPECT_TRUE(QFileInfo::exists(lib("Lib_1_4_3.dat")));
 }
 
@@ -353,7 +353,7 @@ TEST_F(LibraryBuild, AFailedFolderLosesItsLibrariesAndTheFailureIsKept)
     writeSymbol(tools, {"t.vdf", "Tool", 249, 0, 1, 0});
     // A folder where the second cache drawing must go: its save fails.
     ASSERT_TRUE(QDir().mkpath(lib("Lib_1_4_3_cache.vdf")));
-    const LibraryBuildReport report = BuildSymbolLibraries(options());
+    const LibraryBuildReport report = BuildSymbolLibraryFiles(options());
     EXPECT_NE(report.Result.ErrorNumber, 0);
     EXPECT_NE(report.Result.ErrorNumber, -2);
     EXPECT_TRUE(report.Result.ErrorText.contains("Power"));
@@ -370,11 +370,11 @@ TEST_F(LibraryBuild, TheSameDrawingsGiveTheSameBytes)
 {
     writeSymbol(power, {"a.vdf", "Alpha", 2, 0});
     writeSymbol(power, {"b.vdf", "Bravo", 2, 1, 1, 4, 1, "1,0,0,0,1,a,12,30,,,0,0,0"});
-    ASSERT_TRUE(BuildSymbolLibraries(options()).Result.ok());
+    ASSERT_TRUE(BuildSymbolLibraryFiles(options()).Result.ok());
     QMap<QString, QByteArray> first;
     for (const QString &f : QDir(libraries).entryList(QDir::Files))
         first[f] = readAll(lib(f));
-    ASSERT_TRUE(BuildSymbolLibraries(options()).Result.ok());
+    ASSERT_TRUE(BuildSymbolLibraryFiles(options()).Result.ok());
     for (const QString &f : QDir(libraries).entryList(QDir::Files))
         EXPECT_EQ(readAll(lib(f)), first.value(f)) << f.toStdString();
 }
@@ -385,7 +385,7 @@ TEST_F(LibraryBuild, MainKeypadTakesOneCellPerSubLibraryOfBothPairs)
     writeSymbol(power, {"b.vdf", "Bravo", 3, 1});
     writeSymbol(tools, {"t.vdf", "Tool", 249, 0, 1, 0});
     writeSymbol(tools, {"w.vdf", "Wire", 254, 0, 1, 0});
-    ASSERT_TRUE(BuildSymbolLibraries(options()).Result.ok());
+    ASSERT_TRUE(BuildSymbolLibraryFiles(options()).Result.ok());
     engine::Document keypad;
     const MainLibraryBuildResult built =
         BuildMainLibrary(keypad, libraries, "1,4,1,0", "_lib.vdf", 1, log);

@@ -94,7 +94,7 @@ TEST_F(ShippedSymbols, TheProgramsRebuildReproducesEveryLibraryFile)
     Globals().SymbolsFolder = symbols();
     Globals().LibrariesFolder = rebuilt.path();
     Globals().ProgramFilesFolder = rebuilt.path();
-    const LibraryBuildReport report = BuildSymbolLibraries(ProgramLibraryBuildOptions());
+    const LibraryBuildReport report = BuildSymbolLibraryFiles(ProgramLibraryBuildOptions());
     ASSERT_TRUE(report.Result.ok()) << report.Errors.join('\n').toStdString();
     EXPECT_TRUE(report.Errors.isEmpty());
     const auto shipped = tree(libraries());

@@ -409,7 +409,7 @@ ErrorResult GenerateShippedSymbols(const QString &sourceFolder, const QString &o
     options.LibrariesFolder = QFileInfo(libraries).absoluteFilePath();
     options.MeasurementSystem = 0;
     options.Folders = folders;
-    const LibraryBuildReport report = BuildSymbolLibraries(options);
+    const LibraryBuildReport report = BuildSymbolLibraryFiles(options);
     if (!report.Result.ok())
         return ErrorResult::failure(
             report.Result.ErrorNumber,

@@ -530,14 +530,21 @@ QString SEPARATEMEASUREMENTSINTEXTSTRING(const QString &text)
             break;
         case TokenKind::Dash:
         case TokenKind::Comma:
-        case TokenKind::Plus:
-            // A leading sign stays on its number; a separator between parts becomes a blank;
-            // one at the end is kept so that the text stays no measurement.
-            if (first && token.Kind != TokenKind::Comma)
+        case TokenKind::Plus: {
+            // A leading sign stays on its number; one separator between parts becomes a
+            // blank. A leading comma, a run of signs and separators ("--5", "+-5", ",,12")
+            // and one at the end are kept as typed, so the text stays no measurement.
+            const auto isSeparator = [](TokenKind k) {
+                return k == TokenKind::Dash || k == TokenKind::Comma || k == TokenKind::Plus;
+            };
+            const bool inRun =
+                (!first && isSeparator(previous)) || (!last && isSeparator(tokens[i + 1].Kind));
+            if (first && token.Kind != TokenKind::Comma && !inRun)
                 out += token.Text;
-            else if (last)
-                out += u' ' + token.Text;
+            else if (first || inRun || last)
+                out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + token.Text;
             break;
+        }
         default:
             if (!out.isEmpty())
                 out += u' ';

@@ -301,6 +301,15 @@ TEST(Separator, PutsNumbersAndUnitsApart)
     EXPECT_EQ(SEPARATEMEASUREMENTSINTEXTSTRING(QStringLiteral("12 apples")), "12 apples");
     EXPECT_EQ(CONVERTTEXTSTRINGVALUETOINCHES(SEPARATEMEASUREMENTSINTEXTSTRING("12'-")), 0);
     EXPECT_EQ(SEPARATEMEASUREMENTSINTEXTSTRING(QString()), "");
+    // Separating never makes a length of text that is none: a run of signs and separators
+    // stays as typed.
+    for (const char *text :
+         {"--5", ",5", "-,5", "+-5", "- - 5", ",,12 Inches", "5 -- 3", "-+5 mm", ", 5"}) {
+        const QString raw = QString::fromUtf8(text);
+        ASSERT_EQ(CONVERTTEXTSTRINGVALUETOINCHES(raw), 0) << text << " reads as a length";
+        EXPECT_EQ(CONVERTTEXTSTRINGVALUETOINCHES(SEPARATEMEASUREMENTSINTEXTSTRING(raw)), 0)
+            << text << " became " << SEPARATEMEASUREMENTSINTEXTSTRING(raw).toStdString();
+    }
 }
 
 TEST(Conversions, InchesAndMillimetres)
