@@ -261,14 +261,17 @@ int32_t WriteLibrarySymbolRecord(const QString &path, int32_t n, const SymbolRec
     if (ErrorResult e = EncodeSymbolRecord(record, bytes); !e.ok())
         return e.ErrorNumber;
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!f.open(QIODevice::ReadOnly))
         return f.exists() ? 5 : 2;
+    QByteArray data = f.readAll();
+    f.close();
     const qint64 start = LibraryHeaderBytes + qint64(n - 1) * SymbolRecordBytes;
-    if (n < 1 || f.size() < start + SymbolRecordBytes)
+    if (n < 1 || data.size() < start + SymbolRecordBytes)
         return -5;
-    if (!f.seek(start) || f.write(bytes) != bytes.size())
-        return 5;
-    return 0;
+    // The whole file is written anew under a temporary name, so a failed write loses nothing.
+    data.replace(qsizetype(start), SymbolRecordBytes, bytes);
+    const ErrorResult r = WriteFileAtomically(path, data);
+    return r.ok() ? 0 : (r.ErrorNumber ? r.ErrorNumber : 5);
 }
 
 int32_t ReadLibraryLayoutRecord(const QString &path, LibraryLayout &layout)

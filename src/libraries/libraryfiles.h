@@ -80,7 +80,8 @@ LibraryLayout DecodeLibraryLayout(const QByteArray &bytes);
 // below 1, -3 n outside 1..count, -4 a count the file's length cannot hold, -5 the file ends
 // before record n; a system failure gives its number. The record is unchanged on failure.
 ErrorResult ReadLibrarySymbolRecord(const QString &path, int32_t n, SymbolRecord &record);
-// Replaces record n in place: 0; -5 (nothing written) when the file ends before record n or
+// Replaces record n (the file written anew through a temporary name): 0; -5 (nothing written)
+// when the file ends before record n or
 // n is below 1; a refused record or a system failure gives its number.
 int32_t WriteLibrarySymbolRecord(const QString &path, int32_t n, const SymbolRecord &record);
 // The layout from the last 60 bytes: 0; -1 when the file does not begin with the signature or
