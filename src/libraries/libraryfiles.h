@@ -81,8 +81,8 @@ LibraryLayout DecodeLibraryLayout(const QByteArray &bytes);
 // before record n; a system failure gives its number. The record is unchanged on failure.
 ErrorResult ReadLibrarySymbolRecord(const QString &path, int32_t n, SymbolRecord &record);
 // Replaces record n (the file written anew through a temporary name): 0; -5 (nothing written)
-// when the file ends before record n or
-// n is below 1; a refused record or a system failure gives its number.
+// when the file ends before record n or n is below 1; a refused record or a system failure
+// gives its number.
 int32_t WriteLibrarySymbolRecord(const QString &path, int32_t n, const SymbolRecord &record);
 // The layout from the last 60 bytes: 0; -1 when the file does not begin with the signature or
 // is shorter than a header and a layout; a system failure gives its number.
