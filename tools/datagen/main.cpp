@@ -4,9 +4,9 @@
 #include "datagen/shippeddata.h"
 #include "datagen/symboldata.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     if (args.at(1) == QLatin1String("--install")) {
-        const ErrorResult r = SeedShippedData(args.at(2));
+        const ErrorResult r = SeedShippedData(QFileInfo(args.at(2)).absoluteFilePath());
         if (!r.ok()) {
             std::fprintf(stderr, "datagen: %s\n", qPrintable(r.ErrorText));
             return 1;

@@ -205,13 +205,15 @@ ErrorResult GenerateShippedData(const QString &sourceFolder, const QString &outp
 
 ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied)
 {
+    // Paths below a relative folder would not come out relative to it.
+    const QString root = QFileInfo(sourceFolder).absoluteFilePath();
     int32_t count = 0;
     const std::array<std::pair<QString, int32_t>, 2> places = {
         std::pair{QStringLiteral("appdata"), SpecialFolder::UserAppData},
         std::pair{QStringLiteral("documents"), SpecialFolder::UserDocuments}};
     ErrorResult result;
     for (const auto &[sub, folderId] : places) {
-        const QString from = JoinPath(sourceFolder, sub);
+        const QString from = JoinPath(root, sub);
         const QString to = GETSPECIALFOLDERLOCATION(folderId | SpecialFolder::CreateFlag);
         if (!QFileInfo(from).isDir())
             continue;
@@ -237,7 +239,7 @@ ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied)
         }
     }
     SymbolInstallReport symbols;
-    if (ErrorResult r = SeedShippedSymbols(sourceFolder, &symbols); !r.ok())
+    if (ErrorResult r = SeedShippedSymbols(root, &symbols); !r.ok())
         result = r;
     count += symbols.DrawingsCopied + symbols.LibraryFilesCopied;
     if (copied)

@@ -457,8 +457,9 @@ ErrorResult GenerateShippedSymbols(const QString &sourceFolder, const QString &o
     return ErrorResult::success();
 }
 
-ErrorResult SeedShippedSymbols(const QString &generatedFolder, SymbolInstallReport *report)
+ErrorResult SeedShippedSymbols(const QString &folder, SymbolInstallReport *report)
 {
+    const QString generatedFolder = QFileInfo(folder).absoluteFilePath();
     SymbolInstallReport done;
     const QString appData =
         GETSPECIALFOLDERLOCATION(SpecialFolder::UserAppData | SpecialFolder::CreateFlag);
