@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "datagen/symboldata.h"
 #include "libraries/librarybuild.h"
+#include "libraries/libraryfiles.h"
 #include "libraries/libraryrebuild.h"
 #include "libraries/mainlibrarybuild.h"
 #include "platform/engine/document.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -131,6 +133,35 @@ TEST_F(ShippedSymbols, EveryMainKeypadHasOneCellPerSubLibrary)
     }
     EXPECT_EQ(subLibraries(1, 4), 30); // every power kind
     EXPECT_EQ(subLibraries(1, 5), 39); // every structured kind
+}
+
+// Every floor-plan kind of the helper's table (sub category, item type, sub item type) has a
+// symbol, and every symbol is a kind of that table: the wall tool (mode 253) and the drawing
+// tools and wires of sub category 0 start tools instead.
+TEST_F(ShippedSymbols, EveryFloorPlanKindHasASymbol)
+{
+    QSet<int32_t> covered;
+    for (const QString &f : QDir(libraries()).entryList({"Lib_1_*.dat"}, QDir::Files)) {
+        const QString path = QDir(libraries()).filePath(f);
+        for (int32_t n = 1;; ++n) {
+            SymbolRecord r;
+            if (!ReadLibrarySymbolRecord(path, n, r).ok())
+                break;
+            EXPECT_FALSE(r.Description.isEmpty()) << r.SymbolName.toStdString();
+            if (r.SubCategory == 0)
+                continue;
+            if (r.SubCategory == 1 && r.ItemType == 1 && r.Mode == 253) {
+                covered.insert(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 1, 1, 1)); // the walls
+                continue;
+            }
+            const int32_t index =
+                GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, r.SubCategory, r.ItemType, r.Mode);
+            EXPECT_GT(index, 0) << r.SymbolName.toStdString();
+            covered.insert(index);
+        }
+    }
+    for (int32_t index = 1; index <= GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX(); ++index)
+        EXPECT_TRUE(covered.contains(index)) << "wall-snap index " << index;
 }
 
 TEST_F(ShippedSymbols, InstallAddsDrawingsAndLibrariesAsASet)
