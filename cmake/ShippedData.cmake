@@ -14,19 +14,27 @@ target_link_libraries(kelvane_shippeddata PUBLIC kelvane_libraries)
 target_include_directories(kelvane_shippeddata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 kelvane_use_pch(kelvane_shippeddata)
 
-add_executable(datagen tools/datagen/main.cpp)
-target_link_libraries(datagen PRIVATE kelvane_shippeddata)
+add_executable(datagen tools/datagen/main.cpp tools/datagen/wallsnapdata.cpp tools/datagen/wallsnapdata.h)
+target_link_libraries(datagen PRIVATE kelvane_shippeddata kelvane_plan)
 kelvane_use_pch(datagen)
 
 set(KELVANE_SHIPPED_FILES
     "${KELVANE_DATA_DIR}/appdata/Tarvik Software/Kelvane 4.0/_Blank_Project.vdf"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/New Project Templates/Default New Project.vdf"
-    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Project Samples/Zazi Vorivavo colored wires.vdf")
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Project Samples/Zazi Vorivavo colored wires.vdf"
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Program Files/Temp/owsi_default.dat")
 add_custom_command(
   OUTPUT ${KELVANE_SHIPPED_FILES}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
           $<TARGET_FILE:datagen> ${CMAKE_SOURCE_DIR}/data/projects ${KELVANE_DATA_DIR}
-  DEPENDS datagen ${KELVANE_PROJECT_SOURCES}
+  DEPENDS datagen ${KELVANE_PROJECT_SOURCES} ${CMAKE_SOURCE_DIR}/data/wallsnap/defaults.json
   COMMENT "Generating the shipped symbols, libraries and project files"
   VERBATIM)
 add_custom_target(shipped_data ALL DEPENDS ${KELVANE_SHIPPED_FILES})
+
+# Our HTML help, opened when no compiled help file is installed, goes beside the blank project.
+file(GLOB KELVANE_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/help/*.html)
+foreach(help ${KELVANE_HELP_SOURCES})
+  get_filename_component(name "${help}" NAME)
+  configure_file("${help}" "${KELVANE_DATA_DIR}/appdata/Tarvik Software/Kelvane 4.0/${name}" COPYONLY)
+endforeach()

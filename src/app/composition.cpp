@@ -6,6 +6,7 @@
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
+#include "canvas/hatchpatterns.h"
 #include "canvas/textboxmaintenance.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -30,7 +31,6 @@
 #include "plan/categorytable.h"
 #include "plan/rulers.h"
 #include "plan/wallsnaptable.h"
-#include "properties/hatchpatterns.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 

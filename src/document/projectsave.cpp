@@ -216,6 +216,9 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
         CallHook(ProjectLifecycle().ResetSelectionProperties, 0);
         CallHook(ProjectLifecycle().AddObjectToSelectionSet, RulerInserts()[size_t(visible)],
                  QStringLiteral("0"));
+        // A selected ruler travels with its grid, second in the selection.
+        CallHook(ProjectLifecycle().AddObjectToSelectionSet, RulerGridInserts()[size_t(visible)],
+                 QStringLiteral("0"));
     }
     CallHook(ProjectLifecycle().SetVisibleRuler, visible, true);
     SetMainWindowEnabled(true);

@@ -5,7 +5,13 @@
 #include "canvas/canvasviews.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/updatecheck.h"
 #include "document/projectdocument.h"
+#include "editing/editcommands.h"
+#include "mainwindow/pendingcommands.h"
+#include "mainwindow/projecttree.h"
+#include "mainwindow/toolbar.h"
+#include "plan/rulersection.h"
 #include "platform/engine/view.h"
 
 #include <QApplication>
@@ -46,6 +52,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     timerUtility = new QTimer(this);
     timerUtility->setSingleShot(true);
     connect(timerUtility, &QTimer::timeout, this, &frmMain::UtilityTimerFired);
+    timerUpdates = new QTimer(this);
+    timerUpdates->setObjectName(QStringLiteral("timerUpdates"));
+    timerUpdates->setInterval(1000);
+    connect(timerUpdates, &QTimer::timeout, this, [] { UpdateButtonBlinkStep(); });
     SetLayoutLimits(Globals().ScreenWidthPixels);
     m_dividers.Vertical1 = Globals().ScreenWidthPixels - 320;
     CreateControls();
@@ -57,10 +67,17 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     MainWindowShell().Window = this;
     MainWindowShell().CanvasFocusWindow = nullptr;
     SetCurrentMainWindow(this);
+    BuildMainToolbar(*this);
+    // The command states follow every change of selection, undo history and copy drawing;
+    // the update button follows its state.
+    EditStateChangedHook() = [] { UpdateEditCommandStates(); };
+    UpdateButtonChangedHook() = [this] { ShowUpdateButtonState(*this); };
 }
 
 frmMain::~frmMain()
 {
+    EditStateChangedHook() = nullptr;
+    UpdateButtonChangedHook() = nullptr;
     if (CurrentMainWindow() == this)
         SetCurrentMainWindow(nullptr);
 }
@@ -154,6 +171,10 @@ void frmMain::CreateControls()
     TreeView1 = new QTreeWidget(picTreeView);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [](QTreeWidgetItem *current) { TreeNodeChosen(current); });
+    connect(TreeView1, &QTreeWidget::itemChanged, this,
+            [](QTreeWidgetItem *node) { TreeNodeCheckChanged(node); });
 
     picVdPro = pane("picVdPro");
     picVdPro->installEventFilter(this);
@@ -161,6 +182,7 @@ void frmMain::CreateControls()
 
     picTabBarContainer = pane("picTabBarContainer");
     picProperties = pane("picProperties");
+    CreateRulerSection(picProperties); // shown while a ruler is selected
     picGraphicObjectsLibrary = pane("picGraphicObjectsLibrary0");
     picSmartBlocksLibrary = pane("picSmartBlocksLibrary0");
     picGraphicObjectsLibrary->hide();

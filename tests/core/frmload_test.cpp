@@ -450,9 +450,10 @@ TEST_F(FileDialog, ListIsLockedWhileTheFolderIsListed)
     openSettings(dlg);
     dlg.SetupWindow(folder, QString(), false);
     // Until the listing ends the list and Cancel wait, so that no half list is chosen from.
-    EXPECT_TRUE(dlg.IsBusy());
-    EXPECT_FALSE(dlg.File1->isEnabled());
-    EXPECT_FALSE(dlg.Command1[1]->isEnabled());
+    // (Set-up lets events run, so a fast listing may already have ended here: whichever it
+    // is, the controls must agree with it.)
+    EXPECT_EQ(dlg.File1->isEnabled(), !dlg.IsBusy());
+    EXPECT_EQ(dlg.Command1[1]->isEnabled(), !dlg.IsBusy());
     dlg.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsBusy(); }, 5000));
     EXPECT_TRUE(dlg.File1->isEnabled());

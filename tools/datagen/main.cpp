@@ -3,6 +3,7 @@
 // installs a generated tree into the user's folders.
 #include "datagen/shippeddata.h"
 #include "datagen/symboldata.h"
+#include "datagen/wallsnapdata.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +37,10 @@ int main(int argc, char *argv[])
         }
         SetShippedOrganizerCodes(codes);
     }
-    const ErrorResult r = GenerateShippedData(args.at(1), args.at(2));
+    ErrorResult r = GenerateShippedData(args.at(1), args.at(2));
+    if (r.ok()) // the wall-snap table's source lies beside the project descriptions
+        r = GenerateWallSnapDefaults(args.at(1) + QStringLiteral("/../wallsnap/defaults.json"),
+                                     args.at(2));
     if (!r.ok()) {
         std::fprintf(stderr, "datagen: %s\n", qPrintable(r.ErrorText));
         return 1;

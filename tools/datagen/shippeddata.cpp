@@ -66,6 +66,8 @@ ErrorResult AddFigure(const QJsonObject &f, engine::Document &document)
     }
     figure->setLayerName(f.value(QStringLiteral("layer")).toString(QStringLiteral("0")));
     figure->setLabel(f.value(QStringLiteral("label")).toString());
+    if (f.value(QStringLiteral("filled")).toBool()) // walls of a project whose walls are filled
+        figure->setFillMode(engine::FillModes::Solid);
     document.AddFigure(std::move(figure));
     return ErrorResult::success();
 }

@@ -1,5 +1,5 @@
 // The hatch pattern table, the slider-to-scale rule and angle normalisation.
-#include "properties/hatchpatterns.h"
+#include "canvas/hatchpatterns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Dimension style look-up and naming.
-#include "properties/dimstyles.h"
+#include "canvas/dimstyles.h"
 
 #include "core/fileio.h"
 #include "platform/engine/document.h"

@@ -1,5 +1,5 @@
 // The hatch pattern table and the slider-to-scale rule.
-#include "properties/hatchpatterns.h"
+#include "canvas/hatchpatterns.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,0 +1,127 @@
+// Text box line breaking with a fixed-width measure (one unit per character) and with a real
+// font, the prepared text and the typed text's clean-up.
+#include "canvas/textboxlayout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+namespace {
+
+const TextWidthMeasure Fixed = [](const QString &s) { return double(s.size()); };
+const QChar Sep(WordSeparator);
+
+QString words(const char *text)
+{
+    return EncodeTextSpaces(QString::fromUtf8(text));
+}
+
+} // namespace
+
+TEST(TextBoxLayout, LinesByTable)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        double width, height;
+        QStringList lines;
+        bool overflow;
+    };
+    const Case cases[] = {
+        {"three words, two per line", "aaa bbb ccc", 7, 10, {"aaa bbb", "ccc"}, false},
+        {"a long word cut, next paragraph below", "abcdefghij\r\nxy", 4, 10, {"abcd", "xy"}, false},
+        {"two breaks leave an empty line", "ab\r\n\r\ncd", 9, 10, {"ab", "", "cd"}, false},
+        {"runs of blanks kept inside words", "ab   cd", 20, 10, {"ab   cd"}, false},
+        {"blanks after a break stay", "ab\r\n  cd", 20, 10, {"ab", "  cd"}, false},
+        {"overflow stops at the bottom", "aa bb cc dd", 2, 2.5, {"aa", "bb"}, true},
+        {"paragraph past the bottom", "aa\r\nbb\r\ncc", 5, 2, {"aa", "bb"}, true},
+        {"lower than one line", "aa", 5, 0.5, {}, false},
+        {"a long word waits for the next line",
+         "ab abcdefgh cd",
+         5,
+         10,
+         {"ab", "abcde", "cd"},
+         false},
+        {"empty text is one empty line", "", 5, 10, {""}, false},
+    };
+    for (const Case &c : cases) {
+        const TextBoxLayoutResult r = BreakTextBoxLines(words(c.text), c.width, c.height, 1, Fixed);
+        EXPECT_EQ(r.Lines, c.lines) << c.name << ": " << r.Lines.join('|').toStdString();
+        EXPECT_EQ(r.Overflow, c.overflow) << c.name;
+    }
+    EXPECT_FALSE(BreakTextBoxLines(words("aa"), 5, 0.5, 1, Fixed).FitsOne);
+    EXPECT_TRUE(BreakTextBoxLines(words("aa"), 5, 1, 1, Fixed).FitsOne);
+}
+
+TEST(TextBoxLayout, AlignmentShiftsAndLineX)
+{
+    // Three lines (two after the first) in five line heights: middle one line down, bottom two.
+    EXPECT_DOUBLE_EQ(TextBoxVerticalShift(0, 2, 1, 5), 0);
+    EXPECT_DOUBLE_EQ(TextBoxVerticalShift(1, 2, 1, 5), 1);
+    EXPECT_DOUBLE_EQ(TextBoxVerticalShift(2, 2, 1, 5), 2);
+    EXPECT_DOUBLE_EQ(TextBoxVerticalShift(2, 5, 1, 5), 0) << "a full box does not move";
+    EXPECT_DOUBLE_EQ(TextBoxLineX(0, 10, 4), 10);
+    EXPECT_DOUBLE_EQ(TextBoxLineX(6, 10, 4), 12);
+    EXPECT_DOUBLE_EQ(TextBoxLineX(2, 10, -4), 14);
+}
+
+TEST(TextBoxLayout, EncodingMarksWordsAndKeepsBlanksThatBeginALine)
+{
+    EXPECT_EQ(EncodeTextSpaces("two  words"), QString("two") + Sep + " words");
+    EXPECT_EQ(EncodeTextSpaces("a\r\n   b c"), QString("a\r\n   b") + Sep + "c");
+    EXPECT_EQ(EncodeTextSpaces(" lead"), QString(Sep) + "lead");
+    EXPECT_EQ(EncodeTextSpaces(""), "");
+}
+
+TEST(TextBoxLayout, TypedTextLosesRecordSeparatorsAndGetsOneKindOfLineBreak)
+{
+    const QString typed = QString::fromUtf8("a\x7f"
+                                            "b") +
+                          QChar(0x81) + QChar(0x8D) + QChar(0xFF) + QChar(0) +
+                          QString::fromUtf8("c\nd\re\r\nf") + QChar(0x2028) + "g" + QChar(0x2029) +
+                          QString::fromUtf8("Grüße € Ωμέγα 配電盤");
+    EXPECT_EQ(CleanTextBoxText(typed),
+              QString::fromUtf8("abc\r\nd\r\ne\r\nf\r\ng\r\nGrüße € Ωμέγα 配電盤"));
+}
+
+TEST(TextBoxLayout, CuttingNeverSplitsACharacterAndTakesFewMeasures)
+{
+    int measures = 0;
+    const TextWidthMeasure counting = [&](const QString &s) {
+        ++measures;
+        return double(s.size());
+    };
+    const QString big(100000, QLatin1Char('x'));
+    EXPECT_EQ(LongestFittingPrefix(big, 37, counting).size(), 37);
+    EXPECT_LT(measures, 40) << "halving, not one measure per removed character";
+
+    // An accent and a surrogate pair (an emoji) are one character each.
+    const QString word =
+        QString::fromUtf8("ae\xCC\x81") + QString::fromUtf8("\xF0\x9F\x94\x8C") + "z";
+    EXPECT_EQ(LongestFittingPrefix(word, 2, Fixed), "a");
+    EXPECT_EQ(LongestFittingPrefix(word, 3, Fixed), QString::fromUtf8("ae\xCC\x81"));
+    EXPECT_EQ(LongestFittingPrefix(word, 4, Fixed), QString::fromUtf8("ae\xCC\x81"));
+    EXPECT_EQ(LongestFittingPrefix(word, 5, Fixed),
+              QString::fromUtf8("ae\xCC\x81\xF0\x9F\x94\x8C"));
+    EXPECT_EQ(LongestFittingPrefix(QStringLiteral("abc"), 0.5, Fixed), "");
+}
+
+TEST(TextBoxLayout, RealFontsBreakWithinTheFrame)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(100);
+    const QFontMetricsF metrics(font);
+    const TextWidthMeasure real = [&](const QString &s) {
+        return metrics.horizontalAdvance(s) / 100;
+    };
+    for (const char *text : {"Kitchen receptacles on a 20 A circuit", "Ωμέγα σύστημα φωτισμού",
+                             "配電盤 主幹 分岐 回路", "Grüße € 1/2\" ø"}) {
+        const TextBoxLayoutResult r = BreakTextBoxLines(words(text), 8, 20, 1, real);
+        ASSERT_FALSE(r.Lines.isEmpty()) << text;
+        for (const QString &line : r.Lines)
+            EXPECT_LE(real(line), 8 + 1e-9) << text << ": " << line.toStdString();
+        // Every word fits the frame, so nothing is cut: the lines hold the whole text.
+        EXPECT_EQ(r.Lines.join(' ').remove(' '), QString::fromUtf8(text).remove(' ')) << text;
+    }
+}
