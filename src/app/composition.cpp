@@ -25,6 +25,7 @@
 #include "inventory/projectinventory.h"
 #include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
+#include "libraries/libraryrebuild.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
@@ -90,7 +91,8 @@ void InstallStartupSteps()
     s.LoadWallSnapInfo = LoadWallSnapInfo;
     s.SetRulerSnap = SetRulerSnap;
 
-    s.BuildSymbolLibraries = BuildSymbolLibraries;
+    // Start-up rebuilds directly, clears the flag on success and tells the outcome.
+    s.BuildSymbolLibraries = RebuildSymbolLibraries;
     s.LoadFileProcedure = [](bool templateMode, QString &folder, QString &fileName, bool showErrors,
                              bool showDialog) {
         return LoadFileProcedure(templateMode, folder, fileName, showErrors, showDialog);
