@@ -18,6 +18,7 @@
 #include "document/versioninfo.h"
 #include "inventory/inventorystartup.h"
 #include "libraries/librarybuild.h"
+#include "libraries/libraryrebuild.h"
 #include "libraries/librarypanels.h"
 #include "mainwindow/commandtable.h"
 #include "mainwindow/frmmain.h"
@@ -68,40 +69,13 @@ void OpenHelpFile(const QString &base, const std::function<QString()> &makeHtml 
                 HelpTitle);
 }
 
-void RebuildSymbolLibraries(frmMain &w)
+void RebuildLibrariesCommand(frmMain &w)
 {
     w.setEnabled(false);
     if (w.TreeView1->topLevelItemCount() > 0)
         w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0));
     ClearMainLibrary();
-    const ErrorResult r = BuildSymbolLibraries();
-    if (r.ErrorNumber == 0) {
-        WriteRegistryValue(QStringLiteral("Settings"), QStringLiteral("Rebuild Libraries Flag"),
-                           QStringLiteral("0"));
-        Settings().RebuildLibrariesFlag = 0;
-        ShowMessage(QStringLiteral("The symbol libraries have been successfully rebuilt."),
-                    MsgFlags::Information, QStringLiteral("Success"));
-    } else if (r.ErrorNumber == -2) {
-        ShowMessage(QStringLiteral("The symbol libraries were rebuilt but there were errors in "
-                                   "the process. You can view the errors listed in the library "
-                                   "build log by going to the main menu and selecting Help/"
-                                   "Trouble Shooting/View Library Build Log."),
-                    MsgFlags::Exclamation, QStringLiteral("Library Build Error"));
-    } else {
-        ShowMessage(QStringLiteral("The following error has occurred while rebuilding the symbol "
-                                   "libraries: \n\n") +
-                        r.ErrorText +
-                        QStringLiteral("\n\nBecause an error has occurred during the rebuilding "
-                                       "of the libraries, some symbols may be missing or they "
-                                       "may display incorrectly. If you are running on a "
-                                       "network it's possible that one or more of the "
-                                       "libraries are locked because they are being used by "
-                                       "another user.\n\nDo not try to create or edit any "
-                                       "diagrams until the libraries have been successfully "
-                                       "rebuilt. You must correct the problems and then "
-                                       "rebuild the symbol libraries again before continuing."),
-                    MsgFlags::Exclamation, QStringLiteral("Library Build Error"));
-    }
+    ShowLibraryRebuildOutcome(BuildSymbolLibraries());
     w.setEnabled(true);
 }
 
@@ -236,7 +210,7 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
     const QString programFiles = Globals().ProgramFilesFolder;
     switch (id) {
     case 178:
-        RebuildSymbolLibraries(*w);
+        RebuildLibrariesCommand(*w);
         break;
     case 180:
         EditOwnerInformation();
