@@ -1,13 +1,16 @@
 # The shipped project files (blank project, default template, sample project) are generated at
 # build time from the descriptions under data/projects by tools/datagen, so they always match
 # the current file format. Output: <build>/data/appdata/... and <build>/data/documents/...
-file(GLOB KELVANE_PROJECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/projects/*.json)
+file(GLOB KELVANE_PROJECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/projects/*.json
+     ${CMAKE_SOURCE_DIR}/data/symbols/*.json)
 set(KELVANE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 
 # The builder of shipped files is no part of the program: only the generator and the tests that
 # seed a fresh home use it, and it needs no more than the project document layer.
-add_library(kelvane_shippeddata STATIC tools/datagen/shippeddata.cpp tools/datagen/shippeddata.h)
-target_link_libraries(kelvane_shippeddata PUBLIC kelvane_document)
+# The symbol set is built into libraries by the program's own library build.
+add_library(kelvane_shippeddata STATIC tools/datagen/shippeddata.cpp tools/datagen/shippeddata.h
+            tools/datagen/symboldata.cpp tools/datagen/symboldata.h)
+target_link_libraries(kelvane_shippeddata PUBLIC kelvane_libraries)
 target_include_directories(kelvane_shippeddata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 kelvane_use_pch(kelvane_shippeddata)
 
@@ -25,6 +28,13 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
           $<TARGET_FILE:datagen> ${CMAKE_SOURCE_DIR}/data/projects ${KELVANE_DATA_DIR}
   DEPENDS datagen ${KELVANE_PROJECT_SOURCES} ${CMAKE_SOURCE_DIR}/data/wallsnap/defaults.json
-  COMMENT "Generating the shipped project files"
+  COMMENT "Generating the shipped symbols, libraries and project files"
   VERBATIM)
 add_custom_target(shipped_data ALL DEPENDS ${KELVANE_SHIPPED_FILES})
+
+# Our HTML help, opened when no compiled help file is installed, goes beside the blank project.
+file(GLOB KELVANE_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/help/*.html)
+foreach(help ${KELVANE_HELP_SOURCES})
+  get_filename_component(name "${help}" NAME)
+  configure_file("${help}" "${KELVANE_DATA_DIR}/appdata/Tarvik Software/Kelvane 4.0/${name}" COPYONLY)
+endforeach()

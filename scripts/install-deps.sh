@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-dev
   fonts-liberation2 fontconfig xvfb xauth
+  python3 python3-pyftpdlib
 )
 
 missing=()

@@ -7,11 +7,14 @@
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/hatchpatterns.h"
+#include "canvas/mouseinfo.h"
 #include "canvas/textboxmaintenance.h"
 #include "canvas/textboxselection.h"
+#include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "document/pageselector.h"
+#include "document/pagesettings.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/projectfiles.h"
@@ -24,18 +27,27 @@
 #include "inventory/projectinventory.h"
 #include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
+#include "libraries/libraryrebuild.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projectstate.h"
 #include "mainwindow/projecttree.h"
+#include "mainwindow/shellservices.h"
 #include "mainwindow/windowsetup.h"
 #include "plan/categorytable.h"
+#include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulers.h"
 #include "plan/wallopenings.h"
+#include "plan/rulersection.h"
+#include "plan/rulersnap.h"
+#include "plan/walls.h"
 #include "plan/wallsnaptable.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
+
+#include <QAction>
+#include <QLabel>
 
 namespace {
 
@@ -82,7 +94,8 @@ void InstallStartupSteps()
     s.LoadWallSnapInfo = LoadWallSnapInfo;
     s.SetRulerSnap = SetRulerSnap;
 
-    s.BuildSymbolLibraries = BuildSymbolLibraries;
+    // Start-up rebuilds directly, clears the flag on success and tells the outcome.
+    s.BuildSymbolLibraries = RebuildSymbolLibraries;
     s.LoadFileProcedure = [](bool templateMode, QString &folder, QString &fileName, bool showErrors,
                              bool showDialog) {
         return LoadFileProcedure(templateMode, folder, fileName, showErrors, showDialog);
@@ -94,7 +107,9 @@ void InstallStartupSteps()
     s.SetProjectFileVersion = [](float version) { CurrentVersionInfo().FILEVERSION = version; };
 
     s.DrawPageSelector = DrawPageSelector;
-    s.DrawPageOutline = DrawPageOutline;
+    s.DrawPageOutline = [](int32_t selector, int32_t page) {
+        DrawPageOutline(selector, GetPageInfoString(selector, page));
+    };
     s.PlacePageSelectThumbnails = PlacePageSelectThumbnails;
     s.UpdateRulerMenuChecks = UpdateRulerMenuChecks;
     s.SetKeyboardHookMonitoring = SetKeyboardHookMonitoring;
@@ -165,6 +180,25 @@ void InstallProjectLifecycle()
     h.SavePageView = SavePageView;
 }
 
+void InstallPageSelectorServices()
+{
+    PageSelectorHooks &p = PageSelectorServices();
+    p = PageSelectorHooks();
+    p.ZoomToPageRect = ZoomToPageRect;
+    p.DrawingToolOrSymbolActive = [] { return ActiveDrawingTool().toolCode != 0; };
+    p.ShowCanvasToolTip = ShowCanvasToolTip;
+    p.HideCanvasToolTip = HideCanvasToolTip;
+    PageSettingsServices().ZoomExtents = ZoomExtents;
+    p.ShowStatusText = [](const QString &text) {
+        QWidget *window = MainWindowWidget();
+        if (QLabel *pane =
+                window ? window->findChild<QLabel *>(QStringLiteral("lblStatus0")) : nullptr) {
+            pane->setText(text);
+            pane->repaint();
+        }
+    };
+}
+
 } // namespace
 
 static void InstallEditingHooks()
@@ -177,9 +211,41 @@ static void InstallEditingHooks()
                             int32_t group) { return AddUndoStep(what, kind, figure, group); };
 }
 
+// The main window's commands reach the rulers and walls; the rulers reach its toolbar.
+void InstallShellServices()
+{
+    ShellServices &shell = Shell();
+    shell.IsRulerVisible = IsRulerVisible;
+    shell.GetSelectedRulerIndex = GetSelectedRulerIndex;
+    shell.AlignRuler = AlignRuler;
+    shell.SelectRulerForProperties = [](int32_t) {
+        if (SelectVisibleRuler())
+            ShowRulerOptionsForSelection();
+    };
+    shell.ApplyWallFillType = [](bool filled) {
+        ApplyWallFillType(ProjectDocument(), filled ? 1 : 0);
+        RedrawCanvas();
+    };
+    shell.ShowObjectSnapInfoSetup = ExecuteWallSnapSettingsCommand;
+
+    RulerHooksSlots().SetRulerToolbarStates = [](bool page, bool floorPlan, bool select) {
+        frmMain *w = dynamic_cast<frmMain *>(CurrentMainWindow());
+        if (!w)
+            return;
+        if (QAction *a = w->ToolbarButton[31])
+            a->setChecked(page);
+        if (QAction *a = w->ToolbarButton[32])
+            a->setChecked(floorPlan);
+        if (QAction *a = w->ToolbarButton[33])
+            a->setEnabled(select);
+    };
+}
+
 void InstallProgramHooks()
 {
     InstallStartupSteps();
     InstallProjectLifecycle();
     InstallEditingHooks();
+    InstallShellServices();
+    InstallPageSelectorServices();
 }

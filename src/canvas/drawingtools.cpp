@@ -8,6 +8,4 @@ DrawingToolState &ActiveDrawingTool()
     return state;
 }
 
-void InitializeDrawingToolCursor() {}
-
 void SetScaleRatioCalculatorCaption(bool) {}

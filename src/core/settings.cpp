@@ -234,6 +234,8 @@ std::vector<SettingRow> buildCatalogue(ProgramSettings &s, GlobalValues &g)
     add(S, "Auto Snap Wall To Wall", ReadKind::B, "True", &s.AutoSnapWallToWall);
     add(S, "Load Last Project", ReadKind::B, "True", &s.LoadLastProject);
     add(S, "Check For Updates On Start Up", ReadKind::B, "True", &s.CheckForUpdatesOnStartUp);
+    add(S, "Update Information Address", ReadKind::T, "", &s.UpdateInformationAddress,
+        [&s] { s.UpdateInformationAddress = s.UpdateInformationAddress.trimmed(); });
     add(S, "Create All Logs", ReadKind::C, "0", &s.CreateAllLogs, [&s] {
         if (s.CreateAllLogs != 0)
             s.CreateAllLogs = 1;

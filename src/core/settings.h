@@ -142,6 +142,9 @@ struct ProgramSettings
     bool AutoSnapWallToWall = false;
     bool LoadLastProject = false;
     bool CheckForUpdatesOnStartUp = false;
+    // Where the update check reads the newest release (ftp, ftps, http or https); empty: no
+    // check is made.
+    QString UpdateInformationAddress;
     int32_t CreateAllLogs = 0;
     float RotateKeyStep = 0.0f; // degrees
     int32_t ShowDrawingToolTips = 0;

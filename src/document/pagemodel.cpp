@@ -302,9 +302,12 @@ void ShowCategoryView(int32_t category, bool redraw)
     engine::Document &document = view->document();
     const bool wasModified = document.modified();
     const PageView &saved = PageModel().PageViews[size_t(category)];
-    if (saved.ViewSize != -999999.0) {
+    // Saved views come from the project file: one no view can show is ignored.
+    const bool usable = saved.ViewSize != NoPageView && saved.ViewSize > 0 &&
+                        std::isfinite(saved.ViewSize) && std::isfinite(saved.CenterX) &&
+                        std::isfinite(saved.CenterY);
+    if (usable && view->setViewSize(saved.ViewSize)) {
         view->setViewCenter(QPointF(saved.CenterX, saved.CenterY));
-        view->setViewSize(saved.ViewSize);
     } else {
         view->setViewSize(2000.0);
         view->ZoomExtents();

@@ -224,7 +224,7 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     LogDetail(QStringLiteral("Draw pages select pages on cat_floor (1)"));
     DrawPageSelector(1, 1, -1, 1);
     LogDetail(QStringLiteral("Set page outlines"));
-    DrawPageOutline(1, 1);
+    DrawPageOutline(1, GetPageInfoString(1, 1));
     LogDetail(QStringLiteral("Set properties page select vd width"));
     PlacePageSelectThumbnails();
     LogDetail(QStringLiteral("Set properties window for object"));

@@ -1,13 +1,17 @@
-// The library panels; they wait for the symbol libraries (docs/pending.md).
+// The library panels; their widgets wait for the panels (docs/pending.md).
 #include "libraries/librarypanels.h"
+
+#include "libraries/organizers.h"
 
 void ClearSubLibrarySymbols() {}
 void ClearMainLibrary() {}
 void LoadLibraryOrganizerList(int32_t, int32_t) {}
 
-void ClearOrganizerLists() {}
-
-void InitLibraryLayout() {}
+void ClearOrganizerLists()
+{
+    for (IdTextList &list : OrganizerLists())
+        ClearIdTextList(list);
+}
 
 void SetMainLibraryColors() {}
 

@@ -2,6 +2,7 @@
 // the focus return; the File and Edit commands and the deferred actions of the utility timer.
 #include "mainwindow/commanddispatch.h"
 
+#include "canvas/canvasviews.h"
 #include "core/about.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
@@ -269,7 +270,8 @@ void RunCommandBranch(frmMain &window, int32_t id)
         if (CommandBranchOf(id) == CommandBranch::Options)
             ExecuteOptionsCommand(id);
         else if (CommandBranchOf(id) == CommandBranch::ViewProjectToolsHelp)
-            ExecuteViewProjectToolsHelpCommand(id);
+            (id >= 147 && id <= 151) ? ExecuteZoomCommand(id)
+                                     : ExecuteViewProjectToolsHelpCommand(id);
         // Menu and sub-menu ids have no branch.
         break;
     }

@@ -7,7 +7,13 @@
 #include "canvas/keyhook.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/updatecheck.h"
+#include "document/pageselector.h"
 #include "document/projectdocument.h"
+#include "editing/editcommands.h"
+#include "mainwindow/pendingcommands.h"
+#include "mainwindow/projecttree.h"
+#include "mainwindow/toolbar.h"
 #include "plan/rulersection.h"
 #include "platform/engine/view.h"
 
@@ -49,6 +55,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     timerUtility = new QTimer(this);
     timerUtility->setSingleShot(true);
     connect(timerUtility, &QTimer::timeout, this, &frmMain::UtilityTimerFired);
+    timerUpdates = new QTimer(this);
+    timerUpdates->setObjectName(QStringLiteral("timerUpdates"));
+    timerUpdates->setInterval(1000);
+    connect(timerUpdates, &QTimer::timeout, this, [] { UpdateButtonBlinkStep(); });
     SetLayoutLimits(Globals().ScreenWidthPixels);
     m_dividers.Vertical1 = Globals().ScreenWidthPixels - 320;
     CreateControls();
@@ -60,10 +70,17 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     MainWindowShell().Window = this;
     MainWindowShell().CanvasFocusWindow = nullptr;
     SetCurrentMainWindow(this);
+    BuildMainToolbar(*this);
+    // The command states follow every change of selection, undo history and copy drawing;
+    // the update button follows its state.
+    EditStateChangedHook() = [] { UpdateEditCommandStates(); };
+    UpdateButtonChangedHook() = [this] { ShowUpdateButtonState(*this); };
 }
 
 frmMain::~frmMain()
 {
+    EditStateChangedHook() = nullptr;
+    UpdateButtonChangedHook() = nullptr;
     if (CurrentMainWindow() == this)
         SetCurrentMainWindow(nullptr);
 }
@@ -74,6 +91,8 @@ engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
     canvas->setObjectName(QStringLiteral("VDPro1"));
     canvas->setFocusPolicy(Qt::StrongFocus);
     SetCanvasView(canvas);
+    ConnectCanvasViewHandlers(canvas);
+    ApplyCanvasCursorSetting();
     ConnectCanvasInputHandlers(canvas);
     InstallCanvasKeyHook(canvas);
     CanvasInput().MainMenuExecute = [this](int32_t id) { MainMenuExecute(id); };
@@ -143,8 +162,16 @@ void frmMain::CreateControls()
     picPageSelectLabel->setObjectName(QStringLiteral("picPageSelectLabel"));
     lblPageSelect = new QLabel(QStringLiteral("Quick Page Display"), picPageSelectLabel);
     lblPageSelect->setObjectName(QStringLiteral("lblPageSelect"));
-    vdPageSelect = new QWidget(picPageSelect);
+    auto *quickPages = new engine::DrawingView(picPageSelect);
+    vdPageSelect = quickPages;
     vdPageSelect->setObjectName(QStringLiteral("vdPageSelect0"));
+    SetPageSelectView(0, quickPages);
+    // The floor-plan page selection waits in a hidden stand-in until the properties panel.
+    auto *pageSelectStandIn = new QWidget(this);
+    pageSelectStandIn->setObjectName(QStringLiteral("picPropertiesGeneral22"));
+    pageSelectStandIn->setGeometry(0, 0, 260, 140);
+    pageSelectStandIn->hide();
+    SetPageSelectView(1, new engine::DrawingView(pageSelectStandIn));
     auto *selectLayout = new QVBoxLayout(picPageSelect);
     selectLayout->setContentsMargins(0, 0, 0, 0);
     selectLayout->setSpacing(0);
@@ -160,6 +187,10 @@ void frmMain::CreateControls()
     TreeView1 = new QTreeWidget(picTreeView);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [](QTreeWidgetItem *current) { TreeNodeChosen(current); });
+    connect(TreeView1, &QTreeWidget::itemChanged, this,
+            [](QTreeWidgetItem *node) { TreeNodeCheckChanged(node); });
 
     picVdPro = pane("picVdPro");
     picVdPro->installEventFilter(this);

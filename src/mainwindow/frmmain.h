@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QTabBar;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
@@ -141,6 +142,13 @@ public:
     QWidget *picSmartBlocksLibrary = nullptr;
     QWidget *picLibrary = nullptr;
     QTimer *timerUtility = nullptr;
+    // The main toolbar's buttons by position (1 to 35; null for separators), the update
+    // button's blink timer and the right column's tab bar (toolbar.cpp).
+    std::array<QAction *, 36> ToolbarButton{};
+    QTimer *timerUpdates = nullptr;
+    QTabBar *SecondWindowTabToolBar = nullptr;
+    bool ZoomPreviousAvailable = false; // button 22: a zoom stored a previous view
+    void SecondWindowTabToolBar_SelectedChanged(int index);
 
     // --- Closing (frmmain_close.cpp)
     // Finishes a figure being drawn, then asks to save a changed project; false keeps the

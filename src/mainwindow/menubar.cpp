@@ -2,6 +2,7 @@
 // the entries' state in the command bar.
 #include "core/settings.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/projectstate.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -48,6 +49,8 @@ void frmMain::BuildMenu()
             QMenu *menu = parent ? parent->addMenu(e.Caption) : bar->addMenu(e.Caption);
             menu->setObjectName(QStringLiteral("menu%1").arg(id));
             m_menus[id] = menu;
+            if (!parent)
+                connect(menu, &QMenu::aboutToShow, this, [id] { UpdateMenuPopup(id); });
             action = menu->menuAction();
             break;
         }

@@ -1,6 +1,6 @@
-// Routines of the main window that its command handler and panes call but that are built with
-// the second half of the shell (command states, toolbar, project tree, the view, project,
-// tools, help and options commands, select by object type). Each does nothing for now.
+// Routines of the main window that its command handler, panes and other files call: the
+// command states, the toolbar, select by object type and the branches of the View, Project,
+// Tools, Help and Options commands. The Smart Block insertion still does nothing.
 #pragma once
 
 #include "document/project.h" // CurrentTreeSelection
@@ -13,7 +13,8 @@ void UpdateEditCommandStates();
 void ExecuteToolbarButton(int32_t position);
 // Command 137: selects by the chosen (or remembered) object type.
 void ExecuteSelectByObjectType();
-// Command 144: loads a Smart Block file and places it centred on the cursor.
+// Command 144: loads a Smart Block file and places it centred on the cursor (waits for the
+// Smart Block files, docs/pending.md).
 void InsertSmartBlockAtCursor();
 // The branches of the Zoom, Reports, Libraries, Background Image, Project, Tools and Help
 // commands, and of the Options commands.

@@ -1,9 +1,34 @@
-// Command captions, the second toolbar and panel colours of the main window. Waits for its
-// subsystem (docs/pending.md).
+// Start-up's captions of the menu bar and the panel colours of the main window.
 #include "mainwindow/windowsetup.h"
 
-void SetEditMenuCaptions() {}
+#include "mainwindow/frmmain.h"
+#include "mainwindow/options.h"
+#include "mainwindow/pendingcommands.h"
+#include "mainwindow/projectstate.h"
 
-void BuildSecondaryWindowToolbar() {}
+void SetEditMenuCaptions()
+{
+    frmMain *w = MainWindowShell().Window;
+    if (!w)
+        return;
+    CommandBar *bar = w->commandbarMainMenu;
+    bar->SetVisible(4, true);
+    bar->SetVisible(182, true);
+    SetOptionsMenu();
+    SetProgramOptionChecks();
+    const std::pair<int32_t, const char *> captions[] = {{124, "Undo"},
+                                                         {125, "Redo"},
+                                                         {128, "Cut"},
+                                                         {129, "Copy"},
+                                                         {130, "Paste"},
+                                                         {131, "Delete"},
+                                                         {132, "Object Alignment"},
+                                                         {126, "Select All On Current Layer"},
+                                                         {127, "Select All"}};
+    for (const auto &[id, caption] : captions)
+        bar->SetCaption(id, QString::fromUtf8(caption));
+    UpdateEditCommandStates();
+}
 
+// The panel buttons' text colour waits for the properties panel's buttons (docs/pending.md).
 void SetPanelControlsForeColor(int32_t) {}

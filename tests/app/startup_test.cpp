@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "datagen/shippeddata.h"
+#include "datagen/symboldata.h"
 #include "document/projectfiles.h"
 #include "document/recentfiles.h"
 #include "mainwindow/commandtable.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -630,4 +632,36 @@ TEST_F(StartupTest, InventoryImportKeepsItsFolderWhileFilesRemainAndLogsFailures
     // Nothing merged, so the files are offered again at the next start.
     EXPECT_EQ(ReadRegistryValue("Settings", "Import New Database Path"), source);
     EXPECT_TRUE(QFile::exists(JoinPath(source, QStringLiteral("new items.kvi"))));
+}
+
+TEST_F(StartupTest, RebuildFlagRebuildsTheLibrariesAndIsClearedAfterSuccess)
+{
+    InstallProductFolder();
+    // Our symbol drawings arrive beside libraries that were kept: the install asks for a
+    // rebuild, and the next start makes it.
+    const QString generated = JoinPath(home.path(), QStringLiteral("symbols"));
+    ASSERT_TRUE(
+        GenerateShippedSymbols(QStringLiteral(KELVANE_TEST_DATA "/../../data/symbols"), generated)
+            .ok());
+    const QString documents = GETSPECIALFOLDERLOCATION(SpecialFolder::UserDocuments);
+    const QString libraries =
+        JoinPath(documents, QStringLiteral("Tarvik Software/Kelvane 4.0/Program Files/Libraries"));
+    ASSERT_TRUE(QDir().mkpath(libraries));
+    QFile stale(JoinPath(libraries, QStringLiteral("Lib_1_4_2.dat")));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    SymbolInstallReport report;
+    ASSERT_TRUE(SeedShippedSymbols(generated, &report).ok());
+    ASSERT_TRUE(report.RebuildFlagSet);
+
+    Main();
+    ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
+    EXPECT_TRUE(Shown(QStringLiteral("Rebuild The Libraries")));
+    EXPECT_TRUE(otherWindows.contains(QStringLiteral("Success")))
+        << otherWindows.join(", ").toStdString();
+    EXPECT_EQ(ReadRegistryValue("Settings", "Rebuild Libraries Flag"), QStringLiteral("0"));
+    EXPECT_TRUE(QFileInfo(JoinPath(libraries, QStringLiteral("Lib_1_4_2.dat"))).size() > 80);
+    EXPECT_TRUE(
+        FileLines(JoinPath(Globals().ProgramFilesFolder, QStringLiteral("Library Build Log.txt")))
+            .contains(QStringLiteral("--Sub Library Total Errors: 0")));
 }

@@ -123,9 +123,10 @@ TEST(CommandTable, EveryCommandHasABranchOrAWaitingRoutineNote)
                 << "menu " << d.Id << " has a case";
             continue;
         }
-        // The context-menu commands run in that menu's own handler, not in the main one.
+        // The context-menu commands run in that menu's own handler (ExecuteContextMenuCommand),
+        // not in the main one.
         const CommandBranch branch =
-            IsMenuBarCommand(d) ? CommandBranchOf(d.Id) : CommandBranch::None;
+            IsMenuBarCommand(d) ? CommandBranchOf(d.Id) : CommandBranch::Own;
         const bool waiting =
             branch == CommandBranch::None ||
             (branch != CommandBranch::Own && pending.contains(routines.at(branch)));

@@ -1,17 +1,41 @@
-// Generates the shipped project files: datagen <descriptions folder> <output folder>.
+// Generates the shipped files: datagen <descriptions folder> <output folder> (the symbol
+// sources lie beside the descriptions, in "../symbols"); datagen --install <generated folder>
+// installs a generated tree into the user's folders.
 #include "datagen/shippeddata.h"
+#include "datagen/symboldata.h"
 #include "datagen/wallsnapdata.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // text metrics of the symbols need fonts
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: datagen <descriptions folder> <output folder>\n");
+        std::fprintf(stderr, "usage: datagen <descriptions folder> <output folder>\n"
+                             "       datagen --install <generated folder>\n");
         return 2;
+    }
+    if (args.at(1) == QLatin1String("--install")) {
+        const ErrorResult r = SeedShippedData(QFileInfo(args.at(2)).absoluteFilePath());
+        if (!r.ok()) {
+            std::fprintf(stderr, "datagen: %s\n", qPrintable(r.ErrorText));
+            return 1;
+        }
+        return 0;
+    }
+    const QString symbolSources = QDir(args.at(1)).filePath(QStringLiteral("../symbols"));
+    if (QFileInfo(symbolSources).isDir()) {
+        OrganizerCodes codes;
+        if (const ErrorResult r = GenerateShippedSymbols(symbolSources, args.at(2), &codes);
+            !r.ok()) {
+            std::fprintf(stderr, "datagen: %s\n", qPrintable(r.ErrorText));
+            return 1;
+        }
+        SetShippedOrganizerCodes(codes);
     }
     ErrorResult r = GenerateShippedData(args.at(1), args.at(2));
     if (r.ok()) // the wall-snap table's source lies beside the project descriptions

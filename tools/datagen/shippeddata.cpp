@@ -4,6 +4,7 @@
 
 #include "core/pathroutines.h"
 #include "core/textencoding.h"
+#include "datagen/symboldata.h"
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"
 #include "document/pagemodel.h"
@@ -71,6 +72,12 @@ ErrorResult AddFigure(const QJsonObject &f, engine::Document &document)
     return ErrorResult::success();
 }
 
+QMap<int32_t, QString> &shippedOrganizerCodes()
+{
+    static QMap<int32_t, QString> codes;
+    return codes;
+}
+
 // Keeps the program's page state as it was: building pages goes through the open project's
 // records.
 struct PageStateGuard
@@ -85,6 +92,11 @@ struct PageStateGuard
 };
 
 } // namespace
+
+void SetShippedOrganizerCodes(const QMap<int32_t, QString> &codes)
+{
+    shippedOrganizerCodes() = codes;
+}
 
 ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document)
 {
@@ -120,7 +132,8 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
         // Field 1 the layer state (shown), field 2 the organizer code, field 3 the keypad
         // scroll position.
         SetXpropValue(object, QStringLiteral("1"),
-                      QString(QStringLiteral("1") + d255 + d255 + QStringLiteral("0")));
+                      QString(QStringLiteral("1") + d255 + shippedOrganizerCodes().value(sub) +
+                              d255 + QStringLiteral("0")));
     }
     const QJsonObject circuits = d.value(QStringLiteral("circuits")).toObject();
     for (int32_t sub : {4, 5}) {
@@ -128,7 +141,7 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
         for (const QJsonValue &name : circuits.value(QString::number(sub)).toArray()) {
             // Wires, symbols, state bits (on, show wires), organizer codes, "0", ID text.
             const QStringList fields = {QStringLiteral("0"), QStringLiteral("0"),
-                                        QStringLiteral("5"), QString(),
+                                        QStringLiteral("5"), shippedOrganizerCodes().value(sub),
                                         QStringLiteral("0"), QString()};
             SetXpropValue(object, name.toString().trimmed(), fields.join(d255));
         }
@@ -194,13 +207,15 @@ ErrorResult GenerateShippedData(const QString &sourceFolder, const QString &outp
 
 ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied)
 {
+    // Paths below a relative folder would not come out relative to it.
+    const QString root = QFileInfo(sourceFolder).absoluteFilePath();
     int32_t count = 0;
     const std::array<std::pair<QString, int32_t>, 2> places = {
         std::pair{QStringLiteral("appdata"), SpecialFolder::UserAppData},
         std::pair{QStringLiteral("documents"), SpecialFolder::UserDocuments}};
     ErrorResult result;
     for (const auto &[sub, folderId] : places) {
-        const QString from = JoinPath(sourceFolder, sub);
+        const QString from = JoinPath(root, sub);
         const QString to = GETSPECIALFOLDERLOCATION(folderId | SpecialFolder::CreateFlag);
         if (!QFileInfo(from).isDir())
             continue;
@@ -209,7 +224,11 @@ ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied)
         QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            const QString target = JoinPath(to, QDir(from).relativeFilePath(file));
+            const QString relative = QDir(from).relativeFilePath(file);
+            if (relative.contains(QLatin1String("/Symbols/")) ||
+                relative.contains(QLatin1String("/Program Files/Libraries/")))
+                continue; // installed below, as a set
+            const QString target = JoinPath(to, relative);
             // A user's own file (changed template, saved sample) is never replaced.
             if (QFileInfo::exists(target))
                 continue;
@@ -221,6 +240,10 @@ ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied)
                                                       QStringLiteral(" to ") + target);
         }
     }
+    SymbolInstallReport symbols;
+    if (ErrorResult r = SeedShippedSymbols(root, &symbols); !r.ok())
+        result = r;
+    count += symbols.DrawingsCopied + symbols.LibraryFilesCopied;
     if (copied)
         *copied = count;
     return result;

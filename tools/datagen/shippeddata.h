@@ -7,6 +7,7 @@
 #include "platform/errorresult.h"
 
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
 
 // Builds a project document from its description: the standard layers, every property object
@@ -20,7 +21,13 @@ ErrorResult BuildShippedProject(const QJsonObject &description, engine::Document
 // as its description's "place" says.
 ErrorResult GenerateShippedData(const QString &sourceFolder, const QString &outputFolder);
 
+// The code strings of the "All" library organizers by floor-plan sub category, which the
+// projects built after this call store for each sub category and circuit, so that their
+// keypads show every library at once.
+void SetShippedOrganizerCodes(const QMap<int32_t, QString> &codes);
+
 // Copies the files of a generated tree (`sourceFolder` holding "appdata" and "documents") into
 // the user's application-data and documents folders, leaving every existing file untouched.
+// Symbol drawings and libraries go as SeedShippedSymbols installs them.
 // Returns how many files were copied in `copied` when given.
 ErrorResult SeedShippedData(const QString &sourceFolder, int32_t *copied = nullptr);

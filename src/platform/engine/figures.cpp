@@ -189,6 +189,19 @@ struct FontEntry
 {
     QFont font;
     QFontMetricsF metrics;
+    // Measuring shapes the text anew each time, and every redraw measures every text: the
+    // widths are kept (a bounded cache, emptied when full).
+    mutable QHash<QString, double> advances;
+    double advance(const QString &text) const
+    {
+        if (const auto it = advances.constFind(text); it != advances.cend())
+            return it.value();
+        if (advances.size() >= 50000)
+            advances.clear();
+        const double width = metrics.horizontalAdvance(text);
+        advances.insert(text, width);
+        return width;
+    }
 };
 
 const FontEntry &fontEntry(const QString &face, bool bold, bool italic)
@@ -203,7 +216,8 @@ const FontEntry &fontEntry(const QString &face, bool bold, bool italic)
         font.setItalic(italic);
         font.setHintingPreference(QFont::PreferNoHinting);
         font.setKerning(false);
-        it = cache.insert(key, std::make_shared<FontEntry>(FontEntry{font, QFontMetricsF(font)}));
+        it = cache.insert(key,
+                          std::make_shared<FontEntry>(FontEntry{font, QFontMetricsF(font), {}}));
     }
     return *it.value();
 }
@@ -681,7 +695,7 @@ TextLayout TextFigure::layout() const
     l.insertion = m_insertion;
     l.rotation = m_rotation;
     const double ascent = entry.metrics.ascent(), descent = entry.metrics.descent();
-    const double advance = m_text.isEmpty() ? 0 : entry.metrics.horizontalAdvance(m_text);
+    const double advance = m_text.isEmpty() ? 0 : entry.advance(m_text);
     l.localBox = QRectF(0, -ascent, advance, ascent + descent);
     const double w = advance * l.scale * m_widthFactor;
     const double a = ascent * l.scale, d = descent * l.scale;

@@ -4,6 +4,8 @@
 #include "platform/engine/figure.h"
 #include "platform/engine/renderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Overlay::Overlay() = default;
@@ -41,6 +43,16 @@ Overlay::ItemId Overlay::AddFigure(const Figure &figure)
     item.kind = Item::Kind::Figure;
     item.figure = figure.Copy();
     return add(std::move(item));
+}
+
+bool Overlay::SetOpacity(ItemId id, double opacity)
+{
+    auto it = m_items.find(id);
+    if (it == m_items.end() || !(opacity >= 0))
+        return false;
+    it->second.opacity = std::min(opacity, 1.0);
+    touch(it->second);
+    return true;
 }
 
 bool Overlay::SetFigure(ItemId id, const Figure &figure)
@@ -163,12 +175,17 @@ void Overlay::paint(QPainter &painter, Renderer &renderer, const QTransform &wor
 {
     for (const auto &[id, item] : m_items) {
         if (item.kind == Item::Kind::Figure) {
-            if (item.figure)
+            if (item.figure) {
+                const double opacity = painter.opacity();
+                painter.setOpacity(opacity * item.opacity);
                 renderer.drawFigure(painter, *item.figure, worldToDevice);
+                painter.setOpacity(opacity);
+            }
             continue;
         }
         painter.save();
         painter.resetTransform();
+        painter.setOpacity(painter.opacity() * item.opacity);
         QPen pen(item.color);
         pen.setWidthF(item.widthPixels <= 1 ? 0 : item.widthPixels);
         pen.setCosmetic(true);

@@ -49,6 +49,10 @@ public:
     ItemId AddRubberBand(const QPointF &corner1, const QPointF &corner2, const QColor &color);
     bool SetRubberBand(ItemId id, const QPointF &corner1, const QPointF &corner2);
 
+    // How opaque an item is drawn (1 solid, 0 invisible): a filled band that lets the drawing
+    // show through, as drawing it in exclusive-or once did.
+    bool SetOpacity(ItemId id, double opacity);
+
     // Redraws an item after its figure was changed in place.
     void Changed(ItemId id);
     bool Remove(ItemId id);
@@ -75,6 +79,7 @@ private:
         QColor color;
         int penStyle = PenStyles::Solid;
         double widthPixels = 1;
+        double opacity = 1;
         QRectF bounds; // drawing units, as last painted
     };
     ItemId add(Item item);

@@ -1,0 +1,91 @@
+// Library organizers: the file "Library Organizer.dat" of 250-byte records, the organizer code
+// string (one character per item type), and the id-and-text lists that tie list rows to them.
+#pragma once
+
+#include "platform/errorresult.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+constexpr int32_t OrganizerRecordBytes = 250;
+constexpr int32_t OrganizerItemTypeSlots = 100;
+constexpr int32_t OrganizerNameWidth = 30;
+// The marker of a valid record, stored as the Single nearest to 12345.54321.
+constexpr float OrganizerMarker = 12345.54321f;
+
+struct LibraryOrganizerRecord
+{
+    int32_t MainCategory = 0;
+    int32_t SubCategory = 0;
+    QString OrganizerName; // trailing blanks dropped when read
+    double Reserved38 = 0;
+    std::array<int16_t, OrganizerItemTypeSlots> ItemTypes{};
+    float Marker = 0;
+    bool operator==(const LibraryOrganizerRecord &) const = default;
+};
+
+// "Library Organizer.dat" in the program-files folder.
+QString LibraryOrganizerFilePath();
+
+// The record in its file form; a name longer than 30 bytes or outside Windows-1252 is refused.
+// NUL characters of the name become blanks.
+ErrorResult EncodeLibraryOrganizerRecord(const LibraryOrganizerRecord &record, QByteArray &bytes);
+LibraryOrganizerRecord DecodeLibraryOrganizerRecord(const QByteArray &bytes);
+
+// Record n (from 1): -1 "Bad Library Organizer Record Number." for n outside 1..count, -2 "The
+// record information is not valid." for a record without the marker; a system failure gives
+// its number. A missing file has no records.
+ErrorResult ReadLibraryOrganizerRecord(const QString &path, int32_t n,
+                                       LibraryOrganizerRecord &record);
+// Writes record n; n of 0 or below appends; a gap before n is filled with blank records
+// (marker 0). The caller sets the marker. The file is rewritten through a temporary file.
+ErrorResult WriteLibraryOrganizerRecord(const QString &path, int32_t n,
+                                        const LibraryOrganizerRecord &record);
+// Removes record n, moving the later ones down; -1 "Record number out of range." for n outside
+// 1..count, nothing changed.
+ErrorResult DeleteLibraryOrganizerRecord(const QString &path, int32_t n);
+// The number of the first record of (main, sub) whose name equals `name` (both trimmed, letter
+// case ignored; the marker is not tested); 0 none or an empty file; -1 on a failure (`error`).
+int32_t FindLibraryOrganizerRecord(const QString &path, int32_t mainCategory, int32_t subCategory,
+                                   const QString &name, ErrorResult &error);
+// Cuts a file to `size` bytes: a negative size does nothing; a file shorter than the size gives
+// -1 "Invalid file size." and stays as it is.
+ErrorResult TruncateFile(const QString &path, qint64 size);
+
+// The characters whose codes are the item types, up to the first that is 0 or below.
+QString ItemTypesToCodeString(const std::array<int16_t, OrganizerItemTypeSlots> &itemTypes);
+// The item types of a code string (at most 100), zeros after them.
+std::array<int16_t, OrganizerItemTypeSlots> CodeStringToItemTypes(const QString &codes);
+
+// One organizer of a category as a panel shows it.
+struct OrganizerEntry
+{
+    int32_t RecordNumber = 0;
+    QString Name; // trimmed
+    QString CodeString;
+};
+// The valid organizers of (main, sub) in file order.
+ErrorResult ReadCategoryOrganizers(const QString &path, int32_t mainCategory, int32_t subCategory,
+                                   QList<OrganizerEntry> &entries);
+
+// Two parallel lists from 0: ids and texts. An empty list holds one placeholder (id 0, "").
+struct IdTextList
+{
+    QList<int32_t> Ids{0};
+    QStringList Texts{QString()};
+};
+void ClearIdTextList(IdTextList &list);
+// Adds the text with the smallest free positive id; returns the id.
+int32_t AddIdTextListEntry(IdTextList &list, const QString &text);
+// Position of the id, -1 when absent (the placeholder's id 0 is never found).
+int32_t FindIdTextListEntry(const IdTextList &list, int32_t id);
+int32_t NextFreeIdTextListId(const IdTextList &list);
+// Removes the entry at the position; returns the highest position left.
+int32_t RemoveIdTextListEntry(IdTextList &list, int32_t position);
+
+// The code strings of the organizer boxes: 0 the circuit dialog's, 1 to 5 the floor-plan sub
+// categories' boxes of the properties panel.
+std::array<IdTextList, 6> &OrganizerLists();

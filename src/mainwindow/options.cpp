@@ -1,0 +1,184 @@
+// The Options commands. A change of the measurement settings changes the open project, so it
+// marks the document changed (the save question then covers it), and every shown length is
+// produced again in the new format.
+#include "mainwindow/options.h"
+
+#include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
+#include "core/settings.h"
+#include "document/projectdocument.h"
+#include "document/projectinfo.h"
+#include "document/versioninfo.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/projecttree.h"
+#include "mainwindow/shellservices.h"
+#include "plan/rulers.h"
+#include "properties/selectionproperties.h"
+
+#include <QApplication>
+
+namespace {
+
+CommandBar *Bar()
+{
+    frmMain *w = MainWindowShell().Window;
+    return w ? w->commandbarMainMenu : nullptr;
+}
+
+void Check(int32_t id, bool on)
+{
+    if (CommandBar *bar = Bar())
+        bar->SetChecked(id, on);
+}
+
+int32_t SelectedRuler()
+{
+    return Shell().GetSelectedRulerIndex ? Shell().GetSelectedRulerIndex() : -1;
+}
+
+// The steps after every measurement command.
+void AfterMeasurementChange(int32_t id)
+{
+    ProjectDocument().setModified(true);
+    SetOptionsMenu();
+    SetupPropertiesWindow(-1, QStringLiteral("0"), false);
+    DrawingToolState &tool = ActiveDrawingTool();
+    if (tool.toolCode != 0) {
+        tool.previewDrawn = 0;
+        RefreshPropertiesPanel();
+    } else {
+        const TreeSelection &t = CurrentTreeSelection();
+        const bool rulerSelected = SelectedRuler() >= 0;
+        int32_t code;
+        if ((id == 192 || id == 193) && rulerSelected)
+            code = SelectionToSetupCode(0, 0, 0, 0, QStringLiteral("0"));
+        else if (id >= 196 && id <= 208 && rulerSelected)
+            code = SelectionToSetupCode(0, t.SubCategory, CurrentTreeNodeNumber(), 0,
+                                        QStringLiteral("0"));
+        else
+            code = SelectionToSetupCode(t.Category, t.SubCategory, CurrentTreeNodeNumber(), 0,
+                                        QStringLiteral("0"));
+        SetupPropertiesWindow(code, QStringLiteral("0"), false);
+    }
+    if (Shell().ReformatDimensionTexts)
+        Shell().ReformatDimensionTexts();
+    if (id == 192 || id == 193) {
+        BuildPageRuler(QString());
+        BuildFloorPlanRuler(QString());
+        SetVisibleRuler(GetVisibleRulerSetting(), false);
+    }
+    RedrawCanvas();
+}
+
+} // namespace
+
+void SetOptionsMenu()
+{
+    const ProjectInfo &p = CurrentProjectInfo();
+    Check(192, p.MEASUREMENTSCALE == 0);
+    Check(193, p.MEASUREMENTSCALE != 0);
+    for (int32_t id = 196; id <= 208; ++id)
+        Check(id, id - 196 == p.DISPLAYFORMAT[0]);
+    Check(209, p.DISPLAYFORMATFRACTION == 0);
+    Check(210, p.DISPLAYFORMATFRACTION != 0);
+    const int32_t us = p.DISPLAYFORMAT[0];
+    const bool decimalFeet = us == 3 || us == 4 || us == 5 || us == 8;
+    if (CommandBar *bar = Bar()) {
+        bar->SetEnabled(209, !decimalFeet);
+        bar->SetEnabled(210, !decimalFeet);
+    }
+    for (int32_t id = 212; id <= 216; ++id)
+        Check(id, id - 212 == p.DISPLAYFORMAT[1]);
+    Check(222, VersionInfoGlobals().WallFillType != 0);
+    Check(225, Settings().AddCircuitIdTextBox);
+    const int32_t tips = Settings().ShowDrawingToolTips;
+    Check(232, tips == 0);
+    Check(233, tips == 1);
+    Check(234, tips == 2);
+}
+
+void SetProgramOptionChecks()
+{
+    const ProgramSettings &s = Settings();
+    Check(217, s.AutoRotateObjectsToWall);
+    if (CommandBar *bar = Bar())
+        bar->SetEnabled(218, s.AutoRotateObjectsToWall);
+    Check(218, s.AutoRotateObjectsToWall && s.AutoSpaceObjectsFromWall);
+    Check(219, s.AutoSnapWallToWall);
+    Check(221, s.LoadLastProject);
+    Check(235, s.CheckForUpdatesOnStartUp);
+}
+
+void ExecuteOptionsCommand(int32_t id)
+{
+    ProjectInfo &p = CurrentProjectInfo();
+    ProgramSettings &s = Settings();
+    if (id == 192 || id == 193) {
+        p.MEASUREMENTSCALE = id - 192;
+        AfterMeasurementChange(id);
+    } else if (id >= 196 && id <= 208) {
+        p.DISPLAYFORMAT[0] = id - 196;
+        AfterMeasurementChange(id);
+    } else if (id == 209 || id == 210) {
+        p.DISPLAYFORMATFRACTION = id - 209;
+        AfterMeasurementChange(id);
+    } else if (id >= 212 && id <= 216) {
+        p.DISPLAYFORMAT[1] = id - 212;
+        AfterMeasurementChange(id);
+    }
+    switch (id) {
+    case 217:
+        s.AutoRotateObjectsToWall = !s.AutoRotateObjectsToWall;
+        if (!s.AutoRotateObjectsToWall)
+            s.AutoSpaceObjectsFromWall = false;
+        SetProgramOptionChecks();
+        break;
+    case 218:
+        s.AutoSpaceObjectsFromWall = !s.AutoSpaceObjectsFromWall;
+        Check(218, s.AutoSpaceObjectsFromWall);
+        break;
+    case 219:
+        s.AutoSnapWallToWall = !s.AutoSnapWallToWall;
+        Check(219, s.AutoSnapWallToWall);
+        break;
+    case 221:
+        s.LoadLastProject = !s.LoadLastProject;
+        Check(221, s.LoadLastProject);
+        break;
+    case 222: {
+        int32_t &fill = VersionInfoGlobals().WallFillType;
+        fill = fill == 0 ? 1 : 0;
+        ProjectDocument().setModified(true);
+        if (Shell().ApplyWallFillType)
+            Shell().ApplyWallFillType(fill != 0);
+        break;
+    }
+    case 223:
+        if (Shell().ShowObjectSnapInfoSetup)
+            Shell().ShowObjectSnapInfoSetup();
+        RedrawCanvas();
+        break;
+    case 224: {
+        CircuitIdTextSettings values = s.CircuitIdTextDefaults;
+        if (Shell().EditCircuitIdFont && Shell().EditCircuitIdFont(values)) {
+            QApplication::processEvents();
+            s.CircuitIdTextDefaults = values;
+        }
+        break;
+    }
+    case 225:
+        s.AddCircuitIdTextBox = !s.AddCircuitIdTextBox;
+        break;
+    case 232:
+    case 233:
+    case 234:
+        s.ShowDrawingToolTips = id - 232;
+        break;
+    case 235:
+        s.CheckForUpdatesOnStartUp = !s.CheckForUpdatesOnStartUp;
+        Check(235, s.CheckForUpdatesOnStartUp);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,274 @@
+// The branches of the command handler for the Zoom, Reports, Libraries, Background Image,
+// Project, Tools and Help menus. Pages, mail, files and folders open through the desktop,
+// never through a command line.
+#include "mainwindow/viewcommands.h"
+
+#include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
+#include "core/globals.h"
+#include "core/inputdialogs.h"
+#include "core/messagebox.h"
+#include "core/pathroutines.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "document/accesslevels.h"
+#include "document/frmversioninfo.h"
+#include "document/pagerects.h"
+#include "document/projectdocument.h"
+#include "document/versioninfo.h"
+#include "inventory/inventorystartup.h"
+#include "libraries/librarybuild.h"
+#include "libraries/libraryrebuild.h"
+#include "libraries/librarypanels.h"
+#include "mainwindow/commandtable.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/pendingcommands.h"
+#include "mainwindow/projectstate.h"
+#include "mainwindow/shellservices.h"
+#include "plan/rulers.h"
+#include "platform/engine/view.h"
+#include "properties/selectionproperties.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QTreeWidget>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+
+const QString HelpTitle = QStringLiteral("Help File");
+
+bool IsRulerShown(int32_t ruler)
+{
+    return Shell().IsRulerVisible && Shell().IsRulerVisible(ruler);
+}
+
+// Opens `<base>.chm` of the application-data folder, else our HTML help `<base>.html` there.
+void OpenHelpFile(const QString &base, const std::function<QString()> &makeHtml = {})
+{
+    const QString folder = Globals().ProductAppDataFolder;
+    for (const QString &ext : {QStringLiteral(".chm"), QStringLiteral(".html")}) {
+        const QString path = JoinPath(folder, base + ext);
+        if (QFileInfo::exists(path)) {
+            OpenThroughDesktop(QUrl::fromLocalFile(path));
+            return;
+        }
+    }
+    if (makeHtml) {
+        const QString path = makeHtml();
+        if (!path.isEmpty()) {
+            OpenThroughDesktop(QUrl::fromLocalFile(path));
+            return;
+        }
+    }
+    ShowMessage(QStringLiteral("The help file could not be found."), MsgFlags::Exclamation,
+                HelpTitle);
+}
+
+void RebuildLibrariesCommand(frmMain &w)
+{
+    w.setEnabled(false);
+    if (w.TreeView1->topLevelItemCount() > 0)
+        w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0));
+    ClearMainLibrary();
+    ShowLibraryRebuildOutcome(BuildSymbolLibraries());
+    w.setEnabled(true);
+}
+
+void RetailCostPercentage(frmMain &w)
+{
+    float &percent = VersionInfoGlobals().RetailCostPercent;
+    for (;;) {
+        frmNumberInput input(&w);
+        input.Setup(QStringLiteral("Set 'Retail Cost' Calculation Percentage"), 4800, 2700,
+                    QStringLiteral(" Enter The New Percentage:"),
+                    QString::number(double(percent), 'f', 2), 2, true, 3, 2, 780, true, 2);
+        input.exec();
+        if (input.PRV_Canceled)
+            return;
+        const double value = input.PRV_ReturnValue.toDouble();
+        if (value < 0 || value > 300) {
+            ShowMessage(QStringLiteral("Percentage values must be in the range of 0 - 300."),
+                        MsgFlags::Information, QStringLiteral("Invalid Entry"));
+            continue;
+        }
+        const float rounded = float(std::round(value * 100.0) / 100.0);
+        if (rounded != percent) {
+            percent = rounded;
+            // The percentage is kept with the project: the save question must cover it.
+            ProjectDocument().setModified(true);
+        }
+        RefreshPropertiesPanel();
+        return;
+    }
+}
+
+void ToggleRuler(frmMain &w, int32_t ruler)
+{
+    DrawingToolState &tool = ActiveDrawingTool();
+    const int32_t other = 1 - ruler;
+    const int32_t code = tool.toolCode;
+    tool.toolCode = 0;
+    if (IsRulerShown(other))
+        w.MainMenuExecute(240 + other);
+    tool.toolCode = code;
+    if (IsRulerShown(ruler)) {
+        if (Shell().GetSelectedRulerIndex && Shell().GetSelectedRulerIndex() == ruler) {
+            ResetSelectionProperties(0);
+            const TreeSelection &t = CurrentTreeSelection();
+            SetupPropertiesWindow(
+                SelectionToSetupCode(t.Category, t.SubCategory, 0, 0, QStringLiteral("0")),
+                QStringLiteral("0"), false);
+        }
+        SetRulerSnap(0);
+        SetVisibleRuler(-1, true);
+    } else {
+        SetRulerSnap(ruler == 0 ? 2 : 3);
+        SetRulerSnap(0);
+        SetVisibleRuler(ruler, true);
+    }
+    UpdateRulerMenuChecks();
+    RedrawCanvas();
+    UpdateEditCommandStates();
+}
+
+void ZoomToPage(int32_t page)
+{
+    const std::vector<PageRect> &rects = CurrentPageRects();
+    if (page < 1 || page >= int32_t(rects.size()))
+        return;
+    engine::DrawingView *view = CanvasView();
+    if (!view)
+        return;
+    engine::Document &document = ProjectDocument();
+    const bool wasModified = document.modified();
+    const PageRect &r = rects[size_t(page)];
+    view->ZoomWindow(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2));
+    document.setModified(wasModified);
+}
+
+} // namespace
+
+QString WriteShortcutKeyReference(const QString &folder)
+{
+    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>"
+                                  "Kelvane Short Cut Keys</title></head><body><h1>Short Cut "
+                                  "Keys</h1><table border=\"1\" cellpadding=\"4\">"
+                                  "<tr><th>Key</th><th>Command</th></tr>");
+    for (const KeyBinding &k : MenuKeyBindings()) {
+        const CommandDefinition *d = FindCommandDefinition(k.CommandId);
+        QString caption = d ? d->Caption : QString();
+        caption.remove(QLatin1Char('&'));
+        if (caption.isEmpty())
+            caption = QStringLiteral("Most Recent New Project Template");
+        html += QStringLiteral("<tr><td>") +
+                QKeySequence(k.Key).toString(QKeySequence::NativeText).toHtmlEscaped() +
+                QStringLiteral("</td><td>") + caption.toHtmlEscaped() +
+                QStringLiteral("</td></tr>");
+    }
+    html += QStringLiteral("</table></body></html>\n");
+    QDir().mkpath(folder);
+    const QString path = JoinPath(folder, QStringLiteral("Kelvane 4.0 Short Cut Keys.html"));
+    QFile f(path + QStringLiteral(".tmp"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(html.toUtf8()) < 0)
+        return QString();
+    f.close();
+    QFile::remove(path);
+    return QFile::rename(f.fileName(), path) ? path : QString();
+}
+
+void ExecuteViewProjectToolsHelpCommand(int32_t id)
+{
+    frmMain *w = MainWindowShell().Window;
+    if (!w)
+        return;
+    if (id >= 147 && id <= 151) {
+        ExecuteToolbarButton(id - 129);
+        return;
+    }
+    if (id >= 153 && id <= 161) {
+        ZoomToPage(id - 152);
+        return;
+    }
+    if (id >= 173 && id <= 177) {
+        LoadLibraryOrganizerList(1, id - 172);
+        return;
+    }
+    if (id >= 187 && id <= 190) {
+        ExecuteLockPasswordCommand(id);
+        return;
+    }
+    if (id >= 184 && id <= 186) {
+        ExecuteAccessLevelCommand(id);
+        UpdateEditCommandStates();
+        return;
+    }
+    const QString programFiles = Globals().ProgramFilesFolder;
+    switch (id) {
+    case 178:
+        RebuildLibrariesCommand(*w);
+        break;
+    case 180:
+        EditOwnerInformation();
+        break;
+    case 183:
+        RetailCostPercentage(*w);
+        break;
+    case 240:
+    case 241:
+        ToggleRuler(*w, id - 240);
+        break;
+    case 260:
+        OpenHelpFile(QStringLiteral("Kelvane 4.0"));
+        break;
+    case 279:
+        OpenHelpFile(QStringLiteral("Kelvane 4.0 Short Cut Keys"),
+                     [] { return WriteShortcutKeyReference(Globals().TempFolder); });
+        break;
+    case 264:
+        ExecuteToolbarButton(35);
+        break;
+    case 266:
+    case 267:
+    case 268:
+    case 271:
+    case 272: {
+        const QString page = id == 266   ? QStringLiteral("learning")
+                             : id == 267 ? QString()
+                             : id == 268 ? QStringLiteral("kelvane")
+                             : id == 271 ? QStringLiteral("support")
+                                         : QStringLiteral("support/report");
+        OpenThroughDesktop(QUrl(QStringLiteral("https://www.tarvik-software.example/") + page));
+        break;
+    }
+    case 270:
+        OpenThroughDesktop(QUrl(QStringLiteral("mailto:support@tarvik-software.example?subject="
+                                               "General/Installation%20Support")));
+        break;
+    case 274: {
+        const QString log = JoinPath(programFiles, QStringLiteral("Library Build Log.txt"));
+        if (QFileInfo::exists(log))
+            OpenThroughDesktop(QUrl::fromLocalFile(log));
+        else
+            ShowMessage(QStringLiteral("There currently isn't any log to view."),
+                        MsgFlags::Information, QStringLiteral("Library Build Log"));
+        break;
+    }
+    case 275:
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        AssignMissingRecordIds(Settings().DatabaseFolder, true);
+        QApplication::restoreOverrideCursor();
+        break;
+    case 276:
+        OpenThroughDesktop(QUrl::fromLocalFile(programFiles));
+        break;
+    default:
+        // Reports (164), inventory windows (181, 242), background images (291-299) and the
+        // wall-snap window (223 is an Options command) wait for their subsystems.
+        break;
+    }
+}

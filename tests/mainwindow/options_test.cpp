@@ -1,0 +1,131 @@
+// The Options menu: check marks from the values, the partial-inch entries with decimal-feet
+// formats, Auto Rotate and Auto Space, a cancelled circuit ID font dialog, the project marked
+// changed by a measurement change, and the options kept after a restart.
+#include "core/registry.h"
+#include "core/settings.h"
+#include "document/projectdocument.h"
+#include "document/projectinfo.h"
+#include "document/versioninfo.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/options.h"
+#include "mainwindow/projectstate.h"
+#include "mainwindow/shellservices.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OptionsMenu : public ::testing::Test
+{
+protected:
+    testsupport::ScopedHome home;
+    testsupport::ScopedOverride<ProgramSettings> settings{Settings()};
+    testsupport::ScopedOverride<ProjectInfo> info{CurrentProjectInfo()};
+    testsupport::ScopedOverride<ShellServices> shell{Shell()};
+    testsupport::ScopeExit clear{[] {
+        ProjectDocument().New();
+        EnableDocumentCommands(false);
+    }};
+    frmMain w;
+
+    void SetUp() override
+    {
+        w.BuildMenu();
+        ProjectDocument().New();
+        EnableDocumentCommands(true);
+    }
+    const MenuEntry &E(int32_t id) { return *w.commandbarMainMenu->FindEntry(id); }
+};
+
+TEST_F(OptionsMenu, UsFormatsAndPartialInches)
+{
+    for (int32_t id = 196; id <= 208; ++id) {
+        ProjectDocument().setModified(false);
+        w.MainMenuExecute(id);
+        const int32_t format = id - 196;
+        const bool decimalFeet = format == 3 || format == 4 || format == 5 || format == 8;
+        EXPECT_EQ(CurrentProjectInfo().DISPLAYFORMAT[0], format);
+        EXPECT_EQ(E(209).Enabled, !decimalFeet) << id;
+        EXPECT_EQ(E(210).Enabled, !decimalFeet) << id;
+        for (int32_t other = 196; other <= 208; ++other)
+            EXPECT_EQ(E(other).Checked, other == id) << id << " " << other;
+        // The project holds the format, so the save question must cover the change.
+        EXPECT_TRUE(ProjectDocument().modified()) << id;
+    }
+    w.MainMenuExecute(193);
+    EXPECT_EQ(CurrentProjectInfo().MEASUREMENTSCALE, 1);
+    EXPECT_TRUE(E(193).Checked);
+    EXPECT_FALSE(E(192).Checked);
+    w.MainMenuExecute(214);
+    EXPECT_TRUE(E(214).Checked);
+    EXPECT_FALSE(E(212).Checked);
+    w.MainMenuExecute(210);
+    EXPECT_EQ(CurrentProjectInfo().DISPLAYFORMATFRACTION, 1);
+}
+
+TEST_F(OptionsMenu, AutoRotateCouplesAutoSpace)
+{
+    Settings().AutoRotateObjectsToWall = true;
+    Settings().AutoSpaceObjectsFromWall = true;
+    SetProgramOptionChecks();
+    EXPECT_TRUE(E(218).Checked);
+    w.MainMenuExecute(217);
+    EXPECT_FALSE(Settings().AutoRotateObjectsToWall);
+    EXPECT_FALSE(Settings().AutoSpaceObjectsFromWall);
+    EXPECT_FALSE(E(218).Enabled);
+    EXPECT_FALSE(E(218).Checked);
+    w.MainMenuExecute(218); // disabled: the gate refuses it
+    EXPECT_FALSE(Settings().AutoSpaceObjectsFromWall);
+    w.MainMenuExecute(217);
+    EXPECT_TRUE(E(217).Checked);
+    EXPECT_TRUE(E(218).Enabled);
+    EXPECT_FALSE(E(218).Checked); // on again, but Auto Space stays off
+}
+
+TEST_F(OptionsMenu, CancelledCircuitIdFontChangesNothing)
+{
+    CircuitIdTextSettings before = Settings().CircuitIdTextDefaults;
+    before.FontName = QStringLiteral("Arial");
+    Settings().CircuitIdTextDefaults = before;
+    Shell().EditCircuitIdFont = [](CircuitIdTextSettings &v) {
+        v.FontName = QStringLiteral("Changed");
+        v.FontSize = 99;
+        return false;
+    };
+    w.MainMenuExecute(224);
+    EXPECT_EQ(Settings().CircuitIdTextDefaults, before);
+    Shell().EditCircuitIdFont = [](CircuitIdTextSettings &v) {
+        v.Bold = 1;
+        return true;
+    };
+    w.MainMenuExecute(224);
+    EXPECT_EQ(Settings().CircuitIdTextDefaults.Bold, 1);
+}
+
+TEST_F(OptionsMenu, ProgramOptionsAreKeptAfterARestart)
+{
+    Settings().LoadLastProject = false;
+    Settings().CheckForUpdatesOnStartUp = false;
+    Settings().ShowDrawingToolTips = 0;
+    w.MainMenuExecute(221);
+    w.MainMenuExecute(235);
+    w.MainMenuExecute(234);
+    w.MainMenuExecute(219);
+    const ProgramSettings changed = Settings();
+    ASSERT_TRUE(SaveSettings().ok());
+    Settings() = ProgramSettings{};
+    LoadSettings();
+    EXPECT_EQ(Settings().LoadLastProject, changed.LoadLastProject);
+    EXPECT_TRUE(Settings().LoadLastProject);
+    EXPECT_TRUE(Settings().CheckForUpdatesOnStartUp);
+    EXPECT_EQ(Settings().ShowDrawingToolTips, 2);
+    EXPECT_EQ(Settings().AutoSnapWallToWall, changed.AutoSnapWallToWall);
+    SetOptionsMenu();
+    SetProgramOptionChecks();
+    EXPECT_TRUE(E(234).Checked);
+    EXPECT_TRUE(E(221).Checked);
+    EXPECT_TRUE(E(235).Checked);
+}
+
+} // namespace
