@@ -3,13 +3,17 @@
 #include "app/composition.h"
 
 #include "background/backgroundimages.h"
+#include "canvas/canvasinput.h"
+#include "canvas/canvasoverlay.h"
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/hatchpatterns.h"
+#include "canvas/keyhook.h"
 #include "canvas/mouseinfo.h"
 #include "canvas/textboxmaintenance.h"
 #include "canvas/textboxselection.h"
+#include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -29,20 +33,23 @@
 #include "libraries/librarypanels.h"
 #include "libraries/libraryrebuild.h"
 #include "libraries/mainlibrarysymbols.h"
+#include "mainwindow/contextmenu.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projectstate.h"
 #include "mainwindow/projecttree.h"
 #include "mainwindow/shellservices.h"
+#include "mainwindow/toolbar.h"
 #include "mainwindow/windowsetup.h"
 #include "plan/categorytable.h"
 #include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulers.h"
-#include "plan/wallopenings.h"
 #include "plan/rulersection.h"
 #include "plan/rulersnap.h"
+#include "plan/wallopenings.h"
 #include "plan/walls.h"
 #include "plan/wallsnaptable.h"
+#include "platform/engine/view.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 
@@ -201,6 +208,62 @@ void InstallPageSelectorServices()
 
 } // namespace
 
+// The canvas's mouse and key handlers reach the views, the rulers and the main window.
+static void InstallCanvasInputServices()
+{
+    CanvasInputServices &io = CanvasInput();
+    constexpr double None = -9999999;
+    io.DrawRubberBand = [](const QPointF &from) {
+        return DrawRubberBand(from.x(), from.y(), None, None, None, None);
+    };
+    io.ZoomWindow = [](const QPointF &a, const QPointF &b) {
+        engine::DrawingView *view = CanvasView();
+        if (!view)
+            return;
+        const QPointF centre = view->ViewCenter();
+        PreviousView() = {centre.x(), centre.y(), view->ViewSize()};
+        view->ZoomWindow(a, b);
+    };
+    io.GetPageAtPoint = GetPageAtPoint;
+    io.ZoomToPageRect = ZoomToPageRect;
+    io.UpdatePageStatusText = UpdatePageStatusText;
+    io.HideMouseInfoBox = HideMouseInfoBox;
+    io.PositionMouseInfoBox = PositionMouseInfoBox;
+    // The middle-button wait takes the preview and the crosshair off and puts them back.
+    io.HideOverlay = [] {
+        CallHook(CanvasViewServices().TakePreviewOff);
+        if (CrosshairCursor().drawn)
+            EraseCrosshairMarker(false);
+    };
+    io.RestoreOverlay = [] {
+        CallHook(CanvasViewServices().PutPreviewBack);
+        if (engine::DrawingView *view = CanvasView()) {
+            const QPointF p = view->CursorPoint();
+            DrawCrosshairMarker(p.x(), p.y(), false);
+        }
+    };
+    io.SetRulerSnap = SetRulerSnap;
+    io.IsPointOnRuler = IsPointOnRuler;
+    io.IsRulerVisible = IsRulerVisible;
+    io.RulerSelected = [] { return GetSelectedRulerIndex() >= 0; };
+    io.ShowCanvasContextMenu = [](int32_t) {
+        if (engine::DrawingView *view = CanvasView()) {
+            const QPointF p = view->CursorPoint();
+            ShowCanvasContextMenu(p.x(), p.y());
+        }
+    };
+    const auto commandEnabled = [](int32_t id) {
+        frmMain *w = dynamic_cast<frmMain *>(CurrentMainWindow());
+        QAction *a = w ? w->MenuAction(id) : nullptr;
+        return a && a->isEnabled();
+    };
+    io.EditMenuEnabled = [commandEnabled] { return commandEnabled(2); };
+    io.CopyCommandEnabled = [commandEnabled] { return commandEnabled(129); };
+    io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
+
+    RulerHooksSlots().SpaceKeyDown = [] { return SpaceKeyDown(); };
+}
+
 static void InstallEditingHooks()
 {
     InstallCanvasEditingServices();
@@ -246,6 +309,7 @@ void InstallProgramHooks()
     InstallStartupSteps();
     InstallProjectLifecycle();
     InstallEditingHooks();
+    InstallCanvasInputServices();
     InstallShellServices();
     InstallPageSelectorServices();
 }
