@@ -515,15 +515,7 @@ bool ReadSymbolLayoutInfo(const engine::Block &block, LibraryLayout &layout)
     if (!info)
         return false;
     const QString tip = info->ToolTip();
-    auto number = [&](int n) {
-        const double v = GETVALUEFROMSTRINGBYPOSITION(tip, n, Comma);
-        return std::isfinite(v) ? v : 0.0;
-    };
-    layout.MainCellSize = RoundToLong(number(4));
-    layout.MainSymbolScale = number(5);
-    layout.CaptionTextHeight = number(6);
-    layout.CellsBottom = number(7);
-    layout.CaptionY = number(8);
+    ReadKeypadLayoutFields(tip, layout);
     return true;
 }
 

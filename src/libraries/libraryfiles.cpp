@@ -4,6 +4,7 @@
 #include "core/fileio.h"
 #include "core/textencoding.h"
 #include "core/textroutines.h"
+#include "platform/helper/klvdll.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -288,6 +289,20 @@ int32_t ReadLibraryLayoutRecord(const QString &path, LibraryLayout &layout)
         return 5;
     layout = DecodeLibraryLayout(f.read(LibraryLayoutBytes));
     return 0;
+}
+
+void ReadKeypadLayoutFields(const QString &text, LibraryLayout &layout)
+{
+    const QString comma = QStringLiteral(",");
+    auto number = [&](int n) {
+        const double v = GETVALUEFROMSTRINGBYPOSITION(text, n, comma);
+        return std::isfinite(v) ? v : 0.0;
+    };
+    layout.MainCellSize = RoundToLong(number(4));
+    layout.MainSymbolScale = number(5);
+    layout.CaptionTextHeight = number(6);
+    layout.CellsBottom = number(7);
+    layout.CaptionY = number(8);
 }
 
 LibraryLayout MergeLibraryLayouts(const LibraryLayout &accumulated, const LibraryLayout &next)

@@ -89,6 +89,10 @@ int32_t WriteLibrarySymbolRecord(const QString &path, int32_t n, const SymbolRec
 int32_t ReadLibraryLayoutRecord(const QString &path, LibraryLayout &layout);
 // The record with the larger MainCellSize (on a tie `next`), with SubCellSize 6,
 // PopupOffsetPixels 40, ExtraValue 0 and Reserved56 0.
+// Takes the keypad values (fields 4 to 8: cell size, symbol scale, caption height, cells'
+// bottom, caption y) from a comma-separated layout text; a field that is no finite number
+// reads 0.
+void ReadKeypadLayoutFields(const QString &text, LibraryLayout &layout);
 LibraryLayout MergeLibraryLayouts(const LibraryLayout &accumulated, const LibraryLayout &next);
 
 // The whole data file of C records and a layout, written under a temporary name and renamed.

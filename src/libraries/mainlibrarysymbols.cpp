@@ -36,16 +36,7 @@ LibraryLayout ReadMainLibraryLayout(const engine::Document &keypad)
     if (keypad.Figures().count() == 0)
         return layout;
     const QString url = keypad.Figures().item(0)->url();
-    const QString comma = QStringLiteral(",");
-    auto number = [&](int n) {
-        const double v = GETVALUEFROMSTRINGBYPOSITION(url, n, comma);
-        return std::isfinite(v) ? v : 0.0;
-    };
-    layout.MainCellSize = RoundToLong(number(4));
-    layout.MainSymbolScale = number(5);
-    layout.CaptionTextHeight = number(6);
-    layout.CellsBottom = number(7);
-    layout.CaptionY = number(8);
+    ReadKeypadLayoutFields(url, layout);
     return layout;
 }
 

@@ -173,19 +173,6 @@ float GetFloorPlanRulerMinimumTick(int32_t system, double scaleFactor)
 
 namespace {
 
-// Keeps the document's modified flag across a build.
-class KeepModified
-{
-public:
-    KeepModified() : m_modified(ProjectDocument().modified()) {}
-    ~KeepModified() { ProjectDocument().setModified(m_modified); }
-    KeepModified(const KeepModified &) = delete;
-    KeepModified &operator=(const KeepModified &) = delete;
-
-private:
-    bool m_modified;
-};
-
 // Adds figures to the two blocks of a ruler being built.
 struct BlockWriter
 {
@@ -266,7 +253,7 @@ QString RulerLabelRecord(int32_t ruler, double rotation)
 void BuildRuler(int32_t ruler, QString settings)
 {
     engine::Document &doc = ProjectDocument();
-    KeepModified keep;
+    KeepProjectModified keep;
     engine::ChangeBatch batch(&doc);
     const QString n = QString::number(ruler);
     const QString rulerBlock = QStringLiteral("RULER_") + n;

@@ -115,18 +115,6 @@ engine::Selection *WorkingSelection()
     return ProjectDocument().Selections().FindName(QStringLiteral("0"));
 }
 
-// Keeps the document's modified flag across a ruler operation.
-class KeepModified
-{
-public:
-    KeepModified() : m_modified(ProjectDocument().modified()) {}
-    ~KeepModified() { ProjectDocument().setModified(m_modified); }
-    KeepModified(const KeepModified &) = delete;
-    KeepModified &operator=(const KeepModified &) = delete;
-
-private:
-    bool m_modified;
-};
 
 } // namespace
 
@@ -277,7 +265,7 @@ void SetRulerSetting(int32_t ruler, int32_t option, const QVariant &value)
     const int32_t n = RulerOptionField(option, RulerMeasurementSystem());
     if (!insert || n == 0)
         return;
-    KeepModified keep;
+    KeepProjectModified keep;
     QString url = insert->url();
     SetDelimitedField(url, n, NumberText(value), Comma);
     insert->setUrl(url);
@@ -339,7 +327,7 @@ void DeleteRuler(int32_t ruler)
     if (ruler < 0 || ruler > 1)
         return;
     engine::Document &document = ProjectDocument();
-    KeepModified keep;
+    KeepProjectModified keep;
     engine::ChangeBatch batch(&document);
     // Every reference to the ruler's blocks goes, not only the two the project keeps: a pasted
     // copy of a ruler would otherwise be saved, pointing at a block that no longer exists.
@@ -375,7 +363,7 @@ void SetVisibleRuler(int32_t ruler, bool redraw)
     if (!inserts[0] || !inserts[1])
         return;
     {
-        KeepModified keep;
+        KeepProjectModified keep;
         const engine::Selection *working = WorkingSelection();
         const bool shown = ruler == 0 || ruler == 1;
         const bool selected =
@@ -477,7 +465,7 @@ void MoveEntityInDrawOrder(engine::Figure *reference, engine::Figure *figure, bo
 {
     if (!reference || !figure || reference == figure)
         return;
-    KeepModified keep;
+    KeepProjectModified keep;
     ProjectDocument().Figures().MoveEntityInDrawOrder(figure, reference, after);
     figure->Update();
 }
@@ -543,4 +531,10 @@ void AlignVisibleRuler(int32_t command, int32_t pageRow, int32_t pageColumn)
     if (!IsRulerVisible(ruler) || pageRow < 1 || pageColumn < 1)
         return;
     AlignRuler(ruler, pageRow - 1, pageColumn - 1, command - 145);
+}
+
+KeepProjectModified::KeepProjectModified() : m_modified(ProjectDocument().modified()) {}
+KeepProjectModified::~KeepProjectModified()
+{
+    ProjectDocument().setModified(m_modified);
 }
