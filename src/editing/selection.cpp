@@ -359,15 +359,15 @@ bool IsSelectionAllDrawingItems(const QString &selectionName)
     return true;
 }
 
-int32_t SumArrayElementsBySpec(const std::vector<int32_t> &values, const QVariant &spec)
+int32_t SumArrayElementsByRanges(const std::vector<int32_t> &values, const QVariant &ranges)
 {
     auto at = [&values](qint64 i) {
         return i >= 0 && i < qint64(values.size()) ? values[size_t(i)] : 0;
     };
-    if (spec.typeId() != QMetaType::QString)
-        return at(spec.toLongLong());
+    if (ranges.typeId() != QMetaType::QString)
+        return at(ranges.toLongLong());
     int32_t sum = 0;
-    for (const QString &range : spec.toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &range : ranges.toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList ends = range.split(QStringLiteral(" To "));
         const qint64 first = ends.value(0).trimmed().toLongLong();
         const qint64 last = ends.size() > 1 ? ends.value(1).trimmed().toLongLong() : first;

@@ -54,7 +54,7 @@ bool IsGripEditableFigure(const engine::Figure *figure);
 // Whether a figure's Label matches a "main,sub,kind,type" filter (main is not compared).
 bool MatchesKindFilter(const QString &label, const QString &filter);
 
-int32_t SumArrayElementsBySpec(const std::vector<int32_t> &values, const QVariant &spec);
+int32_t SumArrayElementsByRanges(const std::vector<int32_t> &values, const QVariant &ranges);
 QPointF GetBoundingBoxCenter(const engine::Figure *figure);
 bool IsAngleInRange(double start, double end, double angle);
 

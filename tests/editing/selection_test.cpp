@@ -187,14 +187,14 @@ TEST(SelectionHelpers, SumsByRangesAndAnglesInRanges)
     std::vector<int32_t> values(255);
     for (int i = 0; i < 255; ++i)
         values[size_t(i)] = i;
-    EXPECT_EQ(SumArrayElementsBySpec(values, QStringLiteral("250 To 254")),
+    EXPECT_EQ(SumArrayElementsByRanges(values, QStringLiteral("250 To 254")),
               250 + 251 + 252 + 253 + 254);
-    EXPECT_EQ(SumArrayElementsBySpec(values, QStringLiteral("1 To 244")), 244 * 245 / 2);
-    EXPECT_EQ(SumArrayElementsBySpec(values, QStringLiteral("9 To 3")), 0);
-    EXPECT_EQ(SumArrayElementsBySpec(values, QStringLiteral("250 To 300")),
+    EXPECT_EQ(SumArrayElementsByRanges(values, QStringLiteral("1 To 244")), 244 * 245 / 2);
+    EXPECT_EQ(SumArrayElementsByRanges(values, QStringLiteral("9 To 3")), 0);
+    EXPECT_EQ(SumArrayElementsByRanges(values, QStringLiteral("250 To 300")),
               250 + 251 + 252 + 253 + 254);
-    EXPECT_EQ(SumArrayElementsBySpec(values, 7), 7);
-    EXPECT_EQ(SumArrayElementsBySpec(values, 900), 0);
+    EXPECT_EQ(SumArrayElementsByRanges(values, 7), 7);
+    EXPECT_EQ(SumArrayElementsByRanges(values, 900), 0);
     EXPECT_TRUE(IsAngleInRange(5.5, 1.0, 0.2));
     EXPECT_FALSE(IsAngleInRange(1.0, 5.5, 0.2));
     EXPECT_TRUE(IsAngleInRange(1.0, 5.5, 3));
