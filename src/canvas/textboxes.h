@@ -1,0 +1,42 @@
+// Multi-line text boxes: four figures linked through their url records — a background
+// rectangle, the frame the user drew, a primary text holding line 1 and the whole text, and a
+// text per further line.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+struct DrawingToolState;
+
+namespace engine {
+class Document;
+class Figure;
+class RectFigure;
+} // namespace engine
+
+// The character between the fields of a text box part's url.
+inline constexpr char16_t TextBoxFieldSeparator = 127;
+
+// Adds the background, the frame (`frame`, not yet in a document) and the primary text to the
+// document and links them; returns the primary. The text is cleaned of the record separators,
+// and an empty or blank one becomes "Text Box" (`text` gets what was used). The lines are the
+// layout's: the primary shows nothing until it runs.
+engine::Figure *CreateTextBoxParts(engine::Document &document,
+                                   std::unique_ptr<engine::RectFigure> frame,
+                                   const DrawingToolState &settings, QString &text);
+
+// Writes the link fields of the three parts; a non-empty link name also goes into their
+// `Label` field 17; `clearLines` empties the primary's list of line texts.
+void LinkTextBoxParts(engine::Figure *primary, engine::Figure *boundary, engine::Figure *background,
+                      const QString &linkName, bool clearLines);
+
+// The handle of the primary's background (field 7) or frame (field 2).
+QString GetTextBoxLinkHandle(const engine::Figure *primary, bool background);
+
+// The frame of the text box a part belongs to (`figure` becomes its primary); by id when the
+// figures were copied into another document. Null for a figure that is no part, or a link to
+// a figure that is gone.
+engine::Figure *GetTextBoxFrameRect(engine::Document &document, engine::Figure *&figure, bool byId);
+// The background of the text box a part belongs to (`figure` becomes its primary).
+engine::Figure *GetTextBoxBackgroundRect(engine::Document &document, engine::Figure *&figure);

@@ -1,0 +1,154 @@
+// Text box parts: what creation adds and links, and the look-ups from one part to another.
+#include "canvas/drawingtooldefaults.h"
+#include "canvas/drawingtools.h"
+#include "canvas/textboxes.h"
+#include "core/textroutines.h"
+#include "platform/engine/document.h"
+#include "platform/engine/figures.h"
+#include "platform/engine/styles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Sep = QString(QChar(TextBoxFieldSeparator));
+
+QString field(const engine::Figure *f, int n)
+{
+    return GetDelimitedField(f->url(), n, Sep);
+}
+
+std::unique_ptr<engine::RectFigure> frameAt(double x, double y)
+{
+    auto r = std::make_unique<engine::RectFigure>();
+    r->setInsertionPoint({x, y});
+    r->setWidth(3);
+    r->setHeight(1);
+    r->setLayerName(QStringLiteral("FLOORPLAN"));
+    r->setLabel(QStringLiteral("1,1,-7,0,1,1,1,0,0,0,0,0,,,0,,,1,"));
+    return r;
+}
+
+DrawingToolState settings(int backgroundType)
+{
+    LoadPenStyleTable();
+    DrawingToolState s;
+    s.penColor = 5;
+    s.penStyle = 2; // "Dash-Dot"
+    s.fillColor = 3;
+    s.textBackgroundColor = 255;
+    s.backgroundType = backgroundType;
+    s.textHorizontalAlignment = 6;
+    s.textVerticalAlignment = 1;
+    s.textFlags = 1024;
+    s.textStyle = std::make_shared<engine::TextStyle>(QStringLiteral("tool"));
+    s.textStyle->setFontName(QStringLiteral("Arial"));
+    s.textStyle->setFlags(1024);
+    s.textStyle->setHeight(0.125);
+    return s;
+}
+
+} // namespace
+
+TEST(TextBoxParts, CreationAddsThreeLinkedPartsInDrawOrder)
+{
+    engine::Document doc;
+    QString text = QStringLiteral("Kitchen  lights");
+    engine::Figure *primary = CreateTextBoxParts(doc, frameAt(1, 2), settings(0), text);
+    ASSERT_NE(primary, nullptr);
+    ASSERT_EQ(doc.Figures().count(), 3);
+    engine::Figure *background = doc.Figures().item(0);
+    engine::Figure *boundary = doc.Figures().item(1);
+    EXPECT_EQ(doc.Figures().item(2), primary);
+
+    EXPECT_EQ(field(primary, 1), "TEXTBOX PRIMARY");
+    EXPECT_EQ(field(primary, 2), boundary->handle());
+    EXPECT_EQ(field(primary, 3), "1");
+    EXPECT_EQ(field(primary, 4), "Kitchen  lights");
+    EXPECT_EQ(field(primary, 5), QString("Kitchen") + QChar(141) + " lights");
+    EXPECT_EQ(field(primary, 6), "") << "no lines before the layout";
+    EXPECT_EQ(field(primary, 7), background->handle());
+    EXPECT_EQ(field(primary, 8), primary->handle());
+    EXPECT_EQ(primary->url().count(Sep), 13) << "thirteen fields, each followed by the separator";
+    EXPECT_EQ(field(boundary, 1), "TEXTBOX BOUNDRY");
+    EXPECT_EQ(field(boundary, 2), primary->handle());
+    EXPECT_EQ(field(boundary, 3), background->handle());
+    EXPECT_EQ(field(background, 1), "TEXTBOX BACKGROUND");
+    EXPECT_EQ(field(background, 2), primary->handle());
+    EXPECT_EQ(field(background, 3), boundary->handle());
+    EXPECT_EQ(field(background, 4), "0");
+
+    EXPECT_EQ(boundary->HighLight(), engine::DisplayState::Hidden);
+    EXPECT_EQ(boundary->PenStyle(), 0);
+    EXPECT_EQ(background->HighLight(), engine::DisplayState::Drawn);
+    EXPECT_EQ(background->PenStyle(), 101);
+    EXPECT_EQ(background->PenColor().ColorIndex(), 5);
+    EXPECT_EQ(background->FillBkColor().ColorIndex(), 255);
+    const auto *t = engine::figure_cast<engine::TextFigure>(primary);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->HorJustify(), 6);
+    EXPECT_EQ(t->VerJustify(), 8);
+    EXPECT_DOUBLE_EQ(t->height(), 0.125);
+    EXPECT_EQ(t->PenColor().ColorIndex(), 3);
+    for (const engine::Figure *f : {background, boundary, primary}) {
+        EXPECT_EQ(f->LayerName(), "FLOORPLAN");
+        EXPECT_EQ(f->Label(), "1,1,-7,0,1,1,1,0,0,0,0,0,,,0,,,1,");
+    }
+}
+
+TEST(TextBoxParts, EmptyTextSeparatorsAndSharedStyles)
+{
+    engine::Document doc;
+    const int styles = doc.TextStyles().count();
+    QString blank = QStringLiteral("   ");
+    engine::Figure *first = CreateTextBoxParts(doc, frameAt(0, 0), settings(1), blank);
+    EXPECT_EQ(blank, "Text Box");
+    EXPECT_EQ(field(first, 4), "Text Box");
+    EXPECT_EQ(doc.Figures().item(0)->HighLight(), engine::DisplayState::Hidden)
+        << "a transparent box hides its background";
+    for (int i = 0; i < 9; ++i) {
+        QString text = QString::fromUtf8("Panel\x7f") + QChar(0xFF) + QStringLiteral("\nA");
+        CreateTextBoxParts(doc, frameAt(i, 5), settings(0), text);
+        EXPECT_EQ(text, "Panel\r\nA");
+    }
+    EXPECT_EQ(doc.TextStyles().count(), styles + 1) << "ten boxes in one font add one style";
+}
+
+TEST(TextBoxParts, LookUpsFromAnyPartByHandleAndById)
+{
+    engine::Document doc;
+    QString text = QStringLiteral("Garage");
+    engine::Figure *primary = CreateTextBoxParts(doc, frameAt(0, 0), settings(0), text);
+    engine::Figure *boundary = doc.Figures().item(1);
+    engine::Figure *background = doc.Figures().item(0);
+    auto line = std::make_unique<engine::TextFigure>();
+    line->setUrl(QStringLiteral("TEXTBOX SECONDARY") + Sep + primary->handle());
+    engine::Figure *secondary = doc.AddFigure(std::move(line));
+
+    engine::Figure *f = secondary;
+    EXPECT_EQ(GetTextBoxFrameRect(doc, f, false), boundary);
+    EXPECT_EQ(f, primary);
+    f = boundary;
+    EXPECT_EQ(GetTextBoxBackgroundRect(doc, f), background);
+    EXPECT_EQ(GetTextBoxLinkHandle(primary, true), background->handle());
+    EXPECT_EQ(GetTextBoxLinkHandle(primary, false), boundary->handle());
+
+    // Copied into another document the handles change; the ids in the fields still find it.
+    engine::Document other;
+    for (int i = 0; i < 4; ++i)
+        other.CopyFigureFrom(*doc.Figures().item(i));
+    engine::Figure *copied = other.Figures().item(3);
+    EXPECT_EQ(GetTextBoxFrameRect(other, copied, true), other.Figures().item(1));
+
+    // A figure that is no part, or a link to a figure that is gone, gives nothing.
+    auto plain = std::make_unique<engine::LineFigure>();
+    engine::Figure *no = doc.AddFigure(std::move(plain));
+    EXPECT_EQ(GetTextBoxFrameRect(doc, no, false), nullptr);
+    doc.DeleteFigure(boundary);
+    f = primary;
+    EXPECT_EQ(GetTextBoxFrameRect(doc, f, false), nullptr);
+
+    LinkTextBoxParts(primary, secondary, background, QStringLiteral("Kitchen"), true);
+    EXPECT_EQ(GetDelimitedField(primary->Label(), 17, QStringLiteral(",")), "Kitchen");
+    EXPECT_EQ(field(primary, 6), "");
+}
