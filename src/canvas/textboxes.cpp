@@ -12,6 +12,10 @@
 #include "platform/engine/styles.h"
 #include "platform/helper/klvdll.h"
 
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString Sep = QString(QChar(TextBoxFieldSeparator));
@@ -154,4 +158,133 @@ engine::Figure *GetTextBoxBackgroundRect(engine::Document &document, engine::Fig
     if (!figure)
         return nullptr;
     return document.FindFromHandle(GetDelimitedField(figure->url(), 7, Sep));
+}
+
+namespace {
+
+double LabelAngle(const engine::Figure *f)
+{
+    const double a = GetDelimitedField(f->Label(), 9, Comma).toDouble();
+    return std::isfinite(a) ? a : 0.0;
+}
+
+void SetLabelAngleZero(engine::Figure *f)
+{
+    QString label = f->Label();
+    SetDelimitedField(label, 9, QStringLiteral("0"), Comma);
+    f->setLabel(label);
+}
+
+} // namespace
+
+void LayoutTextBox(engine::Document &document, engine::Figure *&figure, bool byId)
+{
+    if (!figure || ISOBJECTPARTOFTEXTBOX(figure->url()) == 0)
+        return;
+    ResolveTextBoxPrimary(document, figure, byId);
+    auto *primary = engine::figure_cast<engine::TextFigure>(figure);
+    if (!primary)
+        return;
+    const QString url = primary->url();
+    const int32_t alignment = GetDelimitedField(url, 3, Sep).toInt();
+    engine::Figure *boundary =
+        byId ? FindTextBoxPartById(document, 3, GetDelimitedField(url, 8, Sep))
+             : document.FindFromHandle(GetDelimitedField(url, 2, Sep));
+    if (!boundary || ISOBJECTPARTOFTEXTBOX(boundary->url()) != 3)
+        return;
+    engine::ChangeBatch batch(&document);
+
+    // A turned box is laid out straight about its frame's centre and turned back after.
+    const double angle = LabelAngle(primary);
+    const QPointF centre = boundary->GetBoundingBox().center();
+    if (angle != 0) {
+        boundary->Rotate(-angle, centre);
+        SetLabelAngleZero(boundary);
+        primary->setRotation(0);
+        SetLabelAngleZero(primary);
+    }
+    const QRectF box = boundary->GetBoundingBox(); // y up: top() is the lower edge
+    const double left = box.left(), top = box.bottom();
+    double width = box.width(), height = box.height();
+    if (auto *rect = engine::figure_cast<engine::RectFigure>(boundary)) {
+        width = std::abs(rect->width());
+        height = std::abs(rect->height());
+    }
+
+    // The old lines of this box only: a field naming another figure leaves it alone.
+    const QString primaryId = byId ? GetDelimitedField(url, 8, Sep) : primary->handle();
+    const QStringList listed = GetDelimitedField(url, 6, Sep).split(Comma, Qt::SkipEmptyParts);
+    const auto isOwnLine = [&](const engine::Figure *line) {
+        return line && line != primary && ISOBJECTPARTOFTEXTBOX(line->url()) == 2 &&
+               GetDelimitedField(line->url(), 2, Sep).trimmed().toUpper() == primaryId.toUpper();
+    };
+    std::vector<engine::Figure *> oldLines;
+    if (byId) {
+        // Copied lines carry the old primary's handle: as many of them as the list names.
+        for (const auto &f : document.Figures())
+            if (qsizetype(oldLines.size()) < listed.size() && isOwnLine(f.get()))
+                oldLines.push_back(f.get());
+    } else {
+        for (const QString &h : listed) {
+            engine::Figure *line = document.FindFromHandle(h.trimmed());
+            if (isOwnLine(line) &&
+                std::find(oldLines.begin(), oldLines.end(), line) == oldLines.end())
+                oldLines.push_back(line);
+        }
+    }
+    document.DeleteFigures(oldLines);
+
+    primary->setTextString(QStringLiteral("_^"));
+    const double v = primary->GetBoundingBox().height();
+    primary->setTextString(QString());
+    const TextWidthMeasure measure = [primary](const QString &s) {
+        primary->setTextString(s);
+        return primary->GetBoundingBox().width();
+    };
+    const TextBoxLayoutResult lines =
+        BreakTextBoxLines(GetDelimitedField(url, 5, Sep), width, height, v, measure);
+
+    QString newUrl = url;
+    SetDelimitedField(newUrl, 6, QString(), Sep);
+    std::vector<engine::Figure *> placed;
+    if (!lines.FitsOne) {
+        // Not even one line fits: the primary stays empty and marked.
+        primary->setTextString(QString());
+        primary->setHighLight(engine::DisplayState::Hidden);
+    } else {
+        primary->setHighLight(engine::DisplayState::Drawn);
+        primary->setTextString(lines.Lines.value(0));
+        std::unique_ptr<engine::Figure> lineTemplate = primary->Copy();
+        lineTemplate->setUrl(QStringLiteral("TEXTBOX SECONDARY") + Sep + primary->handle());
+        QStringList handles;
+        for (qsizetype k = 1; k < lines.Lines.size(); ++k) {
+            std::unique_ptr<engine::Figure> copy = lineTemplate->Copy();
+            engine::figure_cast<engine::TextFigure>(copy.get())->setTextString(lines.Lines[k]);
+            engine::Figure *added = document.AddFigure(std::move(copy));
+            handles << added->handle();
+            placed.push_back(added);
+        }
+        SetDelimitedField(newUrl, 6, handles.join(Comma), Sep);
+        const int32_t n = int32_t(placed.size());
+        const double x = TextBoxLineX(primary->HorJustify(), left, width);
+        const double f = top - TextBoxVerticalShift(alignment, n, v, height);
+        primary->setInsertionPoint({x, f - v});
+        for (int32_t k = 1; k <= n; ++k)
+            engine::figure_cast<engine::TextFigure>(placed[size_t(k - 1)])
+                ->setInsertionPoint({x, f - v - v * k});
+    }
+    primary->setUrl(newUrl);
+
+    if (angle != 0) {
+        boundary->Rotate(angle, centre);
+        primary->Rotate(angle, centre);
+        for (engine::Figure *line : placed)
+            line->Rotate(angle, centre);
+        for (engine::Figure *f :
+             {static_cast<engine::Figure *>(boundary), static_cast<engine::Figure *>(primary)}) {
+            QString label = f->Label();
+            SetDelimitedField(label, 9, QString::number(angle, 'g', 17), Comma);
+            f->setLabel(label);
+        }
+    }
 }

@@ -40,3 +40,11 @@ QString GetTextBoxLinkHandle(const engine::Figure *primary, bool background);
 engine::Figure *GetTextBoxFrameRect(engine::Document &document, engine::Figure *&figure, bool byId);
 // The background of the text box a part belongs to (`figure` becomes its primary).
 engine::Figure *GetTextBoxBackgroundRect(engine::Document &document, engine::Figure *&figure);
+
+// Fills the text box of `figure` (any part; it becomes the primary) with its text: the lines
+// the frame's width and height hold, one line height apart, aligned by the primary's
+// justification and vertical alignment; a turned box is laid out straight and turned back.
+// The old line texts (only those of this box) go first, so a second layout gives the same
+// figures. By id when the figures were copied into another document. A missing part lays
+// out nothing. The background never moves. No undo step.
+void LayoutTextBox(engine::Document &document, engine::Figure *&figure, bool byId);

@@ -152,3 +152,133 @@ TEST(TextBoxParts, LookUpsFromAnyPartByHandleAndById)
     EXPECT_EQ(GetDelimitedField(primary->Label(), 17, QStringLiteral(",")), "Kitchen");
     EXPECT_EQ(field(primary, 6), "");
 }
+
+namespace {
+
+// A box at (0, 0) of the given size with the text, laid out once.
+struct LaidOutBox
+{
+    engine::Document doc;
+    engine::Figure *primary = nullptr;
+    double lineHeight = 0;
+
+    LaidOutBox(const QString &text, double width, double height, int vertical = 0,
+               double turned = 0)
+    {
+        DrawingToolState s = settings(0);
+        s.textHorizontalAlignment = 0;
+        s.textVerticalAlignment = vertical;
+        auto frame = frameAt(0, 0);
+        frame->setWidth(width);
+        frame->setHeight(height);
+        QString t = text;
+        primary = CreateTextBoxParts(doc, std::move(frame), s, t);
+        lineHeight = measure(QStringLiteral("_^")).height();
+        if (turned != 0) {
+            // As a turn leaves a box: the figures turned, the angle in Label field 9.
+            const QPointF centre = doc.Figures().item(1)->GetBoundingBox().center();
+            for (int i = 0; i < 3; ++i) {
+                engine::Figure *f = doc.Figures().item(i);
+                f->Rotate(turned, centre);
+                QString label = f->Label();
+                SetDelimitedField(label, 9, QString::number(turned, 'g', 17), QStringLiteral(","));
+                f->setLabel(label);
+            }
+        }
+        LayoutTextBox(doc, primary, false);
+    }
+    // The box of a text in the primary's style and height.
+    QRectF measure(const QString &text)
+    {
+        std::unique_ptr<engine::Figure> probe = primary->Copy();
+        auto *t = engine::figure_cast<engine::TextFigure>(probe.get());
+        t->setRotation(0);
+        t->setTextString(text);
+        engine::Figure *added = doc.AddFigure(std::move(probe));
+        const QRectF box = added->GetBoundingBox();
+        doc.DeleteFigure(added);
+        return box;
+    }
+    QStringList lines() const
+    {
+        QStringList out{engine::figure_cast<engine::TextFigure>(primary)->TextString()};
+        for (const QString &h : field(primary, 6).split(',', Qt::SkipEmptyParts))
+            out << engine::figure_cast<engine::TextFigure>(doc.FindFromHandle(h))->TextString();
+        return out;
+    }
+};
+
+double widthOf(const QString &text)
+{
+    LaidOutBox probe(QStringLiteral("x"), 100, 100);
+    return probe.measure(text).width();
+}
+
+} // namespace
+
+TEST(TextBoxLayoutOnFigures, WordsWrapAndASecondLayoutGivesTheSameFigures)
+{
+    const double w = widthOf(QStringLiteral("aaa bbb")) * 1.02;
+    LaidOutBox box(QStringLiteral("aaa bbb ccc"), w, 10);
+    EXPECT_EQ(box.lines(), QStringList({"aaa bbb", "ccc"}));
+    const int figures = box.doc.Figures().count();
+    LayoutTextBox(box.doc, box.primary, false);
+    EXPECT_EQ(box.lines(), QStringList({"aaa bbb", "ccc"}));
+    EXPECT_EQ(box.doc.Figures().count(), figures) << "the old line went first";
+    // Lines one line height apart from the top, the primary first.
+    const auto *p = engine::figure_cast<engine::TextFigure>(box.primary);
+    const auto *second =
+        engine::figure_cast<engine::TextFigure>(box.doc.FindFromHandle(field(box.primary, 6)));
+    EXPECT_NEAR(p->InsertionPoint().y(), 10 - box.lineHeight, 1e-9);
+    EXPECT_NEAR(second->InsertionPoint().y(), 10 - 2 * box.lineHeight, 1e-9);
+    EXPECT_EQ(field(second, 1), "TEXTBOX SECONDARY");
+    EXPECT_EQ(field(second, 2), box.primary->handle());
+    EXPECT_EQ(second->url().count(Sep), 1) << "no separator after the secondary's field 2";
+}
+
+TEST(TextBoxLayoutOnFigures, MiddleAlignmentMovesTheBlockDownAndATooLowBoxShowsNothing)
+{
+    LaidOutBox probe(QStringLiteral("x"), 100, 100);
+    const double v = probe.lineHeight;
+    LaidOutBox middle(QStringLiteral("a\r\nb\r\nc"), 50, 5 * v, 1);
+    EXPECT_EQ(middle.lines().size(), 3);
+    EXPECT_NEAR(engine::figure_cast<engine::TextFigure>(middle.primary)->InsertionPoint().y(),
+                5 * v - v - v, 1e-9)
+        << "one line height down";
+    LaidOutBox low(QStringLiteral("hidden"), 50, v / 2);
+    EXPECT_EQ(low.lines(), QStringList({""}));
+    EXPECT_EQ(low.primary->HighLight(), engine::DisplayState::Hidden);
+}
+
+TEST(TextBoxLayoutOnFigures, ATurnedBoxKeepsItsLinesParallel)
+{
+    const double angle = M_PI / 6;
+    LaidOutBox box(QStringLiteral("one two three four five six seven"), 0.6, 10, 0, angle);
+    ASSERT_GT(box.lines().size(), 1);
+    const auto *frame = engine::figure_cast<engine::RectFigure>(box.doc.Figures().item(1));
+    EXPECT_NEAR(frame->Rotation(), angle, 1e-9);
+    EXPECT_NEAR(engine::figure_cast<engine::TextFigure>(box.primary)->Rotation(), angle, 1e-9);
+    for (const QString &h : field(box.primary, 6).split(','))
+        EXPECT_NEAR(engine::figure_cast<engine::TextFigure>(box.doc.FindFromHandle(h))->Rotation(),
+                    angle, 1e-9);
+    EXPECT_NEAR(GetDelimitedField(box.primary->Label(), 9, ",").toDouble(), angle, 1e-12);
+}
+
+TEST(TextBoxLayoutOnFigures, LinksAreOutsideInput)
+{
+    LaidOutBox box(QStringLiteral("aaa bbb ccc"), 1, 10);
+    // Field 6 naming a wall: the wall stays.
+    auto wall = std::make_unique<engine::PolylineFigure>();
+    wall->setLabel(QStringLiteral("1,1,1,"));
+    engine::Figure *w = box.doc.AddFigure(std::move(wall));
+    QString url = box.primary->url();
+    SetDelimitedField(url, 6, w->handle(), Sep);
+    box.primary->setUrl(url);
+    LayoutTextBox(box.doc, box.primary, false);
+    EXPECT_NE(box.doc.FindFromHandle(w->handle()), nullptr);
+    // No frame: nothing happens, nothing breaks.
+    box.doc.DeleteFigure(box.doc.Figures().item(1));
+    const int figures = box.doc.Figures().count();
+    LayoutTextBox(box.doc, box.primary, false);
+    EXPECT_EQ(box.doc.Figures().count(), figures);
+}
