@@ -50,6 +50,7 @@
 #include "plan/walls.h"
 #include "plan/wallsnaptable.h"
 #include "platform/engine/view.h"
+#include "platform/helper/klvdll.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 
@@ -262,6 +263,8 @@ static void InstallCanvasInputServices()
     io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
 
     RulerHooksSlots().SpaceKeyDown = [] { return SpaceKeyDown(); };
+    // The key hook keeps the held keys: Z held when a band starts makes it a zoom window.
+    CanvasOverlayServices().ZKeyHeld = [] { return GETKEYSTATE('Z') != 0; };
 }
 
 static void InstallEditingHooks()
