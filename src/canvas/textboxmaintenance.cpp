@@ -1,5 +1,4 @@
-// Text boxes: the clean-up of figures after a project opens. The text boxes' own rule (orphaned
-// lines) waits for the text boxes (docs/pending.md).
+// Text boxes: the clean-up of figures after a project opens.
 #include "canvas/textboxmaintenance.h"
 
 #include "core/textroutines.h"
@@ -14,8 +13,21 @@ int32_t CleanProjectFigures(engine::Document &document, QStringList *removed)
     const engine::FigureList &figures = document.Figures();
     for (auto it = figures.end(); it != figures.begin();) {
         engine::Figure *f = (--it)->get();
-        if (f->kind() == engine::ObjectKind::Text)
-            continue; // texts follow the text boxes' own rule
+        if (f->kind() == engine::ObjectKind::Text) {
+            // A line of a text box stays only while its primary exists and lists it.
+            if (ISOBJECTPARTOFTEXTBOX(f->url()) != 2)
+                continue;
+            const QString sep(QChar(char16_t(127)));
+            const engine::Figure *primary =
+                document.FindFromHandle(GetDelimitedField(f->url(), 2, sep).trimmed());
+            const bool listed = primary && ISOBJECTPARTOFTEXTBOX(primary->url()) == 1 &&
+                                GetDelimitedField(primary->url(), 6, sep)
+                                    .split(QLatin1Char(','), Qt::SkipEmptyParts)
+                                    .contains(f->handle());
+            if (!listed)
+                doomed.push_back(f);
+            continue;
+        }
         const QString label = f->Label();
         if (PARSECOUNTDLL(label, QStringLiteral(",")) <= 2 && !label.trimmed().isEmpty())
             continue;
