@@ -18,8 +18,8 @@
 #include "document/versioninfo.h"
 #include "inventory/inventorystartup.h"
 #include "libraries/librarybuild.h"
-#include "libraries/libraryrebuild.h"
 #include "libraries/librarypanels.h"
+#include "libraries/libraryrebuild.h"
 #include "mainwindow/commandtable.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
@@ -124,14 +124,8 @@ void ToggleRuler(frmMain &w, int32_t ruler)
                 SelectionToSetupCode(t.Category, t.SubCategory, 0, 0, QStringLiteral("0")),
                 QStringLiteral("0"), false);
         }
-        SetRulerSnap(0);
-        SetVisibleRuler(-1, true);
-    } else {
-        SetRulerSnap(ruler == 0 ? 2 : 3);
-        SetRulerSnap(0);
-        SetVisibleRuler(ruler, true);
     }
-    UpdateRulerMenuChecks();
+    ExecuteRulerCommand(ruler);
     RedrawCanvas();
     UpdateEditCommandStates();
 }
