@@ -49,7 +49,6 @@ int32_t CopySelection(const QString &)
 {
     return 0;
 }
-void DeleteSelection(const QString &) {}
 void PasteProcedure(int32_t, int32_t) {}
 void AlignLeft() {}
 void AlignRight() {}
