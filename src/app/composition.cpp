@@ -307,12 +307,15 @@ void InstallShellServices()
     };
 }
 
+void InstallSelectionEditHooks();
+
 void InstallProgramHooks()
 {
     InstallStartupSteps();
     InstallProjectLifecycle();
     InstallEditingHooks();
     InstallCanvasInputServices();
+    InstallSelectionEditHooks();
     InstallShellServices();
     InstallPageSelectorServices();
 }

@@ -8,7 +8,6 @@
 #include "platform/engine/document.h"
 
 #include <QHash>
-
 #include <algorithm>
 
 engine::Document &CopyDrawing()
@@ -122,4 +121,20 @@ void RecountTouchedCircuits(const QStringList &circuits)
         SetXpropValue(object, name, QString::number(SumKinds(c, 1, 244)), false, 2,
                       RecordDelimiter);
     }
+}
+
+void RecountCircuitsOfHandles(const QStringList &handles)
+{
+    if (handles.isEmpty())
+        return;
+    engine::Document &doc = ProjectDocument();
+    QStringList all;
+    for (int32_t sub : {4, 5}) {
+        const engine::Figure *object = GetMainPropertyObject(doc, GetCircuitPropertiesId(sub));
+        if (!object)
+            continue;
+        for (int i = 0; i < object->XProperties().count(); ++i)
+            all << QString::number(sub) + QLatin1Char(',') + object->XProperties().item(i)->name();
+    }
+    RecountTouchedCircuits(all);
 }

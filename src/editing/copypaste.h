@@ -43,6 +43,9 @@ void CountCircuitMembersByKind(int32_t subCategory, const QString &nodeName,
 // The same on a given document.
 void CountCircuitMembersByKind(const engine::Document &document, int32_t subCategory,
                                const QString &nodeName, std::vector<int32_t> &counts);
+// Recounts every circuit of the drawing (after an undo or redo touched the given figures;
+// members may have come back or gone, so the names of the figures are not enough).
+void RecountCircuitsOfHandles(const QStringList &handles);
 // Floor plans' power and structured sub categories hold circuits.
 bool IsCircuitCategoryPair(int32_t mainCategory, int32_t subCategory);
 // Writes fields 1 (kinds 250..254) and 2 (kinds 1..244) of the records of the given

@@ -50,10 +50,6 @@ int32_t CopySelection(const QString &)
     return 0;
 }
 void PasteProcedure(int32_t, int32_t) {}
-void AlignLeft() {}
-void AlignRight() {}
-void AlignTop() {}
-void AlignBottom() {}
 void InsertGraphicObject() {}
 void ExplodeGraphicObject() {}
 

@@ -86,10 +86,9 @@ void OffsetNamedSelection(engine::Document &document, double dx, double dy,
 QString MoveCaption(engine::Document &document, const QString &selectionName)
 {
     engine::Selection *sel = document.Selections().FindName(selectionName);
-    const bool ruler = EditingHooks().GetSelectedRulerIndex &&
-                       EditingHooks().GetSelectedRulerIndex() != -1;
-    if (!sel || sel->count() == 0 ||
-        (!ruler && CountSelectionItems(document, selectionName) != 1))
+    const bool ruler =
+        EditingHooks().GetSelectedRulerIndex && EditingHooks().GetSelectedRulerIndex() != -1;
+    if (!sel || sel->count() == 0 || (!ruler && CountSelectionItems(document, selectionName) != 1))
         return QStringLiteral("Group Move");
     return GetObjectKindText(sel->first()) + QStringLiteral(" Move");
 }
@@ -285,9 +284,6 @@ void MoveSelectionWithMouse(const QPointF &press, int32_t recordUndo)
         return;
     if (!drag.Begin(press, recordUndo == -1, GETKEYSTATE(16) != 0))
         return;
-    FollowCanvasMouse(
-        [](const QPointF &p) { CurrentSelectionDrag().MoveTo(p); },
-        [](const QPointF &) {
-            CurrentSelectionDrag().End(GETKEYSTATE(16) != 0);
-        });
+    FollowCanvasMouse([](const QPointF &p) { CurrentSelectionDrag().MoveTo(p); },
+                      [](const QPointF &) { CurrentSelectionDrag().End(GETKEYSTATE(16) != 0); });
 }

@@ -144,8 +144,8 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
     engine::ChangeBatch batch(&document);
     for (int32_t i = 0; i < count; ++i) {
         engine::Figure *f = sel->item(i);
-        const double current = angleSource == 0 ? LabelAngle(f)
-                                                : f->GetMember(QStringLiteral("Rotation")).toDouble();
+        const double current =
+            angleSource == 0 ? LabelAngle(f) : f->GetMember(QStringLiteral("Rotation")).toDouble();
         const double hatch = f->HatchAngle();
         const double currentDegrees = NormalizeAngle(current);
         double turn = 0, newAngle = 0;
