@@ -3,8 +3,10 @@
 // project tree as the circuits use it, the circuit ID text options and the panel sections.
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
+#include "canvas/figurerecords.h"
 #include "canvas/frmdrawingtooloptions.h"
 #include "canvas/textboxselection.h"
+#include "core/hooks.h"
 #include "core/startup.h"
 #include "document/projectdocument.h"
 #include "editing/undohistory.h"
@@ -19,6 +21,7 @@
 #include "plan/wires.h"
 #include "properties/selectionproperties.h"
 
+#include <QLabel>
 #include <QTreeWidget>
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/messagebox.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
+#include "document/versioninfo.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "plan/categorystates.h"
@@ -135,6 +136,7 @@ protected:
     void SetUp() override
     {
         CurrentProject().Reset();
+        ResetVersionInfoState(); // a project open for editing
         ResetUndoHistory();
         CurrentTreeSelection() = TreeSelection();
         m_savedTree = CircuitTree();
