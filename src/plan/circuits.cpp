@@ -285,11 +285,12 @@ void AddCircuit(engine::Document &document, int32_t subCategory, const QString &
     engine::Figure *list = CircuitList(document, subCategory);
     if (list && !trimmed.isEmpty() && FindCircuitIndex(document, subCategory, trimmed) < 0) {
         const int32_t n = CountCircuitsInCategory(document, subCategory);
-        CallHook(CircuitTree().AddCircuitNode, GETDESCRIPTIONFORCATEGORYTYPE(1, subCategory),
-                 trimmed, CircuitTag(subCategory, n + 2));
         CircuitRecord r;
         r.OrganizerCodes = organizerCodes;
+        // The record first: a tree built from the document then shows the new circuit.
         list->XProperties().Add(trimmed, engine::GroupCode::Text, r.ToText());
+        CallHook(CircuitTree().AddCircuitNode, GETDESCRIPTIONFORCATEGORYTYPE(1, subCategory),
+                 trimmed, CircuitTag(subCategory, n + 2));
         if (recordUndo) {
             for (int half = 0; half < 2; ++half) {
                 int32_t group = 0;

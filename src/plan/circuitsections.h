@@ -3,6 +3,7 @@
 // filter box), with what their buttons do.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -33,11 +34,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-// The sections, made on their host (the properties panel) once; null before.
+// The sections, made on their host (the properties panel); null before, and again once the host
+// took them with it.
 struct CircuitSectionWidgets
 {
-    CircuitGeneralSection *General = nullptr;
-    CircuitInfoSection *Info = nullptr;
+    QPointer<CircuitGeneralSection> General;
+    QPointer<CircuitInfoSection> Info;
 };
 CircuitSectionWidgets &CircuitSections();
 // Makes both sections (hidden) on the host, replacing earlier ones.
