@@ -5,17 +5,20 @@
 #include "canvas/canvasoverlay.h"
 #include "canvas/canvasviews.h"
 #include "canvas/figurerecords.h"
+#include "canvas/textboxes.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/globals.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "editing/undohistory.h"
+#include "plan/circuits.h"
 #include "plan/symbolsizes.h"
 #include "plan/wallopenings.h"
 #include "plan/walls.h"
@@ -141,6 +144,20 @@ QPointF CurrentPoint()
     if (engine::DrawingView *view = CanvasView())
         return view->CursorPoint();
     return QPointF(CrosshairCursor().x, CrosshairCursor().y);
+}
+
+// A symbol counts in its circuit only when that circuit exists: a placement on another node
+// never makes a circuit record.
+void CountCircuitSymbol(engine::Document &doc, engine::Figure &placed, int32_t sub,
+                        const QString &circuit)
+{
+    CircuitRecord record;
+    if (FindCircuitIndex(doc, sub, circuit) < 0 || !ReadCircuitRecord(doc, sub, circuit, record))
+        return;
+    ++record.SymbolCount;
+    WriteCircuitRecord(doc, sub, circuit, record);
+    if (Settings().AddCircuitIdTextBox && !record.CircuitId.trimmed().isEmpty())
+        AddTextBox(placed.GetBoundingBox(), record.CircuitId, sub, circuit);
 }
 
 } // namespace
@@ -390,10 +407,13 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
     const QString caption = QStringLiteral("Add ") + description;
     AddUndoStep(caption, UndoKind::Created, placed, group);
     AddUndoStep(caption, UndoKind::Created, placed, group);
-    if (s.MainCategory == 1 && (s.SubCategory == 4 || s.SubCategory == 5) &&
-        hooks.CircuitSymbolPlaced)
-        hooks.CircuitSymbolPlaced(engine::figure_cast<engine::InsertFigure>(placed), s.SubCategory,
-                                  treeNodeName);
+    if (IsCircuitCategory(s.MainCategory, s.SubCategory)) {
+        if (hooks.CircuitSymbolPlaced)
+            hooks.CircuitSymbolPlaced(engine::figure_cast<engine::InsertFigure>(placed),
+                                      s.SubCategory, treeNodeName);
+        else
+            CountCircuitSymbol(doc, *placed, s.SubCategory, treeNodeName);
+    }
     RedrawCanvas();
     if (s.Placing)
         MoveNewSymbolTo(CrosshairCursor().drawn ? QPointF(CrosshairCursor().x, CrosshairCursor().y)
