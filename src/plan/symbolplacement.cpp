@@ -366,6 +366,8 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
     if (!c.insert)
         return;
     const auto &hooks = SymbolPlacementServices();
+    // The copy goes where the click was, also when no move came before it.
+    PutLowerLeftAt(*c.insert, QPointF(x, y));
     if (hooks.AttachDefaultInventory)
         hooks.AttachDefaultInventory(c.insert);
     const QString description = GetLabelField(*c.insert, 13).trimmed();
@@ -439,10 +441,9 @@ double RotateSymbolCursor(double step)
     CursorHolder &c = Cursor();
     if (!c.insert)
         return 0;
-    const double current = RadiansToDegrees(NormalizeAngle(GetLabelValue(*c.insert, 9)));
-    double target = ROTATETONEXTDEGREEVALUE(current, step);
-    RotatePendingSymbol(target);
-    target = RadiansToDegrees(NormalizeAngle(c.insert->Rotation()));
+    const double current = NormalizeAngle(GetLabelValue(*c.insert, 9));
+    RotatePendingSymbol(ROTATETONEXTDEGREEVALUE(current, step));
+    const double target = NormalizeAngle(c.insert->Rotation());
     const int32_t sub = CurrentSymbolPlacement().SubCategory;
     if (sub >= 0 && sub <= LastSubCategory)
         Globals().SymbolInsertDefaults[size_t(sub)].Angle = target;
