@@ -308,6 +308,7 @@ void InstallShellServices()
 }
 
 void InstallCircuitHooks();
+void InstallPlacementHooks();
 
 void InstallProgramHooks()
 {
@@ -318,4 +319,5 @@ void InstallProgramHooks()
     InstallShellServices();
     InstallPageSelectorServices();
     InstallCircuitHooks();
+    InstallPlacementHooks();
 }
