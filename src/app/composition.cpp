@@ -308,6 +308,8 @@ void InstallShellServices()
 }
 
 void InstallSelectionEditHooks();
+void InstallCircuitHooks();
+void InstallPlacementHooks();
 
 void InstallProgramHooks()
 {
@@ -318,4 +320,6 @@ void InstallProgramHooks()
     InstallSelectionEditHooks();
     InstallShellServices();
     InstallPageSelectorServices();
+    InstallCircuitHooks();
+    InstallPlacementHooks();
 }
