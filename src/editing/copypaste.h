@@ -33,6 +33,8 @@ int32_t GetSmartBlockItemInfo(const engine::Figure *figure, QString &text1, QStr
 // True when `kinds` is empty or a figure with at least three Label fields has a kind code
 // outside it.
 bool HasKindOutsideList(const engine::Document &document, const std::vector<int32_t> &kinds);
+// The message of a paste refused for a page category.
+void ShowUnsupportedKindsMessage();
 // The kinds a page category (not floor plans) accepts.
 const std::vector<int32_t> &PageCategoryKinds();
 // Counts, per kind code 1..254, the polylines and block references on the sub category's

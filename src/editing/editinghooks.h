@@ -3,6 +3,7 @@
 // does nothing (a ruler is then never selected nor locked).
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,12 @@ struct EditingSteps
     std::function<void()> ResetSelectionProperties;
     // Refreshes the project tree's category and circuit nodes after a paste.
     std::function<void()> AddCategoryTreeNodes;
+    // The project tree's selected node text, the category a copy is refused from for a floor
+    // plan's layer and circuit ("" when it fits), and the cursor a paste lands at.
+    std::function<QString()> SelectedTreeNodeText;
+    std::function<QString(engine::Document &, const QString &, const QString &)>
+        IncompatibleCategoryText;
+    std::function<QPointF()> CursorPoint;
     // Whether the program's own message box is open (keys then move nothing).
     std::function<bool()> MessageBoxShowing;
     // The canvas's cursor point and the live mouse and key state the drag loops poll.

@@ -4,6 +4,7 @@
 #include "editing/alignorder.h"
 #include "editing/copypaste.h"
 #include "editing/editcommands.h"
+#include "editing/editinghooks.h"
 #include "editing/moveselection.h"
 #include "editing/rotateselection.h"
 #include "editing/selectionhistory.h"
@@ -182,4 +183,46 @@ TEST_F(EditsTest, EachEditIsOneStepThatUndoAndRedoGiveBack)
         EXPECT_EQ(Differences(Content(), after), "");
         EXPECT_EQ(CircuitRecord(), record);
     }
+}
+
+TEST_F(EditsTest, AHeldArrowKeyRepeatsOnItsTimerAsOneStep)
+{
+    Select({line});
+    SetHeldKey(39, true);
+    MoveSelectionWithKey(39);
+    EXPECT_TRUE(MoveSelectionHeld());
+    EXPECT_NEAR(Corner(line).x(), 0.01, 1e-9); // one step at once
+    QTest::qWait(200);
+    EXPECT_NEAR(Corner(line).x(), 0.01, 1e-9); // nothing more before the first delay
+    QTest::qWait(400);
+    const double held = Corner(line).x();
+    EXPECT_GT(held, 0.05); // every 0.01 s after it
+    SetHeldKey(39, false);
+    QTest::qWait(60);
+    EXPECT_FALSE(MoveSelectionHeld());
+    EXPECT_EQ(UndoableStepCount(), 1);
+    EXPECT_EQ(UndoStepCaptionText(), QStringLiteral("Line Move (Power)"));
+    UndoRedo(UndoStepPosition(), 0);
+    EXPECT_NEAR(Corner(line).x(), 0, 1e-9);
+}
+
+TEST_F(EditsTest, ALockedRulerRefusesKeysTurnsAndDrags)
+{
+    engine::Figure *ruler = doc().AddBlockReference(QStringLiteral("OUTLET"), QPointF(5, 5));
+    RulerInserts()[1] = ProjectFigureRef(ruler);
+    testsupport::ScopedOverride<std::function<bool(int32_t)>> locked{
+        EditingHooks().IsRulerLocked, [](int32_t n) { return n == 1; }};
+    MessageAnswerer answers;
+    Working()->RemoveAll();
+    Working()->AddItem(ruler);
+    const QByteArray before = Content();
+    MoveSelectionWithKey(37);
+    RotateProcedure(45, 82, -1, -1);
+    SelectionDrag drag;
+    EXPECT_FALSE(drag.Begin({5, 5}, true, false));
+    EXPECT_EQ(Content(), before);
+    EXPECT_EQ(UndoableStepCount(), 0);
+    ASSERT_EQ(answers.Texts.size(), 2); // the key and the turn say why; the drag does not
+    EXPECT_TRUE(answers.Texts[0].startsWith(QStringLiteral("The floor plan ruler is locked")));
+    RulerInserts()[1] = ProjectFigureRef();
 }
