@@ -4,6 +4,7 @@
 #include "editing/copypaste.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
+#include "editing/gripedit.h"
 #include "editing/moveselection.h"
 #include "editing/rotateselection.h"
 #include "editing/undohistory.h"
@@ -15,6 +16,7 @@ void InstallSelectionEditHooks()
     io.MoveSelectionWithMouse = [](const QPointF &press) { MoveSelectionWithMouse(press, -1); };
     io.RotateSelectionWithMouse = [] { RotateSelectionWithMouse(QStringLiteral("0")); };
     io.MoveSelectionWithKey = MoveSelectionWithKey;
+    io.DragGrip = DragGrip;
     io.RotateWithKey = [](double step) { RotateProcedure(step, 82, -1, -1); };
     if (!io.DeleteSelection)
         io.DeleteSelection = DeleteSelection;

@@ -87,7 +87,7 @@ void AlignSelection(int32_t edge)
             CountSelectionItems(doc, QStringLiteral("0")) == 1
                 ? QString(GetObjectKindText(sel->first()) + QLatin1Char(' ') + AlignWord(edge))
                 : QString(QStringLiteral("Group ") + AlignWord(edge));
-        bool opened = false, frameMoved = false;
+        bool frameMoved = false;
         std::vector<std::pair<engine::Figure *, QTransform>> moves;
         for (int32_t i = 0; i < sel->count(); ++i) {
             engine::Figure *f = sel->item(i);
@@ -97,12 +97,6 @@ void AlignSelection(int32_t edge)
             const double d = target - Edge(f->GetBoundingBox(), edge);
             if (d == 0)
                 continue;
-            if (!opened) {
-                AddSelectionUndoStep(caption, UndoKind::Changed, sel);
-                opened = true;
-            }
-            if (bar)
-                StepProgressBar(false);
             const QTransform m =
                 edge <= 1 ? QTransform::fromTranslate(d, 0) : QTransform::fromTranslate(0, d);
             moves.emplace_back(f, m);
@@ -113,6 +107,15 @@ void AlignSelection(int32_t edge)
                     moves.emplace_back(sel->item(i - 1), m);
             }
         }
+        const bool opened = !moves.empty();
+        // A text box laid out again gets new line texts in place of the old ones, so its step
+        // replaces figures rather than changing them in place.
+        const int32_t kind = frameMoved ? UndoKind::Replaced : UndoKind::Changed;
+        if (opened)
+            AddSelectionUndoStep(caption, kind, sel);
+        if (bar)
+            for (size_t i = 0; i < moves.size(); ++i)
+                StepProgressBar(false);
         {
             engine::ChangeBatch batch(&doc);
             for (auto &[f, m] : moves)
@@ -141,7 +144,7 @@ void AlignSelection(int32_t edge)
             }
         }
         if (opened)
-            AddSelectionUndoStep(caption, UndoKind::Changed, sel);
+            AddSelectionUndoStep(caption, kind, sel);
     }
     if (bar)
         HideProgressBar();

@@ -54,7 +54,6 @@ void PasteProcedure(int32_t category, int32_t subCategory)
 {
     PasteProcedure(CopyDrawing(), ProjectDocument(), category, subCategory);
 }
-void ExplodeGraphicObject() {}
 
 int32_t WorkingSelectionCount()
 {

@@ -158,12 +158,12 @@ TEST_F(CopyPasteTest, RefusedCopiesAndPastesChangeNothing)
         c.run(*this);
         EXPECT_EQ(Content(), before);
         EXPECT_EQ(UndoableStepCount(), steps);
-        if (c.message.isEmpty())
+        if (c.message.isEmpty()) {
             EXPECT_TRUE(answers.Texts.isEmpty());
-        else
+        } else {
             ASSERT_EQ(answers.Texts.size(), 1) << c.message.toStdString();
-        if (!c.message.isEmpty())
             EXPECT_TRUE(answers.Texts[0].startsWith(c.message));
+        }
     }
 }
 

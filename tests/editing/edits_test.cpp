@@ -156,10 +156,12 @@ TEST_F(EditsTest, EachEditIsOneStepThatUndoAndRedoGiveBack)
          },
          "", [](EditsTest &) {}},
     };
+    MessageAnswerer answers;
     for (const EditCase &c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        answers.Texts.clear();
         c.select(*this);
         const QByteArray before = Content();
         const int32_t steps = UndoableStepCount();
@@ -181,6 +183,7 @@ TEST_F(EditsTest, EachEditIsOneStepThatUndoAndRedoGiveBack)
                                        RecordSep + QStringLiteral("7"));
         UndoRedo(UndoStepPosition() + 1, 1);
         EXPECT_EQ(Differences(Content(), after), "");
+        EXPECT_EQ(answers.Texts.join(QLatin1Char('\n')), QString());
         EXPECT_EQ(CircuitRecord(), record);
     }
 }
