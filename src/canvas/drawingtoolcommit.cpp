@@ -649,6 +649,7 @@ void FinishDrawingToolFigure()
 
 void EndCurrentTool(bool resetPanel)
 {
+    DrawingToolTipState() = 0;
     DrawingToolStatusText().clear();
     CallHook(DrawingToolHooks().ShowStatusText, QString());
     CallHook(DrawingToolHooks().RemoveSymbolCursor);
@@ -721,6 +722,20 @@ void StartMeasurementAt(int32_t tool, const QPointF &p, bool freeDirection)
     t.previewDrawn = 0;
 }
 
+// F5 with the wall tool: the wall goes to the other side of its centre line.
+void SwitchWallAlignment()
+{
+    DrawingToolState &t = ActiveDrawingTool();
+    if (t.toolCode != WallTool)
+        return;
+    UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                             t.lastCursorPoint.y(), true);
+    Settings().LineWallAlignment = Settings().LineWallAlignment == 1 ? 0 : 1;
+    if (t.lastCursorPoint != QPointF(-9999999, -9999999))
+        UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                                 t.lastCursorPoint.y(), false);
+}
+
 void CommitAtCurrentPoint()
 {
     const DrawingToolState &t = ActiveDrawingTool();
@@ -744,8 +759,19 @@ void InstallDrawingToolCanvasSlots()
     io.StartMeasurement = StartMeasurementAt;
     io.UpdateDrawingToolPreview = PreviewAt;
     io.EndCurrentTool = EndCurrentTool;
+    io.SwitchWallAlignment = SwitchWallAlignment;
+    // The symbol cursor shares the views' slots: whatever is there already keeps running
+    // after the tool's part, so the order the two are installed in does not matter.
     CanvasViewHooks &views = CanvasViewServices();
-    views.TakePreviewOff = TakeDrawingToolPreviewOff;
-    views.PutPreviewBack = PutDrawingToolPreviewBack;
+    views.TakePreviewOff = [other = views.TakePreviewOff] {
+        TakeDrawingToolPreviewOff();
+        if (other)
+            other();
+    };
+    views.PutPreviewBack = [other = views.PutPreviewBack] {
+        PutDrawingToolPreviewBack();
+        if (other)
+            other();
+    };
     SetFigureInProgressFinisher(FinishDrawingToolFigure);
 }

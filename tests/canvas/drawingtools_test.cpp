@@ -8,6 +8,7 @@
 #include "canvas/drawingtools.h"
 #include "canvas/figureinprogress.h"
 #include "canvas/figurerecords.h"
+#include "canvas/keyhook.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "document/categorylayers.h"
@@ -565,4 +566,105 @@ TEST_F(DrawingToolTest, EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomPutsThePrev
         engine::figure_cast<engine::LineFigure>(ActiveDrawingTool().previewFigure.get());
     ASSERT_TRUE(line);
     EXPECT_NEAR(line->EndPoint().x(), world({2, 2}).x(), 1e-9);
+}
+
+TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOnItsLength)
+{
+    CurrentProjectInfo().ScaleFactor = 0.5;
+    QPointF measuredFrom;
+    double measured = 0;
+    DrawingToolHooks().DynamicSymbolSizeMeasured = [&](const QPointF &start, double length) {
+        measuredFrom = start;
+        measured = length;
+    };
+    struct Case
+    {
+        int32_t tool, toolAfter;
+    } const cases[] = {{8, 8}, {17, 0}, {18, 0}, {19, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tool);
+        draw(c.tool, 1, {{1, 1}, {3, 1}});
+        EXPECT_EQ(figures(), 0);
+        EXPECT_TRUE(undo.empty());
+        EXPECT_EQ(ActiveDrawingTool().toolCode, c.toolAfter);
+        EXPECT_EQ(ActiveDrawingTool().phase, 0);
+        RecreateCanvasBackingBitmap(true);
+    }
+    EXPECT_NEAR(measuredFrom.x(), 1, Near);
+    EXPECT_NEAR(measured, 4, 2 * Near) << "2 inches on paper at 1:2";
+}
+
+TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsCounted)
+{
+    DrawingToolHooks().TextInput = [] { return QStringLiteral("Kitchen"); };
+    draw(7, 1, {{1, 3}, {3, 2}});
+    bool found = false;
+    for (int i = 0; i < figures(); ++i)
+        if (auto *text = engine::figure_cast<engine::TextFigure>(doc().Figures().item(i)))
+            found = found || text->TextString().contains(QStringLiteral("Kitchen"));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(QStringList(undo.begin(), undo.end()), Twice("Text Box Creation"));
+
+    std::vector<engine::Figure *> counted;
+    DrawingToolHooks().CountSweepingWire = [&](engine::Document &, engine::Figure *wire) {
+        counted.push_back(wire);
+    };
+    draw(14, 1, {{1, 1}, {3, 1}});
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted[0], last());
+}
+
+TEST_F(DrawingToolTest, AnAdjustableDimensionMeasuresAlongXFromItsLine)
+{
+    draw(10, 7, {{1, 1}, {3, 2}});
+    const auto *d = engine::figure_cast<engine::DimensionFigure>(last());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->DimType(), 0);
+    EXPECT_NEAR(d->LinePosition().y(), 1.5, Near);
+}
+
+TEST_F(DrawingToolTest, BuildDimensionHelperLinesCrossesTheTwoDirections)
+{
+    struct Case
+    {
+        QPointF a;
+        double angleA;
+        QPointF b;
+        double angleB;
+        QPointF expected;
+    } const cases[] = {
+        {{0, 2}, 0, {3, 0}, M_PI / 2, {3, 2}},
+        {{0, 0}, M_PI / 4, {2, 0}, M_PI / 2, {2, 2}},
+        {{1, 1}, 0, {5, 1}, 0, {1, 1}}, // parallel: the first point
+    };
+    for (const Case &c : cases) {
+        const QPointF p = BuildDimensionHelperLines(c.a, c.angleA, c.b, c.angleB, false);
+        EXPECT_NEAR(p.x(), c.expected.x(), 1e-9);
+        EXPECT_NEAR(p.y(), c.expected.y(), 1e-9);
+    }
+}
+
+TEST_F(DrawingToolTest, EscEndsTheFigureKeepingAPolylineAndASecondEscEndsTheTool)
+{
+    view->setFocusPolicy(Qt::StrongFocus);
+    InstallCanvasKeyHook(view.get());
+    testsupport::ScopeExit unhook([] {
+        if (CanvasKeyHook *hook = CurrentCanvasKeyHook()) {
+            qApp->removeEventFilter(hook);
+            delete hook;
+        }
+    });
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+    QApplication::processEvents();
+
+    draw(2, 1, {{1, 1}, {2, 1}});
+    ASSERT_EQ(figures(), 1);
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_EQ(figures(), 1);
+    EXPECT_EQ(ActiveDrawingTool().toolCode, 2);
+    EXPECT_EQ(ActiveDrawingTool().phase, 0);
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_EQ(ActiveDrawingTool().toolCode, 0);
 }
