@@ -7,6 +7,8 @@
 #include "editing/undohistory.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/shellservices.h"
+#include "plan/symbolplacement.h"
+#include "plan/wires.h"
 #include "properties/selectionproperties.h"
 
 #include <QLabel>
@@ -19,6 +21,15 @@ void InstallToolHooks()
     tools.AddUndoStep = [](const QString &what, int32_t kind, engine::Figure *figure,
                            int32_t &group) { return AddUndoStep(what, kind, figure, group); };
     tools.ResetSelectionProperties = ResetSelectionProperties;
+    tools.FinishWireFigure = [](engine::Document &, engine::Figure *wire, int32_t code) {
+        FinishWireFigure(code, wire);
+    };
+    tools.RemoveSymbolCursor = RemoveSymbolCursor;
+    tools.SymbolPlacementInteractType = [] {
+        const SymbolPlacementState &s = CurrentSymbolPlacement();
+        return s.ToolInteractType != 0 ? s.ToolInteractType : int32_t(s.InteractType);
+    };
+    tools.SymbolLibraryText = [] { return CurrentSymbolPlacement().LibraryText; };
     tools.ShowStatusText = [](const QString &text) {
         if (auto *w = dynamic_cast<frmMain *>(CurrentMainWindow()))
             if (QLabel *pane = w->lblStatus[3])

@@ -293,6 +293,8 @@ bool InitializeDrawingTool(int32_t interactType, double x, double y, int32_t mai
     values.ScaleReference =
         code == CurvedWireTool || code == StraightWireTool ? 1 : t.scaleReference;
     values.HatchScalePercent = t.hatchScalePercent;
+    if (DrawingToolHooks().SymbolLibraryText)
+        values.LibraryText = DrawingToolHooks().SymbolLibraryText().trimmed();
     values.NodeText = DrawingToolHooks().SelectedTreeNodeText
                           ? DrawingToolHooks().SelectedTreeNodeText().trimmed()
                           : QString();
@@ -464,8 +466,12 @@ void CommitDrawingToolClick(double x, double y)
     if (!document)
         return;
     ApplyDrawingToolDefaults(*document);
-    if (t.lastCursorPoint == QPointF(-9999999, -9999999) || t.lastCursorPoint == t.startPoint)
-        return; // a click before the mouse moved, or back on the start point
+    // A click before the mouse moved, or back where the figure (or a polyline's segment)
+    // starts, adds nothing; a polyline may still close on its first point.
+    if (t.lastCursorPoint == QPointF(-9999999, -9999999))
+        return;
+    if (t.phase == 2 ? t.endPoint == t.lastVertex : t.lastCursorPoint == t.startPoint)
+        return;
     const int32_t code = t.toolCode;
     if (!t.previewFigure) {
         if (code == LabelTool)
@@ -595,9 +601,10 @@ void CommitDrawingToolClick(double x, double y)
     switch (code) {
     case WallTool: {
         const QPointF from = t.currentPoint;
-        const int32_t interact = DrawingToolHooks().SymbolPlacementInteractType
-                                     ? DrawingToolHooks().SymbolPlacementInteractType()
-                                     : t.interactType;
+        int32_t interact = t.interactType;
+        if (DrawingToolHooks().SymbolPlacementInteractType)
+            if (const int32_t chosen = DrawingToolHooks().SymbolPlacementInteractType(); chosen > 0)
+                interact = chosen;
         InitializeDrawingTool(interact, from.x(), from.y(), 1, 1, GetCategoryLayerName(1, 1));
         break;
     }

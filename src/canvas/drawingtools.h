@@ -159,6 +159,7 @@ struct DrawingToolHookSlots
     // goes on with.
     std::function<void()> RemoveSymbolCursor;
     std::function<int32_t()> SymbolPlacementInteractType;
+    std::function<QString()> SymbolLibraryText; // Label field 16 of a new figure
     // Properties panel: its set-up for the tool's end, its captions and rotation caption.
     std::function<void(int32_t mode)> ResetSelectionProperties;
     std::function<void()> SetupPropertiesFromTreeNode;

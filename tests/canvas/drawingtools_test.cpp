@@ -668,3 +668,12 @@ TEST_F(DrawingToolTest, EscEndsTheFigureKeepingAPolylineAndASecondEscEndsTheTool
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(ActiveDrawingTool().toolCode, 0);
 }
+
+TEST_F(DrawingToolTest, APolylineClosesOnItsFirstPointButAClickOnItsLastVertexAddsNothing)
+{
+    draw(2, 1, {{1, 1}, {3, 1}, {3, 3}, {3, 3}, {1, 1}});
+    const auto *p = engine::figure_cast<engine::PolylineFigure>(last());
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->vertexCount(), 4);
+    EXPECT_EQ(p->vertex(3), p->vertex(0));
+}
