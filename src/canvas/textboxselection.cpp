@@ -73,11 +73,9 @@ int32_t HighlightSelectionTextBoxes(const QString &selectionName, engine::Figure
     if (background) {
         s->AddItem(background);
         background->setShowGrips(false);
+        // Without grips the background shows the box's extent, a transparent one too.
         if (!showGrips)
             background->setHighLight(engine::DisplayState::Selected);
-        if (UrlField(background, 4).trimmed() != QLatin1String("0") &&
-            !UrlField(background, 4).trimmed().isEmpty())
-            background->setHighLight(engine::DisplayState::Hidden);
     }
     if (frame) {
         s->AddItem(frame);

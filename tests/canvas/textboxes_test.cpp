@@ -2,10 +2,15 @@
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxes.h"
+#include "core/settings.h"
 #include "core/textroutines.h"
+#include "document/categorylayers.h"
+#include "document/project.h"
+#include "document/projectdocument.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/styles.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -281,4 +286,53 @@ TEST(TextBoxLayoutOnFigures, LinksAreOutsideInput)
     const int figures = box.doc.Figures().count();
     LayoutTextBox(box.doc, box.primary, false);
     EXPECT_EQ(box.doc.Figures().count(), figures);
+}
+
+TEST(CircuitIdTextBox, StandsLeftOfTheSymbolFramingItsTextWithOneUndoStep)
+{
+    CurrentProject().Reset();
+    testsupport::ScopeExit reset([] { CurrentProject().Reset(); });
+    testsupport::ScopedOverride<CircuitIdTextSettings> font(Settings().CircuitIdTextDefaults);
+    Settings().CircuitIdTextDefaults = {1, 4, 255, 1, QStringLiteral("Arial"), 8, 1, 0, 0, 0};
+    QStringList steps;
+    testsupport::ScopedOverride<TextBoxHooks> hooks(TextBoxServices());
+    TextBoxServices().AddUndoStep = [&](const QString &caption, int32_t kind, engine::Figure *f) {
+        steps << caption + " " + QString::number(kind) + " " + f->handle();
+    };
+
+    const QRectF symbol(5, 2, 1, 0.5); // x from 5 to 6, y from 2 up to 2.5
+    engine::Figure *primary = AddTextBox(symbol, QStringLiteral("A-12"), 3, QStringLiteral("L7"));
+    ASSERT_NE(primary, nullptr);
+    const QString step = "Add Text Box 1 " + primary->handle();
+    EXPECT_EQ(steps, QStringList({step, step})) << "the two halves of one step";
+
+    engine::Document &doc = ProjectDocument();
+    const auto *text = engine::figure_cast<engine::TextFigure>(primary);
+    EXPECT_EQ(text->TextString(), "A-12") << "one line: the frame fits its text";
+    EXPECT_EQ(field(primary, 6), "");
+    EXPECT_NEAR(text->height(), 8.0 / 72, 1e-12);
+    const auto *frame =
+        engine::figure_cast<engine::RectFigure>(doc.FindFromHandle(field(primary, 2)));
+    ASSERT_NE(frame, nullptr);
+    const std::vector<QPointF> c = text->cornerPoints();
+    EXPECT_NEAR(frame->width(), c[1].x() - c[0].x() + 0.001, 1e-9);
+    EXPECT_NEAR(frame->height(), c[2].y() - c[0].y() + 0.001, 1e-9);
+    EXPECT_NEAR(frame->InsertionPoint().x() + frame->width(), 5 - 1.0 / 128, 1e-9);
+    EXPECT_NEAR(frame->InsertionPoint().y(), 2, 1e-9) << "bottoms aligned";
+    EXPECT_EQ(frame->LayerName(), GetCategoryLayerName(1, 3));
+    EXPECT_EQ(frame->Label(), "1,3,-7,0,1,1,1,0,0,1,0,0,,,0,,L7,1,");
+    engine::Figure *background = doc.FindFromHandle(field(primary, 7));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->HighLight(), engine::DisplayState::Hidden) << "transparent";
+    EXPECT_EQ(background->PenColor().ColorIndex(), 1);
+    EXPECT_EQ(text->PenColor().ColorIndex(), 4);
+    const engine::TextStyle *style = doc.TextStyles().FindName(text->StyleName());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->flags(), 1026) << "bold";
+    EXPECT_EQ(style->height(), 0);
+
+    const int styles = doc.TextStyles().count();
+    for (int i = 0; i < 9; ++i)
+        AddTextBox(symbol.translated(3 * i, 0), QStringLiteral("B-%1").arg(i), 3, QString());
+    EXPECT_EQ(doc.TextStyles().count(), styles) << "one style for the font";
 }

@@ -1,0 +1,44 @@
+// Fills the slots of the text boxes and of library drops on the canvas with the editing,
+// properties and main-window routines they call.
+#include "canvas/canvasdrop.h"
+#include "canvas/textboxes.h"
+#include "core/mainwindowinterface.h"
+#include "document/project.h"
+#include "editing/selection.h"
+#include "editing/undohistory.h"
+#include "mainwindow/toolbar.h"
+
+#include <QTreeWidget>
+
+void InstallTextHooks()
+{
+    const auto undoStep = [](const QString &caption, int32_t kind, engine::Figure *figure) {
+        int32_t group = 0;
+        AddUndoStep(caption, kind, figure, group);
+    };
+    TextBoxServices().AddUndoStep = undoStep;
+
+    CanvasDropHooks &drop = CanvasDropServices();
+    drop.AddUndoStep = undoStep;
+    drop.SecondWindowTab = [] {
+        const QString tab = GetSecondWindowTabCaption().trimmed();
+        if (tab.compare(QLatin1String("Graphic Objects"), Qt::CaseInsensitive) == 0)
+            return 1;
+        if (tab.compare(QLatin1String("Smart Blocks"), Qt::CaseInsensitive) == 0)
+            return 2;
+        return 0;
+    };
+    drop.SelectedTreeNode = [](int32_t &mainCategory, int32_t &subCategory, QString &nodeText) {
+        const TreeSelection &tree = CurrentTreeSelection();
+        mainCategory = tree.Category;
+        subCategory = tree.SubCategory;
+        nodeText.clear();
+        if (MainWindowInterface *w = CurrentMainWindow())
+            if (QTreeWidget *t = w->ProjectTree(); t && t->currentItem())
+                nodeText = t->currentItem()->text(0);
+        return true;
+    };
+    drop.SetupPropertiesForSelection = [](int32_t mainCategory, int32_t subCategory) {
+        RunSelectionChangeSteps(mainCategory, subCategory, 10101, false);
+    };
+}
