@@ -336,3 +336,62 @@ TEST(CircuitIdTextBox, StandsLeftOfTheSymbolFramingItsTextWithOneUndoStep)
         AddTextBox(symbol.translated(3 * i, 0), QStringLiteral("B-%1").arg(i), 3, QString());
     EXPECT_EQ(doc.TextStyles().count(), styles) << "one style for the font";
 }
+
+TEST(TextBoxLayoutOnFigures, EveryLineStaysInsideItsFrameInEveryAlignmentAndScript)
+{
+    struct Case
+    {
+        const char *text;
+        double width, height;
+    };
+    const Case cases[] = {
+        {"Kitchen receptacles on a dedicated 20 A circuit", 1.2, 1},
+        {"Grüße € Ωμέγα σύστημα 配電盤 主幹 分岐", 0.9, 1},
+        {"\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C"
+         "\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C",
+         0.5, 1},                            // one emoji word, cut at the edge
+        {"a\r\rb\n\nc\r\nd\u2028e", 1, 0.5}, // mixed breaks, overflow at the bottom
+    };
+    for (const Case &c : cases)
+        for (int vertical = 0; vertical < 3; ++vertical)
+            for (int horizontal : {0, 6, 2}) {
+                SCOPED_TRACE(std::string(c.text) + " " + std::to_string(horizontal) + "/" +
+                             std::to_string(vertical));
+                engine::Document doc;
+                DrawingToolState s = settings(0);
+                s.textHorizontalAlignment = horizontal;
+                s.textVerticalAlignment = vertical;
+                auto frame = frameAt(1, 2);
+                frame->setWidth(c.width);
+                frame->setHeight(c.height);
+                QString text = QString::fromUtf8(c.text);
+                engine::Figure *primary = CreateTextBoxParts(doc, std::move(frame), s, text);
+                LayoutTextBox(doc, primary, false);
+                const QRectF box(1, 2, c.width, c.height);
+                std::vector<const engine::TextFigure *> lines = {
+                    engine::figure_cast<engine::TextFigure>(primary)};
+                for (const QString &h : field(primary, 6).split(',', Qt::SkipEmptyParts))
+                    lines.push_back(engine::figure_cast<engine::TextFigure>(doc.FindFromHandle(h)));
+                for (const engine::TextFigure *line : lines) {
+                    ASSERT_NE(line, nullptr);
+                    const QString shown = line->TextString();
+                    EXPECT_FALSE(!shown.isEmpty() && shown.back().isHighSurrogate())
+                        << "a character split";
+                    if (shown.trimmed().isEmpty())
+                        continue;
+                    const QRectF r = line->GetBoundingBox();
+                    EXPECT_GE(r.left(), box.left() - 1e-9);
+                    EXPECT_LE(r.right(), box.right() + 1e-9);
+                    EXPECT_GE(line->InsertionPoint().y(), box.top() - 1e-9) << "below the frame";
+                    EXPECT_LE(r.bottom(), box.bottom() + 1e-9) << "above the frame";
+                }
+                // What is shown is the text in order, less the blanks between lines.
+                QString joined;
+                for (const engine::TextFigure *line : lines)
+                    joined += line->TextString();
+                joined.remove(' ');
+                const QString whole = QString(text).remove(' ').remove('\r').remove('\n');
+                EXPECT_TRUE(whole.startsWith(joined) && !joined.isEmpty())
+                    << joined.toStdString() << " | " << whole.toStdString();
+            }
+}
