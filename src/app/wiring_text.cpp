@@ -4,8 +4,11 @@
 #include "canvas/textboxes.h"
 #include "core/mainwindowinterface.h"
 #include "document/project.h"
+#include "document/projectdocument.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
+#include "libraries/graphicobjects.h"
+#include "libraries/smartblockfiles.h"
 #include "mainwindow/toolbar.h"
 
 #include <QTreeWidget>
@@ -37,6 +40,21 @@ void InstallTextHooks()
             if (QTreeWidget *t = w->ProjectTree(); t && t->currentItem())
                 nodeText = t->currentItem()->text(0);
         return true;
+    };
+    drop.LoadGraphicObjectProcedure = [](const QString &folder, const QString &fileName,
+                                         bool showMessages, bool ask, double x, double y) {
+        QString f = folder, n = fileName;
+        return LoadGraphicObjectProcedure(f, n, showMessages, ask, x, y);
+    };
+    drop.LoadSmartBlockFile = [](const QString &caption, const QString &folder,
+                                 const QString &fileName, const QString &layerName,
+                                 int32_t mainCategory, int32_t subCategory,
+                                 const QString &nodeText) {
+        QString f = folder, n = fileName, fullPath;
+        MainWindowInterface *w = CurrentMainWindow();
+        return LoadSmartBlockFile(ProjectDocument(), nullptr, w ? w->Widget() : nullptr, caption, f,
+                                  n, layerName, mainCategory, subCategory, nodeText, 1, false,
+                                  fullPath, false);
     };
     drop.SetupPropertiesForSelection = [](int32_t mainCategory, int32_t subCategory) {
         RunSelectionChangeSteps(mainCategory, subCategory, 10101, false);

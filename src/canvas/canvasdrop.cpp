@@ -50,6 +50,18 @@ ErrorResult Refuse(int32_t tab, const QString &text)
     return ErrorResult::badInput(text);
 }
 
+// A loader's failure names the file and its cause; one that said why itself (a newer file)
+// leaves no text and gets no second message.
+ErrorResult LoadFailed(int32_t tab, const QString &kind, const QString &fileName,
+                       const ErrorResult &e)
+{
+    if (e.ErrorText.isEmpty())
+        return e;
+    return Refuse(
+        tab,
+        QStringLiteral("The %1 \"%2\" could not be inserted: %3").arg(kind, fileName, e.ErrorText));
+}
+
 // What a drag offers when it is a library file dragged inside the program; nothing for
 // anything else (an empty path is refused by the drop's own checks).
 std::optional<QString> OfferedPath(const QMimeData *data, const QObject *source)
@@ -174,8 +186,7 @@ ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, cons
         const ErrorResult e = hooks.LoadSmartBlockFile(Title(tab), folder, fileName, layer,
                                                        mainCategory, subCategory, nodeText);
         if (!e.ok())
-            return Refuse(tab, QStringLiteral("The Smart Block \"%1\" could not be inserted: %2")
-                                   .arg(fileName, e.ErrorText));
+            return LoadFailed(tab, QStringLiteral("Smart Block"), fileName, e);
         engine::Figure *block =
             document.Figures().count() > before ? document.Figures().last() : nullptr;
         if (auto *insert = engine::figure_cast<engine::InsertFigure>(block)) {
@@ -195,8 +206,7 @@ ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, cons
         const ErrorResult e =
             hooks.LoadGraphicObjectProcedure(folder, fileName, false, false, point.x(), point.y());
         if (!e.ok())
-            return Refuse(tab, QStringLiteral("The graphic object \"%1\" could not be inserted: %2")
-                                   .arg(fileName, e.ErrorText));
+            return LoadFailed(tab, QStringLiteral("graphic object"), fileName, e);
         if (document.Figures().count() > before)
             CallHook(CanvasInput().AddToSelection, document.Figures().last());
     }

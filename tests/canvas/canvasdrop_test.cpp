@@ -68,6 +68,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_library + "/folder.vdf"));
         touch(m_library + "/outlet.vdf");
         touch(m_library + "/damaged.vdf");
+        touch(m_library + "/newer.vdf");
         touch(m_library + "/notes.txt");
         touch(m_dir.filePath("outside.vdf"));
         ASSERT_TRUE(QFile::link(m_dir.filePath("outside.vdf"), m_library + "/link.vdf"));
@@ -87,6 +88,8 @@ protected:
             m_calls << "load " + file;
             if (file == "damaged.vdf")
                 return ErrorResult::invalidData("the file is damaged");
+            if (file == "newer.vdf") // the loader has shown its own message
+                return ErrorResult::failure(1, QString());
             EXPECT_EQ(QDir(folder).canonicalPath(), QDir(m_library).canonicalPath());
             auto mark = std::make_unique<engine::CircleFigure>();
             mark->setCenterPoint({x, y});
@@ -209,6 +212,15 @@ TEST_F(CanvasDropTest, EveryOtherDropIsRefusedWithAMessageAndChangesNothing)
         EXPECT_TRUE(m_selected.empty());
         EXPECT_TRUE(m_window.WindowEnabled());
     }
+    // A loader that said why itself gets no second message.
+    MessageAnswerer answers;
+    m_tab = 1;
+    CurrentVersionInfo().EDITLOCKLEVEL = 2;
+    EXPECT_EQ(DropLibraryItem(&m_view, lib("newer.vdf"), {1, 1}).ErrorNumber, 1);
+    QTest::qWait(30);
+    EXPECT_TRUE(answers.Texts.isEmpty());
+    EXPECT_TRUE(m_selected.empty());
+    EXPECT_TRUE(m_window.WindowEnabled());
 }
 
 TEST_F(CanvasDropTest, DropsFromOutsideTheProgramAreRefusedOnTheCanvas)

@@ -96,8 +96,9 @@ void expectLinked(engine::Document &doc, engine::Figure *primary, int lines)
     EXPECT_EQ(ISOBJECTPARTOFTEXTBOX(parts[1]->url()), 3);
     EXPECT_EQ(field(primary, 8), primary->handle());
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i] != primary)
+        if (parts[i] != primary) {
             EXPECT_EQ(field(parts[i], 2), primary->handle()) << "part " << i;
+        }
     }
     EXPECT_EQ(field(parts[0], 3), parts[1]->handle());
     EXPECT_EQ(field(parts[1], 3), parts[0]->handle());
@@ -147,8 +148,9 @@ TEST_F(CanvasDocumentTest, ABoxCountsOnceAndIsSelectedAndReleasedWhole)
     EXPECT_EQ(partsOf(doc, opaque)[0]->HighLight(), engine::DisplayState::Drawn);
     EXPECT_EQ(partsOf(doc, opaque)[1]->HighLight(), engine::DisplayState::Hidden);
     for (engine::Figure *f : parts) {
-        if (ISOBJECTPARTOFTEXTBOX(f->url()) <= 2)
+        if (ISOBJECTPARTOFTEXTBOX(f->url()) <= 2) {
             EXPECT_EQ(f->HighLight(), engine::DisplayState::Drawn);
+        }
     }
 }
 
@@ -163,8 +165,9 @@ TEST(TextBoxLinks, LinesLeaveASelectionAllOrOneBoxs)
     RemoveTextBoxLinesFromSelection(s, a->handle());
     EXPECT_EQ(s->count(), 8);
     for (int i = 0; i < s->count(); ++i) {
-        if (ISOBJECTPARTOFTEXTBOX(s->item(i)->url()) == 2)
+        if (ISOBJECTPARTOFTEXTBOX(s->item(i)->url()) == 2) {
             EXPECT_EQ(field(s->item(i), 2), b->handle());
+        }
     }
     RemoveTextBoxLinesFromSelection(s);
     EXPECT_EQ(s->count(), 6);
