@@ -112,9 +112,13 @@ int32_t HighlightSelectionTextBoxes(const QString &selectionName, engine::Figure
     if (background) {
         s->AddItem(background);
         background->setShowGrips(false);
-        // Without grips the background shows the box's extent, a transparent one too.
+        // Without grips the background shows the box's extent, a transparent one too; with
+        // them the frame does, and a transparent background stays hidden.
+        const QString type = UrlField(background, 4).trimmed();
         if (!showGrips)
             background->setHighLight(engine::DisplayState::Selected);
+        else if (!type.isEmpty() && type != QLatin1String("0"))
+            background->setHighLight(engine::DisplayState::Hidden);
     }
     if (frame) {
         s->AddItem(frame);
