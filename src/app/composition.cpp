@@ -310,6 +310,7 @@ void InstallShellServices()
 void InstallCircuitHooks();
 void InstallPlacementHooks();
 void InstallToolHooks();
+void InstallTextHooks();
 
 void InstallProgramHooks()
 {
@@ -322,4 +323,5 @@ void InstallProgramHooks()
     InstallCircuitHooks();
     InstallPlacementHooks();
     InstallToolHooks();
+    InstallTextHooks();
 }
