@@ -73,8 +73,7 @@ frmLibrarySymbolSelection::frmLibrarySymbolSelection(QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Selection")), 0, 2);
     const char *captions[3] = {"Category", "Type", "Symbol Name"};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(QString::fromLatin1(captions[i])),
-                        1 + i * 2 - (i > 0 ? 1 : 0) + i, 2);
+        grid->addWidget(new QLabel(QString::fromLatin1(captions[i])), 1 + 2 * i, 2);
         d->Values[i] = new QLabel(this);
         d->Values[i]->setAlignment(Qt::AlignCenter);
         grid->addWidget(d->Values[i], 2 + i * 2, 2);

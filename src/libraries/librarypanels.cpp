@@ -176,8 +176,10 @@ void LibraryOrganizerChosen(int32_t subCategory)
     engine::Document &doc = ProjectDocument();
     const QString sep(QChar(255));
     if (subCategory == 4 || subCategory == 5) {
-        if (engine::Figure *object =
-                GetMainPropertyObject(doc, GetCircuitPropertiesId(node.SubCategory)))
+        // Only a circuit that has its record: a missing one is not made here.
+        engine::Figure *object =
+            GetMainPropertyObject(doc, GetCircuitPropertiesId(node.SubCategory));
+        if (object && GetXpropFromPropertyObject(object, node.Text.trimmed()).isValid())
             SetXpropValue(object, node.Text.trimmed(), code, false, 4, sep);
     } else if (engine::Figure *object = GetMainPropertyObject(
                    doc, GetSubCategoryPropertiesId(node.MainCategory, node.SubCategory)))
@@ -357,8 +359,12 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
         } else if (s.ItemType == 254 && r.Mode >= 1 && r.Mode <= 3) {
             s.SubCategory = 0;
             s.ToolCode = 11 + r.Mode;
-        } else
+        } else {
             s.SubItemType = r.Mode;
+            // A drawing-tool library's symbols carry their tool code as their mode.
+            if (s.SubCategory == 0)
+                s.ToolCode = r.Mode;
+        }
         s.SizeSwap = r.ViewCount;
         s.ToolInteractType = static_cast<int32_t>(e.Order);
         s.Placing = s.SubCategory != 0;

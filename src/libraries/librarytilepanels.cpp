@@ -2,10 +2,12 @@
 // the grid layout with its scroll bar, pointing at a tile and dragging it onto the plan.
 #include "libraries/librarytilepanels.h"
 
+#include "canvas/canvasdrop.h"
 #include "core/colortable.h"
 #include "core/globals.h"
 #include "core/pathroutines.h"
-#include "document/propertystore.h"
+#include "libraries/graphicobjects.h"
+#include "libraries/smartblockfiles.h"
 #include "platform/engine/document.h"
 #include "platform/engine/layer.h"
 #include "platform/engine/output.h"
@@ -66,12 +68,14 @@ std::function<bool(TilePanelKind, const QString &)> &TileFileOfKind()
 {
     static std::function<bool(TilePanelKind, const QString &)> test = [](TilePanelKind kind,
                                                                          const QString &path) {
-        if (kind != TilePanelKind::GraphicObjects)
-            return false;
         engine::Document doc;
         if (!doc.Open(path).ok())
             return false;
-        return GetMainPropertyObject(doc, QStringLiteral("MAINPROPERTIES")) != nullptr;
+        if (kind == TilePanelKind::SmartBlocks) {
+            SmartBlockFileInfo info;
+            return ReadSmartBlockFileProperties(doc, info) == 0;
+        }
+        return CheckGraphicFileProperties(doc, GraphicFileKind::GraphicObject).ok();
     };
     return test;
 }
@@ -80,14 +84,6 @@ std::function<int32_t()> &TileDragMainCategory()
 {
     static std::function<int32_t()> category = [] { return 1; };
     return category;
-}
-
-std::function<QString()> &LibraryDragMimeType()
-{
-    static std::function<QString()> type = [] {
-        return QStringLiteral("application/x-kelvane-library-item");
-    };
-    return type;
 }
 
 LibraryTilePanel::LibraryTilePanel(TilePanelKind kind, QWidget *parent)
@@ -253,10 +249,8 @@ bool LibraryTilePanel::PressTile(int n)
     if (TileDragMainCategory() && TileDragMainCategory()() == 0)
         return false;
     m_highlight->setStyleSheet(QStringLiteral("color: rgb(110,255,110)"));
-    auto *mime = new QMimeData;
-    mime->setData(LibraryDragMimeType()(), m_tiles[n - 1].Base.toUtf8());
     auto *drag = new QDrag(m_canvas);
-    drag->setMimeData(mime);
+    drag->setMimeData(MakeLibraryItemMimeData(m_tiles[n - 1].Base + QStringLiteral(".vdf")));
     drag->setPixmap(m_tiles[n - 1].Image->pixmap().scaled(32, 32, Qt::KeepAspectRatio));
     drag->exec(Qt::CopyAction);
     return true;

@@ -26,13 +26,11 @@ int32_t ThumbnailHeight(double w, double h, int32_t side);
 // What a panel shows: graphic objects (tab 1) or Smart Blocks (tab 2).
 enum class TilePanelKind { GraphicObjects = 1, SmartBlocks = 2 };
 
-// Whether a drawing is of the panel's kind (a file without thumbnail gets one only then); the
-// Smart Block test is the Smart Block files' (until it is connected none qualify).
+// Whether a drawing is of the panel's kind (a file without thumbnail gets one only then): the
+// graphic-object file check, or a Smart Block's property object; tests replace it.
 std::function<bool(TilePanelKind, const QString &path)> &TileFileOfKind();
 // The main category of the tree's chosen node (no drag in category 0).
 std::function<int32_t()> &TileDragMainCategory();
-// The MIME type of a library drag onto the plan.
-std::function<QString()> &LibraryDragMimeType();
 
 class LibraryTilePanel : public QFrame
 {

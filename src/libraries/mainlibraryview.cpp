@@ -2,6 +2,7 @@
 // button, and the leave watch that closes the library windows.
 #include "libraries/mainlibraryview.h"
 
+#include "core/activitylog.h"
 #include "core/colortable.h"
 #include "core/globals.h"
 #include "core/textroutines.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QToolButton>
 #include <cmath>
@@ -187,6 +189,12 @@ void MainLibraryPanel::Show(int32_t mainCategory, int32_t subCategory)
     Clear();
     const QString folder = Globals().LibrariesFolder;
     ErrorResult r = LoadMainLibrary(m_view->document(), folder, mainCategory, subCategory);
+    // Without a libraries folder there is nothing to rebuild from (nor a place to write).
+    if (!r.ok() && (folder.isEmpty() || !QFileInfo(folder).isDir())) {
+        m_view->document().New();
+        InitializeMainLibrarySymbols();
+        return;
+    }
     if (!r.ok()) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const QString pairs = mainCategory == 1 && subCategory > 0
@@ -200,12 +208,15 @@ void MainLibraryPanel::Show(int32_t mainCategory, int32_t subCategory)
             // No cell may refer to a drawing that did not load.
             m_view->document().New();
             InitializeMainLibrarySymbols();
-            qWarning("Library keypad not loaded after a rebuild: %s", qPrintable(r.ErrorText));
+            WriteActivityLog(ActivityLogSlot,
+                             QStringLiteral("Library keypad not loaded after a rebuild: ") +
+                                 r.ErrorText);
             return;
         }
     }
     engine::Document &doc = m_view->document();
-    SetViewerBackColorFromPalette(*std::make_unique<ViewPalette>(*m_view), 255);
+    ViewPalette palette(*m_view);
+    SetViewerBackColorFromPalette(palette, 255);
     m_strip->setGeometry(0, 0, width(), height());
     m_view->setGeometry(0, 0, width(), height());
     m_view->ZoomWindow(QPointF(0, 0), QPointF(15, 12));
@@ -503,7 +514,7 @@ void MainLibraryPanel::storeScrollPosition(int32_t left)
     if (node.Number < 0) {
         engine::Figure *object =
             GetMainPropertyObject(doc, GetCircuitPropertiesId(node.SubCategory));
-        if (object)
+        if (object && GetXpropFromPropertyObject(object, node.Text.trimmed()).isValid())
             SetXpropValue(object, node.Text.trimmed(), QString::number(left), false, 5, sep);
         return;
     }

@@ -5,9 +5,12 @@
 #include "canvas/drawingtools.h"
 #include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
+#include "document/projectdocument.h"
 #include "document/projectinfo.h"
+#include "document/propertystore.h"
 #include "document/versioninfo.h"
 #include "libraries/frmlibrarymanager.h"
+#include "libraries/frmlibrarysymbolselection.h"
 #include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
 #include "libraries/librarytilepanels.h"
@@ -31,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -697,4 +701,235 @@ TEST(LibraryTiles, SevenTilesInANarrowPanelScrollByRows)
     testsupport::ScopedOverride<std::function<int32_t()>> category{TileDragMainCategory()};
     TileDragMainCategory() = [] { return 0; };
     EXPECT_FALSE(panel.PressTile(3));
+}
+
+namespace {
+
+// A data file alone: what a start reads.
+void WriteRecords(const QString &path, const QList<SymbolRecord> &records)
+{
+    ASSERT_TRUE(WriteLibraryDataFile(path, 0, 0, records, LibraryLayout()).ok());
+}
+
+SymbolRecord Record(int main, int sub, int item, int mode, int dynamic, const QString &sizes)
+{
+    SymbolRecord r;
+    r.SymbolVersion = 1;
+    r.MainCategory = main;
+    r.SubCategory = sub;
+    r.ItemType = item;
+    r.Mode = mode;
+    r.SymbolName = QStringLiteral("Block");
+    r.Description = QStringLiteral("Panel");
+    r.IsDynamic = dynamic;
+    r.DimensionSizeString = sizes;
+    return r;
+}
+
+} // namespace
+
+TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lib.dat");
+    testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
+    testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
+    testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
+    testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
+    ::LibraryPanels().MouseButtonDown = [] { return false; };
+    const QString plain = Sizes({{"One", 1, 2}});
+    // Order field 3 (interact type of a tool), custom entries (first value below 0).
+    const QString toolSizes = QStringLiteral("1,0,0,0,3,Tool,-1,0,,,0,0,0,3,Tool,-1,0,,,0,0,0");
+    const QString custom2 = QStringLiteral("1,0,0,0,0,Drag,-2,0,,,0,0,2,0,Drag,-2,0,,,0,0,2");
+    struct Case
+    {
+        const char *what;
+        SymbolRecord record;
+        int toolCode;    // of the active drawing tool afterwards
+        int subCategory; // of the start
+        bool placing;
+        int interact;
+    };
+    const std::vector<Case> cases{
+        {"fixed symbol", Record(1, 4, 2, 7, 0, plain), 0, 4, true, 0},
+        {"wall", Record(1, 1, 1, 253, 0, plain), 15, 0, false, 0},
+        {"curved wire", Record(1, 4, 254, 1, 0, plain), 12, 0, false, 0},
+        {"straight wire", Record(1, 4, 254, 2, 0, plain), 13, 0, false, 0},
+        {"sweeping wire", Record(1, 4, 254, 3, 0, plain), 14, 0, false, 0},
+        {"drawing tool", Record(1, 0, 241, 5, 0, toolSizes), 5, 0, false, 3},
+        {"drag-size entry", Record(1, 4, 9, 0, 1, custom2), 19, 4, false, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRecords(path, {c.record});
+        ActiveDrawingTool().toolCode = 0;
+        ActiveDrawingTool().interactType = 0;
+        LibraryViewState &v = MainLibraryView();
+        v.MainCategory = c.record.MainCategory;
+        v.SubCategory = c.record.SubCategory;
+        v.ItemType = c.record.ItemType;
+        v.SubLibraryName = QStringLiteral("Lib");
+        InsertSubLibrarySymbol(path, 1, 0, QString());
+        EXPECT_EQ(ActiveDrawingTool().toolCode, c.toolCode);
+        EXPECT_EQ(LastLibrarySymbolStart().SubCategory, c.subCategory);
+        EXPECT_EQ(LastLibrarySymbolStart().Placing, c.placing);
+        EXPECT_EQ(ActiveDrawingTool().interactType, c.interact);
+        EXPECT_EQ(LastLibrarySymbolStart().LibraryName, QStringLiteral("Lib"));
+    }
+}
+
+TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lib.dat");
+    testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
+    testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
+    testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
+    testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
+    ActiveDrawingTool().toolCode = 0;
+    const QString custom1 = QStringLiteral("1,0,0,0,0,Custom,-2,0,,,0,0,1,0,Custom,-2,0,,,0,0,1");
+    WriteRecords(path, {Record(1, 4, 9, 3, 1, custom1)});
+    MainLibraryView().MainCategory = 1;
+    MainLibraryView().SubCategory = 4;
+    MainLibraryView().ItemType = 9;
+    ::LibraryPanels().MouseButtonDown = [] { return false; };
+    ::LibraryPanels().ReadRememberedSize = [](int32_t sub, int32_t item, int32_t mode, double &a,
+                                              double &b) {
+        EXPECT_EQ(sub, 4);
+        EXPECT_EQ(item, 9);
+        EXPECT_EQ(mode, 3);
+        a = 24;
+        b = 36;
+        return true;
+    };
+    QList<std::pair<double, double>> remembered;
+    ::LibraryPanels().WriteRememberedSize = [&](int32_t, int32_t, int32_t, double a, double b) {
+        remembered.append({a, b});
+    };
+    LastLibrarySymbolStart() = LibrarySymbolStart();
+    QString title;
+    bool cancel = true;
+    ::LibraryPanels().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
+        title = dialog.windowTitle();
+        dialog.PRV_Canceled = cancel;
+        dialog.PRV_ReturnValue0 = 30;
+        dialog.PRV_ReturnValue1 = 40;
+    };
+    InsertSubLibrarySymbol(path, 1, 0, QString());
+    EXPECT_EQ(title, QStringLiteral("Custom Panel Size"));
+    EXPECT_TRUE(LastLibrarySymbolStart().BlockName.isEmpty());
+    EXPECT_TRUE(remembered.isEmpty());
+
+    cancel = false;
+    InsertSubLibrarySymbol(path, 1, 0, QString());
+    EXPECT_EQ(LastLibrarySymbolStart().FirstSize, 30);
+    EXPECT_EQ(LastLibrarySymbolStart().SecondSize, 40);
+    EXPECT_TRUE(LastLibrarySymbolStart().Placing);
+    EXPECT_EQ(remembered, (QList<std::pair<double, double>>{{30, 40}}));
+}
+
+TEST_F(LibraryPanels, ScrollPositionAndOrganizerChoiceGoIntoTheirOwnFields)
+{
+    testsupport::ScopeExit clean([] { ProjectDocument().New(); });
+    engine::Document &doc = ProjectDocument();
+    doc.New();
+    doc.Layers().Add(PropertiesLayerName);
+    const QString sep(QChar(255));
+    engine::Figure *sub = CreatePropertyObject(doc, GetSubCategoryPropertiesId(1, 4));
+    SetXpropValue(sub, "1", QStringList{"7", "old", "0", "x"}.join(sep));
+    engine::Figure *circuits = CreatePropertyObject(doc, GetCircuitPropertiesId(4));
+    SetXpropValue(circuits, "Kitchen", QStringList{"a", "b", "c", "old", "0", "f"}.join(sep));
+    LibraryTreeChoice node{1, 4, 3, QStringLiteral("Power"), true};
+    ::LibraryPanels().SelectedTreeNode = [&] { return node; };
+
+    panel->resize(60, 60);
+    keypad().resize(60, 60);
+    keypad().Show(1, 4);
+    keypad().Arrange("ABCDEF", 0);
+    keypad().ScrollPress(1);
+    keypad().ScrollRelease();
+    const QString left = QString::number(keypad().strip()->x());
+    EXPECT_EQ(GetXpropFromPropertyObject(sub, "1").toString(),
+              QStringList({"7", "old", left, "x"}).join(sep));
+
+    // The organizer box of sub category 4: rows in name order, each applying its own codes.
+    const QString file = LibraryOrganizerFilePath();
+    for (const auto &[name, codes] : {std::pair<QString, QString>{"zeta", "B"}, {"alpha", "CA"}}) {
+        LibraryOrganizerRecord r;
+        r.MainCategory = 1;
+        r.SubCategory = 4;
+        r.OrganizerName = name;
+        r.ItemTypes = CodeStringToItemTypes(codes);
+        r.Marker = OrganizerMarker;
+        ASSERT_TRUE(WriteLibraryOrganizerRecord(file, 0, r).ok());
+    }
+    QComboBox *box = LibraryOrganizerCombo(4);
+    ASSERT_NE(box, nullptr);
+    testsupport::ScopeExit dropBox([box] { delete box; });
+    LoadLibraryOrganizerList(1, 4);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("alpha"));
+    node = {1, 4, -2, QStringLiteral("Kitchen"), true};
+    box->setCurrentIndex(0);
+    EXPECT_EQ(MainLibraryView().OrderString, QStringLiteral("CA"));
+    EXPECT_EQ(GetXpropFromPropertyObject(circuits, "Kitchen").toString(),
+              QStringList({"a", "b", "c", "CA", "0", "f"}).join(sep));
+    // A circuit without its record gets none made for it.
+    node = {1, 4, -3, QStringLiteral("Garage"), true};
+    box->setCurrentIndex(1);
+    EXPECT_FALSE(GetXpropFromPropertyObject(circuits, "Garage").isValid());
+    EXPECT_EQ(MainLibraryView().OrderString, QStringLiteral("B"));
+}
+
+TEST_F(LibraryPanels, PickerOpensTheRememberedLibraryAndAcceptsADoubleClick)
+{
+    frmLibrarySymbolSelection picker;
+    picker.Setup(4, QStringLiteral(" type66 "));
+    picker.show();
+    QTreeWidgetItem *current = picker.tree()->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(0), QStringLiteral("Type66      "));
+    EXPECT_EQ(picker.SymbolCount(), 1);
+    EXPECT_FALSE(picker.ScrollButtonsShown());
+    EXPECT_FALSE(picker.okButton()->isEnabled());
+
+    // The 30-symbol library opens at its top end.
+    QTreeWidgetItem *thirty = nullptr;
+    for (int i = 0; i < current->parent()->childCount(); ++i)
+        if (current->parent()->child(i)->text(0).trimmed() == QStringLiteral("Type70"))
+            thirty = current->parent()->child(i);
+    ASSERT_NE(thirty, nullptr);
+    picker.tree()->setCurrentItem(thirty);
+    EXPECT_EQ(picker.SymbolCount(), 30);
+    EXPECT_TRUE(picker.ScrollButtonsShown());
+    picker.HoverAt(295);
+    EXPECT_EQ(picker.HoveredSymbol(), 30);
+    picker.ScrollColumn(1);
+    picker.HoverAt(285);
+    EXPECT_EQ(picker.HoveredSymbol(), 29);
+    picker.ChooseHovered();
+    EXPECT_TRUE(picker.okButton()->isEnabled());
+    EXPECT_EQ(picker.PRV_LibraryIndex, 29);
+    EXPECT_TRUE(picker.PRV_LibraryPath.endsWith(QStringLiteral("Lib_1_4_70_lib.vdf")));
+
+    // A double click accepts after a moment, as OK does.
+    bool cancel = false;
+    emit picker.column()->DblClick(cancel);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !picker.isVisible(); }, 2000));
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_FALSE(picker.PRV_Cancelled);
+    EXPECT_EQ(picker.PRV_SubCat, 4);
+    EXPECT_EQ(picker.PRV_ItemType, 70);
+}
+
+TEST_F(LibraryPanels, PickerCloseButtonCancelsWithoutAChoice)
+{
+    frmLibrarySymbolSelection picker;
+    picker.Setup(4, QStringLiteral("Type66"));
+    picker.show();
+    picker.HoverAt(5);
+    picker.ChooseHovered();
+    picker.close();
+    EXPECT_TRUE(picker.PRV_Cancelled);
+    EXPECT_EQ(picker.PRV_SubCat, 0);
 }
