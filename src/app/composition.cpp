@@ -311,6 +311,7 @@ void InstallCircuitHooks();
 void InstallPlacementHooks();
 void InstallToolHooks();
 void InstallTextHooks();
+void InstallLibraryPanelHooks();
 
 void InstallProgramHooks()
 {
@@ -324,4 +325,5 @@ void InstallProgramHooks()
     InstallPlacementHooks();
     InstallToolHooks();
     InstallTextHooks();
+    InstallLibraryPanelHooks();
 }
