@@ -60,6 +60,16 @@ ErrorResult LoadSmartBlockFile(engine::Document &target, engine::Document *scrat
                                const QString &nodeText, int32_t basePointMode, bool showDialog,
                                QString &fullPath, bool showMessages);
 
+// Writes `document` (the block's figures in block coordinates) as a Smart Block file under
+// folder and name (".vdf" added unless the name ends so): the layers "PAPER" and
+// "PROPERTIES", the property objects and the Letter page go in for the save and out again on
+// every path, so the document is back in its editing state whatever happened.
+ErrorResult WriteSmartBlockFile(engine::Document &document, const QString &folder,
+                                const QString &name, const QString &description);
+// Takes the file additions of a Smart Block out of a document: the two property objects, the
+// leading figures on "PAPER" (at most two) and the layers "PAPER" and "PROPERTIES".
+void RemoveSmartBlockFileParts(engine::Document &document);
+
 // The file dialog of Smart Block and graphic-object files: caption, save mode, flags, filter,
 // the folder and name to start with. False when cancelled or nothing usable was chosen, else
 // folder and name hold the choice. The program shows frmLoad; tests put their own in place.
