@@ -6,9 +6,12 @@
 #include <QPointF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace engine {
+class Document;
+class DrawingView;
 class Figure;
 class TextStyle;
 class DimStyle;
@@ -45,7 +48,7 @@ struct DrawingToolState
     std::shared_ptr<engine::TextStyle> textStyle, dimTextStyle;
     std::shared_ptr<engine::DimStyle> dimStyle;
     double dimensionOffset = 0.5; // distance of a dimension line from the measured points
-    double textBoxValue = 0.5; // the text box preview's working value
+    double textBoxValue = 0.5;    // the text box preview's working value
     int32_t includeWallDimension = 0;
     int32_t textHorizontalAlignment = 0, textVerticalAlignment = 0, textFlags = 0;
     int32_t backgroundType = 0, textBackgroundColor = 0;
@@ -64,3 +67,96 @@ void InitializeDrawingToolCursor();
 void SetScaleRatioCalculatorCaption(bool running);
 // Switches the keyboard monitoring of the canvas on (1) or off (0).
 void SetKeyboardHookMonitoring(int32_t on);
+
+// --- Figures of the tools -----------------------------------------------------------------
+
+// Starts a figure of the active tool at (x, y): the preview figure, its Label, url and layer
+// (an empty layer name leaves the document's current one). False when the tool makes no
+// figure (the label tool) or there is no canvas; the tool then still waits in phase 1.
+bool InitializeDrawingTool(int32_t interactType, double x, double y, int32_t mainCategory,
+                           int32_t subCategory, const QString &layerName);
+// The second and later clicks: commits the figure at the tool's current point (not the raw
+// click), records its undo step and goes on as the tool does (next figure, next segment,
+// next wall, or the tool ends).
+void CommitDrawingToolClick(double x, double y);
+// Ends the figure under way as a right click does: a polyline or wire already added stays
+// (wires are finished by their own subsystem), any other preview goes; the tool waits in
+// phase 0. Nothing when no figure is under way.
+void FinishDrawingToolFigure();
+// Leaves the active tool (and a symbol placement); `resetPanel` sets the properties panel up
+// again from the project tree.
+void EndCurrentTool(bool resetPanel);
+// Phase 0, points and previews cleared, the preview taken off the canvas; `clearTool` also
+// forgets the tool code and interact type. Returns 0.
+int32_t RecreateCanvasBackingBitmap(bool clearTool);
+// Clears the live measurement captions the tool writes.
+void ResetToolCaptions(int32_t toolCode);
+// Writes a live measurement caption into the properties panel's label `index`.
+void ShowMeasurementCaption(int32_t index, double value, bool formatAsLength, int32_t conversion,
+                            int32_t kind, double secondValue);
+// The document's dimension style equal to the tool's, or a new one added under a fresh
+// "DimStyle_" name; returns its name.
+QString EnsureDrawingToolDimStyle(engine::Document &document);
+// The tool's text, dimension-text and dimension styles made known to `document` (opening,
+// saving and a new project call it), leaving its modified flag as it was.
+void RegisterDrawingToolStyles(engine::Document &document);
+
+// --- Previews ------------------------------------------------------------------------------
+
+// One preview step on the canvas overlay: the crosshair comes off, the last preview comes off,
+// the tool's preview is drawn at (x, y) and the crosshair goes back. With `eraseOnly` only the
+// taking off happens (twice in a row is harmless). Never touches the document or redraws it.
+void UpdateDrawingToolPreview(int32_t toolCode, int32_t interactType, double x, double y,
+                              bool eraseOnly);
+// The intersection of the line through `a` at `angleA` with the line through `b` at `angleB`
+// (radians); `a` when they are parallel.
+QPointF BuildDimensionHelperLines(const QPointF &a, double angleA, const QPointF &b, double angleB,
+                                  bool show);
+// The guide outline of the axis-parallel rectangle with these corners, on the canvas overlay
+// as part of the tool's preview; returns its overlay item (0 without a canvas).
+int DrawRectangleOutline(double x1, double y1, double x2, double y2);
+
+// --- Calls going to higher layers ---------------------------------------------------------
+
+// Routines of later subsystems the tools call; src/app fills them. An empty slot does nothing
+// (or answers "none").
+struct DrawingToolHookSlots
+{
+    // Undo history: one half step (kind 1 a new figure, 0 a change); groupId 0 starts a group.
+    std::function<int32_t(const QString &what, int32_t kind, engine::Figure *figure,
+                          int32_t &groupId)>
+        AddUndoStep;
+    // The wire rows of ending a figure (curved wire rebuilt as arcs, Label fields, the
+    // circuit's wire count and its "Show Wires" flag); the wire is in `document`.
+    std::function<void(engine::Document &document, engine::Figure *wire, int32_t toolCode)>
+        FinishWireFigure;
+    // A sweeping wire counted in its circuit (only a circuit that exists).
+    std::function<void(engine::Document &document, engine::Figure *wire)> CountSweepingWire;
+    // The scale ratio calculator's offer accepted: the project's scale becomes 1:n.
+    std::function<void(int32_t ratio)> ApplyScaleRatio;
+    // The dynamic symbol size tool measured `length` (real units) from `start`.
+    std::function<void(const QPointF &start, double length)> DynamicSymbolSizeMeasured;
+    // Symbol placement: the cursor goes when the tool ends; the interact type a wall chain
+    // goes on with.
+    std::function<void()> RemoveSymbolCursor;
+    std::function<int32_t()> SymbolPlacementInteractType;
+    // Properties panel: its set-up for the tool's end, its captions and rotation caption.
+    std::function<void(int32_t mode)> ResetSelectionProperties;
+    std::function<void()> SetupPropertiesFromTreeNode;
+    std::function<void(int32_t index, const QString &text)> SetPropertiesLabelText;
+    std::function<void(double degrees)> SetRotationCaption;
+    std::function<void(const QString &text)> SetScaleRatioCalculatorText;
+    std::function<QString()> TextInput; // the text the text box tool writes
+    // Prompts and the mouse information tip.
+    std::function<void(int32_t toolCode)> ShowDrawingToolPrompt;
+    std::function<void()> HideMouseInfoBox;
+    // The sub category of the selected tree node (Label field 2 of a sweeping wire) and its
+    // trimmed text (field 17).
+    std::function<int32_t()> SelectedTreeSubCategory;
+    std::function<QString()> SelectedTreeNodeText;
+    // The Yes/No question of the scale ratio calculator; true for Yes.
+    std::function<bool(const QString &text, const QString &title)> AskYesNo;
+    // Copy (command 129) disabled when a tool ends.
+    std::function<void()> DisableCopyCommand;
+};
+DrawingToolHookSlots &DrawingToolHooks();

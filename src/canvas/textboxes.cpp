@@ -288,3 +288,14 @@ void LayoutTextBox(engine::Document &document, engine::Figure *&figure, bool byI
         }
     }
 }
+
+TextBoxHooks &TextBoxServices()
+{
+    static TextBoxHooks hooks;
+    return hooks;
+}
+
+engine::Figure *AddTextBox(const QRectF &, const QString &, int32_t, const QString &)
+{
+    return nullptr;
+}

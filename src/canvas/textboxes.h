@@ -3,8 +3,10 @@
 // text per further line.
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct DrawingToolState;
@@ -48,3 +50,20 @@ engine::Figure *GetTextBoxBackgroundRect(engine::Document &document, engine::Fig
 // figures. By id when the figures were copied into another document. A missing part lays
 // out nothing. The background never moves. No undo step.
 void LayoutTextBox(engine::Document &document, engine::Figure *&figure, bool byId);
+
+// Routines of higher layers that text box creation calls; an empty slot does nothing.
+struct TextBoxHooks
+{
+    // One half of an undo step for a figure ("Add Text Box", kind 1 for a new figure); the
+    // editing layer fills it.
+    std::function<void(const QString &caption, int32_t kind, engine::Figure *figure)> AddUndoStep;
+};
+TextBoxHooks &TextBoxServices();
+
+// The circuit ID text box of a newly placed symbol on the main canvas: the text in the
+// circuit ID font, framed 0.001 in larger than the text, 1/128 in left of the symbol's box
+// (drawing units, y up) with the bottoms aligned, on the sub category's layer, the link name
+// in Label field 17. Records one undo step and lays the box out; returns its primary, null
+// when there is no canvas document.
+engine::Figure *AddTextBox(const QRectF &symbolBox, const QString &text, int32_t subCategory,
+                           const QString &linkName);

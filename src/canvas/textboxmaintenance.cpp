@@ -45,3 +45,28 @@ int32_t CleanProjectFigures(engine::Document &document, QStringList *removed)
     }
     return int32_t(doomed.size());
 }
+
+void RemoveTextBoxLinesFromSelection(engine::Selection *, const QString &) {}
+
+void RegroupTextBoxParts(const QString &) {}
+
+void RegroupTextBoxParts(engine::Document &, const QString &) {}
+
+void CopyTextBoxToDocument(engine::Document &, engine::Figure *) {}
+
+int32_t FindTextBoxPrimaryOfLine(engine::Figure *)
+{
+    return 0;
+}
+
+void DeleteTextBox(engine::Document &, engine::Figure *) {}
+
+int32_t GetHighestTextBoxNumber(engine::Document &, int32_t, const engine::SelectionFilter &)
+{
+    return 0;
+}
+
+QString FindSmartBlockTextBox(engine::Document &, int32_t)
+{
+    return {};
+}

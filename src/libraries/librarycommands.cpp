@@ -1,17 +1,19 @@
-// Snippet and graphic-object files: placeholders until the library files are built.
+// Snippet and graphic-object files, as the command handler calls them.
 #include "libraries/librarycommands.h"
 
-ErrorResult InsertSnippetFile(QString &, QString &, bool)
+#include "libraries/graphicobjects.h"
+
+ErrorResult InsertSnippetFile(QString &folder, QString &fileName, bool showMessages)
 {
-    return ErrorResult::badInput(QStringLiteral("Snippets are not available yet."));
+    return InsertSnippet(folder, fileName, showMessages);
 }
 
-ErrorResult SaveSnippetFile(QString &, bool, bool)
+ErrorResult SaveSnippetFile(QString &folder, bool showMessages, bool askForFile)
 {
-    return ErrorResult::badInput(QStringLiteral("Snippets are not available yet."));
+    return SaveSnippet(folder, showMessages, askForFile);
 }
 
-ErrorResult SaveGraphicObject(QString &, bool, bool)
+ErrorResult SaveGraphicObject(QString &folder, bool showMessages, bool askForFile)
 {
-    return ErrorResult::badInput(QStringLiteral("Graphic objects are not available yet."));
+    return SaveGraphicObjectFile(folder, showMessages, askForFile);
 }

@@ -292,3 +292,35 @@ std::array<IdTextList, 6> &OrganizerLists()
     static std::array<IdTextList, 6> lists;
     return lists;
 }
+
+int32_t FindListRowById(const QList<OrganizerRow> &rows, int32_t id)
+{
+    for (int32_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Id == id)
+            return i;
+    return -1;
+}
+
+int32_t InsertListRowSorted(const QStringList &rows, const QString &text)
+{
+    const QString key = text.toUpper();
+    for (int32_t i = 0; i < rows.size(); ++i)
+        if (!(rows[i].toUpper() < key))
+            return i;
+    return static_cast<int32_t>(rows.size());
+}
+
+int32_t FindOrganizerListEntry(const QList<OrganizerRow> &rows, const IdTextList &list,
+                               const QString &codes, bool takeAll)
+{
+    for (int32_t i = 0; i < rows.size(); ++i) {
+        const int32_t at = FindIdTextListEntry(list, rows[i].Id);
+        if (at >= 0 && list.Texts[at] == codes)
+            return i;
+    }
+    if (takeAll)
+        for (int32_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Text.trimmed().toUpper() == QLatin1String("ALL"))
+                return i;
+    return -1;
+}

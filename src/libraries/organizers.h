@@ -89,3 +89,23 @@ int32_t RemoveIdTextListEntry(IdTextList &list, int32_t position);
 // The code strings of the organizer boxes: 0 the circuit dialog's, 1 to 5 the floor-plan sub
 // categories' boxes of the properties panel.
 std::array<IdTextList, 6> &OrganizerLists();
+
+// One row of an organizer list or combo: the name shown, its record number in the organizer
+// file and the id of its code string in the box's IdTextList.
+struct OrganizerRow
+{
+    QString Text;
+    int32_t RecordNumber = 0;
+    int32_t Id = 0;
+};
+
+// The first row whose id equals `id`, or -1.
+int32_t FindListRowById(const QList<OrganizerRow> &rows, int32_t id);
+// Where a text goes in rows kept in order (compared in capitals): before the first row that is
+// not smaller; the end when none. The caller inserts it there.
+int32_t InsertListRowSorted(const QStringList &rows, const QString &text);
+// The first row whose code string (its entry in `list`, found by the row's id) equals `codes`;
+// when none matches and `takeAll` is set, the row whose text, trimmed and in capitals, is
+// "ALL"; else -1.
+int32_t FindOrganizerListEntry(const QList<OrganizerRow> &rows, const IdTextList &list,
+                               const QString &codes, bool takeAll);

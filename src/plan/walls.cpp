@@ -267,10 +267,17 @@ void ExecuteAllWallsFilledCommand()
 int32_t FindWallsNearSymbol(Figure *symbol, double detectionDistance, int32_t mode,
                             QStringList &handles)
 {
-    if (detectionDistance == 0 || !symbol || !symbol->document())
+    if (!symbol || !symbol->document())
+        return 0;
+    return FindWallsNearSymbol(symbol, *symbol->document(), detectionDistance, mode, handles);
+}
+
+int32_t FindWallsNearSymbol(Figure *symbol, const engine::Document &document,
+                            double detectionDistance, int32_t mode, QStringList &handles)
+{
+    if (detectionDistance == 0 || !symbol)
         return 0;
     handles = QStringList{QString()};
-    const engine::Document &document = *symbol->document();
     const double a = std::max(detectionDistance * WallScaleFactor(), effectivePixel());
     const double theta = LabelAngle(*symbol);
     const std::vector<QPointF> outline = GetFigureOutline(*symbol);
@@ -354,15 +361,23 @@ int32_t FindWallsNearSymbol(Figure *symbol, double detectionDistance, int32_t mo
 
 QString RotateSymbolToWall(Figure *symbol, const WallSnapInfo &info, const QString &previousHandle)
 {
-    if (!symbol || !symbol->document() || GETKEYSTATE(ShiftKey) ||
-        !Settings().AutoRotateObjectsToWall || info.DetectionDistance == 0)
+    if (!symbol || !symbol->document())
+        return {};
+    return RotateSymbolToWall(symbol, info, previousHandle, *symbol->document());
+}
+
+QString RotateSymbolToWall(Figure *symbol, const WallSnapInfo &info, const QString &previousHandle,
+                           const engine::Document &document)
+{
+    if (!symbol || GETKEYSTATE(ShiftKey) || !Settings().AutoRotateObjectsToWall ||
+        info.DetectionDistance == 0)
         return {};
     const double b = std::max(info.DetectionDistance * WallScaleFactor(), effectivePixel());
     const std::vector<QPointF> outline = GetFigureOutline(*symbol);
     QStringList handles;
-    if (FindWallsNearSymbol(symbol, info.DetectionDistance, 1, handles) != 1)
+    if (FindWallsNearSymbol(symbol, document, info.DetectionDistance, 1, handles) != 1)
         return {};
-    Figure *wall = symbol->document()->FindFromHandle(handles.value(1));
+    Figure *wall = document.FindFromHandle(handles.value(1));
     if (!wall || wall == symbol)
         return {};
     const std::vector<wallgeometry::Segment> edges = wallgeometry::Edges(*wall);

@@ -56,11 +56,17 @@ void ExecuteAllWallsFilledCommand();
 // searches and leaves `handles` alone. The symbol itself is not changed.
 int32_t FindWallsNearSymbol(engine::Figure *symbol, double detectionDistance, int32_t mode,
                             QStringList &handles);
+// The same with the walls searched in `document` (a symbol cursor lives in a document of its
+// own, the walls in the plan's).
+int32_t FindWallsNearSymbol(engine::Figure *symbol, const engine::Document &document,
+                            double detectionDistance, int32_t mode, QStringList &handles);
 // Turns the symbol to the one wall near it by the record's side angles: the handle of that
 // wall, or "" when none (Shift held, turning switched off, no single wall in reach, or the
 // wall is `previousHandle`). A symbol already at its angle is left as it is.
 QString RotateSymbolToWall(engine::Figure *symbol, const WallSnapInfo &info,
                            const QString &previousHandle);
+QString RotateSymbolToWall(engine::Figure *symbol, const WallSnapInfo &info,
+                           const QString &previousHandle, const engine::Document &document);
 // Moves the symbol so that its corner nearest the wall stands the record's distance from the
 // wall face, or so that the middle of its nearest edge lies on the wall's centre line
 // ("Center In Wall"). 1 when it moved.

@@ -12,7 +12,7 @@ TEST(SymbolSizes, SizedNamesReplaceDotsAndAddBothSizes)
     EXPECT_EQ(SizedSymbolBlockName("Door", -2, 30), "Door");
 }
 
-TEST(SymbolSizes, SizedBlockKeepsLayerZeroPartsButConstructionParts)
+TEST(SymbolSizes, SizedBlockDropsConstructionPartsAndKeepsOtherLayersAsDrawn)
 {
     engine::Document source;
     engine::Block *block = source.Blocks().Add("Door.1");
@@ -31,7 +31,8 @@ TEST(SymbolSizes, SizedBlockKeepsLayerZeroPartsButConstructionParts)
     engine::Block *sized = BuildResizedSymbolBlock(scratch, *block, 4.5, 30);
     ASSERT_NE(sized, nullptr);
     EXPECT_EQ(sized->name(), "Door_1(4_5x30)");
-    EXPECT_EQ(sized->Figures().count(), 2);
+    ASSERT_EQ(sized->Figures().count(), 3); // the reference rectangle is gone too
     EXPECT_TRUE(sized->Figures().item(0)->PenColor().isByBlock());
+    EXPECT_EQ(sized->Figures().item(1)->LayerName(), "1");
     EXPECT_EQ(block->Figures().count(), 4); // the library block is left as it was
 }

@@ -13,8 +13,11 @@ Overlay::~Overlay() = default;
 
 QRectF Overlay::boundsOf(const Item &item)
 {
-    if (item.kind == Item::Kind::Figure)
+    if (item.kind == Item::Kind::Figure) {
+        if (item.documentFigure)
+            return item.documentFigure->GetBoundingBox();
         return item.figure ? item.figure->GetBoundingBox() : QRectF();
+    }
     return item.points.boundingRect();
 }
 
@@ -45,6 +48,16 @@ Overlay::ItemId Overlay::AddFigure(const Figure &figure)
     return add(std::move(item));
 }
 
+Overlay::ItemId Overlay::AddDocumentFigure(const Figure *figure)
+{
+    if (!figure || !figure->document())
+        return 0;
+    Item item;
+    item.kind = Item::Kind::Figure;
+    item.documentFigure = figure;
+    return add(std::move(item));
+}
+
 bool Overlay::SetOpacity(ItemId id, double opacity)
 {
     auto it = m_items.find(id);
@@ -61,6 +74,7 @@ bool Overlay::SetFigure(ItemId id, const Figure &figure)
     if (it == m_items.end() || it->second.kind != Item::Kind::Figure)
         return false;
     it->second.figure = figure.Copy();
+    it->second.documentFigure = nullptr;
     touch(it->second);
     return true;
 }
@@ -175,7 +189,13 @@ void Overlay::paint(QPainter &painter, Renderer &renderer, const QTransform &wor
 {
     for (const auto &[id, item] : m_items) {
         if (item.kind == Item::Kind::Figure) {
-            if (item.figure) {
+            if (item.documentFigure) {
+                Renderer own(*item.documentFigure->document(), renderer.options());
+                const double opacity = painter.opacity();
+                painter.setOpacity(opacity * item.opacity);
+                own.drawFigure(painter, *item.documentFigure, worldToDevice);
+                painter.setOpacity(opacity);
+            } else if (item.figure) {
                 const double opacity = painter.opacity();
                 painter.setOpacity(opacity * item.opacity);
                 renderer.drawFigure(painter, *item.figure, worldToDevice);

@@ -53,6 +53,12 @@ public:
     // show through, as drawing it in exclusive-or once did.
     bool SetOpacity(ItemId id, double opacity);
 
+    // A figure that lives in a document of its own (a block reference whose block is there
+    // too, never in the view's document): drawn with that document's blocks, styles and
+    // layers. The overlay keeps only the pointer: the caller keeps the figure alive until
+    // Remove, and calls Changed(id) after changing it.
+    ItemId AddDocumentFigure(const Figure *figure);
+
     // Redraws an item after its figure was changed in place.
     void Changed(ItemId id);
     bool Remove(ItemId id);
@@ -74,6 +80,7 @@ private:
     {
         enum class Kind { Figure, Line, Polyline, Band } kind = Kind::Line;
         std::unique_ptr<Figure> figure;
+        const Figure *documentFigure = nullptr; // AddDocumentFigure: not owned
         QPolygonF points;
         bool closed = false;
         QColor color;

@@ -1,0 +1,48 @@
+// Cut, copy and paste through the program's own copy drawing (an engine document without a
+// view that outlives New and Open, never saved), and the circuit member count they share
+// with delete.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+class Document;
+class Figure;
+} // namespace engine
+
+// The copy drawing: emptied and refilled by each copy that passes its check.
+engine::Document &CopyDrawing();
+
+// Copies the figures of `selectionName` in `source` into `copy` with the styles and blocks
+// they need and the source's scale ratio; returns how many were copied (0 when refused).
+int32_t CopySelection(engine::Document &source, engine::Document &copy,
+                      const QString &selectionName);
+// Pastes the copy drawing's figures into `target` on (main category, sub category):
+// checked, styles and blocks merged, text boxes relinked, circuits recounted, rescaled,
+// placed at the cursor and selected, as one undo step.
+void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t mainCategory,
+                    int32_t subCategory);
+
+// For a Smart Block reference: its Label field 8, and fields 13 and 14 in the two texts;
+// for anything else 0 and two empty texts.
+int32_t GetSmartBlockItemInfo(const engine::Figure *figure, QString &text1, QString &text2);
+// True when `kinds` is empty or a figure with at least three Label fields has a kind code
+// outside it.
+bool HasKindOutsideList(const engine::Document &document, const std::vector<int32_t> &kinds);
+// The kinds a page category (not floor plans) accepts.
+const std::vector<int32_t> &PageCategoryKinds();
+// Counts, per kind code 1..254, the polylines and block references on the sub category's
+// circuit layer whose Label field 17 is the circuit name (upper case compared). The
+// vector is cleared and sized to 255 when smaller.
+void CountCircuitMembersByKind(int32_t subCategory, const QString &nodeName,
+                               std::vector<int32_t> &counts);
+// The same on a given document.
+void CountCircuitMembersByKind(const engine::Document &document, int32_t subCategory,
+                               const QString &nodeName, std::vector<int32_t> &counts);
+// Writes fields 1 (kinds 250..254) and 2 (kinds 1..244) of the records of the given
+// circuits ("sub,name" texts) from the drawing.
+void RecountTouchedCircuits(const QStringList &circuits);

@@ -1,0 +1,452 @@
+// Placing library symbols: the cursor in its own document, shown as an overlay item, and the
+// placed copies.
+#include "plan/symbolplacement.h"
+
+#include "canvas/canvasoverlay.h"
+#include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
+#include "core/activitylog.h"
+#include "core/fileio.h"
+#include "core/globals.h"
+#include "core/messagebox.h"
+#include "core/pathroutines.h"
+#include "core/startup.h"
+#include "core/textroutines.h"
+#include "document/categorylayers.h"
+#include "document/projectdocument.h"
+#include "document/projectinfo.h"
+#include "editing/undohistory.h"
+#include "plan/symbolsizes.h"
+#include "plan/wallopenings.h"
+#include "plan/walls.h"
+#include "plan/wallsnaptable.h"
+#include "platform/engine/document.h"
+#include "platform/engine/view.h"
+#include "platform/helper/klvdll.h"
+
+#include <QPointer>
+#include <cmath>
+
+namespace {
+
+const QString CursorBlockName = QStringLiteral("_temp_cursor_symbol");
+
+// The cursor: an insert in a document of its own, and the overlay item that shows it.
+struct CursorHolder
+{
+    std::unique_ptr<engine::Document> doc;
+    engine::InsertFigure *insert = nullptr;
+    QPointer<engine::DrawingView> view;
+    engine::Overlay::ItemId item = 0;
+    QString wallHandle; // the wall the cursor was last turned to
+};
+CursorHolder &Cursor()
+{
+    static CursorHolder holder;
+    return holder;
+}
+
+void Log(const QString &text)
+{
+    WriteActivityLog(std::abs(LoggingLevel()), text);
+}
+
+int32_t Message(const QString &prompt, int32_t flags, const QString &title)
+{
+    if (const auto &hook = SymbolPlacementServices().Message)
+        return hook(prompt, flags, title);
+    return ShowMessage(prompt, flags, title);
+}
+
+double DegreesToRadians(double degrees)
+{
+    return degrees * M_PI / 180.0;
+}
+
+double RadiansToDegrees(double radians)
+{
+    return radians * 180.0 / M_PI;
+}
+
+QString Number(double v)
+{
+    return RecordNumber(v);
+}
+
+// The scale of symbol inserts: the project's scale factor; none set (0, not finite) is 1.
+double SymbolScale()
+{
+    const double f = CurrentProjectInfo().ScaleFactor;
+    return std::isfinite(f) && f > 0 ? f : 1.0;
+}
+
+QPointF LowerLeft(const engine::Figure &f)
+{
+    const QRectF box = f.GetBoundingBox();
+    return QPointF(box.left(), box.top()); // y up: top() is the smallest y
+}
+
+// Moves the insert so that the lower left corner of its box lies at `point`.
+void PutLowerLeftAt(engine::InsertFigure &insert, const QPointF &point)
+{
+    const QPointF by = point - LowerLeft(insert);
+    if (!by.isNull())
+        insert.setInsertionPoint(insert.InsertionPoint() + by);
+}
+
+QString CursorLabel(const SymbolPlacementState &s, double rotation, double first, double second)
+{
+    QStringList f;
+    f << Number(s.MainCategory) << Number(s.SubCategory) << Number(s.ItemType)
+      << Number(s.SubItemType) << Number(s.InteractType) << Number(s.BitNumber)
+      << QStringLiteral("1") << Number(s.SymbolVersion) << Number(rotation) << QStringLiteral("100")
+      << Number(first) << Number(second) << RecordSafeText(s.Description.trimmed())
+      << RecordSafeText(s.CategoryText.trimmed()) << QStringLiteral("0")
+      << RecordSafeText(s.LibraryText.trimmed());
+    QString node;
+    if (const auto &hook = SymbolPlacementServices().SelectedTreeNodeText)
+        node = hook().trimmed();
+    f << RecordSafeText(node) << QStringLiteral("0") << QString();
+    return f.join(u',');
+}
+
+void ShowCursor()
+{
+    CursorHolder &c = Cursor();
+    engine::DrawingView *view = CanvasView();
+    if (!c.insert || !view)
+        return;
+    if (c.view != view || !view->overlay().contains(c.item)) {
+        if (c.view && c.view->overlay().contains(c.item))
+            c.view->overlay().Remove(c.item);
+        c.view = view;
+        c.item = view->overlay().AddDocumentFigure(c.insert);
+    } else {
+        view->overlay().Changed(c.item);
+    }
+    CurrentSymbolPlacement().CursorDrawn = true;
+}
+
+void HideCursor()
+{
+    CursorHolder &c = Cursor();
+    if (c.view && c.item)
+        c.view->overlay().Remove(c.item);
+    c.item = 0;
+    CurrentSymbolPlacement().CursorDrawn = false;
+}
+
+QPointF CurrentPoint()
+{
+    if (engine::DrawingView *view = CanvasView())
+        return view->CursorPoint();
+    return QPointF(CrosshairCursor().x, CrosshairCursor().y);
+}
+
+} // namespace
+
+SymbolPlacementState &CurrentSymbolPlacement()
+{
+    static SymbolPlacementState state;
+    return state;
+}
+
+SymbolPlacementHooks &SymbolPlacementServices()
+{
+    static SymbolPlacementHooks hooks;
+    return hooks;
+}
+
+engine::InsertFigure *SymbolCursor()
+{
+    return Cursor().insert;
+}
+
+bool SymbolPlacementUnderWay()
+{
+    const SymbolPlacementState &s = CurrentSymbolPlacement();
+    return s.Placing && s.CursorCreated && Cursor().insert;
+}
+
+int32_t FindBlockIndexByName(const engine::Document &doc, const QString &name)
+{
+    const int n = doc.Blocks().count();
+    for (int i = 0; i < n; ++i)
+        if (doc.Blocks().item(i)->name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+int32_t FindLibraryBlockIndex(const engine::Document &doc, const QString &name)
+{
+    const int n = doc.Blocks().count();
+    for (int i = engine::BlockTable::ReservedCount; i < n; ++i)
+        if (doc.Blocks().item(i)->name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+static bool LabelKindIs(const QString &label, int32_t itemType)
+{
+    const QStringList f = label.split(u',');
+    if (f.size() < 3)
+        return false;
+    return f[0].trimmed().toDouble() == 1 && f[1].trimmed().toDouble() == 1 &&
+           f[2].trimmed().toDouble() == itemType;
+}
+
+bool IsWindowSymbol(const QString &label)
+{
+    return LabelKindIs(label, 2);
+}
+
+bool IsDoorSymbol(const QString &label)
+{
+    return LabelKindIs(label, 3);
+}
+
+int32_t CreateSymbolFromLibrary(engine::Document &target, const QString &libraryName,
+                                const QString &blockName, double x, double y, bool asCursor,
+                                double firstValue, double secondValue, double rotation,
+                                double scalePercent)
+{
+    const SymbolPlacementState &s = CurrentSymbolPlacement();
+    engine::Document cache;
+    const QString cacheName = libraryName + QStringLiteral("_cache.vdf");
+    const ErrorResult opened = cache.Open(JoinPath(Globals().LibrariesFolder, cacheName));
+    const int32_t p = opened ? FindLibraryBlockIndex(cache, blockName) : 0;
+    if (!opened || p == 0) {
+        const QString nl = StartupRun().DoubleNewLine.isEmpty() ? QStringLiteral("\n\n")
+                                                                : StartupRun().DoubleNewLine;
+        const QString why = !opened ? GetFileErrorText(cache.FileErrorCode())
+                                    : QStringLiteral("The symbol ") + blockName +
+                                          QStringLiteral(" is not in the library.");
+        Message(QStringLiteral("The following error occurred while accessing the library file ") +
+                    cacheName + QStringLiteral(":") + nl + why + nl +
+                    QStringLiteral("The symbol could not be added.") + nl,
+                MsgFlags::Information, QStringLiteral("Error Reading Library"));
+        return -1;
+    }
+    engine::Block *source = cache.Blocks().item(p);
+    // The placed inserts name the block by its sized name ("." made "_"), so the block comes in
+    // under that very name, for fixed symbols too.
+    QString name =
+        asCursor ? CursorBlockName : SizedSymbolBlockName(blockName, firstValue, secondValue);
+    if (!asCursor)
+        target.defaults().activeLayer = GetCategoryLayerName(s.MainCategory, s.SubCategory);
+    if (asCursor)
+        target.Blocks().Delete(CursorBlockName);
+    engine::Block *made = nullptr;
+    if (FindBlockIndexByName(target, name) == 0) {
+        if (s.IsDynamic == 1) {
+            engine::Document scratch;
+            if (asCursor)
+                cache.Blocks().Rename(source->name(), CursorBlockName);
+            engine::Block *sized =
+                BuildResizedSymbolBlock(scratch, *source, firstValue, secondValue);
+            if (sized) {
+                if (sized->name() != name)
+                    scratch.Blocks().Rename(sized->name(), name);
+                made = target.CopyBlockFrom(scratch, name);
+            }
+        } else {
+            if (source->name() != name)
+                cache.Blocks().Rename(source->name(), name);
+            made = target.CopyBlockFrom(cache, name);
+        }
+        if (made) {
+            const QRectF box = made->GetBoundingBox();
+            made->setBasePoint(QPointF(box.left(), box.top()));
+        }
+    }
+    if (asCursor) {
+        const double scale = SymbolScale();
+        auto insert = std::make_unique<engine::InsertFigure>();
+        insert->setBlockName(name);
+        insert->setInsertionPoint(QPointF(x, y));
+        insert->setXscale(scale);
+        insert->setYscale(scale);
+        insert->setLayerName(GetCategoryLayerName(s.MainCategory, s.SubCategory));
+        QString label = CursorLabel(s, DegreesToRadians(rotation), firstValue, secondValue);
+        insert->setLabel(label);
+        (void)scalePercent; // the caller applies the percent to the insert
+        target.AddFigure(std::move(insert));
+    }
+    return 0;
+}
+
+void BeginSymbolPlacement(SymbolPlacementState &state, double x, double y, int32_t penColor,
+                          double rotation, double scalePercent)
+{
+    if (!state.Placing || state.CursorCreated)
+        return;
+    if (const auto &hook = SymbolPlacementServices().HideCanvasPointer)
+        hook(true);
+    state.CursorCreated = true;
+    CursorHolder &c = Cursor();
+    c.doc = std::make_unique<engine::Document>();
+    c.insert = nullptr;
+    c.wallHandle.clear();
+    if (CreateSymbolFromLibrary(*c.doc, state.LibraryName, state.BlockName, x, y, true,
+                                state.FirstValue, state.SecondValue, rotation, 100) != 0 ||
+        c.doc->Figures().count() == 0) {
+        c.doc.reset();
+        state.CursorCreated = false;
+        state.Placing = false;
+        if (const auto &hook = SymbolPlacementServices().HideCanvasPointer)
+            hook(false);
+        return;
+    }
+    auto *insert = engine::figure_cast<engine::InsertFigure>(
+        c.doc->Figures().item(c.doc->Figures().count() - 1));
+    c.insert = insert;
+    insert->setRotation(DegreesToRadians(rotation));
+    insert->setPenColor(engine::FigureColor::fromIndex(penColor));
+    if (scalePercent > 0) {
+        SetLabelField(*insert, 10, scalePercent);
+        SetLabelField(*insert, 18, insert->Xscale());
+        const double scaled = insert->Xscale() * scalePercent / 100.0;
+        insert->setXscale(scaled);
+        insert->setYscale(scaled);
+    }
+    PutLowerLeftAt(*insert, QPointF(x, y));
+    c.doc->setModified(false);
+}
+
+void MoveNewSymbol(bool eraseOnly)
+{
+    if (eraseOnly) {
+        if (CrosshairCursor().drawn)
+            EraseCrosshairMarker(false);
+        HideCursor();
+        return;
+    }
+    MoveNewSymbolTo(CurrentPoint());
+}
+
+void MoveNewSymbolTo(const QPointF &point)
+{
+    CursorHolder &c = Cursor();
+    if (!c.insert)
+        return;
+    const WallSnapInfo &info = WallSnapEntryForLabel(c.insert->Label());
+    if (info.RotateFlag != 0)
+        if (const QString wall =
+                RotateSymbolToWall(c.insert, info, c.wallHandle, ProjectDocument());
+            !wall.isEmpty())
+            c.wallHandle = wall;
+    PutLowerLeftAt(*c.insert, point);
+    DrawCrosshairMarker(point.x(), point.y(), true);
+    ShowCursor();
+}
+
+void AddNewSymbol(double x, double y, const QString &treeNodeName)
+{
+    SymbolPlacementState &s = CurrentSymbolPlacement();
+    CursorHolder &c = Cursor();
+    Log(QStringLiteral("Add New Symbol Procedure:"));
+    Log(QStringLiteral("  - treenode name: ") + treeNodeName);
+    if (!c.insert)
+        return;
+    const auto &hooks = SymbolPlacementServices();
+    if (hooks.AttachDefaultInventory)
+        hooks.AttachDefaultInventory(c.insert);
+    const QString description = GetLabelField(*c.insert, 13).trimmed();
+    engine::Document &doc = ProjectDocument();
+    engine::Figure *placed = nullptr;
+    if (s.MainCategory == 1 && s.SubCategory == 1 && s.ItemType == 1) {
+        if (std::unique_ptr<engine::PolylineFigure> wall = CreateWallFromRect(*c.insert))
+            placed = doc.AddFigure(std::move(wall));
+    } else {
+        if (CreateSymbolFromLibrary(doc, s.LibraryName, s.BlockName, x, y, false, s.FirstValue,
+                                    s.SecondValue, RadiansToDegrees(c.insert->Rotation()),
+                                    100) != 0)
+            return;
+        std::unique_ptr<engine::Figure> copy = c.insert->Copy();
+        auto *insert = static_cast<engine::InsertFigure *>(copy.get());
+        insert->setBlockName(SizedSymbolBlockName(s.BlockName, s.FirstValue, s.SecondValue));
+        doc.Layers().Add(insert->LayerName());
+        placed = doc.AddFigure(std::move(copy));
+        if (hooks.ApplySymbolPenSize)
+            hooks.ApplySymbolPenSize(insert);
+        const WallSnapInfo &info = WallSnapEntry(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(
+            s.MainCategory, s.SubCategory, s.ItemType, s.SubItemType));
+        QStringList walls;
+        const int32_t n = GETKEYSTATE(16) ? 0
+                                          : FindWallsNearSymbol(placed, info.DetectionDistance,
+                                                                info.PlacementMode, walls);
+        if (n == 1 && info.SnapFlag != 0)
+            SpaceSymbolFromWall(placed, doc.FindFromHandle(walls.value(1)), info);
+        if (n > 0 && (IsDoorSymbol(placed->Label()) || IsWindowSymbol(placed->Label()))) {
+            const QString temp = QStringLiteral("temp");
+            for (int i = 1; i <= n; ++i)
+                CutWallOpening(doc.FindFromHandle(walls.value(i)), placed, temp, 0, 0.5);
+            doc.Selections().Remove(temp);
+        }
+    }
+    if (!placed)
+        return;
+    int32_t group = 0;
+    const QString caption = QStringLiteral("Add ") + description;
+    AddUndoStep(caption, UndoKind::Created, placed, group);
+    AddUndoStep(caption, UndoKind::Created, placed, group);
+    if (s.MainCategory == 1 && (s.SubCategory == 4 || s.SubCategory == 5) &&
+        hooks.CircuitSymbolPlaced)
+        hooks.CircuitSymbolPlaced(engine::figure_cast<engine::InsertFigure>(placed), s.SubCategory,
+                                  treeNodeName);
+    RedrawCanvas();
+    if (s.Placing)
+        MoveNewSymbolTo(CrosshairCursor().drawn ? QPointF(CrosshairCursor().x, CrosshairCursor().y)
+                                                : QPointF(x, y));
+    Log(QStringLiteral("Exit add new symbol procedure"));
+}
+
+void RotatePendingSymbol(double angle)
+{
+    CursorHolder &c = Cursor();
+    if (!c.insert)
+        return;
+    const double r = DegreesToRadians(angle);
+    c.insert->setRotation(r);
+    SetLabelField(*c.insert, 9, r);
+    PutLowerLeftAt(*c.insert, QPointF(CrosshairCursor().x, CrosshairCursor().y));
+    if (CurrentSymbolPlacement().CursorDrawn)
+        ShowCursor();
+}
+
+double RotateSymbolCursor(double step)
+{
+    CursorHolder &c = Cursor();
+    if (!c.insert)
+        return 0;
+    const double current = RadiansToDegrees(NormalizeAngle(GetLabelValue(*c.insert, 9)));
+    double target = ROTATETONEXTDEGREEVALUE(current, step);
+    RotatePendingSymbol(target);
+    target = RadiansToDegrees(NormalizeAngle(c.insert->Rotation()));
+    const int32_t sub = CurrentSymbolPlacement().SubCategory;
+    if (sub >= 0 && sub <= LastSubCategory)
+        Globals().SymbolInsertDefaults[size_t(sub)].Angle = target;
+    return target;
+}
+
+void RemoveSymbolCursor()
+{
+    CursorHolder &c = Cursor();
+    HideCursor();
+    const bool had = c.insert != nullptr;
+    c.insert = nullptr;
+    c.doc.reset();
+    c.wallHandle.clear();
+    SymbolPlacementState &s = CurrentSymbolPlacement();
+    s.SubLibraryIndex = 0;
+    s.Placing = s.CursorCreated = s.CursorDrawn = false;
+    if (had)
+        if (const auto &hook = SymbolPlacementServices().HideCanvasPointer)
+            hook(false);
+}
+
+void ClearSymbolCursorFlags()
+{
+    CurrentSymbolPlacement().CursorDrawn = false;
+    CrosshairCursor().drawn = false;
+}
