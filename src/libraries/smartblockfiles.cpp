@@ -292,7 +292,7 @@ engine::Block *MakeBlockFromFigures(engine::Document &target, engine::Document &
         block->Figures().Add(f->Copy());
     }
     const QRectF box = block->GetBoundingBox();
-    if (!box.isNull() || box.width() > 0 || box.height() > 0)
+    if ((basePointMode == 0 || basePointMode == 1) && (box.width() > 0 || box.height() > 0))
         block->setBasePoint(basePointMode == 1 ? QPointF(box.left(), box.top()) : box.center());
     return block;
 }

@@ -101,7 +101,8 @@ void ApplyTextBoxVisibilityRule(engine::Figure &figure);
 
 // Makes one new block of `target` from every figure of `source`, in order (the visibility rule
 // applied, pictures shared through the engine's image copy), its base point at the lower-left
-// corner of its extents (mode 1) or their centre (mode 0), named by GetUniqueBlockName.
+// corner of its extents (mode 1), their centre (mode 0) or, for any other mode, (0, 0), named
+// by GetUniqueBlockName.
 // Returns the block; nullptr with `error` set when the figures cannot make one.
 engine::Block *MakeBlockFromFigures(engine::Document &target, engine::Document &source,
                                     int32_t basePointMode, ErrorResult *error = nullptr);
