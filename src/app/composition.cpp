@@ -307,6 +307,8 @@ void InstallShellServices()
     };
 }
 
+void InstallSmartBlockHooks();
+
 void InstallProgramHooks()
 {
     InstallStartupSteps();
@@ -315,4 +317,5 @@ void InstallProgramHooks()
     InstallCanvasInputServices();
     InstallShellServices();
     InstallPageSelectorServices();
+    InstallSmartBlockHooks();
 }

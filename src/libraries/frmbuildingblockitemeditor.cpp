@@ -1,15 +1,22 @@
 // frmBuildingBlockItemEditor: the Smart Block editor's window.
 #include "libraries/frmbuildingblockitemeditor.h"
 
+#include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "core/filefilters.h"
 #include "core/globals.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "document/projectdocument.h"
+#include "editing/selection.h"
+#include "editing/undohistory.h"
 #include "libraries/frmbuildingblocktextinput.h"
 #include "libraries/frmlibrarysymbolselection.h"
 #include "libraries/smartblockfiles.h"
 #include "platform/engine/document.h"
+#include "platform/engine/selection.h"
 #include "platform/engine/view.h"
 
 #include <QApplication>
@@ -459,4 +466,25 @@ void frmBuildingBlockItemEditor::savePlacement()
     WriteRegistryValue(Section, QStringLiteral("Symbol Selection SubCatDesc"), m_lastSubLibrary);
     WriteRegistryValue(Section, QStringLiteral("Last Symbol Type Used"),
                        QString::number(m_editor.LastItemType));
+}
+
+void EditSelectedSmartBlock()
+{
+    engine::Selection *selection = CurrentSelection().WorkingSelection();
+    auto *reference = engine::figure_cast<engine::InsertFigure>(
+        selection && selection->count() > 0 ? selection->item(0) : nullptr);
+    if (!reference || ClassifyFigureKind(reference->Label()) != FigureKindClass::SmartBlock)
+        return;
+    frmBuildingBlockItemEditor window(MainWindowWidget());
+    window.Setup(ProjectDocument(), reference->BlockName(),
+                 GetLabelField(*reference, LabelField::Description).trimmed());
+    window.exec();
+    if (window.PRV_Cancel)
+        return;
+    int32_t group = 0;
+    AddUndoStep(QStringLiteral("Edit Smart Block"), UndoKind::Changed, reference, group);
+    reference->setBlockName(window.PRV_RetBlockName);
+    reference->Update();
+    AddUndoStep(QStringLiteral("Edit Smart Block"), UndoKind::Changed, reference, group);
+    RedrawCanvas();
 }

@@ -96,3 +96,7 @@ private:
     int32_t m_lastSymbolSubCategory = 0;
     QString m_lastSubLibrary;
 };
+
+// Opens the editor for the Smart Block reference that leads the working selection of the
+// project drawing; on Ok the reference takes the new block, as one undo step.
+void EditSelectedSmartBlock();

@@ -128,7 +128,7 @@ void SmartBlockEditor::MouseDown(const QPointF &point, double tolerance)
 void SmartBlockEditor::SelectNextTextBox(int32_t direction)
 {
     engine::Document &doc = *m_document;
-    const int32_t highest = GetHighestTextBoxNumber(doc);
+    const int32_t highest = GetHighestEditOrder(doc);
     if (highest <= 0)
         return;
     const int32_t d = direction == -1 ? -1 : 1;

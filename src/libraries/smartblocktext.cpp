@@ -155,7 +155,7 @@ void RelinkCopiedTextBoxes(engine::Document &document)
     }
 }
 
-engine::Figure *FindSmartBlockTextBox(engine::Document &document, int32_t number)
+engine::Figure *FindSmartBlockTextBoxFigure(engine::Document &document, int32_t number)
 {
     for (const auto &f : document.Figures())
         if (IsPrimary(*f) && UrlInt(*f, SmartBlockTextField::BoxNumber) == number)
@@ -163,7 +163,7 @@ engine::Figure *FindSmartBlockTextBox(engine::Document &document, int32_t number
     return nullptr;
 }
 
-int32_t GetHighestTextBoxNumber(engine::Document &document)
+int32_t GetHighestEditOrder(engine::Document &document)
 {
     int32_t highest = 0;
     for (const auto &f : document.Figures())
@@ -211,7 +211,7 @@ std::vector<CalculatedTextBox> OrderCalculatedTextBoxes(engine::Document &docume
 {
     std::vector<CalculatedTextBox> ordered;
     const auto handleOf = [&](int32_t number) {
-        engine::Figure *f = FindSmartBlockTextBox(document, number);
+        engine::Figure *f = FindSmartBlockTextBoxFigure(document, number);
         return f ? f->handle() : QString();
     };
     const auto ready = [&](int32_t number) {

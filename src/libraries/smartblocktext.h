@@ -55,9 +55,9 @@ void MarkTextBoxLinks(engine::Document &document, const QString &mark);
 void RelinkCopiedTextBoxes(engine::Document &document);
 
 // The first primary text whose box number (field 9) is `number`; nullptr when none.
-engine::Figure *FindSmartBlockTextBox(engine::Document &document, int32_t number);
+engine::Figure *FindSmartBlockTextBoxFigure(engine::Document &document, int32_t number);
 // The highest edit order (field 10) among the primary texts; 0 when none.
-int32_t GetHighestTextBoxNumber(engine::Document &document);
+int32_t GetHighestEditOrder(engine::Document &document);
 // The first primary text whose edit order is `order`; nullptr when none.
 engine::Figure *FindTextBoxByEditOrder(engine::Document &document, int32_t order);
 

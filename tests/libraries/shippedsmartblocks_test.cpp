@@ -103,13 +103,14 @@ TEST_F(ShippedSmartBlocks, ThePanelScheduleTotalsItsLoads)
     auto work = BuildCalculationWorkList(document);
     const auto order = OrderCalculatedTextBoxes(document, work);
     const auto enter = [&](int number, const QString &text) {
-        engine::Figure *box = FindSmartBlockTextBox(document, number);
+        engine::Figure *box = FindSmartBlockTextBoxFigure(document, number);
         ASSERT_TRUE(box) << number;
         SetTextBoxText(document, box, text);
         RecalculateTextBoxes(document, order);
     };
     const auto shown = [&](int number) {
-        return GetUrlField(*FindSmartBlockTextBox(document, number), SmartBlockTextField::Text);
+        return GetUrlField(*FindSmartBlockTextBoxFigure(document, number),
+                           SmartBlockTextField::Text);
     };
     // Loads are boxes 301-342; rows alternate phases A and B, two circuits per row.
     enter(301, "1200"); // row 1, A
@@ -125,10 +126,10 @@ TEST_F(ShippedSmartBlocks, ThePanelScheduleTotalsItsLoads)
     enter(404, "120");
     EXPECT_EQ(shown(405), "37.5");
     // Every circuit has a description, breaker and load box in the edit order.
-    EXPECT_EQ(GetHighestTextBoxNumber(document), 130);
+    EXPECT_EQ(GetHighestEditOrder(document), 130);
     for (int n = 1; n <= 42; ++n)
         for (int base : {100, 200, 300})
-            EXPECT_TRUE(FindSmartBlockTextBox(document, base + n)) << base + n;
+            EXPECT_TRUE(FindSmartBlockTextBoxFigure(document, base + n)) << base + n;
 }
 
 } // namespace

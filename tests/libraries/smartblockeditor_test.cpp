@@ -59,13 +59,13 @@ struct ScopedLocale
 
 QString Text(SmartBlockEditor &editor, int number)
 {
-    return GetUrlField(*FindSmartBlockTextBox(editor.document(), number),
+    return GetUrlField(*FindSmartBlockTextBoxFigure(editor.document(), number),
                        SmartBlockTextField::Text);
 }
 
 QPointF CentreOfBox(SmartBlockEditor &editor, int number)
 {
-    engine::Figure *primary = FindSmartBlockTextBox(editor.document(), number);
+    engine::Figure *primary = FindSmartBlockTextBoxFigure(editor.document(), number);
     engine::Figure *frame = editor.document().FindFromHandle(GetUrlField(*primary, 2));
     return frame->GetBoundingBox().center();
 }
@@ -237,7 +237,7 @@ TEST(SmartBlockEditor, ClearEmptiesEachKindOfItem)
     SmartBlockEditor editor;
     ASSERT_TRUE(editor.Setup(caller.document, BlockName, ""));
     editor.ClearSelectedItem(); // nothing selected: nothing happens
-    SetTextBoxText(editor.document(), FindSmartBlockTextBox(editor.document(), 1), "5");
+    SetTextBoxText(editor.document(), FindSmartBlockTextBoxFigure(editor.document(), 1), "5");
     RecalculateTextBoxes(editor.document(), editor.CalculatedBoxes());
     editor.MouseDown(CentreOfBox(editor, 3), 0.01);
     editor.ClearSelectedItem();

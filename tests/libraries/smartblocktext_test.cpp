@@ -55,14 +55,14 @@ std::vector<CalculatedTextBox> Build(engine::Document &document, const std::vect
 
 QString Shown(engine::Document &document, int number)
 {
-    engine::Figure *f = FindSmartBlockTextBox(document, number);
+    engine::Figure *f = FindSmartBlockTextBoxFigure(document, number);
     return f ? GetUrlField(*f, SmartBlockTextField::Text) : QStringLiteral("<none>");
 }
 
 void Enter(engine::Document &document, const std::vector<CalculatedTextBox> &order, int number,
            const QString &text)
 {
-    SetTextBoxText(document, FindSmartBlockTextBox(document, number), text);
+    SetTextBoxText(document, FindSmartBlockTextBoxFigure(document, number), text);
     RecalculateTextBoxes(document, order);
 }
 
@@ -126,8 +126,8 @@ TEST(SmartBlockCalculation, TypingIntoSourcesRecomputesAChainInDependencyOrder)
     const auto order =
         Build(document, {{4, "", 3, "3,8", 2, true}, {1, ""}, {2, ""}, {3, "", 1, "1,2"}});
     ASSERT_EQ(order.size(), 2u);
-    EXPECT_EQ(order[0].TargetHandle, FindSmartBlockTextBox(document, 3)->handle());
-    EXPECT_EQ(order[1].TargetHandle, FindSmartBlockTextBox(document, 4)->handle());
+    EXPECT_EQ(order[0].TargetHandle, FindSmartBlockTextBoxFigure(document, 3)->handle());
+    EXPECT_EQ(order[1].TargetHandle, FindSmartBlockTextBoxFigure(document, 4)->handle());
     Enter(document, order, 1, "100");
     Enter(document, order, 2, "50");
     EXPECT_EQ(Shown(document, 3), "150");
@@ -189,11 +189,11 @@ TEST(SmartBlockText, LockMessageCountsSources)
 {
     engine::Document document;
     Build(document, {{1, "", 1, "2"}, {2, "", 1, "3,4"}, {3, "", 3, "4,8"}});
-    EXPECT_TRUE(LockedTextBoxMessage(*FindSmartBlockTextBox(document, 1))
+    EXPECT_TRUE(LockedTextBoxMessage(*FindSmartBlockTextBoxFigure(document, 1))
                     .contains("from 1 other text box."));
-    EXPECT_TRUE(LockedTextBoxMessage(*FindSmartBlockTextBox(document, 2))
+    EXPECT_TRUE(LockedTextBoxMessage(*FindSmartBlockTextBoxFigure(document, 2))
                     .contains("from 2 other text boxes."));
-    EXPECT_TRUE(LockedTextBoxMessage(*FindSmartBlockTextBox(document, 3))
+    EXPECT_TRUE(LockedTextBoxMessage(*FindSmartBlockTextBoxFigure(document, 3))
                     .contains("from 2 other text boxes."));
 }
 

@@ -33,7 +33,7 @@ TEST(InsertSmartBlock, CentredOnTheCursorSelectedAsOneUndoStep)
     const QString name = WriteRectangleBlock(dir.path());
     engine::Document &document = ProjectDocument();
     document.New();
-    UndoHistory() = {};
+    ResetUndoHistory();
     ClearSelection(0);
     QString folder = dir.path(), file = name, full;
     ASSERT_TRUE(LoadSmartBlockFile(document, nullptr, nullptr, QString(), folder, file, "0", 1, 0,
@@ -56,7 +56,7 @@ TEST(InsertSmartBlock, CentredOnTheCursorSelectedAsOneUndoStep)
     ASSERT_EQ(selection->count(), 1);
     EXPECT_EQ(selection->item(0), insert);
     ClearSelection(0);
-    UndoHistory() = {};
+    ResetUndoHistory();
     document.New();
 }
 
@@ -67,7 +67,7 @@ TEST(InsertSmartBlock, TheCommandUsesTheChosenFileAndRemembersIt)
     const QString name = WriteRectangleBlock(dir.path());
     engine::Document &document = ProjectDocument();
     document.New();
-    UndoHistory() = {};
+    ResetUndoHistory();
     testsupport::ScopedOverride<QString> folderGuard(Settings().SmartBlockFolder);
     testsupport::ScopedOverride<QString> nameGuard(Settings().SmartBlockFileName);
     bool cancel = false;
@@ -91,7 +91,7 @@ TEST(InsertSmartBlock, TheCommandUsesTheChosenFileAndRemembersIt)
     EXPECT_EQ(document.Figures().count(), 1);
     EXPECT_EQ(UndoHistory().Steps.size(), 2u);
     ClearSelection(0);
-    UndoHistory() = {};
+    ResetUndoHistory();
     document.New();
 }
 
