@@ -312,6 +312,7 @@ void InstallPlacementHooks();
 void InstallToolHooks();
 void InstallTextHooks();
 void InstallLibraryPanelHooks();
+void InstallSmartBlockHooks();
 
 void InstallProgramHooks()
 {
@@ -326,4 +327,5 @@ void InstallProgramHooks()
     InstallToolHooks();
     InstallTextHooks();
     InstallLibraryPanelHooks();
+    InstallSmartBlockHooks();
 }
