@@ -310,6 +310,10 @@ void InstallShellServices()
 void InstallSelectionEditHooks();
 void InstallCircuitHooks();
 void InstallPlacementHooks();
+void InstallToolHooks();
+void InstallTextHooks();
+void InstallLibraryPanelHooks();
+void InstallSmartBlockHooks();
 
 void InstallProgramHooks()
 {
@@ -322,4 +326,8 @@ void InstallProgramHooks()
     InstallPageSelectorServices();
     InstallCircuitHooks();
     InstallPlacementHooks();
+    InstallToolHooks();
+    InstallTextHooks();
+    InstallLibraryPanelHooks();
+    InstallSmartBlockHooks();
 }
