@@ -309,7 +309,9 @@ void InstallShellServices()
 
 void InstallCircuitHooks();
 void InstallPlacementHooks();
+void InstallToolHooks();
 void InstallTextHooks();
+void InstallLibraryPanelHooks();
 
 void InstallProgramHooks()
 {
@@ -321,5 +323,7 @@ void InstallProgramHooks()
     InstallPageSelectorServices();
     InstallCircuitHooks();
     InstallPlacementHooks();
+    InstallToolHooks();
     InstallTextHooks();
+    InstallLibraryPanelHooks();
 }

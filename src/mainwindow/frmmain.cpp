@@ -12,6 +12,7 @@
 #include "document/pageselector.h"
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
+#include "libraries/librarypanels.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projecttree.h"
 #include "mainwindow/toolbar.h"
@@ -206,6 +207,7 @@ void frmMain::CreateControls()
     picGraphicObjectsLibrary->hide();
     picSmartBlocksLibrary->hide();
     picLibrary = pane("picLibrary0");
+    InstallLibraryPanels(picLibrary, picGraphicObjectsLibrary, picSmartBlocksLibrary);
 
     for (QWidget *w : {static_cast<QWidget *>(ctToolBar1), static_cast<QWidget *>(picProgressBar),
                        static_cast<QWidget *>(WindowDividerVertical[0]),
