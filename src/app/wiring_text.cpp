@@ -7,7 +7,6 @@
 #include "document/projectdocument.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
-#include "libraries/graphicobjects.h"
 #include "libraries/smartblockfiles.h"
 #include "mainwindow/toolbar.h"
 
@@ -41,11 +40,7 @@ void InstallTextHooks()
                 nodeText = t->currentItem()->text(0);
         return true;
     };
-    drop.LoadGraphicObjectProcedure = [](const QString &folder, const QString &fileName,
-                                         bool showMessages, bool ask, double x, double y) {
-        QString f = folder, n = fileName;
-        return LoadGraphicObjectProcedure(f, n, showMessages, ask, x, y);
-    };
+    // The graphic-object loader is connected with the symbol placement's hooks.
     drop.LoadSmartBlockFile = [](const QString &caption, const QString &folder,
                                  const QString &fileName, const QString &layerName,
                                  int32_t mainCategory, int32_t subCategory,

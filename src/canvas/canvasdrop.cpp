@@ -168,20 +168,22 @@ ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, cons
     if (!why.isEmpty())
         return Refuse(tab, why);
 
+    if (tab == 2 ? !hooks.LoadSmartBlockFile : !hooks.LoadGraphicObjectProcedure)
+        return Refuse(tab, tab == 2 ? QStringLiteral("Smart Blocks cannot be inserted yet.")
+                                    : QStringLiteral("Graphic objects cannot be inserted yet."));
+
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
     const QString fileName = file.fileName();
     CallHook(CanvasInput().ClearSelection, 1);
     CallHook(CanvasInput().EndCurrentTool, false);
     engine::Document &document = view->document();
-
     int32_t mainCategory = 0, subCategory = 0;
+    QString nodeText;
+    CallHook(hooks.SelectedTreeNode, mainCategory, subCategory, nodeText);
+
     if (tab == 2) {
-        QString nodeText;
-        CallHook(hooks.SelectedTreeNode, mainCategory, subCategory, nodeText);
         const QString layer = GetCategoryLayerName(mainCategory, subCategory);
-        if (!hooks.LoadSmartBlockFile)
-            return Refuse(tab, QStringLiteral("Smart Blocks cannot be inserted yet."));
         const int before = document.Figures().count();
         const ErrorResult e = hooks.LoadSmartBlockFile(Title(tab), folder, fileName, layer,
                                                        mainCategory, subCategory, nodeText);
@@ -200,8 +202,6 @@ ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, cons
             CallHook(CanvasInput().AddToSelection, block);
         }
     } else {
-        if (!hooks.LoadGraphicObjectProcedure)
-            return Refuse(tab, QStringLiteral("Graphic objects cannot be inserted yet."));
         const int before = document.Figures().count();
         const ErrorResult e =
             hooks.LoadGraphicObjectProcedure(folder, fileName, false, false, point.x(), point.y());
