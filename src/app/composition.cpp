@@ -307,6 +307,10 @@ void InstallShellServices()
     };
 }
 
+void InstallCircuitHooks();
+void InstallPlacementHooks();
+void InstallToolHooks();
+void InstallTextHooks();
 void InstallLibraryPanelHooks();
 
 void InstallProgramHooks()
@@ -317,5 +321,9 @@ void InstallProgramHooks()
     InstallCanvasInputServices();
     InstallShellServices();
     InstallPageSelectorServices();
+    InstallCircuitHooks();
+    InstallPlacementHooks();
+    InstallToolHooks();
+    InstallTextHooks();
     InstallLibraryPanelHooks();
 }

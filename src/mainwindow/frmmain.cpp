@@ -2,6 +2,7 @@
 // and shows it.
 #include "mainwindow/frmmain.h"
 
+#include "canvas/canvasdrop.h"
 #include "canvas/canvasinput.h"
 #include "canvas/canvasviews.h"
 #include "canvas/keyhook.h"
@@ -95,6 +96,7 @@ engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
     ConnectCanvasViewHandlers(canvas);
     ApplyCanvasCursorSetting();
     ConnectCanvasInputHandlers(canvas);
+    ConnectCanvasDrop(canvas);
     InstallCanvasKeyHook(canvas);
     CanvasInput().MainMenuExecute = [this](int32_t id) { MainMenuExecute(id); };
     return canvas;
