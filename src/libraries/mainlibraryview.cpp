@@ -280,6 +280,8 @@ void MainLibraryPanel::Arrange(const QString &order, int32_t position)
     }
     m_view->hide();
     if (v.ShownCells > 0) {
+        // The pixel size follows the view's height: take the panel's first.
+        m_view->setGeometry(0, 0, std::max(1, m_view->width()), height());
         const double px = m_view->PixelSize();
         const int inner = width();
         m_strip->setGeometry(0, 0, static_cast<int>(v.ShownCells * c / px), height());

@@ -933,3 +933,30 @@ TEST_F(LibraryPanels, PickerCloseButtonCancelsWithoutAChoice)
     EXPECT_TRUE(picker.PRV_Cancelled);
     EXPECT_EQ(picker.PRV_SubCat, 0);
 }
+
+TEST_F(LibraryPanels, PointerOverACellHighlightsThatCell)
+{
+    // The main window sizes the panel after it made the keypad, and again after the choice.
+    panel->resize(100, 30);
+    QApplication::processEvents();
+    panel->resize(300, 60);
+    QApplication::processEvents();
+    keypad().Show(1, 4);
+    keypad().Arrange("ABCDEF", 0);
+    panel->resize(420, 80);
+    QApplication::processEvents();
+    engine::DrawingView *view = keypad().view();
+    const double c = MainLibraryLayout().MainCellSize;
+    for (int b : {2, 4}) {
+        const QPoint at = view->worldToPixel(QPointF((b - 0.5) * c, 5)).toPoint();
+        QTest::mouseMove(view, at);
+        QApplication::processEvents();
+        EXPECT_EQ(MainLibraryView().HoveredPosition, b) << at.x();
+        // The highlight is drawn where the pointer is.
+        const QRectF box = view->document().Figures().item(0)->GetBoundingBox();
+        const double left = view->worldToPixel(QPointF(box.left(), 0)).x();
+        EXPECT_LE(left, at.x());
+        EXPECT_GT(left + c / view->PixelSize(), at.x());
+    }
+    EXPECT_EQ(view->picture().size(), view->size() * view->pixelRatio());
+}
