@@ -416,7 +416,7 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
         else
             CountCircuitSymbol(doc, *placed, s.SubCategory, treeNodeName);
     }
-    RedrawCanvas();
+    // The view repaints the new symbol's area by itself: no full redraw of the plan.
     if (s.Placing)
         MoveNewSymbolTo(CrosshairCursor().drawn ? QPointF(CrosshairCursor().x, CrosshairCursor().y)
                                                 : QPointF(x, y));
