@@ -301,6 +301,9 @@ void BeginSymbolPlacement(SymbolPlacementState &state, double x, double y, int32
         hook(true);
     state.CursorCreated = true;
     CursorHolder &c = Cursor();
+    // A cursor left from an earlier choice leaves the view before its document goes.
+    HideCursor();
+    c.insert = nullptr;
     c.doc = std::make_unique<engine::Document>();
     c.insert = nullptr;
     c.wallHandle.clear();

@@ -319,6 +319,18 @@ TEST_F(SymbolPlacementTest, EndingThePlacementLeavesOnlyThePlacedSymbols)
     }
 }
 
+TEST_F(SymbolPlacementTest, ANewChoiceReplacesTheCursorOfTheLastOne)
+{
+    Start("Dup.lex", false);
+    MoveTo({30, 30});
+    Start("Door", true, 4.5, 30); // chosen in the pop-up while the receptacle still follows
+    MoveTo({40, 30});
+    QApplication::processEvents();
+    EXPECT_EQ(m_view->overlay().count(), 3);
+    EXPECT_EQ(SymbolCursor()->BlockName(), "_temp_cursor_symbol");
+    EXPECT_NEAR(SymbolCursor()->GetBoundingBox().width(), 15, 1e-9);
+}
+
 TEST_F(SymbolPlacementTest, ZoomAndPanKeepTheCursor)
 {
     Start("Dup.lex", false);
