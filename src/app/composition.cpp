@@ -307,6 +307,7 @@ void InstallShellServices()
     };
 }
 
+void InstallCircuitHooks();
 void InstallPlacementHooks();
 
 void InstallProgramHooks()
@@ -317,5 +318,6 @@ void InstallProgramHooks()
     InstallCanvasInputServices();
     InstallShellServices();
     InstallPageSelectorServices();
+    InstallCircuitHooks();
     InstallPlacementHooks();
 }
