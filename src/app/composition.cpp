@@ -309,6 +309,7 @@ void InstallShellServices()
 
 void InstallCircuitHooks();
 void InstallPlacementHooks();
+void InstallToolHooks();
 
 void InstallProgramHooks()
 {
@@ -320,4 +321,5 @@ void InstallProgramHooks()
     InstallPageSelectorServices();
     InstallCircuitHooks();
     InstallPlacementHooks();
+    InstallToolHooks();
 }
