@@ -3,6 +3,7 @@
 // installs a generated tree into the user's folders.
 #include "datagen/graphicobjectdata.h"
 #include "datagen/shippeddata.h"
+#include "datagen/smartblockdata.h"
 #include "datagen/symboldata.h"
 #include "datagen/wallsnapdata.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char *argv[])
     if (r.ok()) // the wall-snap table's source lies beside the project descriptions
         r = GenerateWallSnapDefaults(args.at(1) + QStringLiteral("/../wallsnap/defaults.json"),
                                      args.at(2));
+    if (r.ok())
+        r = GenerateShippedSmartBlocks(args.at(1) + QStringLiteral("/../smartblocks"), args.at(2));
     if (r.ok())
         r = GenerateGraphicObjects(args.at(1) + QStringLiteral("/../graphicobjects"), args.at(2));
     if (!r.ok()) {
