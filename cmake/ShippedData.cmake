@@ -2,7 +2,8 @@
 # build time from the descriptions under data/projects by tools/datagen, so they always match
 # the current file format. Output: <build>/data/appdata/... and <build>/data/documents/...
 file(GLOB KELVANE_PROJECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/projects/*.json
-     ${CMAKE_SOURCE_DIR}/data/symbols/*.json ${CMAKE_SOURCE_DIR}/data/smartblocks/*.json)
+     ${CMAKE_SOURCE_DIR}/data/symbols/*.json ${CMAKE_SOURCE_DIR}/data/smartblocks/*.json
+     ${CMAKE_SOURCE_DIR}/data/graphicobjects/*.json)
 set(KELVANE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 
 # The builder of shipped files is no part of the program: only the generator and the tests that
@@ -10,7 +11,8 @@ set(KELVANE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 # The symbol set is built into libraries by the program's own library build.
 add_library(kelvane_shippeddata STATIC tools/datagen/shippeddata.cpp tools/datagen/shippeddata.h
             tools/datagen/symboldata.cpp tools/datagen/symboldata.h
-            tools/datagen/smartblockdata.cpp tools/datagen/smartblockdata.h)
+            tools/datagen/smartblockdata.cpp tools/datagen/smartblockdata.h
+            tools/datagen/graphicobjectdata.cpp tools/datagen/graphicobjectdata.h)
 target_link_libraries(kelvane_shippeddata PUBLIC kelvane_libraries)
 target_include_directories(kelvane_shippeddata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 kelvane_use_pch(kelvane_shippeddata)
@@ -23,7 +25,8 @@ set(KELVANE_SHIPPED_FILES
     "${KELVANE_DATA_DIR}/appdata/Tarvik Software/Kelvane 4.0/_Blank_Project.vdf"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/New Project Templates/Default New Project.vdf"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Project Samples/Zazi Vorivavo colored wires.vdf"
-    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Program Files/Temp/owsi_default.dat")
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Program Files/Temp/owsi_default.dat"
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Graphic Objects/North Arrow.vdf")
 add_custom_command(
   OUTPUT ${KELVANE_SHIPPED_FILES}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen

@@ -12,6 +12,7 @@
 #include "editing/snippetpaste.h"
 #include "libraries/graphicobjects.h"
 #include "mainwindow/projecttree.h"
+#include "mainwindow/shellservices.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/view.h"
 
@@ -91,6 +92,22 @@ void InstallPlacementHooks()
     };
 
     DrawingToolHooks().RemoveSymbolCursor = RemoveSymbolCursor;
+    // Ending the tool (right click, Esc, another command, a tree node chosen) also ends a
+    // placement, whoever fills the ending.
+    io.EndCurrentTool = [previous = io.EndCurrentTool](bool resetPanel) {
+        if (previous)
+            previous(resetPanel);
+        else
+            EndCurrentTool(resetPanel);
+        RemoveSymbolCursor();
+    };
+    Shell().EndCurrentTool = [previous = Shell().EndCurrentTool](int32_t mode) {
+        if (previous)
+            previous(mode);
+        else
+            EndCurrentTool(mode != 0);
+        RemoveSymbolCursor();
+    };
     RotateHooks().SymbolPlacementPending = [] { return SymbolPlacementUnderWay(); };
     RotateHooks().RotateSymbolCursor = [](double step, int32_t, double, double) {
         RotateSymbolCursor(step);

@@ -85,7 +85,8 @@ QString PropertyMessage(GraphicFileKind kind, const QString &what)
 
 // The main property object of a file written here: layer "PROPERTIES" frozen, then the
 // properties in their order.
-void AddMainProperties(engine::Document &out, GraphicFileKind kind)
+void AddMainProperties(engine::Document &out, GraphicFileKind kind, double scaleFactor,
+                       const std::array<int32_t, 2> &ratio)
 {
     engine::Layer *layer = out.Layers().Add(PropertiesLayerName);
     layer->setFrozen(true);
@@ -93,13 +94,11 @@ void AddMainProperties(engine::Document &out, GraphicFileKind kind)
     engine::XPropertyList &x = object->XProperties();
     x.Add(QStringLiteral("FILEVERSION"), engine::GroupCode::Real, 1.0);
     x.Add(TypeProperty(kind), engine::GroupCode::Real, 1.0);
-    const ProjectInfo &info = CurrentProjectInfo();
     if (kind == GraphicFileKind::GraphicObject)
-        x.Add(QStringLiteral("SCALERATIODECIMAL"), engine::GroupCode::Real, info.ScaleFactor);
+        x.Add(QStringLiteral("SCALERATIODECIMAL"), engine::GroupCode::Real, scaleFactor);
     else
         x.Add(QStringLiteral("SCALERATIO"), engine::GroupCode::Point,
-              QVariant::fromValue(
-                  engine::Point3{double(info.SCALERATIO[0]), double(info.SCALERATIO[1]), 0.0}));
+              QVariant::fromValue(engine::Point3{double(ratio[0]), double(ratio[1]), 0.0}));
     for (int i = 1; i <= 3; ++i)
         x.Add(QStringLiteral("INFOLONG") + QString::number(i), engine::GroupCode::Int32, 0);
     for (int i = 1; i <= 3; ++i)
@@ -116,23 +115,13 @@ ErrorResult WriteFile(GraphicFileKind kind, const QString &folder, const QString
     engine::Selection *selection = project.Selections().FindName(selectionName);
     if (!selection || selection->count() == 0)
         return ErrorResult::success();
-    const QString path = JoinPath(folder, WithExtension(fileName));
-    engine::Document out;
-    AddMainProperties(out, kind);
-    for (int i = 0; i < selection->count(); ++i) {
-        const engine::Figure *figure = selection->item(i);
-        if (!figure || IsRulerFigure(figure))
-            continue; // rulers and their grids belong to the plan they were made for
-        // The copy brings the blocks, styles and pictures it needs along.
-        engine::Figure *copy = out.CopyFigureFrom(*figure);
-        if (copy && kind == GraphicFileKind::GraphicObject)
-            copy->setLayerName(QStringLiteral("0"));
-    }
-    if (ErrorResult saved = out.Save(path, 100); !saved)
-        return ErrorResult::badInput(GetFileErrorText(out.FileErrorCode()).isEmpty()
-                                         ? saved.ErrorText
-                                         : GetFileErrorText(out.FileErrorCode()));
-    return ErrorResult::success();
+    std::vector<const engine::Figure *> figures;
+    for (int i = 0; i < selection->count(); ++i)
+        if (const engine::Figure *f = selection->item(i); f && !IsRulerFigure(f))
+            figures.push_back(f); // rulers and their grids belong to the plan they were made for
+    const ProjectInfo &info = CurrentProjectInfo();
+    return WriteGraphicFile(kind, figures, JoinPath(folder, WithExtension(fileName)),
+                            info.ScaleFactor, info.SCALERATIO);
 }
 
 ErrorResult SaveFile(GraphicFileKind kind, QString &folder, bool showMessages, bool askForFile)
@@ -249,6 +238,26 @@ ErrorResult CheckGraphicFileProperties(const engine::Document &doc, GraphicFileK
         if (!std::isfinite(factor) || factor <= 0 || factor > 1)
             factor = 1.0 / 96.0;
         *scaleFactor = factor;
+    }
+    return ErrorResult::success();
+}
+
+ErrorResult WriteGraphicFile(GraphicFileKind kind,
+                             const std::vector<const engine::Figure *> &figures,
+                             const QString &path, double scaleFactor,
+                             const std::array<int32_t, 2> &scaleRatio)
+{
+    engine::Document out;
+    AddMainProperties(out, kind, scaleFactor, scaleRatio);
+    for (const engine::Figure *figure : figures) {
+        // The copy brings the blocks, styles and pictures it needs along.
+        engine::Figure *copy = figure ? out.CopyFigureFrom(*figure) : nullptr;
+        if (copy && kind == GraphicFileKind::GraphicObject)
+            copy->setLayerName(QStringLiteral("0"));
+    }
+    if (ErrorResult saved = out.Save(path, 100); !saved) {
+        const QString text = GetFileErrorText(out.FileErrorCode());
+        return ErrorResult::badInput(text.isEmpty() ? saved.ErrorText : text);
     }
     return ErrorResult::success();
 }

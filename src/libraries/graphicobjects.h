@@ -6,11 +6,14 @@
 #include "platform/errorresult.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace engine {
 class Document;
+class Figure;
 } // namespace engine
 
 // No point given: the insert centres the object on the category's first page.
@@ -52,6 +55,14 @@ ErrorResult WriteGraphicObjectFile(const QString &folder, const QString &fileNam
                                    const QString &selectionName);
 ErrorResult WriteSnippetFile(const QString &folder, const QString &fileName,
                              const QString &selectionName);
+
+// Writes copies of `figures` (with the blocks, styles and pictures they need) to a graphic
+// object (every copy on layer "0") or snippet file at `path`, after the main property object
+// with the scale factor (graphic objects) or the scale ratio (snippets).
+ErrorResult WriteGraphicFile(GraphicFileKind kind,
+                             const std::vector<const engine::Figure *> &figures,
+                             const QString &path, double scaleFactor,
+                             const std::array<int32_t, 2> &scaleRatio);
 
 // The scale reference common to the figures of the selection: Label field 12, 0 Page Scale,
 // 1 Floor Plan Scale; -1 when the selection is empty or the figures differ.

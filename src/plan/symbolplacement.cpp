@@ -301,6 +301,9 @@ void BeginSymbolPlacement(SymbolPlacementState &state, double x, double y, int32
         hook(true);
     state.CursorCreated = true;
     CursorHolder &c = Cursor();
+    // A cursor left from an earlier choice leaves the view before its document goes.
+    HideCursor();
+    c.insert = nullptr;
     c.doc = std::make_unique<engine::Document>();
     c.insert = nullptr;
     c.wallHandle.clear();
@@ -416,7 +419,7 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
         else
             CountCircuitSymbol(doc, *placed, s.SubCategory, treeNodeName);
     }
-    RedrawCanvas();
+    // The view repaints the new symbol's area by itself: no full redraw of the plan.
     if (s.Placing)
         MoveNewSymbolTo(CrosshairCursor().drawn ? QPointF(CrosshairCursor().x, CrosshairCursor().y)
                                                 : QPointF(x, y));

@@ -9,13 +9,16 @@
 #include "document/categorylayers.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
+#include "document/propertystore.h"
 #include "document/versioninfo.h"
 #include "editing/undohistory.h"
+#include "plan/circuits.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallsnaptable.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
+#include "platform/helper/klvdll.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -317,6 +320,50 @@ TEST_F(SymbolPlacementTest, EndingThePlacementLeavesOnlyThePlacedSymbols)
         EXPECT_EQ(m_view->overlay().count(), 2); // the crosshair only
         EXPECT_EQ(Inserts().size(), 0u);
     }
+}
+
+TEST_F(SymbolPlacementTest, ANewChoiceReplacesTheCursorOfTheLastOne)
+{
+    Start("Dup.lex", false);
+    MoveTo({30, 30});
+    Start("Door", true, 4.5, 30); // chosen in the pop-up while the receptacle still follows
+    MoveTo({40, 30});
+    QApplication::processEvents();
+    EXPECT_EQ(m_view->overlay().count(), 3);
+    EXPECT_EQ(SymbolCursor()->BlockName(), "_temp_cursor_symbol");
+    EXPECT_NEAR(SymbolCursor()->GetBoundingBox().width(), 15, 1e-9);
+}
+
+TEST_F(SymbolPlacementTest, AHeldPlusOrMinusKeyKeepsTheCursorStill)
+{
+    Start("Dup.lex", false);
+    MoveTo({30, 30});
+    const QPointF before = LowerLeft(*SymbolCursor());
+    for (int32_t key : {107, 109, 187, 189}) { // numeric pad + and -, main = and -
+        SetHeldKey(key, true);
+        MoveTo({60, 45});
+        SetHeldKey(key, false);
+        EXPECT_EQ(LowerLeft(*SymbolCursor()), before) << key;
+    }
+    MoveTo({70, 50}); // released: it follows again
+    EXPECT_NE(LowerLeft(*SymbolCursor()), before);
+}
+
+TEST_F(SymbolPlacementTest, SymbolsCountOnlyInCircuitsThatExist)
+{
+    engine::Document &doc = ProjectDocument();
+    CreatePropertyObject(doc, GetCircuitPropertiesId(4));
+    AddCircuit(doc, 4, "Kitchen", "", false);
+    Start("Dup.lex", false);
+    ClickAt({20, 20}); // the tree's node: "Kitchen"
+    ClickAt({30, 20});
+    AddNewSymbol(40, 20, "Nowhere");
+    CircuitRecord record;
+    ASSERT_TRUE(ReadCircuitRecord(doc, 4, "Kitchen", record));
+    EXPECT_EQ(record.SymbolCount, 2);
+    EXPECT_EQ(FindCircuitIndex(doc, 4, "Nowhere"), -1); // no circuit made for it
+    EXPECT_EQ(CountCircuitsInCategory(doc, 4), 1);
+    EXPECT_EQ(Inserts().size(), 3u);
 }
 
 TEST_F(SymbolPlacementTest, ZoomAndPanKeepTheCursor)

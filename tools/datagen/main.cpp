@@ -1,6 +1,7 @@
 // Generates the shipped files: datagen <descriptions folder> <output folder> (the symbol
 // sources lie beside the descriptions, in "../symbols"); datagen --install <generated folder>
 // installs a generated tree into the user's folders.
+#include "datagen/graphicobjectdata.h"
 #include "datagen/shippeddata.h"
 #include "datagen/smartblockdata.h"
 #include "datagen/symboldata.h"
@@ -44,6 +45,8 @@ int main(int argc, char *argv[])
                                      args.at(2));
     if (r.ok())
         r = GenerateShippedSmartBlocks(args.at(1) + QStringLiteral("/../smartblocks"), args.at(2));
+    if (r.ok())
+        r = GenerateGraphicObjects(args.at(1) + QStringLiteral("/../graphicobjects"), args.at(2));
     if (!r.ok()) {
         std::fprintf(stderr, "datagen: %s\n", qPrintable(r.ErrorText));
         return 1;

@@ -1,0 +1,76 @@
+// The shipped graphic objects: every source becomes a graphic object file that reads back,
+// saves again byte for byte and comes into a plan at its real size.
+#include "datagen/graphicobjectdata.h"
+#include "document/pageinfo.h"
+#include "document/projectdocument.h"
+#include "document/projectinfo.h"
+#include "editing/undohistory.h"
+#include "libraries/graphicobjects.h"
+#include "platform/engine/document.h"
+#include "platform/engine/figures.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ShippedGraphicObjects, EveryObjectReadsBackAndComesInAtItsRealSize)
+{
+    testsupport::ScopedOverride<ProjectInfo> info{CurrentProjectInfo()};
+    testsupport::ScopedOverride<GraphicObjectFileHooks> hooks{GraphicObjectServices()};
+    QTemporaryDir out;
+    ASSERT_TRUE(GenerateGraphicObjects(
+                    testsupport::dataPath(QStringLiteral("../../data/graphicobjects")), out.path())
+                    .ok());
+    const QString folder = out.path() + "/documents/Tarvik Software/Kelvane 4.0/Graphic Objects";
+    const QStringList files = QDir(folder).entryList({"*.vdf"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files.size(), 15);
+    CurrentProjectInfo().ScaleFactor = 1.0 / 48;
+    ProjectDocument().New();
+    ResetUndoHistory();
+    struct Size
+    {
+        const char *name;
+        double width, height; // paper inches in a 1:48 plan (page objects: as drawn)
+    } sizes[] = {{"Queen Bed.vdf", 60.0 / 48, 80.0 / 48},
+                 {"Bathtub.vdf", 60.0 / 48, 30.0 / 48},
+                 {"North Arrow.vdf", 0.9, -1}};
+    for (const QString &file : files) {
+        const QString path = folder + "/" + file;
+        engine::Document doc;
+        ASSERT_TRUE(doc.Open(path).ok()) << file.toStdString();
+        bool newer = true;
+        EXPECT_TRUE(CheckGraphicFileProperties(doc, GraphicFileKind::GraphicObject, &newer).ok());
+        EXPECT_FALSE(newer);
+        const QString again = out.path() + "/again.vdf";
+        ASSERT_TRUE(doc.Save(again).ok());
+        EXPECT_EQ(bytesOf(again), bytesOf(path)) << file.toStdString();
+        QString f = folder, n = file;
+        ASSERT_TRUE(LoadGraphicObjectProcedure(f, n, false, false, 50, 50).ok());
+        const auto *insert = engine::figure_cast<engine::InsertFigure>(
+            ProjectDocument().Figures().item(ProjectDocument().Figures().count() - 1));
+        ASSERT_NE(insert, nullptr);
+        EXPECT_DOUBLE_EQ(insert->Xscale(), file == "North Arrow.vdf" ? 1.0 : 2.0);
+        for (const Size &s : sizes) {
+            if (file != s.name)
+                continue;
+            const QRectF box = insert->GetBoundingBox();
+            EXPECT_NEAR(box.width(), s.width, 1e-9) << s.name;
+            if (s.height > 0)
+                EXPECT_NEAR(box.height(), s.height, 1e-9) << s.name;
+        }
+    }
+    ProjectDocument().New();
+    ResetUndoHistory();
+}
