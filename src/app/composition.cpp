@@ -307,6 +307,11 @@ void InstallShellServices()
     };
 }
 
+void InstallCircuitHooks();
+void InstallPlacementHooks();
+void InstallToolHooks();
+void InstallTextHooks();
+void InstallLibraryPanelHooks();
 void InstallSmartBlockHooks();
 
 void InstallProgramHooks()
@@ -317,5 +322,10 @@ void InstallProgramHooks()
     InstallCanvasInputServices();
     InstallShellServices();
     InstallPageSelectorServices();
+    InstallCircuitHooks();
+    InstallPlacementHooks();
+    InstallToolHooks();
+    InstallTextHooks();
+    InstallLibraryPanelHooks();
     InstallSmartBlockHooks();
 }
