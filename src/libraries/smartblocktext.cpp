@@ -4,6 +4,7 @@
 #include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
 #include "canvas/textboxlayout.h"
+#include "core/textroutines.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 
@@ -367,8 +368,13 @@ void SetTextBoxText(engine::Document &document, engine::Figure *primary, const Q
     if (!primary)
         return;
     engine::ChangeBatch batch(&document);
-    SetUrlField(*primary, SmartBlockTextField::Text, text);
-    SetUrlField(*primary, SmartBlockTextField::PreparedText, EncodeTextSpaces(text));
+    const QString clean = UrlSafeText(text);
+    SetUrlField(*primary, SmartBlockTextField::Text, clean);
+    // The prepared text keeps the layout's word separator, which the url setter would strip.
+    QString url = primary->url();
+    SetDelimitedField(url, SmartBlockTextField::PreparedText, EncodeTextSpaces(clean),
+                      UrlDelimiter);
+    primary->setUrl(url);
     if (justify >= 0)
         if (auto *t = engine::figure_cast<engine::TextFigure>(primary))
             t->setHorJustify(justify);
@@ -445,13 +451,15 @@ engine::Figure *AddSmartBlockTextBox(engine::Document &document, const SmartBloc
     primary->setHorJustify(spec.HorJustify);
     primary->setVerJustify(8);
     const QString text = UrlSafeText(spec.Text);
-    primary->setUrl(BuildRecord({QStringLiteral("TEXTBOX PRIMARY"), QString(), QStringLiteral("0"),
+    // Joined by hand: the prepared text keeps the layout's word separator.
+    primary->setUrl(QStringList({QStringLiteral("TEXTBOX PRIMARY"), QString(), QStringLiteral("0"),
                                  text, EncodeTextSpaces(text), QString(), QString(), QString(),
                                  QString::number(spec.Number), QString::number(spec.EditOrder),
                                  QString::number(spec.ValueType), QString::number(spec.Kind),
-                                 spec.Sources, QString::number(spec.DecimalPlaces),
-                                 spec.Currency ? QStringLiteral("1") : QStringLiteral("0")},
-                                UrlDelimiter));
+                                 UrlSafeText(spec.Sources), QString::number(spec.DecimalPlaces),
+                                 spec.Currency ? QStringLiteral("1") : QStringLiteral("0")})
+                        .join(UrlDelimiter) +
+                    UrlDelimiter);
     engine::Figure *added = document.AddFigure(std::move(primary));
     LinkTextBoxParts(added, boundary, back, QString(), false);
     engine::Figure *layout = added;

@@ -2,6 +2,7 @@
 // as a block, and the panel schedule totals the loads typed into it.
 #include "canvas/figurerecords.h"
 #include "datagen/smartblockdata.h"
+#include "libraries/smartblockeditor.h"
 #include "libraries/smartblockfiles.h"
 #include "libraries/smartblocktext.h"
 #include "platform/engine/document.h"
@@ -88,6 +89,10 @@ TEST_F(ShippedSmartBlocks, EachLoadsAsOneBlock)
         EXPECT_EQ(GetLabelField(*insert, 3), "10101");
         EXPECT_FALSE(GetLabelField(*insert, 13).trimmed().isEmpty());
         EXPECT_GT(insert->referencedBlock()->Figures().count(), 5);
+        SmartBlockEditor editor;
+        EXPECT_TRUE(editor.Setup(target, insert->BlockName(), GetLabelField(*insert, 13)));
+        EXPECT_EQ(editor.document().Figures().count(),
+                  insert->referencedBlock()->Figures().count());
     }
 }
 

@@ -177,6 +177,16 @@ TEST(SmartBlockLoad, RefusedFilesLeaveTheTargetUnchanged)
         ->XProperties()
         .Add(QStringLiteral("FILEVERSION"), 1040, 1.0);
     project.Save(folder + "/project.vdf");
+    // Graphic object and snippet files carry the main property object with their type.
+    for (const char *type : {"GRAPHICOBJECTTYPE", "SNIPPETFILETYPE"}) {
+        engine::Document other;
+        other.Layers().Add(PropertiesLayerName);
+        engine::Figure *o = CreatePropertyObject(other, QStringLiteral("MAINPROPERTIES"));
+        o->XProperties().Add(QStringLiteral("FILEVERSION"), 1040, 1.0);
+        o->XProperties().Add(QString::fromLatin1(type), 1040, 1.0);
+        other.AddFigure(std::make_unique<engine::LineFigure>());
+        other.Save(folder + "/" + QString::fromLatin1(type).toLower() + ".vdf");
+    }
     QImage png(4, 4, QImage::Format_RGB32);
     png.fill(Qt::white);
     png.save(folder + "/picture.png", "PNG");
@@ -217,6 +227,8 @@ TEST(SmartBlockLoad, RefusedFilesLeaveTheTargetUnchanged)
                    }),
          -2},
         {"a project file", folder + "/project.vdf", -3},
+        {"a graphic object file", folder + "/graphicobjecttype.vdf", -3},
+        {"a snippet file", folder + "/snippetfiletype.vdf", -3},
         {"truncated", damaged("cut.vdf", [](QByteArray &b) { b.chop(b.size() / 2); }), -1},
         {"a flipped byte", damaged("flip.vdf", [](QByteArray &b) { b[b.size() / 2] ^= 0x40; }), -1},
         {"empty", folder + "/empty.vdf", -1},
@@ -273,7 +285,10 @@ TEST(SmartBlockLoad, InsertsOneLabelledReferenceAtTheOrigin)
     LoadHarness harness;
     const QString path = WriteFile(dir.path(), "block.vdf", [](engine::Document &d) {
         engine::Figure *o = GetMainPropertyObject(d, SmartBlockPropertiesId);
-        o->XProperties().FindName("DESCRIPTION")->setValue(QStringLiteral(" Panel A "));
+        // Written past the writer, as a file from elsewhere might hold it.
+        o->XProperties()
+            .FindName("DESCRIPTION")
+            ->setValue(QString(QStringLiteral(" Panel, A") + QChar(255) + QStringLiteral(" ")));
         o->XProperties().FindName("TEXT")->setValue(QStringLiteral("Main"));
     });
     harness.chosenFolder = dir.path();

@@ -164,6 +164,20 @@ TEST(SmartBlockCalculation, WorkListAndLookups)
     EXPECT_EQ(FindCalculatedBoxIndex(work, 7), -1);
 }
 
+TEST(SmartBlockText, WordsStayApartInTheLaidOutLines)
+{
+    engine::Document document;
+    Build(document, {{1, "Kitchen receptacles"}});
+    engine::Figure *primary = FindSmartBlockTextBoxFigure(document, 1);
+    SetTextBoxText(document, primary, "Bath GFCI, 20 A");
+    QStringList shown;
+    for (const auto &f : document.Figures())
+        if (auto *t = engine::figure_cast<engine::TextFigure>(f.get()))
+            shown << t->TextString().trimmed();
+    EXPECT_TRUE(shown.join(' ').contains("Bath GFCI, 20 A")) << qPrintable(shown.join('|'));
+    EXPECT_EQ(GetUrlField(*primary, SmartBlockTextField::Text), "Bath GFCI, 20 A");
+}
+
 TEST(SmartBlockText, NumberEntryChecks)
 {
     struct Case
