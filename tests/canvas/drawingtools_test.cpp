@@ -435,6 +435,8 @@ TEST_F(DrawingToolTest, AWallAddsItsOutlineAndDimensionAndTheNextWallStartsAtIts
     const auto *outline = engine::figure_cast<engine::PolylineFigure>(doc().Figures().item(0));
     ASSERT_TRUE(outline);
     EXPECT_EQ(outline->vertexCount(), 5);
+    EXPECT_TRUE(outline->closed());
+    EXPECT_EQ(outline->FillMode(), engine::FillModes::Solid);
     EXPECT_EQ(outline->LayerName(), GetCategoryLayerName(1, 1));
     // 6 inches at 1:48 is an eighth of an inch on paper; the Label keeps the real sizes.
     EXPECT_NEAR(outline->GetBoundingBox().height(), 0.125, 1e-9);
@@ -676,4 +678,23 @@ TEST_F(DrawingToolTest, APolylineClosesOnItsFirstPointButAClickOnItsLastVertexAd
     ASSERT_TRUE(p);
     ASSERT_EQ(p->vertexCount(), 4);
     EXPECT_EQ(p->vertex(3), p->vertex(0));
+}
+
+TEST_F(DrawingToolTest, TheToolsStylesJoinADocumentOnceWithoutMarkingItChanged)
+{
+    engine::Document fresh;
+    fresh.setModified(false);
+    RegisterDrawingToolStyles(fresh);
+    EXPECT_TRUE(fresh.TextStyles().FindName(ActiveDrawingTool().textStyle->name()));
+    EXPECT_TRUE(fresh.TextStyles().FindName(ActiveDrawingTool().dimTextStyle->name()));
+    EXPECT_FALSE(fresh.modified());
+
+    const int styles = fresh.DimStyles().count();
+    const QString first = EnsureDrawingToolDimStyle(fresh);
+    const QString second = EnsureDrawingToolDimStyle(fresh);
+    EXPECT_EQ(first, second) << "an equal style is found, not added again";
+    EXPECT_EQ(fresh.DimStyles().count(), styles + 1);
+    ActiveDrawingTool().dimStyle->setTextHeight(0.3);
+    EXPECT_NE(EnsureDrawingToolDimStyle(fresh), first);
+    EXPECT_EQ(fresh.DimStyles().count(), styles + 2);
 }
