@@ -698,3 +698,29 @@ TEST_F(DrawingToolTest, TheToolsStylesJoinADocumentOnceWithoutMarkingItChanged)
     EXPECT_NE(EnsureDrawingToolDimStyle(fresh), first);
     EXPECT_EQ(fresh.DimStyles().count(), styles + 2);
 }
+
+TEST_F(DrawingToolTest, F6GivesTheWallTheTypedLengthInTheCursorsDirection)
+{
+    CurrentProjectInfo().ScaleFactor = 1.0 / 48;
+    double offered = 0, typed = 120;
+    DrawingToolHooks().AskWallLength = [&](double current) {
+        offered = current;
+        return typed;
+    };
+    WallLengthDialog(); // no tool: nothing
+    EXPECT_EQ(offered, 0);
+    draw(15, 1, {{1, 1}});
+    move({3, 1});
+    WallLengthDialog();
+    EXPECT_NEAR(offered, 96, 48 * Near);
+    ASSERT_EQ(figures(), 1);
+    EXPECT_NEAR(GetLabelValue(*last(), 12), 120, 1e-6);
+    EXPECT_EQ(ActiveDrawingTool().phase, 1) << "the next wall starts at its end";
+    EXPECT_NEAR(ActiveDrawingTool().startPoint.x(), 1 + 2.5, 1e-9);
+
+    typed = 0; // cancelled
+    move({5, 1});
+    WallLengthDialog();
+    EXPECT_EQ(figures(), 1);
+    EXPECT_EQ(ActiveDrawingTool().previewActive, 1);
+}
