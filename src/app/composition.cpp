@@ -307,6 +307,8 @@ void InstallShellServices()
     };
 }
 
+void InstallCircuitHooks();
+void InstallPlacementHooks();
 void InstallToolHooks();
 
 void InstallProgramHooks()
@@ -317,5 +319,7 @@ void InstallProgramHooks()
     InstallCanvasInputServices();
     InstallShellServices();
     InstallPageSelectorServices();
+    InstallCircuitHooks();
+    InstallPlacementHooks();
     InstallToolHooks();
 }

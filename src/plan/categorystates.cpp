@@ -6,6 +6,7 @@
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/propertystore.h"
+#include "plan/circuits.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/xproperty.h"
 #include "platform/helper/klvdll.h"
@@ -133,8 +134,9 @@ bool WriteCircuitStateBits(engine::Document &document, int32_t subCategory, cons
     engine::XProperty *p = FindCircuitProperty(document, subCategory, name);
     if (!p)
         return false;
+    // The record's ID field keeps its blanks as typed.
     QString value = p->valueText();
-    SetDelimitedField(value, CircuitStateField, QString::number(bits), CircuitDelimiter);
+    SetCircuitRecordText(value, CircuitStateField, QString::number(bits));
     p->setValue(value);
     return true;
 }

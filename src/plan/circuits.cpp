@@ -1,47 +1,600 @@
-// Circuits: records, look-ups and the circuit operations.
+// Circuits: the records in the circuit lists, the look-ups, the operations with their undo
+// steps, and the recount of wires and symbols.
 #include "plan/circuits.h"
+
+#include "canvas/figurerecords.h"
+#include "canvas/textboxes.h"
+#include "core/activitylog.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/textroutines.h"
+#include "document/categorylayers.h"
+#include "document/projectdocument.h"
+#include "document/projecthooks.h"
+#include "editing/selection.h"
+#include "editing/undohistory.h"
+#include "platform/engine/document.h"
+#include "platform/engine/figure.h"
+#include "platform/engine/xproperty.h"
+#include "platform/helper/klvdll.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+const QString WorkingSelectionName = QStringLiteral("0");
+
+engine::Figure *CircuitList(engine::Document &document, int32_t subCategory)
+{
+    return GetMainPropertyObject(document, GetCircuitPropertiesId(subCategory));
+}
+
+engine::XProperty *FindCircuitProperty(engine::Document &document, int32_t subCategory,
+                                       const QString &name)
+{
+    engine::Figure *list = CircuitList(document, subCategory);
+    if (!list)
+        return nullptr;
+    const engine::XPropertyList &props = list->XProperties();
+    for (int i = 0; i < props.count(); ++i)
+        if (props.item(i)->name().trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return props.item(i);
+    return nullptr;
+}
+
+// Label field 17, trimmed, when the Label has at least 17 fields; else a null string.
+QString CircuitNameOf(const engine::Figure &figure)
+{
+    const QString &label = figure.Label();
+    if (CountDelimitedFields(label, LabelDelimiter) < LabelField::CircuitName)
+        return QString();
+    return GetDelimitedField(label, LabelField::CircuitName, LabelDelimiter).trimmed();
+}
+
+bool OnLayer(const engine::Figure &figure, const QString &layer)
+{
+    return figure.LayerName().compare(layer, Qt::CaseInsensitive) == 0;
+}
+
+bool IsWireKind(int32_t kind)
+{
+    return (kind >= 250 && kind <= 254) || kind == -12 || kind == -13 || kind == -14;
+}
+
+bool IsSymbolKind(int32_t kind)
+{
+    return kind >= 1 && kind <= 244;
+}
+
+int32_t KindOf(const engine::Figure &figure)
+{
+    return GetDelimitedField(figure.Label(), LabelField::KindCode, LabelDelimiter)
+        .trimmed()
+        .toInt();
+}
+
+QString CircuitTag(int32_t subCategory, int32_t number)
+{
+    return QStringLiteral("1,%1,0,%2,1").arg(subCategory).arg(number);
+}
+
+// Extra records of a circuit, its name or its tree node in the newest half step.
+void AppendCircuitUndoRecord(int32_t kind, int32_t groupId, int32_t subCategory, const QString &key,
+                             const QString &text, int32_t place = -1)
+{
+    UndoHistoryState &h = UndoHistory();
+    if (h.Steps.empty() || h.Steps.back().GroupId != groupId)
+        return;
+    UndoRecord r;
+    r.RecordKind = kind;
+    r.GroupId = groupId;
+    r.TypeName = kind == 2   ? QStringLiteral("CIRCUIT")
+                 : kind == 3 ? QStringLiteral("CIRCUIT NAME")
+                             : QStringLiteral("TREE NODE");
+    r.SubCategory = subCategory;
+    r.PropertyType = engine::GroupCode::Text;
+    r.KeyName = key;
+    r.Text = text;
+    r.IntValue = place;
+    const int32_t index = AppendUndoRecord(r);
+    if (h.Steps.back().FirstRecord < 0)
+        h.Steps.back().FirstRecord = index;
+}
+
+// Half steps without figures: one for a list of figures (possibly none).
+int32_t OpenFiguresHalf(const QString &caption, int32_t kind,
+                        const std::vector<engine::Figure *> &figures)
+{
+    AddFiguresUndoStep(caption, kind, figures);
+    return UndoHistory().Steps.empty() ? 0 : UndoHistory().Steps.back().GroupId;
+}
+
+std::vector<engine::Figure *> WorkingSelectionFigures(engine::Document &document)
+{
+    std::vector<engine::Figure *> out;
+    if (engine::Selection *s = document.Selections().FindName(WorkingSelectionName))
+        for (int i = 0; i < s->count(); ++i)
+            out.push_back(s->item(i));
+    return out;
+}
+
+void ClearWorkingSelection(engine::Document &document)
+{
+    if (&document == &ProjectDocument())
+        ClearSelection(0);
+    else if (engine::Selection *s = document.Selections().FindName(WorkingSelectionName))
+        s->RemoveAll();
+}
+
+void RemoveCircuitProperty(engine::Document &document, int32_t subCategory, const QString &name)
+{
+    if (engine::Figure *list = CircuitList(document, subCategory))
+        if (engine::XProperty *p = FindCircuitProperty(document, subCategory, name))
+            list->XProperties().Remove(p->name());
+}
+
+// A re-made circuit goes back to its place in the list.
+void MoveCircuitTo(engine::Figure &list, const QString &name, int32_t place)
+{
+    engine::XPropertyList &props = list.XProperties();
+    const int from = props.indexOf(name);
+    if (place < 0 || from < 0 || from == place || place >= props.count())
+        return;
+    struct Entry
+    {
+        QString name;
+        int code;
+        QVariant value;
+    };
+    std::vector<Entry> entries;
+    for (int i = 0; i < props.count(); ++i)
+        entries.push_back(
+            {props.item(i)->name(), props.item(i)->groupCode(), props.item(i)->value()});
+    Entry moved = entries[size_t(from)];
+    entries.erase(entries.begin() + from);
+    entries.insert(entries.begin() + place, moved);
+    props.RemoveAll();
+    for (const Entry &e : entries)
+        props.Add(e.name, e.code, e.value);
+}
+
+} // namespace
+
+void SetCircuitRecordText(QString &text, int32_t field, const QString &value)
+{
+    // Split by hand: the ID in the last field keeps its blanks as typed.
+    QStringList fields = text.split(CircuitDelimiter, Qt::KeepEmptyParts);
+    if (text.isEmpty())
+        fields.clear();
+    while (fields.size() < field)
+        fields << QString();
+    fields[field - 1] = value;
+    text = fields.join(CircuitDelimiter);
+}
+
+CircuitRecord CircuitRecord::FromText(const QString &value)
+{
+    CircuitRecord r;
+    auto field = [&value](int n) { return GetDelimitedField(value, n, CircuitDelimiter); };
+    r.WireCount = field(1).trimmed().toInt();
+    r.SymbolCount = field(2).trimmed().toInt();
+    r.StateBits = field(3).trimmed().toInt();
+    r.OrganizerCodes = field(4);
+    r.KeypadScroll = field(5).trimmed().toInt();
+    r.CircuitId = field(6);
+    return r;
+}
+
+QString CircuitRecord::ToText() const
+{
+    return QStringList{QString::number(WireCount),    QString::number(SymbolCount),
+                       QString::number(StateBits),    OrganizerCodes,
+                       QString::number(KeypadScroll), CircuitId}
+        .join(CircuitDelimiter);
+}
 
 bool IsCircuitCategory(int32_t mainCategory, int32_t subCategory)
 {
     return mainCategory == 1 && (subCategory == 4 || subCategory == 5);
 }
-int32_t CountCircuitsInCategory(engine::Document &, int32_t)
+
+QString CircuitNameRefusedCharacters()
 {
-    return 0;
+    return GETCIRCUITNAMEINVALIDCHARACTERS();
 }
-int32_t FindCircuitIndex(engine::Document &, int32_t, const QString &)
+
+int32_t MaxCircuitsInCategory(int32_t subCategory)
 {
+    if (!IsCircuitCategory(1, subCategory))
+        return 0;
+    const int32_t limit = Globals().MaxCircuitsBySubCategory[size_t(subCategory)];
+    return limit > 0 ? limit : DefaultMaxCircuits;
+}
+
+int32_t CountCircuitsInCategory(engine::Document &document, int32_t subCategory)
+{
+    const engine::Figure *list = CircuitList(document, subCategory);
+    return list ? list->XProperties().count() : 0;
+}
+
+int32_t FindCircuitIndex(engine::Document &document, int32_t subCategory, const QString &name)
+{
+    const engine::Figure *list = CircuitList(document, subCategory);
+    if (!list || name.isEmpty())
+        return -1;
+    const engine::XPropertyList &props = list->XProperties();
+    for (int i = 0; i < props.count(); ++i)
+        if (props.item(i)->name().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
-bool ReadCircuitRecord(engine::Document &, int32_t, const QString &, CircuitRecord &)
+
+bool ReadCircuitRecord(engine::Document &document, int32_t subCategory, const QString &name,
+                       CircuitRecord &record)
 {
-    return false;
+    const engine::XProperty *p = FindCircuitProperty(document, subCategory, name);
+    if (!p)
+        return false;
+    record = CircuitRecord::FromText(p->valueText());
+    return true;
 }
-bool WriteCircuitRecord(engine::Document &, int32_t, const QString &, const CircuitRecord &)
+
+bool WriteCircuitRecord(engine::Document &document, int32_t subCategory, const QString &name,
+                        const CircuitRecord &record)
 {
-    return false;
+    engine::XProperty *p = FindCircuitProperty(document, subCategory, name);
+    if (!p)
+        return false;
+    if (p->valueText() != record.ToText())
+        p->setValue(record.ToText());
+    return true;
 }
-CircuitRecord CircuitRecord::FromText(const QString &)
+
+bool SetCircuitRecordField(engine::Document &document, int32_t subCategory, const QString &name,
+                           int32_t field, const QString &value)
 {
-    return {};
+    engine::XProperty *p = FindCircuitProperty(document, subCategory, name);
+    if (!p)
+        return false;
+    if (field < 1)
+        return false;
+    QString text = p->valueText();
+    SetCircuitRecordText(text, field, value);
+    if (text != p->valueText())
+        p->setValue(text);
+    return true;
 }
-QString CircuitRecord::ToText() const
+
+bool AddToCircuitWireCount(engine::Document &document, int32_t subCategory, const QString &name,
+                           int32_t add)
 {
-    return {};
+    CircuitRecord r;
+    if (name.trimmed().isEmpty() || !ReadCircuitRecord(document, subCategory, name, r))
+        return false;
+    return SetCircuitRecordField(document, subCategory, name, 1,
+                                 QString::number(std::max(0, r.WireCount + add)));
 }
-void AddCircuit(engine::Document &, int32_t, const QString &, const QString &, bool) {}
-void RenameCircuit(engine::Document &, int32_t, const QString &, const QString &) {}
-void DuplicateCircuit(engine::Document &, int32_t, const QString &, const QString &) {}
-void DeleteCircuit(engine::Document &, int32_t, const QString &) {}
-int32_t SelectCircuitObjects(engine::Document &, int32_t, const QString &, int32_t, const QString &)
+
+void AddCircuit(engine::Document &document, int32_t subCategory, const QString &name,
+                const QString &organizerCodes, bool recordUndo)
 {
-    return 0;
+    const QString trimmed = name.trimmed();
+    LogLine(QStringLiteral("Add Circuit"));
+    LogLine(QStringLiteral("  - circuit name: ") + name);
+    engine::Figure *list = CircuitList(document, subCategory);
+    if (list && !trimmed.isEmpty() && FindCircuitIndex(document, subCategory, trimmed) < 0) {
+        const int32_t n = CountCircuitsInCategory(document, subCategory);
+        CircuitRecord r;
+        r.OrganizerCodes = organizerCodes;
+        // The record first: a tree built from the document then shows the new circuit.
+        list->XProperties().Add(trimmed, engine::GroupCode::Text, r.ToText());
+        CallHook(CircuitTree().AddCircuitNode, GETDESCRIPTIONFORCATEGORYTYPE(1, subCategory),
+                 trimmed, CircuitTag(subCategory, n + 2));
+        if (recordUndo) {
+            for (int half = 0; half < 2; ++half) {
+                int32_t group = 0;
+                AddUndoStep(QStringLiteral("Add Circuit"), UndoKind::Created, nullptr, group);
+                AppendCircuitUndoRecord(2, group, subCategory, trimmed, r.ToText());
+            }
+        }
+        CallHook(CircuitTree().SelectSubCategoryNode, subCategory);
+    }
+    LogLine(QStringLiteral("Exit add circuit"));
 }
-void RecountCircuits(engine::Document &, const std::vector<int32_t> &) {}
-std::vector<int32_t> CircuitSubCategoriesOfHandles(engine::Document &, const QStringList &)
+
+int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, const QString &name,
+                             int32_t mode, const QString &filterText)
 {
-    return {};
+    const QString layer = GetCategoryLayerName(1, subCategory);
+    if (layer.isEmpty())
+        return 0;
+    const QString wanted = name.trimmed().toUpper();
+    const QString filter = filterText.trimmed().toUpper();
+    ClearWorkingSelection(document);
+    if (!wanted.isEmpty()) {
+        std::vector<engine::Figure *> onLayer;
+        const engine::FigureList &figures = document.Figures();
+        for (int i = 0; i < figures.count(); ++i)
+            if (engine::Figure *f = figures.item(i); OnLayer(*f, layer))
+                onLayer.push_back(f);
+        for (engine::Figure *f : onLayer) {
+            const QString circuit = CircuitNameOf(*f);
+            if (circuit.isNull())
+                continue;
+            const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url());
+            if (mode != 0 && part == 4 &&
+                GetDelimitedField(f->url(), 4, UrlDelimiter).trimmed() != QLatin1String("0") &&
+                !GetDelimitedField(f->url(), 4, UrlDelimiter).trimmed().isEmpty())
+                f->setHighLight(engine::DisplayState::Hidden);
+            if (circuit.toUpper() != wanted)
+                continue;
+            bool add = false;
+            if (mode == 0) {
+                const int32_t kind = KindOf(*f);
+                add = f->kind() == engine::ObjectKind::Insert && kind > 0 &&
+                      kind != KindCode::SmartBlock && kind != KindCode::GraphicObject &&
+                      IsCircuitCategory(GetLabelField(*f, 1).toInt(), GetLabelField(*f, 2).toInt());
+            } else if (mode == 1) {
+                add = part == 0 || part == 1;
+            } else if (mode == 2) {
+                add = part == 1 &&
+                      (filter.isEmpty() ||
+                       GetDelimitedField(f->url(), 4, UrlDelimiter).toUpper().contains(filter));
+            }
+            if (add)
+                AddObjectToSelectionSet(document, f, WorkingSelectionName);
+        }
+    }
+    engine::Selection *s = document.Selections().FindName(WorkingSelectionName);
+    const int32_t count = s ? s->count() : 0;
+    if (&document == &ProjectDocument()) {
+        CallHook(SelectionChangeHooks().GatherSelectionProperties, WorkingSelectionName);
+        CallHook(ProjectLifecycle().UpdateEditCommandStates);
+    }
+    return count;
 }
+
+void RenameCircuit(engine::Document &document, int32_t subCategory, const QString &oldName,
+                   const QString &newName)
+{
+    const QString newTrimmed = newName.trimmed();
+    LogLine(QString());
+    LogLine(QStringLiteral("Change Circuit Name:"));
+    LogLine(QStringLiteral("  - old name: ") + oldName);
+    LogLine(QStringLiteral("  - new name: ") + newName);
+    engine::XProperty *p = FindCircuitProperty(document, subCategory, oldName);
+    if (!p || newTrimmed.isEmpty())
+        return;
+    const QString storedOld = p->name().trimmed();
+    SelectCircuitObjects(document, subCategory, storedOld, 1);
+    const std::vector<engine::Figure *> members = WorkingSelectionFigures(document);
+    const QString caption = QStringLiteral("Circuit Name Change");
+    const int32_t before = OpenFiguresHalf(caption, UndoKind::Changed, members);
+    // Undo finds the renamed property and node by the new name and gives them the old one.
+    AppendCircuitUndoRecord(3, before, subCategory, newTrimmed, storedOld);
+    AppendCircuitUndoRecord(4, before, subCategory, newTrimmed, storedOld);
+    {
+        engine::ChangeBatch batch(&document);
+        for (auto it = members.rbegin(); it != members.rend(); ++it)
+            SetLabelField(**it, LabelField::CircuitName, newTrimmed);
+    }
+    if (engine::Figure *list = CircuitList(document, subCategory))
+        list->XProperties().Rename(p->name(), newTrimmed);
+    CallHook(CircuitTree().RenameCircuitNode, subCategory, storedOld, newTrimmed);
+    CallHook(CircuitTree().ShowCircuitName, newTrimmed);
+    const int32_t after = OpenFiguresHalf(caption, UndoKind::Changed, members);
+    AppendCircuitUndoRecord(3, after, subCategory, storedOld, newTrimmed);
+    AppendCircuitUndoRecord(4, after, subCategory, storedOld, newTrimmed);
+    ClearWorkingSelection(document);
+    LogLine(QStringLiteral("Exit change circuit name"));
+}
+
+void DuplicateCircuit(engine::Document &document, int32_t subCategory, const QString &oldName,
+                      const QString &newName)
+{
+    const QString newTrimmed = newName.trimmed();
+    if (GetCategoryLayerName(1, subCategory).isEmpty() || newTrimmed.isEmpty())
+        return;
+    engine::XProperty *old = FindCircuitProperty(document, subCategory, oldName);
+    engine::Figure *list = CircuitList(document, subCategory);
+    if (!old || !list || FindCircuitIndex(document, subCategory, newTrimmed) >= 0)
+        return;
+    SelectCircuitObjects(document, subCategory, old->name(), 1);
+    const std::vector<engine::Figure *> members = WorkingSelectionFigures(document);
+    std::vector<engine::Figure *> copies;
+    {
+        engine::ChangeBatch batch(&document);
+        for (auto it = members.rbegin(); it != members.rend(); ++it) {
+            engine::Figure *f = *it;
+            const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url());
+            if (part == 0) {
+                engine::Figure *copy = document.CopyFigureFrom(*f);
+                SetLabelField(*copy, LabelField::CircuitName, newTrimmed);
+                copies.push_back(copy);
+            } else if (part == 1) {
+                engine::Figure *frame = document.FindFromHandle(GetTextBoxLinkHandle(f, false));
+                engine::Figure *back = document.FindFromHandle(GetTextBoxLinkHandle(f, true));
+                if (!frame || !back)
+                    continue;
+                engine::Figure *backCopy = document.CopyFigureFrom(*back);
+                engine::Figure *frameCopy = document.CopyFigureFrom(*frame);
+                engine::Figure *primaryCopy = document.CopyFigureFrom(*f);
+                LinkTextBoxParts(primaryCopy, frameCopy, backCopy, newTrimmed, true);
+                engine::Figure *laid = primaryCopy;
+                LayoutTextBox(document, laid, false);
+                copies.push_back(primaryCopy);
+            }
+        }
+    }
+    list->XProperties().Add(newTrimmed, old->groupCode(), old->value());
+    CallHook(CircuitTree().DuplicateSelectedNode, newTrimmed,
+             CircuitTag(subCategory, CountCircuitsInCategory(document, subCategory) + 1));
+    ClearWorkingSelection(document);
+    for (engine::Figure *c : copies)
+        AddObjectToSelectionSet(document, c, WorkingSelectionName);
+    const std::vector<engine::Figure *> selected = WorkingSelectionFigures(document);
+    if (!selected.empty())
+        CallHook(CircuitTree().SetupPanelForSelection, subCategory, 0);
+    const QString caption = QStringLiteral("Duplicate Circuit");
+    for (int half = 0; half < 2; ++half) {
+        const int32_t group = OpenFiguresHalf(caption, UndoKind::Created, selected);
+        AppendCircuitUndoRecord(2, group, subCategory, newTrimmed, old->valueText());
+    }
+    ClearWorkingSelection(document);
+}
+
+void DeleteCircuit(engine::Document &document, int32_t subCategory, const QString &name)
+{
+    LogLine(QString());
+    LogLine(QStringLiteral("Delete Circuit"));
+    LogLine(QStringLiteral("  - ") + name);
+    const engine::XProperty *p = FindCircuitProperty(document, subCategory, name);
+    if (!p)
+        return;
+    const QString stored = p->name().trimmed();
+    const QString value = p->valueText();
+    SelectCircuitObjects(document, subCategory, stored, 1);
+    const std::vector<engine::Figure *> members = WorkingSelectionFigures(document);
+    const QString caption = QStringLiteral("Delete Circuit");
+    // The after half stays empty, so redo erases what the before half holds: the members
+    // and the circuit.
+    const int32_t before = OpenFiguresHalf(caption, UndoKind::Deleted, members);
+    AppendCircuitUndoRecord(2, before, subCategory, stored, value,
+                            FindCircuitIndex(document, subCategory, stored));
+    ClearWorkingSelection(document);
+    std::vector<engine::Figure *> doomed = members;
+    for (engine::Figure *f : members)
+        if (ISOBJECTPARTOFTEXTBOX(f->url()) == 1)
+            for (const QString &h : GetDelimitedField(f->url(), 6, UrlDelimiter)
+                                        .split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (engine::Figure *line = document.FindFromHandle(h.trimmed()))
+                    doomed.push_back(line);
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    if (!doomed.empty())
+        document.DeleteFigures(doomed);
+    OpenFiguresHalf(caption, UndoKind::Deleted, {});
+    RemoveCircuitProperty(document, subCategory, stored);
+    CallHook(CircuitTree().RemoveCircuitNode, subCategory, stored);
+    CallHook(CircuitTree().Redraw);
+    LogLine(QString());
+    LogLine(QStringLiteral("Exit delete circuit"));
+}
+
+void RecountCircuits(engine::Document &document, const std::vector<int32_t> &subCategories)
+{
+    std::vector<int32_t> subs;
+    for (int32_t s : subCategories)
+        if (IsCircuitCategory(1, s) && std::find(subs.begin(), subs.end(), s) == subs.end())
+            subs.push_back(s);
+    for (int32_t sub : subs) {
+        engine::Figure *list = CircuitList(document, sub);
+        if (!list || list->XProperties().count() == 0)
+            continue;
+        const QString layer = GetCategoryLayerName(1, sub);
+        QHash<QString, std::pair<int32_t, int32_t>> counts;
+        const engine::XPropertyList &props = list->XProperties();
+        for (int i = 0; i < props.count(); ++i)
+            counts.insert(props.item(i)->name().trimmed().toUpper(), {0, 0});
+        const engine::FigureList &figures = document.Figures();
+        for (int i = 0; i < figures.count(); ++i) {
+            const engine::Figure *f = figures.item(i);
+            if (!OnLayer(*f, layer))
+                continue;
+            const QString circuit = CircuitNameOf(*f);
+            if (circuit.isEmpty())
+                continue;
+            auto it = counts.find(circuit.toUpper());
+            if (it == counts.end())
+                continue; // counting never makes a record
+            const int32_t kind = KindOf(*f);
+            if (IsWireKind(kind))
+                ++it->first;
+            else if (IsSymbolKind(kind))
+                ++it->second;
+        }
+        for (int i = 0; i < props.count(); ++i) {
+            engine::XProperty *p = props.item(i);
+            const auto c = counts.value(p->name().trimmed().toUpper());
+            QString text = p->valueText();
+            SetCircuitRecordText(text, 1, QString::number(c.first));
+            SetCircuitRecordText(text, 2, QString::number(c.second));
+            if (text != p->valueText())
+                p->setValue(text);
+        }
+    }
+}
+
+std::vector<int32_t> CircuitSubCategoriesOfHandles(engine::Document &document,
+                                                   const QStringList &handles)
+{
+    std::vector<int32_t> subs;
+    bool unknown = false;
+    for (const QString &h : handles) {
+        const engine::Figure *f = h.isEmpty() ? nullptr : document.FindFromHandle(h);
+        if (!f) {
+            // Gone (an erased figure) or a circuit record: its circuit is not known here.
+            unknown = true;
+            continue;
+        }
+        const int32_t main = GetLabelField(*f, 1).toInt(), sub = GetLabelField(*f, 2).toInt();
+        if (IsCircuitCategory(main, sub) && std::find(subs.begin(), subs.end(), sub) == subs.end())
+            subs.push_back(sub);
+    }
+    if (unknown)
+        for (int32_t s : {4, 5})
+            if (std::find(subs.begin(), subs.end(), s) == subs.end())
+                subs.push_back(s);
+    std::sort(subs.begin(), subs.end());
+    return subs;
+}
+
+ErrorResult RestoreCircuitUndoRecord(engine::Document &document, const UndoRecord &record,
+                                     int32_t direction, int32_t stepKind)
+{
+    const int32_t sub = record.SubCategory;
+    switch (record.RecordKind) {
+    case 2: {
+        const bool recreate = (direction == 0 && stepKind == UndoKind::Deleted) ||
+                              (direction == 1 && stepKind == UndoKind::Created);
+        const bool erase = (direction == 0 && stepKind == UndoKind::Created) ||
+                           (direction == 1 && stepKind == UndoKind::Deleted);
+        if (erase) {
+            RemoveCircuitProperty(document, sub, record.KeyName);
+            CallHook(CircuitTree().RemoveCircuitNode, sub, record.KeyName);
+            return ErrorResult::success();
+        }
+        if (recreate && FindCircuitIndex(document, sub, record.KeyName) < 0)
+            AddCircuit(document, sub, record.KeyName, QString(), false);
+        if (engine::XProperty *p = FindCircuitProperty(document, sub, record.KeyName)) {
+            p->setValue(record.Text);
+            if (recreate)
+                MoveCircuitTo(*CircuitList(document, sub), record.KeyName, record.IntValue);
+            return ErrorResult::success();
+        }
+        return ErrorResult::badInput(QStringLiteral("Restoring the circuit \"") + record.KeyName +
+                                     QStringLiteral("\": there is no circuit list."));
+    }
+    case 3: {
+        engine::Figure *list = CircuitList(document, sub);
+        engine::XProperty *p = FindCircuitProperty(document, sub, record.KeyName);
+        if (!list || !p)
+            return ErrorResult::badInput(QStringLiteral("Restoring the circuit name \"") +
+                                         record.KeyName + QStringLiteral("\": no such circuit."));
+        list->XProperties().Rename(p->name(), record.Text);
+        return ErrorResult::success();
+    }
+    case 4:
+        CallHook(CircuitTree().RenameCircuitNode, sub, record.KeyName, record.Text);
+        CallHook(CircuitTree().ShowCircuitName, record.Text);
+        return ErrorResult::success();
+    default:
+        return ErrorResult::badInput(
+            QStringLiteral("Undo: unknown record kind %1.").arg(record.RecordKind));
+    }
+}
+
 CircuitTreeHooks &CircuitTree()
 {
     static CircuitTreeHooks hooks;

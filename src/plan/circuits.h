@@ -6,6 +6,7 @@
 // The id of a sub category's circuit list, GetCircuitPropertiesId, is part of the project's
 // property objects.
 #include "document/propertystore.h"
+#include "editing/undohistory.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ struct CircuitRecord
     QString OrganizerCodes;   // library organizer code string, also the keypad's order
     int32_t KeypadScroll = 0; // scroll position of the circuit's library keypad
     QString CircuitId = " ";  // the ID text as typed
-    // Reads a stored value; missing or non-numeric fields keep their zero.
+    // Reads a stored value; missing or non-numeric fields read 0 (or "").
     static CircuitRecord FromText(const QString &value);
     QString ToText() const;
     bool operator==(const CircuitRecord &) const = default;
@@ -37,6 +38,11 @@ struct CircuitRecord
 // Circuits hold at most this many circuits per sub category unless the program's table says
 // otherwise.
 constexpr int32_t DefaultMaxCircuits = 99;
+
+// The characters a circuit name or ID may not hold (the record separators among them).
+QString CircuitNameRefusedCharacters();
+// The most circuits a sub category holds.
+int32_t MaxCircuitsInCategory(int32_t subCategory);
 
 // Main 1 with sub 4 (power) or 5 (structured wiring).
 bool IsCircuitCategory(int32_t mainCategory, int32_t subCategory);
@@ -50,6 +56,15 @@ bool ReadCircuitRecord(engine::Document &document, int32_t subCategory, const QS
 // Writes an existing circuit's record; false when there is none (a record is never created).
 bool WriteCircuitRecord(engine::Document &document, int32_t subCategory, const QString &name,
                         const CircuitRecord &record);
+
+// Sets field `field` (from 1) of a record's text, keeping every other character as it is.
+void SetCircuitRecordText(QString &text, int32_t field, const QString &value);
+// Writes field `field` (1 to 6) of an existing circuit's record; false when there is none.
+bool SetCircuitRecordField(engine::Document &document, int32_t subCategory, const QString &name,
+                           int32_t field, const QString &value);
+// Adds to the wire count of an existing circuit (never below 0); false when there is none.
+bool AddToCircuitWireCount(engine::Document &document, int32_t subCategory, const QString &name,
+                           int32_t add);
 
 // Adds a circuit (trimmed name, a new record) and its tree node; with `recordUndo` one undo
 // step "Add Circuit". The caller has checked the limit and that the name is new.
@@ -76,6 +91,12 @@ void RecountCircuits(engine::Document &document, const std::vector<int32_t> &sub
 // gone from the drawing are skipped).
 std::vector<int32_t> CircuitSubCategoriesOfHandles(engine::Document &document,
                                                    const QStringList &handles);
+
+// Undo and redo of a circuit record (kind 2: re-made or removed with its node, or its value
+// written back), a circuit's name (kind 3: the circuit named by the key takes the text) and
+// a tree node's text (kind 4).
+ErrorResult RestoreCircuitUndoRecord(engine::Document &document, const UndoRecord &record,
+                                     int32_t direction, int32_t stepKind);
 
 // The project tree as the circuits need it; the main window fills these (empty slots do
 // nothing and read as no node).

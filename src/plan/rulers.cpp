@@ -115,7 +115,6 @@ engine::Selection *WorkingSelection()
     return ProjectDocument().Selections().FindName(QStringLiteral("0"));
 }
 
-
 } // namespace
 
 QString DefaultRulerSettings(int32_t ruler)

@@ -20,6 +20,10 @@ bool IsWireCommand(int32_t toolCode);
 // field 3 becomes 254. Figures that are no polyline are left alone.
 void BuildCurvedWire(engine::Figure *polyline, double maximumLeg);
 
+// BuildCurvedWire for a curved wire only (kind -12, or 254 with wire variant 1): the routines
+// that curve the wires leaving a selection or an undo leave straight and sweeping wires alone.
+void CurveWireIfCurved(engine::Figure *wire, double maximumLeg);
+
 // What the tree selection tells a finished wire.
 struct WireTreeSelection
 {

@@ -12,6 +12,8 @@
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
+#include "plan/circuits.h"
+#include "plan/wires.h"
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
 
@@ -68,7 +70,13 @@ ErrorResult AddFigure(const QJsonObject &f, engine::Document &document)
     figure->setLabel(f.value(QStringLiteral("label")).toString());
     if (f.value(QStringLiteral("filled")).toBool()) // walls of a project whose walls are filled
         figure->setFillMode(engine::FillModes::Solid);
-    document.AddFigure(std::move(figure));
+    // Wires: a palette colour per circuit, and the control corners of a curved wire rounded.
+    if (f.contains(QStringLiteral("color")))
+        figure->setPenColor(
+            engine::FigureColor::fromIndex(f.value(QStringLiteral("color")).toInt()));
+    engine::Figure *added = document.AddFigure(std::move(figure));
+    if (f.value(QStringLiteral("curved")).toBool())
+        BuildCurvedWire(added, 0.5);
     return ErrorResult::success();
 }
 
@@ -163,6 +171,7 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
         if (ErrorResult r = AddFigure(f.toObject(), document); !r.ok())
             return r;
     }
+    RecountCircuits(document, {4, 5}); // the circuits' wire and symbol counts
     document.setModified(false);
     return ErrorResult::success();
 }

@@ -1,0 +1,207 @@
+// Connects the circuits and wires to the rest of the program: undo and redo of circuit records
+// and their recount, curving wires for the canvas, the wire rows of the drawing tools, the
+// project tree as the circuits use it, the circuit ID text options and the panel sections.
+#include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
+#include "canvas/figurerecords.h"
+#include "canvas/frmdrawingtooloptions.h"
+#include "canvas/textboxselection.h"
+#include "core/hooks.h"
+#include "core/startup.h"
+#include "document/projectdocument.h"
+#include "editing/undohistory.h"
+#include "libraries/organizers.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/projecttree.h"
+#include "mainwindow/shellservices.h"
+#include "plan/circuits.h"
+#include "plan/circuitsections.h"
+#include "plan/frmcircuitidproperties.h"
+#include "plan/frmnewcircuit.h"
+#include "plan/wires.h"
+#include "properties/selectionproperties.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+QTreeWidget *Tree()
+{
+    frmMain *w = MainWindowShell().Window;
+    return w ? w->TreeView1 : nullptr;
+}
+
+QTreeWidgetItem *CircuitNode(int32_t sub, const QString &name)
+{
+    QTreeWidgetItem *node = FindOrAddTreeNode(ObjectKindKey{1, sub, 0, 0, name});
+    // A name without node gives the sub category's node: that is no circuit node.
+    if (!node || node->text(0).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return node;
+}
+
+void SelectNode(QTreeWidgetItem *node)
+{
+    if (QTreeWidget *tree = Tree(); tree && node)
+        tree->setCurrentItem(node);
+}
+
+// The tree is built from the document's circuit lists again, keeping the chosen node.
+void RebuildTree(int32_t sub, const QString &select)
+{
+    QTreeWidget *tree = Tree();
+    if (!tree)
+        return;
+    ClearProjectTree();
+    BuildTreeFromDocument();
+    AddCategoryTreeNodes();
+    if (QTreeWidgetItem *node = FindOrAddTreeNode(ObjectKindKey{1, sub, 0, 0, select})) {
+        for (QTreeWidgetItem *p = node->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        SelectNode(node);
+    }
+}
+
+void ShowSectionsOf(QTreeWidgetItem *node)
+{
+    if (node)
+        ShowCircuitSectionsForTreeNode(node->text(0), TreeNodeTagOf(node));
+    else
+        ShowCircuitSectionsForTreeNode({}, {});
+}
+
+void InstallTreeHooks()
+{
+    CircuitTreeHooks &h = CircuitTree();
+    h.AddCircuitNode = [](const QString &, const QString &name, const QString &tag) {
+        RebuildTree(ParseTreeNodeTag(tag).SubCategory, name);
+        return Tree() != nullptr;
+    };
+    h.SelectSubCategoryNode = [](int32_t sub) {
+        SelectNode(FindOrAddTreeNode(ObjectKindKey{1, sub, 0, 0, {}}));
+    };
+    h.SelectedNodeText = []() -> QString {
+        QTreeWidget *tree = Tree();
+        return tree && tree->currentItem() ? tree->currentItem()->text(0) : QString();
+    };
+    h.SelectedNodeTag = []() -> QString {
+        QTreeWidget *tree = Tree();
+        return tree ? TreeNodeTagOf(tree->currentItem()) : QString();
+    };
+    h.SetSelectedNodeText = [](const QString &text) {
+        if (QTreeWidget *tree = Tree(); tree && tree->currentItem())
+            tree->currentItem()->setText(0, text);
+    };
+    h.DuplicateSelectedNode = [](const QString &text, const QString &tag) {
+        RebuildTree(ParseTreeNodeTag(tag).SubCategory, text);
+    };
+    h.RenameCircuitNode = [](int32_t sub, const QString &oldText, const QString &newText) {
+        if (QTreeWidgetItem *node = CircuitNode(sub, oldText))
+            node->setText(0, newText);
+    };
+    h.RemoveCircuitNode = [](int32_t sub, const QString &name) {
+        QTreeWidgetItem *node = CircuitNode(sub, name);
+        QTreeWidget *tree = Tree();
+        if (!node || !tree)
+            return;
+        QTreeWidgetItem *parent = node->parent();
+        QTreeWidgetItem *next = nullptr;
+        if (tree->currentItem() == node && parent) {
+            const int i = parent->indexOfChild(node);
+            next = i + 1 < parent->childCount() ? parent->child(i + 1)
+                   : i > 0                      ? parent->child(i - 1)
+                                                : parent;
+        }
+        delete node;
+        if (next)
+            SelectNode(next);
+    };
+    h.RefreshCategoryNodes = [] { AddCategoryTreeNodes(); };
+    h.ShowCircuitName = [](const QString &name) {
+        if (CircuitSections().Info)
+            CircuitSections().Info->lblPropertiesCircuitInfo[2]->setText(name.trimmed());
+    };
+    h.SetupPanelForSelection = [](int32_t sub, int32_t number) {
+        SetupPropertiesWindow(SelectionToSetupCode(1, sub, number, 0, QStringLiteral("0")),
+                              QStringLiteral("0"), false);
+    };
+    h.Redraw = [] { RedrawCanvas(); };
+}
+
+void InstallOrganizerHooks()
+{
+    NewCircuitDialogHooks &h = NewCircuitDialog();
+    h.OrganizerNames = [](int32_t main, int32_t sub) {
+        QList<OrganizerEntry> entries;
+        QStringList names;
+        if (ReadCategoryOrganizers(LibraryOrganizerFilePath(), main, sub, entries).ok())
+            for (const OrganizerEntry &e : entries)
+                names << e.Name;
+        return names;
+    };
+    h.OrganizerCodes = [](int32_t main, int32_t sub, const QString &name, QString &codes,
+                          bool &found) {
+        found = false;
+        QList<OrganizerEntry> entries;
+        const ErrorResult e =
+            ReadCategoryOrganizers(LibraryOrganizerFilePath(), main, sub, entries);
+        if (!e.ok())
+            return e;
+        for (const OrganizerEntry &entry : entries)
+            if (entry.Name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+                codes = entry.CodeString;
+                found = true;
+                break;
+            }
+        return ErrorResult::success();
+    };
+}
+
+} // namespace
+
+void InstallCircuitHooks()
+{
+    UndoRestoreHooks().RestoreCircuitRecord = [](const UndoRecord &r, int32_t direction,
+                                                 int32_t kind) {
+        return RestoreCircuitUndoRecord(ProjectDocument(), r, direction, kind);
+    };
+    UndoRestoreHooks().RecountCircuits = [](const QStringList &handles) {
+        RecountCircuits(ProjectDocument(),
+                        CircuitSubCategoriesOfHandles(ProjectDocument(), handles));
+    };
+    BuildCurvedWireHook() = CurveWireIfCurved;
+    DrawingToolHooks().FinishWireFigure = [](engine::Document &document, engine::Figure *wire,
+                                             int32_t toolCode) {
+        WireTreeSelection tree;
+        tree.SubCategory = ParseTreeNodeTag(CallHook(CircuitTree().SelectedNodeTag)).SubCategory;
+        tree.NodeText = CallHook(CircuitTree().SelectedNodeText);
+        FinishWireFigure(document, toolCode, wire, tree);
+    };
+    DrawingToolHooks().CountSweepingWire = [](engine::Document &document, engine::Figure *wire) {
+        if (wire)
+            AddToCircuitWireCount(document, GetLabelField(*wire, 2).toInt(),
+                                  GetLabelField(*wire, 17), 1);
+    };
+    Shell().EditCircuitIdFont = EditCircuitIdTextDefaults;
+    CircuitIdColorPicker() = [](int32_t current) {
+        frmDrawingToolOptions dialog(MainWindowWidget());
+        dialog.Setup(1, 1, 255, 254, 0, current);
+        dialog.exec();
+        return dialog.PRV_ReturnIndex;
+    };
+    InstallTreeHooks();
+    InstallOrganizerHooks();
+
+    // The circuit sections live on the properties panel and follow the tree's choice.
+    auto create = StartupSteps().CreateMainWindow;
+    StartupSteps().CreateMainWindow = [create]() -> MainWindowInterface * {
+        MainWindowInterface *window = create ? create() : nullptr;
+        if (frmMain *w = MainWindowShell().Window; w && w->picProperties && w->TreeView1) {
+            CreateCircuitSections(w->picProperties);
+            QObject::connect(w->TreeView1, &QTreeWidget::currentItemChanged, w->TreeView1,
+                             [](QTreeWidgetItem *node) { ShowSectionsOf(node); });
+        }
+        return window;
+    };
+}
