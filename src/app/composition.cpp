@@ -310,6 +310,8 @@ void InstallShellServices()
 void InstallCircuitHooks();
 void InstallPlacementHooks();
 void InstallToolHooks();
+void InstallTextHooks();
+void InstallLibraryPanelHooks();
 
 void InstallProgramHooks()
 {
@@ -322,4 +324,6 @@ void InstallProgramHooks()
     InstallCircuitHooks();
     InstallPlacementHooks();
     InstallToolHooks();
+    InstallTextHooks();
+    InstallLibraryPanelHooks();
 }
