@@ -307,11 +307,13 @@ void InstallShellServices()
     };
 }
 
+void InstallSelectionEditHooks();
 void InstallCircuitHooks();
 void InstallPlacementHooks();
 void InstallToolHooks();
 void InstallTextHooks();
 void InstallLibraryPanelHooks();
+void InstallSmartBlockHooks();
 
 void InstallProgramHooks()
 {
@@ -319,6 +321,7 @@ void InstallProgramHooks()
     InstallProjectLifecycle();
     InstallEditingHooks();
     InstallCanvasInputServices();
+    InstallSelectionEditHooks();
     InstallShellServices();
     InstallPageSelectorServices();
     InstallCircuitHooks();
@@ -326,4 +329,5 @@ void InstallProgramHooks()
     InstallToolHooks();
     InstallTextHooks();
     InstallLibraryPanelHooks();
+    InstallSmartBlockHooks();
 }

@@ -1,42 +1,445 @@
 // Copy and paste through the program's own copy drawing.
 #include "editing/copypaste.h"
 
+#include "canvas/canvasviews.h"
+#include "core/activitylog.h"
+#include "core/messagebox.h"
+#include "core/textroutines.h"
+#include "document/categorylayers.h"
+#include "document/project.h"
+#include "document/projectdocument.h"
+#include "document/projectinfo.h"
+#include "document/propertystore.h"
+#include "editing/editcommands.h"
+#include "editing/editinghooks.h"
+#include "editing/moveselection.h"
+#include "editing/selection.h"
+#include "editing/undohistory.h"
 #include "platform/engine/document.h"
+#include "platform/engine/view.h"
+#include "platform/helper/klvdll.h"
 
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
+
+namespace {
+const QString Comma = QStringLiteral(",");
+}
 
 engine::Document &CopyDrawing()
 {
     static engine::Document copy;
     return copy;
 }
-int32_t CopySelection(engine::Document &, engine::Document &, const QString &)
+namespace {
+
+const QString Delim127 = QString(QChar(127));
+
+// The url fields of a text box part that hold handles of its other parts.
+std::vector<int32_t> LinkFields(int32_t part)
 {
-    return 0;
+    switch (part) {
+    case 1:
+        return {2, 6, 7};
+    case 4:
+        return {2, 3};
+    case 2:
+    case 3:
+        return {2};
+    default:
+        return {};
+    }
 }
-void PasteProcedure(engine::Document &, engine::Document &, int32_t, int32_t) {}
-int32_t GetSmartBlockItemInfo(const engine::Figure *, QString &text1, QString &text2)
+
+// Rewrites the handles in a part's link fields through `map`; a handle the map lacks is a
+// part that did not come along, and the link is emptied rather than pointing elsewhere.
+void RelinkTextBoxPart(engine::Figure *f, const QHash<QString, QString> &map)
+{
+    const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url());
+    if (part == 0)
+        return;
+    QString url = f->url();
+    for (int32_t field : LinkFields(part)) {
+        QStringList handles;
+        for (const QString &h :
+             GetDelimitedField(url, field, Delim127).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const auto it = map.find(h.trimmed()); it != map.end())
+                handles << *it;
+        SetDelimitedField(url, field, handles.join(QLatin1Char(',')), Delim127);
+    }
+    f->setUrl(url);
+}
+
+bool SpansCategories(const engine::Selection &sel)
+{
+    QString seen;
+    for (int32_t i = 0; i < sel.count(); ++i) {
+        const QString label = sel.item(i)->Label();
+        if (CountDelimitedFields(label, Comma) < 3)
+            continue;
+        if (GetDelimitedField(label, 3, Comma).trimmed().toInt() < 0)
+            continue; // drawing-tool figures belong to every category
+        const QString key = GetDelimitedField(label, 1, Comma).trimmed() + QLatin1Char(',') +
+                            GetDelimitedField(label, 2, Comma).trimmed();
+        if (seen.isEmpty())
+            seen = key;
+        else if (seen != key)
+            return true;
+    }
+    return false;
+}
+
+bool IsRulerPart(const engine::Figure *f)
+{
+    for (int32_t n = 0; n < 2; ++n)
+        if (f == RulerInserts()[size_t(n)].get() || f == RulerGridInserts()[size_t(n)].get())
+            return true;
+    return false;
+}
+
+QPointF PasteCursor(const QPointF &fallback)
+{
+    if (EditingHooks().CursorPoint)
+        return EditingHooks().CursorPoint();
+    if (engine::DrawingView *view = CanvasView())
+        return view->CursorPoint();
+    return fallback;
+}
+
+} // namespace
+
+int32_t CopySelection(engine::Document &source, engine::Document &copy,
+                      const QString &selectionName)
+{
+    engine::Selection *sel = source.Selections().FindName(selectionName);
+    if (sel && SpansCategories(*sel)) {
+        ShowMessage(QStringLiteral("Except for drawing tools, you cannot copy items from multiple "
+                                   "categories.\n\nFor Example: You cannot copy items from "
+                                   "'Electrical Appliances' and items from 'Power' together. Only "
+                                   "drawing tool items can be copied from multiple categories "
+                                   "because they are supported in all categories."),
+                    MsgFlags::Information, QStringLiteral("Copying"));
+        return 0;
+    }
+    copy.New();
+    engine::Layer *layer = copy.Layers().Add(PropertiesLayerName);
+    layer->setFrozen(true);
+    engine::Figure *props = CreatePropertyObject(copy, QStringLiteral("MAINPROPERTIES"));
+    const ProjectInfo &info = CurrentProjectInfo();
+    SetXpropValue(props, QStringLiteral("SCALERATIO"),
+                  QVariant(QVariantList{info.SCALERATIO[0], info.SCALERATIO[1], 0}));
+    int32_t copied = 0;
+    if (sel && sel->count() > 0) {
+        for (int i = 0; i < source.TextStyles().count(); ++i) {
+            const QString name = source.TextStyles().item(i)->name();
+            if (name.toUpper() != QLatin1String("STANDARD"))
+                copy.CopyTextStyleFrom(source, name);
+        }
+        for (int i = 0; i < source.DimStyles().count(); ++i)
+            copy.CopyDimStyleFrom(source, source.DimStyles().item(i)->name());
+        QHash<QString, QString> handles;
+        std::vector<engine::Figure *> parts;
+        for (int32_t i = 0; i < sel->count(); ++i) {
+            const engine::Figure *f = sel->item(i);
+            if (IsRulerPart(f))
+                continue;
+            engine::Figure *c = copy.CopyFigureFrom(*f);
+            if (!c)
+                continue;
+            c->setHighLight(engine::DisplayState::Drawn);
+            c->setShowGrips(false);
+            handles.insert(f->handle(), c->handle());
+            if (ISOBJECTPARTOFTEXTBOX(c->url()) != 0)
+                parts.push_back(c);
+            ++copied;
+        }
+        // The copy's text boxes link by the copy's own handles, so paste never has to guess
+        // which figures belong together.
+        for (engine::Figure *c : parts)
+            RelinkTextBoxPart(c, handles);
+    }
+    copy.setModified(false);
+    NotifyEditStateChanged();
+    return copied;
+}
+
+void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t mainCategory,
+                    int32_t subCategory)
+{
+    WriteActivityLog(1, QString());
+    WriteActivityLog(1, QStringLiteral("Paste Procedure"));
+    auto done = qScopeGuard([] { WriteActivityLog(1, QStringLiteral("Exit paste procedure")); });
+    engine::Figure *props = GetMainPropertyObject(copy, QStringLiteral("MAINPROPERTIES"));
+    const QVariant ratio = GetXpropFromPropertyObject(props, QStringLiteral("SCALERATIO"));
+    if (!props || !ratio.isValid() || copy.Figures().count() <= 1)
+        return;
+    const QString layer = GetCategoryLayerName(mainCategory, subCategory);
+    const QString node = EditingHooks().SelectedTreeNodeText
+                             ? EditingHooks().SelectedTreeNodeText().trimmed()
+                             : GETDESCRIPTIONFORCATEGORYTYPE(mainCategory, subCategory);
+    const QString circuit = node.compare(GETDESCRIPTIONFORCATEGORYTYPE(mainCategory, subCategory),
+                                         Qt::CaseInsensitive) == 0
+                                ? QString()
+                                : node;
+    if (mainCategory == 1) {
+        const QString refused = EditingHooks().IncompatibleCategoryText
+                                    ? EditingHooks().IncompatibleCategoryText(copy, layer, circuit)
+                                    : QString();
+        if (!refused.isEmpty()) {
+            ShowMessage(QStringLiteral("One or more of the items that you are trying to paste is "
+                                       "from the category '") +
+                            refused +
+                            QStringLiteral("' and cannot be added to the destination category '") +
+                            node + QStringLiteral("'."),
+                        MsgFlags::Information, QStringLiteral("Paste"));
+            return;
+        }
+    } else if (HasKindOutsideList(copy, PageCategoryKinds())) {
+        ShowUnsupportedKindsMessage();
+        return;
+    }
+    ClearSelection(0);
+
+    // Text boxes whose frame, background or primary did not come along are left out whole.
+    QSet<QString> present;
+    for (const auto &f : copy.Figures())
+        present.insert(f->handle());
+    QSet<QString> broken;
+    for (const auto &f : copy.Figures()) {
+        if (ISOBJECTPARTOFTEXTBOX(f->url()) != 1)
+            continue;
+        const QString frameHandle = GetDelimitedField(f->url(), 2, Delim127).trimmed();
+        const QString backHandle = GetDelimitedField(f->url(), 7, Delim127).trimmed();
+        if (!present.contains(frameHandle) || !present.contains(backHandle))
+            broken.insert(f->handle());
+    }
+
+    engine::ChangeBatch batch(&target);
+    QHash<QString, QString> handles;
+    std::vector<engine::Figure *> pasted, parts;
+    QStringList circuits, skipped;
+    for (const auto &f : copy.Figures()) {
+        if (f.get() == props ||
+            f->LayerName().compare(PropertiesLayerName, Qt::CaseInsensitive) == 0)
+            continue;
+        const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url());
+        if (part != 0) {
+            const QString primary =
+                part == 1 ? f->handle() : GetDelimitedField(f->url(), 2, Delim127).trimmed();
+            if (broken.contains(primary) || !present.contains(primary)) {
+                skipped << f->handle();
+                continue;
+            }
+        }
+        if (f->kind() == engine::ObjectKind::Insert) {
+            const QString block = f->GetMember(QStringLiteral("BlockName")).toString();
+            if (!block.isEmpty() && !copy.Blocks().FindName(block)) {
+                skipped << f->handle(); // its block went missing from the copy
+                continue;
+            }
+        }
+        engine::Figure *n = target.CopyFigureFrom(*f);
+        if (!n)
+            continue;
+        QString label = n->Label();
+        if (CountDelimitedFields(label, Comma) >= 3) {
+            SetDelimitedField(label, 1, QString::number(mainCategory), Comma);
+            SetDelimitedField(label, 2, QString::number(subCategory), Comma);
+            SetDelimitedField(label, 17, node, Comma);
+            n->setLabel(label);
+        }
+        if (!layer.isEmpty()) {
+            target.Layers().Add(layer);
+            n->setLayerName(layer);
+        }
+        handles.insert(f->handle(), n->handle());
+        pasted.push_back(n);
+        if (part != 0)
+            parts.push_back(n);
+        const int32_t kind = GetDelimitedField(label, 3, Comma).trimmed().toInt();
+        if (kind >= 1 && kind <= 254 && IsCircuitCategoryPair(mainCategory, subCategory)) {
+            const QString key = QString::number(subCategory) + QLatin1Char(',') + node;
+            if (!circuits.contains(key))
+                circuits << key;
+        }
+    }
+    for (engine::Figure *n : parts)
+        RelinkTextBoxPart(n, handles);
+    if (!skipped.isEmpty())
+        WriteActivityLog(1, QStringLiteral("  - Paste left out %1 figures whose parts were missing")
+                                .arg(skipped.size()));
+    if (pasted.empty())
+        return;
+    for (engine::Figure *n : pasted) {
+        const int32_t part = ISOBJECTPARTOFTEXTBOX(n->url());
+        if (part == 0 || part == 1)
+            AddObjectToSelectionSet(target, n, QStringLiteral("0"));
+    }
+    engine::Selection *sel = target.Selections().Add(QStringLiteral("0"));
+    if (&target == &ProjectDocument())
+        RecountTouchedCircuits(circuits);
+    const QVariantList r = ratio.toList();
+    const double from = r.size() >= 2 ? ComputeScaleFactor(r[0].toInt(), r[1].toInt()) : 0;
+    const double to = CurrentProjectInfo().ScaleFactor;
+    if (from > 0 && to > 0 && from != to && EditingHooks().RescaleEntities)
+        EditingHooks().RescaleEntities(target, sel, from, to);
+    const QRectF box = sel->GetBoundingBox();
+    const QPointF cursor = PasteCursor(box.topLeft());
+    OffsetNamedSelection(target, cursor.x() - box.left(), cursor.y() - box.top(),
+                         QStringLiteral("0"));
+    AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
+    AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
+    NotifyEditStateChanged();
+    if (EditingHooks().AddCategoryTreeNodes)
+        EditingHooks().AddCategoryTreeNodes();
+    RunSelectionChangeSteps(mainCategory, subCategory, 0);
+}
+
+void ShowUnsupportedKindsMessage()
+{
+    ShowMessage(
+        QStringLiteral("The item or items that you are trying to paste contain one or more 'Floor "
+                       "Plan' objects that are not supported in the areas of 'Documents', "
+                       "'Invoices', 'Estimates', 'Inventory' and 'Labels'.\n\nObjects that are "
+                       "supported in these areas are rectangles, boxes, arcs, circles, ellipses, "
+                       "lines, polylines, text boxes, images and smart blocks.\n\nExamples of "
+                       "items that cannot be copied to these areas are dimensions, symbols, wires "
+                       "or any item that is copied from any sub-category of 'Floor Plans' such as "
+                       "'Walls', 'Power', 'Structured', etc.."),
+        MsgFlags::Information, QStringLiteral("Paste"));
+}
+
+int32_t GetSmartBlockItemInfo(const engine::Figure *figure, QString &text1, QString &text2)
 {
     text1.clear();
     text2.clear();
-    return 0;
+    if (!figure || GetDelimitedField(figure->Label(), 3, Comma).trimmed() != QLatin1String("10101"))
+        return 0;
+    text1 = GetDelimitedField(figure->Label(), 13, Comma);
+    text2 = GetDelimitedField(figure->Label(), 14, Comma);
+    return GetDelimitedField(figure->Label(), 8, Comma).trimmed().toInt();
 }
-bool HasKindOutsideList(const engine::Document &, const std::vector<int32_t> &)
+
+bool HasKindOutsideList(const engine::Document &document, const std::vector<int32_t> &kinds)
 {
-    return true;
+    if (kinds.empty())
+        return true;
+    for (const auto &f : document.Figures()) {
+        if (CountDelimitedFields(f->Label(), Comma) < 3)
+            continue;
+        const int32_t kind = GetDelimitedField(f->Label(), 3, Comma).trimmed().toInt();
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            return true;
+    }
+    return false;
 }
+
 const std::vector<int32_t> &PageCategoryKinds()
 {
     static const std::vector<int32_t> kinds{-3, -11, -4, -5, -6, -1, -2, -7, -9, 10101};
     return kinds;
 }
-void CountCircuitMembersByKind(int32_t, const QString &, std::vector<int32_t> &counts)
+bool IsCircuitCategoryPair(int32_t mainCategory, int32_t subCategory)
 {
-    std::fill(counts.begin(), counts.end(), 0);
+    return mainCategory == 1 && (subCategory == 4 || subCategory == 5);
 }
-void CountCircuitMembersByKind(const engine::Document &, int32_t, const QString &,
+
+namespace {
+
+const QString RecordDelimiter = QString(QChar(255));
+
+// Counts by kind for every circuit of one sub category in one pass over the figures on the
+// sub category's layer (where the members live), keyed by the upper-case circuit name.
+QHash<QString, std::vector<int32_t>> CountAllMembers(const engine::Document &document,
+                                                     int32_t subCategory)
+{
+    QHash<QString, std::vector<int32_t>> counts;
+    const QString layer = GetCategoryLayerName(1, subCategory);
+    for (const auto &f : document.Figures()) {
+        const engine::ObjectKind k = f->kind();
+        if (k != engine::ObjectKind::Polyline && k != engine::ObjectKind::Insert)
+            continue;
+        if (f->LayerName().compare(layer, Qt::CaseInsensitive) != 0)
+            continue;
+        const int32_t kind = GetDelimitedField(f->Label(), 3, Comma).trimmed().toInt();
+        if (kind < 1 || kind > 254)
+            continue;
+        std::vector<int32_t> &c = counts[GetDelimitedField(f->Label(), 17, Comma).toUpper()];
+        if (c.empty())
+            c.assign(255, 0);
+        ++c[size_t(kind)];
+    }
+    return counts;
+}
+
+int32_t SumKinds(const std::vector<int32_t> &counts, int32_t from, int32_t to)
+{
+    int32_t sum = 0;
+    for (int32_t k = from; k <= to && k < int32_t(counts.size()); ++k)
+        sum += counts[size_t(k)];
+    return sum;
+}
+
+} // namespace
+
+void CountCircuitMembersByKind(const engine::Document &document, int32_t subCategory,
+                               const QString &nodeName, std::vector<int32_t> &counts)
+{
+    if (counts.size() < 255)
+        counts.resize(255);
+    std::fill(counts.begin(), counts.end(), 0);
+    const auto all = CountAllMembers(document, subCategory);
+    const auto it = all.find(nodeName.toUpper());
+    if (it != all.end())
+        counts.assign(it->begin(), it->end());
+}
+
+void CountCircuitMembersByKind(int32_t subCategory, const QString &nodeName,
                                std::vector<int32_t> &counts)
 {
-    std::fill(counts.begin(), counts.end(), 0);
+    CountCircuitMembersByKind(ProjectDocument(), subCategory, nodeName, counts);
 }
-void RecountTouchedCircuits(const QStringList &) {}
+
+void RecountTouchedCircuits(const QStringList &circuits)
+{
+    if (circuits.isEmpty())
+        return;
+    engine::Document &doc = ProjectDocument();
+    QHash<int32_t, QHash<QString, std::vector<int32_t>>> bySub;
+    for (const QString &key : circuits) {
+        const int32_t sub = GetDelimitedField(key, 1, Comma).toInt();
+        const QString name = key.mid(key.indexOf(QLatin1Char(',')) + 1);
+        if (!bySub.contains(sub))
+            bySub.insert(sub, CountAllMembers(doc, sub));
+        engine::Figure *object = GetMainPropertyObject(doc, GetCircuitPropertiesId(sub));
+        // Only an existing circuit record is written: a stray name makes no new record.
+        if (!object || !GetXpropFromPropertyObject(object, name).isValid())
+            continue;
+        const std::vector<int32_t> none(255, 0);
+        const auto &all = bySub[sub];
+        const auto it = all.find(name.toUpper());
+        const std::vector<int32_t> &c = it == all.end() ? none : *it;
+        SetXpropValue(object, name, QString::number(SumKinds(c, 250, 254)), false, 1,
+                      RecordDelimiter);
+        SetXpropValue(object, name, QString::number(SumKinds(c, 1, 244)), false, 2,
+                      RecordDelimiter);
+    }
+}
+
+void RecountCircuitsOfHandles(const QStringList &handles)
+{
+    if (handles.isEmpty())
+        return;
+    engine::Document &doc = ProjectDocument();
+    QStringList all;
+    for (int32_t sub : {4, 5}) {
+        const engine::Figure *object = GetMainPropertyObject(doc, GetCircuitPropertiesId(sub));
+        if (!object)
+            continue;
+        for (int i = 0; i < object->XProperties().count(); ++i)
+            all << QString::number(sub) + QLatin1Char(',') + object->XProperties().item(i)->name();
+    }
+    RecountTouchedCircuits(all);
+}

@@ -33,6 +33,8 @@ int32_t GetSmartBlockItemInfo(const engine::Figure *figure, QString &text1, QStr
 // True when `kinds` is empty or a figure with at least three Label fields has a kind code
 // outside it.
 bool HasKindOutsideList(const engine::Document &document, const std::vector<int32_t> &kinds);
+// The message of a paste refused for a page category.
+void ShowUnsupportedKindsMessage();
 // The kinds a page category (not floor plans) accepts.
 const std::vector<int32_t> &PageCategoryKinds();
 // Counts, per kind code 1..254, the polylines and block references on the sub category's
@@ -43,6 +45,11 @@ void CountCircuitMembersByKind(int32_t subCategory, const QString &nodeName,
 // The same on a given document.
 void CountCircuitMembersByKind(const engine::Document &document, int32_t subCategory,
                                const QString &nodeName, std::vector<int32_t> &counts);
+// Recounts every circuit of the drawing (after an undo or redo touched the given figures;
+// members may have come back or gone, so the names of the figures are not enough).
+void RecountCircuitsOfHandles(const QStringList &handles);
+// Floor plans' power and structured sub categories hold circuits.
+bool IsCircuitCategoryPair(int32_t mainCategory, int32_t subCategory);
 // Writes fields 1 (kinds 250..254) and 2 (kinds 1..244) of the records of the given
 // circuits ("sub,name" texts) from the drawing.
 void RecountTouchedCircuits(const QStringList &circuits);

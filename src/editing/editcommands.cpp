@@ -9,6 +9,7 @@
 #include "document/categorylayers.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
+#include "editing/copypaste.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
@@ -45,18 +46,14 @@ SelectAllSteps &SelectAllHooks()
     static SelectAllSteps steps;
     return steps;
 }
-int32_t CopySelection(const QString &)
+int32_t CopySelection(const QString &selectionName)
 {
-    return 0;
+    return CopySelection(ProjectDocument(), CopyDrawing(), selectionName);
 }
-void DeleteSelection(const QString &) {}
-void PasteProcedure(int32_t, int32_t) {}
-void AlignLeft() {}
-void AlignRight() {}
-void AlignTop() {}
-void AlignBottom() {}
-void InsertGraphicObject() {}
-void ExplodeGraphicObject() {}
+void PasteProcedure(int32_t category, int32_t subCategory)
+{
+    PasteProcedure(CopyDrawing(), ProjectDocument(), category, subCategory);
+}
 
 int32_t WorkingSelectionCount()
 {
@@ -80,7 +77,8 @@ QString RedoStepCaption()
 }
 bool CopyDrawingHasFigures()
 {
-    return false;
+    // The property object alone is nothing to paste.
+    return CopyDrawing().Figures().count() > 1;
 }
 std::function<void()> &EditStateChangedHook()
 {

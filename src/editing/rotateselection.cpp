@@ -1,7 +1,121 @@
 // Turning the selection, the dimension preview and the symbol cursor by degrees.
 #include "editing/rotateselection.h"
 
+#include "canvas/canvasviews.h"
+#include "canvas/textboxselection.h"
+#include "core/activitylog.h"
+#include "core/mainwindowinterface.h"
+#include "core/messagebox.h"
+#include "core/textroutines.h"
+#include "document/projectdocument.h"
+#include "editing/editinghooks.h"
+#include "editing/mousesession.h"
+#include "editing/moveselection.h"
+#include "editing/undohistory.h"
 #include "platform/engine/document.h"
+#include "platform/engine/view.h"
+#include "platform/helper/klvdll.h"
+
+#include <QTimer>
+#include <QtMath>
+
+namespace {
+
+const QString Comma = QStringLiteral(",");
+
+double ToRadians(double degrees)
+{
+    return degrees * M_PI / 180.0;
+}
+
+bool RulerSelected()
+{
+    return EditingHooks().GetSelectedRulerIndex && EditingHooks().GetSelectedRulerIndex() != -1;
+}
+
+QString RotateCaption(engine::Document &doc, const QString &name, engine::Selection *sel)
+{
+    if (sel && sel->count() > 0 && (RulerSelected() || CountSelectionItems(doc, name) == 1))
+        return GetObjectKindText(sel->first()) + QStringLiteral(" Rotate");
+    return QStringLiteral("Group Rotate");
+}
+
+double LabelAngle(const engine::Figure *f)
+{
+    return GetDelimitedField(f->Label(), 9, Comma).toDouble();
+}
+
+void ShowLockedRuler(int32_t ruler)
+{
+    ShowMessage(ruler == 0 ? QStringLiteral("The page ruler is locked and cannot be moved. Uncheck "
+                                            "the ruler's 'Lock In Place' property to allow it to "
+                                            "be moved.")
+                           : QStringLiteral("The floor plan ruler is locked and cannot be moved. "
+                                            "Uncheck the ruler's 'Lock In Place' property to "
+                                            "allow it to be moved."),
+                MsgFlags::Information,
+                ruler == 0 ? QStringLiteral("Locked Page Ruler")
+                           : QStringLiteral("Locked Floor Plan Ruler"));
+}
+
+// One held turn of the selection: the step repeats on a timer while the key is held.
+struct HeldTurn
+{
+    QTimer timer;
+    bool running = false;
+    double step = 0;
+    int32_t mode = 0, key = 0;
+    bool redraw = false;
+    QString selection, caption;
+    engine::Figure *reference = nullptr;
+};
+HeldTurn &Turn()
+{
+    static HeldTurn *turn = new HeldTurn; // lives with the program: its timer needs no teardown
+    return *turn;
+}
+
+bool StillHeld(int32_t key)
+{
+    return key > 0 ? GETKEYSTATE(key) != 0 : GETMOUSEBUTTON(1) != 0;
+}
+
+void TurnOnce(HeldTurn &t)
+{
+    engine::Document &doc = ProjectDocument();
+    if (t.mode == 1) {
+        RotateItems(doc, t.step, 1, RotateAboutSelectionCenter, RotateAboutSelectionCenter,
+                    t.selection, -1, 0);
+        if (RotateHooks().AddRotationOffset)
+            RotateHooks().AddRotationOffset(t.step);
+    } else {
+        const double target =
+            t.mode == -1 && t.reference
+                ? ROTATETONEXTDEGREEVALUE(NormalizeAngle(LabelAngle(t.reference)), t.step)
+                : t.step;
+        RotateItems(doc, target, 0, RotateAboutSelectionCenter, RotateAboutSelectionCenter,
+                    t.selection, -1, 0);
+        if (RotateHooks().ShowRotation && t.reference)
+            RotateHooks().ShowRotation(NormalizeAngle(LabelAngle(t.reference)));
+    }
+    if (t.redraw)
+        RedrawCanvas();
+}
+
+void EndTurn()
+{
+    HeldTurn &t = Turn();
+    if (!t.running)
+        return;
+    t.timer.stop();
+    t.running = false;
+    engine::Document &doc = ProjectDocument();
+    engine::Selection *sel = doc.Selections().FindName(t.selection);
+    AddSelectionUndoStep(RotateCaption(doc, t.selection, sel), UndoKind::Changed, sel);
+    WriteActivityLog(1, QStringLiteral("Exit Rotate Selection Set Procedure"));
+}
+
+} // namespace
 
 RotateSteps &RotateHooks()
 {
@@ -9,12 +123,218 @@ RotateSteps &RotateHooks()
     return steps;
 }
 
-void RotateItems(engine::Document &, double, int32_t, double, double, const QString &, int32_t,
-                 int32_t)
+void RotateItems(engine::Document &document, double angle, int32_t relative, double centerX,
+                 double centerY, const QString &selectionName, int32_t progress,
+                 int32_t angleSource)
 {
+    engine::Selection *sel = document.Selections().FindName(selectionName);
+    if (!sel || sel->count() == 0)
+        return;
+    if (sel->count() > 1 && !RulerSelected())
+        relative = 1;
+    if (relative == 1 && angle == 0)
+        return;
+    QPointF centre(centerX, centerY);
+    if (centerX == RotateAboutSelectionCenter)
+        centre = sel->GetBoundingBox().center();
+    const int32_t count = sel->count();
+    const bool bar = progress == -1 && count > 20;
+    if (bar)
+        ShowProgressBar(QStringLiteral("Rotating Items..."), 100.0 / count);
+    engine::ChangeBatch batch(&document);
+    for (int32_t i = 0; i < count; ++i) {
+        engine::Figure *f = sel->item(i);
+        const double current =
+            angleSource == 0 ? LabelAngle(f) : f->GetMember(QStringLiteral("Rotation")).toDouble();
+        const double hatch = f->HatchAngle();
+        const double currentDegrees = NormalizeAngle(current);
+        double turn = 0, newAngle = 0;
+        if (relative == 1) {
+            newAngle = ToRadians(ROTATEDEGREESVALUE(currentDegrees, angle));
+            turn = ToRadians(angle);
+        } else {
+            newAngle = ToRadians(ROTATEDEGREESVALUE(currentDegrees, angle - currentDegrees));
+            turn = ToRadians(angle) - current;
+        }
+        f->Rotate(turn, centre);
+        if (f->isFillable())
+            f->setHatchAngle(hatch);
+        if (angleSource == 0 && !f->Label().isEmpty()) {
+            QString label = f->Label();
+            SetDelimitedField(label, 9, QString::number(newAngle, 'g', 15), Comma);
+            f->setLabel(label);
+        }
+        if (bar)
+            StepProgressBar(false);
+    }
+    if (bar)
+        HideProgressBar();
 }
-void RotateProcedure(double, int32_t, int32_t, int32_t) {}
-void RotateSelectionSet(double, int32_t, int32_t, int32_t, int32_t, double, double, const QString &)
+
+void RotateSelectionSet(double step, int32_t mode, int32_t key, int32_t redraw, int32_t repeat,
+                        double firstDelay, double repeatDelay, const QString &selectionName)
 {
+    HeldTurn &t = Turn();
+    if (t.running)
+        return; // the key's own repeats while the held turn runs
+    engine::Document &doc = ProjectDocument();
+    engine::Selection *sel = doc.Selections().FindName(selectionName);
+    if (!sel || sel->count() == 0)
+        return;
+    WriteActivityLog(1, QStringLiteral("Rotate Selection Set Procedure"));
+    // A locked ruler refuses every turn, by key and button as by the mouse.
+    if (const int32_t ruler = LockedRulerInSelection(doc, selectionName); ruler >= 0) {
+        ShowLockedRuler(ruler);
+        return;
+    }
+    t.reference = nullptr;
+    if (!RulerSelected()) {
+        if (CountSelectionItems(doc, selectionName) == 1 && sel->count() == 1)
+            t.reference = sel->first();
+        else if (sel->count() > 1)
+            mode = 1;
+    } else {
+        t.reference = sel->first();
+    }
+    t.step = step;
+    t.mode = mode;
+    t.key = key;
+    t.redraw = redraw == -1;
+    t.selection = selectionName;
+    AddSelectionUndoStep(RotateCaption(doc, selectionName, sel), UndoKind::Changed, sel);
+    t.running = true;
+    TurnOnce(t);
+    if (repeat != -1 || !StillHeld(key)) {
+        EndTurn();
+        return;
+    }
+    t.timer.disconnect();
+    t.timer.setInterval(std::max(1, int(firstDelay * 1000)));
+    const int repeatMs = std::max(1, int(repeatDelay * 1000));
+    QObject::connect(&t.timer, &QTimer::timeout, [repeatMs] {
+        HeldTurn &h = Turn();
+        if (!StillHeld(h.key)) {
+            EndTurn();
+            return;
+        }
+        h.timer.setInterval(repeatMs);
+        TurnOnce(h);
+    });
+    t.timer.start();
 }
-void RotateSelectionWithMouse(const QString &) {}
+
+void RotateProcedure(double step, int32_t key, int32_t redraw, int32_t repeat)
+{
+    WriteActivityLog(1, QStringLiteral("Rotate Procedure"));
+    const double toolRepeat = std::min(0.4375, std::abs(step) * 7.0 / 720.0);
+    const double selectionRepeat = std::abs(step) / 300.0;
+    RotateSteps &hooks = RotateHooks();
+    if (hooks.DimensionToolActive && hooks.DimensionToolActive()) {
+        WriteActivityLog(1, QStringLiteral("  - Drawing Tool"));
+        if (hooks.AdjustableDimensionPreview && hooks.AdjustableDimensionPreview() &&
+            hooks.RotateDimensionPreview)
+            hooks.RotateDimensionPreview(step, key, 0.35, toolRepeat);
+    } else if (hooks.SymbolPlacementPending && hooks.SymbolPlacementPending()) {
+        WriteActivityLog(1, QStringLiteral("  - Symbol Cursor"));
+        if (hooks.RotateSymbolCursor)
+            hooks.RotateSymbolCursor(step, key, 0.35, toolRepeat);
+    } else if (engine::Selection *sel =
+                   ProjectDocument().Selections().FindName(QStringLiteral("0"));
+               sel && sel->count() > 0) {
+        const bool one = sel->count() == 1;
+        WriteActivityLog(1, one ? QStringLiteral("  - Single object")
+                                : QStringLiteral("  - Selection Set"));
+        RotateSelectionSet(step, one ? -1 : 1, key, redraw, repeat, 0.35, selectionRepeat,
+                           QStringLiteral("0"));
+    }
+    WriteActivityLog(1, QStringLiteral("Exit Rotate Procedure"));
+}
+
+namespace {
+
+struct MouseTurn
+{
+    bool opened = false;
+    double last = 0;
+    QPointF centre;
+    QString selection, caption;
+};
+MouseTurn &Mouse()
+{
+    static MouseTurn m;
+    return m;
+}
+
+double DegreesFromCentre(const QPointF &centre, const QPointF &p)
+{
+    double a = qRadiansToDegrees(std::atan2(p.y() - centre.y(), p.x() - centre.x()));
+    return a < 0 ? a + 360 : a;
+}
+
+} // namespace
+
+bool BeginSelectionTurn(const QString &selectionName, const QPointF &cursor)
+{
+    engine::Document &doc = ProjectDocument();
+    engine::Selection *sel = doc.Selections().FindName(selectionName);
+    if (!sel || sel->count() == 0)
+        return false;
+    if (const int32_t ruler = LockedRulerInSelection(doc, selectionName); ruler >= 0) {
+        ShowLockedRuler(ruler);
+        return false;
+    }
+    MouseTurn &m = Mouse();
+    m = MouseTurn();
+    m.selection = selectionName;
+    m.centre = sel->GetBoundingBox().center();
+    m.last = DegreesFromCentre(m.centre, cursor);
+    m.caption = RotateCaption(doc, selectionName, sel);
+    return true;
+}
+
+void TurnSelectionTo(const QPointF &cursor)
+{
+    MouseTurn &m = Mouse();
+    const double now = DegreesFromCentre(m.centre, cursor);
+    if (now == m.last)
+        return;
+    engine::Document &doc = ProjectDocument();
+    engine::Selection *sel = doc.Selections().FindName(m.selection);
+    if (!sel)
+        return;
+    if (!m.opened) {
+        AddSelectionUndoStep(m.caption, UndoKind::Changed, sel);
+        m.opened = true;
+    }
+    double turn = GETOFFSETFROMANGLES(m.last, now, 0, 45);
+    if (turn > 180)
+        turn -= 360;
+    else if (turn <= -180)
+        turn += 360;
+    RotateItems(doc, turn, 1, m.centre.x(), m.centre.y(), m.selection, -1, 0);
+    if (RotateHooks().AddRotationOffset)
+        RotateHooks().AddRotationOffset(turn);
+    m.last = now;
+}
+
+void EndSelectionTurn()
+{
+    MouseTurn &m = Mouse();
+    if (m.opened) {
+        engine::Document &doc = ProjectDocument();
+        AddSelectionUndoStep(m.caption, UndoKind::Changed, doc.Selections().FindName(m.selection));
+    }
+    m.opened = false;
+    RedrawCanvas();
+}
+
+void RotateSelectionWithMouse(const QString &selectionName)
+{
+    engine::DrawingView *view = CanvasView();
+    if (FollowingCanvasMouse() || !view || GETMOUSEBUTTON(1) == 0)
+        return;
+    if (!BeginSelectionTurn(selectionName, view->CursorPoint()))
+        return;
+    FollowCanvasMouse([](const QPointF &p) { TurnSelectionTo(p); },
+                      [](const QPointF &) { EndSelectionTurn(); });
+}

@@ -3,6 +3,7 @@
 // figures that the properties panel uses too.
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -48,3 +49,9 @@ struct RotateSteps
     std::function<void(double)> ShowRotation;
 };
 RotateSteps &RotateHooks();
+
+// The Ctrl+R drag as calls: the start (false when nothing turns), each cursor point and the
+// release.
+bool BeginSelectionTurn(const QString &selectionName, const QPointF &cursor);
+void TurnSelectionTo(const QPointF &cursor);
+void EndSelectionTurn();

@@ -12,4 +12,7 @@ class Document;
 class Figure;
 } // namespace engine
 
-void ChangeDrawOrder(engine::Document &document, int32_t mode, const QString &selectionName);
+// Brings the figures of a comma list of handles (empty: the working selection) to the front
+// (mode 0) or sends them to the back (nonzero), keeping their order among themselves; the
+// page layers stay behind. Not recorded in the undo history.
+void ChangeDrawOrder(engine::Document &document, int32_t mode, const QString &handles);

@@ -463,9 +463,16 @@ void UndoRedo(int32_t step, int32_t direction)
         ShowProgressBar(QStringLiteral("Restoring ") + entry.Caption + QStringLiteral("..."),
                         std::min(100.0, 100.0 / double(records.size())));
     QStringList failures, touched;
-    RestoreUndoHalfStep(ProjectDocument(), records, direction, entry.Kind, &failures, &touched,
-                        progress ? std::function<void()>([] { StepProgressBar(false); })
-                                 : std::function<void()>());
+    if (entry.Kind == UndoKind::Replaced) {
+        // The other half's figures go, then this half's come back at their places.
+        RestoreUndoHalfStep(ProjectDocument(), HalfRecords(direction == 0 ? half + 1 : half - 1), 0,
+                            UndoKind::Created, &failures, &touched);
+        RestoreUndoHalfStep(ProjectDocument(), records, 0, UndoKind::Deleted, &failures, &touched);
+    } else {
+        RestoreUndoHalfStep(ProjectDocument(), records, direction, entry.Kind, &failures, &touched,
+                            progress ? std::function<void()>([] { StepProgressBar(false); })
+                                     : std::function<void()>());
+    }
 
     UndoStepPosition() += direction == 0 ? -1 : 1;
     AddHandlesToSelection(handles, QStringLiteral("0"));

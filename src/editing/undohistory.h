@@ -22,6 +22,9 @@ namespace UndoKind {
 constexpr int32_t Created = 1;
 constexpr int32_t Deleted = -1;
 constexpr int32_t Changed = 0;
+// The figures of the first half were replaced by those of the second (an explode): undo
+// erases the second half's figures and re-creates the first's, redo the other way round.
+constexpr int32_t Replaced = 2;
 } // namespace UndoKind
 
 // The captured state of one object. A figure (record kind 1) is kept whole as the engine's

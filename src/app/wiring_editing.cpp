@@ -1,0 +1,31 @@
+// Connects the editing of the selection (move, turn, delete, circuit recounts) to the canvas's
+// input and to the rulers of the plan.
+#include "canvas/canvasinput.h"
+#include "editing/copypaste.h"
+#include "editing/editcommands.h"
+#include "editing/editinghooks.h"
+#include "editing/gripedit.h"
+#include "editing/moveselection.h"
+#include "editing/rotateselection.h"
+#include "editing/undohistory.h"
+#include "plan/rulers.h"
+
+void InstallSelectionEditHooks()
+{
+    CanvasInputServices &io = CanvasInput();
+    io.MoveSelectionWithMouse = [](const QPointF &press) { MoveSelectionWithMouse(press, -1); };
+    io.RotateSelectionWithMouse = [] { RotateSelectionWithMouse(QStringLiteral("0")); };
+    io.MoveSelectionWithKey = MoveSelectionWithKey;
+    io.DragGrip = DragGrip;
+    io.RotateWithKey = [](double step) { RotateProcedure(step, 82, -1, -1); };
+    if (!io.DeleteSelection)
+        io.DeleteSelection = DeleteSelection;
+
+    EditingSteps &steps = EditingHooks();
+    steps.GetSelectedRulerIndex = GetSelectedRulerIndex;
+    steps.IsRulerLocked = [](int32_t ruler) { return GetRulerSetting(ruler, 2).toInt() != 0; };
+
+    // Undo and redo of a delete or paste bring members back or take them away again.
+    if (!UndoRestoreHooks().RecountCircuits)
+        UndoRestoreHooks().RecountCircuits = RecountCircuitsOfHandles;
+}

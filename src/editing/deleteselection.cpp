@@ -1,0 +1,80 @@
+// Deleting the figures of a named selection as one undo step, whole text boxes included, and
+// recounting the circuits the deletion touched.
+#include "canvas/canvasviews.h"
+#include "canvas/textboxselection.h"
+#include "core/activitylog.h"
+#include "core/mainwindowinterface.h"
+#include "core/textroutines.h"
+#include "document/project.h"
+#include "document/projectdocument.h"
+#include "editing/copypaste.h"
+#include "editing/editcommands.h"
+#include "editing/editinghooks.h"
+#include "editing/selection.h"
+#include "editing/undohistory.h"
+#include "platform/engine/document.h"
+
+EditingSteps &EditingHooks()
+{
+    static EditingSteps steps;
+    return steps;
+}
+
+namespace {
+
+QString DeleteCaption(engine::Document &doc, const QString &name, engine::Selection *sel)
+{
+    return CountSelectionItems(doc, name) == 1 && sel->count() > 0
+               ? GetObjectKindText(sel->first()) + QStringLiteral(" Delete")
+               : QStringLiteral("Group Delete");
+}
+
+} // namespace
+
+void DeleteSelection(const QString &selectionName)
+{
+    WriteActivityLog(1, QString());
+    WriteActivityLog(1, QStringLiteral("Delete Procedure"));
+    engine::Document &doc = ProjectDocument();
+    engine::Selection *sel = doc.Selections().FindName(selectionName);
+    if (sel && sel->count() > 0) {
+        AddSelectionUndoStep(DeleteCaption(doc, selectionName, sel), UndoKind::Deleted, sel);
+        const int32_t count = sel->count();
+        const bool progress = count >= 21;
+        if (progress)
+            ShowProgressBar(QStringLiteral("Deleting Items..."), std::min(100.0, 100.0 / count));
+        QStringList circuits;
+        std::vector<engine::Figure *> doomed;
+        doomed.reserve(size_t(count));
+        for (int32_t i = 0; i < count; ++i) {
+            engine::Figure *f = sel->item(i);
+            const QString label = f->Label();
+            const int32_t main = GetDelimitedField(label, 1, QStringLiteral(",")).toInt();
+            const int32_t sub = GetDelimitedField(label, 2, QStringLiteral(",")).toInt();
+            const int32_t kind = GetDelimitedField(label, 3, QStringLiteral(",")).toInt();
+            if (IsCircuitCategoryPair(main, sub) && kind > 0 && kind < 255) {
+                const QString key = QString::number(sub) + QLatin1Char(',') +
+                                    GetDelimitedField(label, 17, QStringLiteral(","));
+                if (!circuits.contains(key))
+                    circuits.append(key);
+            }
+            doomed.push_back(f);
+        }
+        // One pass over the figure list however many go.
+        doc.DeleteFigures(doomed);
+        if (progress)
+            for (int32_t i = 0; i < count; ++i)
+                StepProgressBar(false);
+        AddSelectionUndoStep(DeleteCaption(doc, selectionName, sel), UndoKind::Deleted, sel);
+        RecountTouchedCircuits(circuits);
+        if (EditingHooks().ResetSelectionProperties)
+            EditingHooks().ResetSelectionProperties();
+        const TreeSelection tree = CurrentTreeSelection();
+        RunSelectionChangeSteps(tree.Category, tree.SubCategory, 0);
+        if (progress)
+            HideProgressBar();
+    }
+    RedrawCanvas();
+    NotifyEditStateChanged();
+    WriteActivityLog(1, QStringLiteral("Exit delete procedure"));
+}
