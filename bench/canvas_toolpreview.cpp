@@ -12,9 +12,11 @@
 #include "document/projectinfo.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
+#include "platform/engine/overlay.h"
 #include "platform/engine/view.h"
 
 #include <QApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -78,10 +80,12 @@ struct Canvas
         view = std::make_unique<DrawingView>(SharedProjectDocument());
         view->resize(1200, 800);
         view->show();
+        for (int i = 0; i < 50 && !view->isVisible(); ++i)
+            QApplication::processEvents();
         view->setViewSize(12); // a few rooms, where a user draws
         view->setViewCenter({60, 60});
         SetCanvasView(view.get());
-        view->repaint();
+        view->picture();
         LoadPenStyleTable();
         InitializeDrawingToolValues();
         CurrentProjectInfo().ScaleFactor = 1.0 / 48;
@@ -114,15 +118,20 @@ void PreviewStep(benchmark::State &state, int32_t tool, bool segment)
         UpdateDrawingToolPreview(tool, 1, 59, 58.5, false);
         CommitDrawingToolClick(59, 58.5);
     }
+    // The whole canvas painted each step (the cached picture and the overlay): more than the
+    // partial repaint a real step asks for, so an upper bound.
+    QImage screen(c.view->size(), QImage::Format_ARGB32_Premultiplied);
+    c.view->render(&screen);
     const quint64 renders = c.view->RenderCount();
     int i = 0;
     for (auto _ : state) {
         const double x = 60 + (i % 50) * 0.02, y = 59 + (i % 37) * 0.03;
         UpdateDrawingToolPreview(tool, 1, x, y, false);
-        c.view->repaint();
+        c.view->render(&screen);
         ++i;
     }
     state.counters["redraws"] = double(c.view->RenderCount() - renders);
+    state.counters["items"] = c.view->overlay().count();
     RecreateCanvasBackingBitmap(true);
 }
 

@@ -8,7 +8,6 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/shellservices.h"
 #include "plan/symbolplacement.h"
-#include "plan/wires.h"
 #include "properties/selectionproperties.h"
 
 #include <QLabel>
@@ -21,10 +20,8 @@ void InstallToolHooks()
     tools.AddUndoStep = [](const QString &what, int32_t kind, engine::Figure *figure,
                            int32_t &group) { return AddUndoStep(what, kind, figure, group); };
     tools.ResetSelectionProperties = ResetSelectionProperties;
-    tools.FinishWireFigure = [](engine::Document &, engine::Figure *wire, int32_t code) {
-        FinishWireFigure(code, wire);
-    };
-    tools.RemoveSymbolCursor = RemoveSymbolCursor;
+    // FinishWireFigure, CountSweepingWire (circuits) and RemoveSymbolCursor (placement) are
+    // filled by their own wiring.
     tools.SymbolPlacementInteractType = [] {
         const SymbolPlacementState &s = CurrentSymbolPlacement();
         return s.ToolInteractType != 0 ? s.ToolInteractType : int32_t(s.InteractType);

@@ -14,6 +14,7 @@
 #include "canvas/textboxes.h"
 #include "canvas/textstyles.h"
 #include "core/activitylog.h"
+#include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/messagebox.h"
@@ -707,6 +708,38 @@ QString &DrawingToolStatusText()
     return text;
 }
 
+void WallLengthDialog()
+{
+    DrawingToolState &t = ActiveDrawingTool();
+    auto *rect = engine::figure_cast<engine::RectFigure>(t.wallRectangle.get());
+    if (t.toolCode != WallTool || t.phase != 1 || !rect)
+        return;
+    // No preview drawing while the dialog is open.
+    const int32_t active = t.previewActive;
+    t.previewActive = 0;
+    const double current = Unscaled(rect->width());
+    double length = 0;
+    if (DrawingToolHooks().AskWallLength) {
+        length = DrawingToolHooks().AskWallLength(current);
+    } else {
+        frmCustomSymbolSize dialog;
+        dialog.Setup(3, 1, 1, 1, false, current, 0, 0, 6, 1200, 0, 0, QString(), QString(), 0,
+                     QStringLiteral(" Custom Size"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.PRV_Canceled &&
+            dialog.PRV_ReturnValue0 != -999999)
+            length = dialog.PRV_ReturnValue0;
+    }
+    t.previewActive = active;
+    if (!(length > 0))
+        return;
+    const double factor = ScaleFactor() != 0 ? ScaleFactor() : 1;
+    const QPointF end = engine::PolarPoint(
+        t.startPoint, engine::GetAngle(t.startPoint, t.currentPoint), length * factor);
+    UpdateDrawingToolPreview(WallTool, 1, end.x(), end.y(), false);
+    CommitDrawingToolClick(end.x(), end.y());
+    ShowMeasurementCaption(1, length, true, 0, 0, 0);
+}
+
 namespace {
 
 void StartToolAt(const QPointF &p)
@@ -767,6 +800,7 @@ void InstallDrawingToolCanvasSlots()
     io.UpdateDrawingToolPreview = PreviewAt;
     io.EndCurrentTool = EndCurrentTool;
     io.SwitchWallAlignment = SwitchWallAlignment;
+    io.WallLengthDialog = WallLengthDialog;
     // The symbol cursor shares the views' slots: whatever is there already keeps running
     // after the tool's part, so the order the two are installed in does not matter.
     CanvasViewHooks &views = CanvasViewServices();

@@ -69,6 +69,8 @@ std::unique_ptr<engine::PolylineFigure> ConvertRectToPolyline(const engine::Rect
                              QPointF(box.left(), box.bottom()), box.topLeft()})
         outline << turn.map(p);
     poly->setVertexList(outline);
+    // Closed, so a filled wall shows its fill (the engine fills closed outlines only).
+    poly->setClosed(true);
     poly->setLabel(rect.Label());
     poly->setPenColor(rect.PenColor());
     poly->setPenStyle(rect.PenStyle());

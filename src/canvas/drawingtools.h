@@ -116,6 +116,10 @@ void RegisterDrawingToolStyles(engine::Document &document);
 // The measurement's text in the status pane ("Measurement: ...", "Area: ..."); "" when none.
 QString &DrawingToolStatusText();
 
+// F6 with the wall tool after its first click: the wall gets the typed length in the
+// cursor's direction, and the next wall starts at its end.
+void WallLengthDialog();
+
 // Fills the canvas's input slots of the tools (start, commit, finish, measurements, preview,
 // end), the views' preview off/back slots and the figure-in-progress finisher.
 void InstallDrawingToolCanvasSlots();
@@ -176,6 +180,9 @@ struct DrawingToolHookSlots
     // The Yes/No question of the scale ratio calculator, true for Yes (empty: the program's
     // message box).
     std::function<bool(const QString &text, const QString &title)> AskYesNo;
+    // F6 with the wall tool: the length (real units) typed for the current one of `current`;
+    // not above 0 when cancelled (empty: the program's measurement dialog).
+    std::function<double(double current)> AskWallLength;
     // Copy (command 129) disabled when a tool ends.
     std::function<void()> DisableCopyCommand;
 };

@@ -435,6 +435,8 @@ TEST_F(DrawingToolTest, AWallAddsItsOutlineAndDimensionAndTheNextWallStartsAtIts
     const auto *outline = engine::figure_cast<engine::PolylineFigure>(doc().Figures().item(0));
     ASSERT_TRUE(outline);
     EXPECT_EQ(outline->vertexCount(), 5);
+    EXPECT_TRUE(outline->closed());
+    EXPECT_EQ(outline->FillMode(), engine::FillModes::Solid);
     EXPECT_EQ(outline->LayerName(), GetCategoryLayerName(1, 1));
     // 6 inches at 1:48 is an eighth of an inch on paper; the Label keeps the real sizes.
     EXPECT_NEAR(outline->GetBoundingBox().height(), 0.125, 1e-9);
@@ -676,4 +678,49 @@ TEST_F(DrawingToolTest, APolylineClosesOnItsFirstPointButAClickOnItsLastVertexAd
     ASSERT_TRUE(p);
     ASSERT_EQ(p->vertexCount(), 4);
     EXPECT_EQ(p->vertex(3), p->vertex(0));
+}
+
+TEST_F(DrawingToolTest, TheToolsStylesJoinADocumentOnceWithoutMarkingItChanged)
+{
+    engine::Document fresh;
+    fresh.setModified(false);
+    RegisterDrawingToolStyles(fresh);
+    EXPECT_TRUE(fresh.TextStyles().FindName(ActiveDrawingTool().textStyle->name()));
+    EXPECT_TRUE(fresh.TextStyles().FindName(ActiveDrawingTool().dimTextStyle->name()));
+    EXPECT_FALSE(fresh.modified());
+
+    const int styles = fresh.DimStyles().count();
+    const QString first = EnsureDrawingToolDimStyle(fresh);
+    const QString second = EnsureDrawingToolDimStyle(fresh);
+    EXPECT_EQ(first, second) << "an equal style is found, not added again";
+    EXPECT_EQ(fresh.DimStyles().count(), styles + 1);
+    ActiveDrawingTool().dimStyle->setTextHeight(0.3);
+    EXPECT_NE(EnsureDrawingToolDimStyle(fresh), first);
+    EXPECT_EQ(fresh.DimStyles().count(), styles + 2);
+}
+
+TEST_F(DrawingToolTest, F6GivesTheWallTheTypedLengthInTheCursorsDirection)
+{
+    CurrentProjectInfo().ScaleFactor = 1.0 / 48;
+    double offered = 0, typed = 120;
+    DrawingToolHooks().AskWallLength = [&](double current) {
+        offered = current;
+        return typed;
+    };
+    WallLengthDialog(); // no tool: nothing
+    EXPECT_EQ(offered, 0);
+    draw(15, 1, {{1, 1}});
+    move({3, 1});
+    WallLengthDialog();
+    EXPECT_NEAR(offered, 96, 48 * Near);
+    ASSERT_EQ(figures(), 1);
+    EXPECT_NEAR(GetLabelValue(*last(), 12), 120, 1e-6);
+    EXPECT_EQ(ActiveDrawingTool().phase, 1) << "the next wall starts at its end";
+    EXPECT_NEAR(ActiveDrawingTool().startPoint.x(), 1 + 2.5, 1e-9);
+
+    typed = 0; // cancelled
+    move({5, 1});
+    WallLengthDialog();
+    EXPECT_EQ(figures(), 1);
+    EXPECT_EQ(ActiveDrawingTool().previewActive, 1);
 }
