@@ -520,6 +520,27 @@ void DeleteCircuit(engine::Document &document, int32_t subCategory, const QStrin
     LogLine(QStringLiteral("Exit delete circuit"));
 }
 
+bool ChangeCircuitId(engine::Document &document, int32_t subCategory, const QString &name,
+                     const QString &id)
+{
+    const engine::XProperty *p = FindCircuitProperty(document, subCategory, name);
+    if (!p)
+        return false;
+    const QString stored = p->name().trimmed();
+    const QString before = p->valueText();
+    QString after = before;
+    SetCircuitRecordText(after, 6, id);
+    if (after == before)
+        return true; // nothing changed: no undo step
+    const QString caption = QStringLiteral("Change Circuit ID");
+    const int32_t first = OpenFiguresHalf(caption, UndoKind::Changed, {});
+    AppendCircuitUndoRecord(2, first, subCategory, stored, before);
+    SetCircuitRecordField(document, subCategory, stored, 6, id);
+    const int32_t second = OpenFiguresHalf(caption, UndoKind::Changed, {});
+    AppendCircuitUndoRecord(2, second, subCategory, stored, after);
+    return true;
+}
+
 void RecountCircuits(engine::Document &document, const std::vector<int32_t> &subCategories)
 {
     std::vector<int32_t> subs;

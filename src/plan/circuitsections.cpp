@@ -406,7 +406,7 @@ void CircuitButtonClick(int32_t index)
                                    QStringLiteral("Enter New ID:"), r.CircuitId.trimmed(), 10);
         if (!value)
             return;
-        SetCircuitRecordField(doc, node.Sub, name, 6, *value);
+        ChangeCircuitId(doc, node.Sub, name, *value);
         if (CircuitSections().Info)
             CircuitSections().Info->lblPropertiesCircuitInfo[7]->setText(
                 value->trimmed().isEmpty() ? QStringLiteral("<No ID Specified>")
