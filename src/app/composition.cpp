@@ -308,6 +308,8 @@ void InstallShellServices()
 }
 
 void InstallCircuitHooks();
+void InstallPlacementHooks();
+void InstallToolHooks();
 
 void InstallProgramHooks()
 {
@@ -318,4 +320,6 @@ void InstallProgramHooks()
     InstallShellServices();
     InstallPageSelectorServices();
     InstallCircuitHooks();
+    InstallPlacementHooks();
+    InstallToolHooks();
 }

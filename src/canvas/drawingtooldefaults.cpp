@@ -16,8 +16,6 @@ PenStyles &Table()
     return table;
 }
 
-constexpr int32_t CurvedWireTool = 12, StraightWireTool = 13;
-
 int32_t StyleFlags(const TextStyleDefaults &s)
 {
     int32_t flags = engine::TextStyleFlag::ProgramStyle;

@@ -17,6 +17,13 @@ class TextStyle;
 class DimStyle;
 } // namespace engine
 
+// The tool codes.
+constexpr int32_t LineTool = 1, PolylineTool = 2, RectangleTool = 3, CircleTool = 4,
+                  EllipseTool = 5, ArcTool = 6, TextBoxTool = 7, LabelTool = 8, ImageBoxTool = 9,
+                  DimensionTool = 10, BoxTool = 11, CurvedWireTool = 12, StraightWireTool = 13,
+                  SweepingWireTool = 14, WallTool = 15, ScaleCalculatorTool = 16, DistanceTool = 17,
+                  AreaTool = 18, SymbolSizeTool = 19;
+
 // The one active drawing tool: its code, phase, points, styles and preview figures.
 struct DrawingToolState
 {
@@ -56,6 +63,9 @@ struct DrawingToolState
     double dimensionRotation = 0;
     // The figures being drawn; detached from any document until the commit.
     std::shared_ptr<engine::Figure> previewFigure, wallRectangle, wallDimension;
+    // The polyline or wire already in the document (phase 2), by handle: a figure the document
+    // let go of (undo, delete, another project) is never used.
+    QString committedHandle;
 };
 
 // The active drawing tool.
@@ -83,6 +93,8 @@ void CommitDrawingToolClick(double x, double y);
 // (wires are finished by their own subsystem), any other preview goes; the tool waits in
 // phase 0. Nothing when no figure is under way.
 void FinishDrawingToolFigure();
+// The polyline or wire of phase 2 in the canvas's document; null when there is none (any more).
+engine::Figure *DrawingToolDocumentFigure();
 // Leaves the active tool (and a symbol placement); `resetPanel` sets the properties panel up
 // again from the project tree.
 void EndCurrentTool(bool resetPanel);
@@ -100,6 +112,13 @@ QString EnsureDrawingToolDimStyle(engine::Document &document);
 // The tool's text, dimension-text and dimension styles made known to `document` (opening,
 // saving and a new project call it), leaving its modified flag as it was.
 void RegisterDrawingToolStyles(engine::Document &document);
+
+// The measurement's text in the status pane ("Measurement: ...", "Area: ..."); "" when none.
+QString &DrawingToolStatusText();
+
+// Fills the canvas's input slots of the tools (start, commit, finish, measurements, preview,
+// end), the views' preview off/back slots and the figure-in-progress finisher.
+void InstallDrawingToolCanvasSlots();
 
 // --- Previews ------------------------------------------------------------------------------
 
@@ -140,21 +159,22 @@ struct DrawingToolHookSlots
     // goes on with.
     std::function<void()> RemoveSymbolCursor;
     std::function<int32_t()> SymbolPlacementInteractType;
+    std::function<QString()> SymbolLibraryText; // Label field 16 of a new figure
     // Properties panel: its set-up for the tool's end, its captions and rotation caption.
     std::function<void(int32_t mode)> ResetSelectionProperties;
     std::function<void()> SetupPropertiesFromTreeNode;
     std::function<void(int32_t index, const QString &text)> SetPropertiesLabelText;
     std::function<void(double degrees)> SetRotationCaption;
     std::function<void(const QString &text)> SetScaleRatioCalculatorText;
+    // The main window's status pane 3.
+    std::function<void(const QString &text)> ShowStatusText;
     std::function<QString()> TextInput; // the text the text box tool writes
-    // Prompts and the mouse information tip.
-    std::function<void(int32_t toolCode)> ShowDrawingToolPrompt;
-    std::function<void()> HideMouseInfoBox;
     // The sub category of the selected tree node (Label field 2 of a sweeping wire) and its
     // trimmed text (field 17).
     std::function<int32_t()> SelectedTreeSubCategory;
     std::function<QString()> SelectedTreeNodeText;
-    // The Yes/No question of the scale ratio calculator; true for Yes.
+    // The Yes/No question of the scale ratio calculator, true for Yes (empty: the program's
+    // message box).
     std::function<bool(const QString &text, const QString &title)> AskYesNo;
     // Copy (command 129) disabled when a tool ends.
     std::function<void()> DisableCopyCommand;

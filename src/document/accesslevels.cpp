@@ -79,7 +79,7 @@ void ApplyAccessLevels(const VersionInfo &record)
     bar->SetCommandEnabled(InsertSmartBlock, s.EditMenuEnabled);
     if (s.ClearMainLibrary)
         CallHook(ProjectLifecycle().ClearMainLibrary);
-    // EndCurrentTool belongs to the drawing tools, which are not built yet (docs/pending.md).
+    CallHook(ProjectLifecycle().EndCurrentTool, true);
     bar->SetCommandEnabled(Print, s.PrintEnabled);
     bar->SetCommandEnabled(ExportMenu, s.ExportEnabled);
     if (s.ExportEnabled) {

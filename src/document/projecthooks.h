@@ -84,6 +84,10 @@ struct ProjectHooks
     std::function<engine::DrawingView *()> CanvasView;  // canvas
     std::function<void()> RedrawCanvas;                 // canvas
     std::function<void(int32_t category)> SavePageView; // canvas
+    // The drawing tools: their end (an access level change), and their text and dimension
+    // styles made known to a document being opened, saved or made new.
+    std::function<void(bool resetPanel)> EndCurrentTool;                // canvas
+    std::function<void(engine::Document &document)> RegisterToolStyles; // canvas
 };
 
 // The slots of the program's project life cycle.

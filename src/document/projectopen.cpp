@@ -367,14 +367,15 @@ ErrorResult LoadVDFile(const QString &path, int32_t logIndex)
 
 void CreateDrawingToolStyles()
 {
-    // The drawing tools draw with the engine's standard text and dimension styles until the
-    // tools keep styles of their own; a document always holds both.
+    // A document always holds the engine's standard text and dimension styles, and the drawing
+    // tools' own styles once the tools are there.
     engine::Document &document = ProjectDocument();
     const bool modified = document.modified();
     if (!document.TextStyles().FindName(QStringLiteral("STANDARD")))
         document.TextStyles().Add(QStringLiteral("STANDARD"));
     if (!document.DimStyles().FindName(QStringLiteral("Standard")))
         document.DimStyles().Add(QStringLiteral("Standard"));
+    CallHook(ProjectLifecycle().RegisterToolStyles, document);
     document.setModified(modified);
 }
 

@@ -191,9 +191,9 @@ QString UniqueBlockName(const engine::Document &doc)
 
 } // namespace
 
-GraphicObjectHooks &GraphicObjectServices()
+GraphicObjectFileHooks &GraphicObjectServices()
 {
-    static GraphicObjectHooks hooks;
+    static GraphicObjectFileHooks hooks;
     return hooks;
 }
 

@@ -58,7 +58,7 @@ ErrorResult WriteSnippetFile(const QString &folder, const QString &fileName,
 int32_t SelectionScaleReference(const engine::Document &doc, const QString &selectionName);
 
 // Routines of higher layers and windows the inserts need; empty slots do nothing.
-struct GraphicObjectHooks
+struct GraphicObjectFileHooks
 {
     // The file dialog: caption, filter, folder and name in and out; false when cancelled.
     std::function<bool(const QString &caption, const QString &filter, bool save, QString &folder,
@@ -77,4 +77,4 @@ struct GraphicObjectHooks
     std::function<ErrorResult(engine::Document &snippet, int32_t main, int32_t sub)>
         PasteSnippetItems;
 };
-GraphicObjectHooks &GraphicObjectServices();
+GraphicObjectFileHooks &GraphicObjectServices();

@@ -5,17 +5,20 @@
 #include "canvas/canvasoverlay.h"
 #include "canvas/canvasviews.h"
 #include "canvas/figurerecords.h"
+#include "canvas/textboxes.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/globals.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "editing/undohistory.h"
+#include "plan/circuits.h"
 #include "plan/symbolsizes.h"
 #include "plan/wallopenings.h"
 #include "plan/walls.h"
@@ -141,6 +144,20 @@ QPointF CurrentPoint()
     if (engine::DrawingView *view = CanvasView())
         return view->CursorPoint();
     return QPointF(CrosshairCursor().x, CrosshairCursor().y);
+}
+
+// A symbol counts in its circuit only when that circuit exists: a placement on another node
+// never makes a circuit record.
+void CountCircuitSymbol(engine::Document &doc, engine::Figure &placed, int32_t sub,
+                        const QString &circuit)
+{
+    CircuitRecord record;
+    if (FindCircuitIndex(doc, sub, circuit) < 0 || !ReadCircuitRecord(doc, sub, circuit, record))
+        return;
+    ++record.SymbolCount;
+    WriteCircuitRecord(doc, sub, circuit, record);
+    if (Settings().AddCircuitIdTextBox && !record.CircuitId.trimmed().isEmpty())
+        AddTextBox(placed.GetBoundingBox(), record.CircuitId, sub, circuit);
 }
 
 } // namespace
@@ -349,6 +366,8 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
     if (!c.insert)
         return;
     const auto &hooks = SymbolPlacementServices();
+    // The copy goes where the click was, also when no move came before it.
+    PutLowerLeftAt(*c.insert, QPointF(x, y));
     if (hooks.AttachDefaultInventory)
         hooks.AttachDefaultInventory(c.insert);
     const QString description = GetLabelField(*c.insert, 13).trimmed();
@@ -390,10 +409,13 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
     const QString caption = QStringLiteral("Add ") + description;
     AddUndoStep(caption, UndoKind::Created, placed, group);
     AddUndoStep(caption, UndoKind::Created, placed, group);
-    if (s.MainCategory == 1 && (s.SubCategory == 4 || s.SubCategory == 5) &&
-        hooks.CircuitSymbolPlaced)
-        hooks.CircuitSymbolPlaced(engine::figure_cast<engine::InsertFigure>(placed), s.SubCategory,
-                                  treeNodeName);
+    if (IsCircuitCategory(s.MainCategory, s.SubCategory)) {
+        if (hooks.CircuitSymbolPlaced)
+            hooks.CircuitSymbolPlaced(engine::figure_cast<engine::InsertFigure>(placed),
+                                      s.SubCategory, treeNodeName);
+        else
+            CountCircuitSymbol(doc, *placed, s.SubCategory, treeNodeName);
+    }
     RedrawCanvas();
     if (s.Placing)
         MoveNewSymbolTo(CrosshairCursor().drawn ? QPointF(CrosshairCursor().x, CrosshairCursor().y)
@@ -419,10 +441,9 @@ double RotateSymbolCursor(double step)
     CursorHolder &c = Cursor();
     if (!c.insert)
         return 0;
-    const double current = RadiansToDegrees(NormalizeAngle(GetLabelValue(*c.insert, 9)));
-    double target = ROTATETONEXTDEGREEVALUE(current, step);
-    RotatePendingSymbol(target);
-    target = RadiansToDegrees(NormalizeAngle(c.insert->Rotation()));
+    const double current = NormalizeAngle(GetLabelValue(*c.insert, 9));
+    RotatePendingSymbol(ROTATETONEXTDEGREEVALUE(current, step));
+    const double target = NormalizeAngle(c.insert->Rotation());
     const int32_t sub = CurrentSymbolPlacement().SubCategory;
     if (sub >= 0 && sub <= LastSubCategory)
         Globals().SymbolInsertDefaults[size_t(sub)].Angle = target;

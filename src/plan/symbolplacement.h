@@ -61,9 +61,9 @@ struct SymbolPlacementHooks
     std::function<void(engine::InsertFigure *cursor)> AttachDefaultInventory;
     // The pen size of symbols for a new insert.
     std::function<void(engine::InsertFigure *insert)> ApplySymbolPenSize;
-    // A symbol placed in a power or structured-wiring sub category: counts it in the circuit
-    // named `circuit` when that circuit exists (a missing one is never made) and adds the
-    // circuit ID text box beside it when that option is on and the circuit has an ID text.
+    // A symbol placed in a power or structured-wiring sub category; empty: it counts in the
+    // circuit named `circuit` when that circuit exists (a missing one is never made), and the
+    // circuit ID text box goes beside it when that option is on and the circuit has an ID.
     std::function<void(engine::InsertFigure *placed, int32_t sub, const QString &circuit)>
         CircuitSymbolPlaced;
 };

@@ -1,0 +1,143 @@
+// Connects symbol placement and the graphic-object and snippet files to the canvas input, the
+// view changes, the drawing tools, the rotation keys, the drop and the main window.
+#include "canvas/canvasdrop.h"
+#include "canvas/canvasinput.h"
+#include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
+#include "core/mainwindowinterface.h"
+#include "core/settings.h"
+#include "document/projectdocument.h"
+#include "editing/graphicobjectinsert.h"
+#include "editing/rotateselection.h"
+#include "editing/snippetpaste.h"
+#include "libraries/graphicobjects.h"
+#include "mainwindow/projecttree.h"
+#include "plan/symbolplacement.h"
+#include "platform/engine/view.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+namespace {
+
+bool SelectedTreeNode(int32_t &main, int32_t &sub, QString &text)
+{
+    MainWindowInterface *window = CurrentMainWindow();
+    QTreeWidget *tree = window ? window->ProjectTree() : nullptr;
+    QTreeWidgetItem *node = tree ? tree->currentItem() : nullptr;
+    if (!node)
+        return false;
+    const TreeNodeKey key = ParseTreeNodeTag(TreeNodeTagOf(node));
+    main = key.MainCategory;
+    sub = key.SubCategory;
+    text = node->text(0).trimmed();
+    return true;
+}
+
+// "Graphic Object Files (*.vdf)|*.vdf" -> "Graphic Object Files (*.vdf)".
+QString QtFilter(const QString &filter)
+{
+    QString shown = filter.section(u'|', 0, 0);
+    shown.replace(u'[', u'(').replace(u']', u')');
+    return shown;
+}
+
+bool ChooseFile(const QString &caption, const QString &filter, bool save, QString &folder,
+                QString &name)
+{
+    QWidget *owner = MainWindowWidget();
+    const QString start = QDir(folder).filePath(name);
+    const QString path =
+        save ? QFileDialog::getSaveFileName(owner, caption, start, QtFilter(filter))
+             : QFileDialog::getOpenFileName(owner, caption, start, QtFilter(filter));
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    folder = info.absolutePath();
+    name = info.fileName();
+    return true;
+}
+
+} // namespace
+
+void InstallPlacementHooks()
+{
+    CanvasInputServices &io = CanvasInput();
+    io.SymbolPlacementSelected = [] { return CurrentSymbolPlacement().Placing; };
+    io.SymbolCursorFollows = [] { return SymbolPlacementUnderWay(); };
+    io.MoveNewSymbol = [](const QPointF &p) { MoveNewSymbolTo(p); };
+    io.AddNewSymbol = [](const QPointF &p) {
+        int32_t main = 0, sub = 0;
+        QString text;
+        SelectedTreeNode(main, sub, text);
+        AddNewSymbol(p.x(), p.y(), text);
+    };
+
+    // Zooms and pans take the cursor off and put it back at the pointer; the drawing tools'
+    // own preview goes first.
+    CanvasViewHooks &views = CanvasViewServices();
+    views.TakePreviewOff = [previous = views.TakePreviewOff] {
+        if (previous)
+            previous();
+        if (SymbolPlacementUnderWay())
+            MoveNewSymbol(true);
+    };
+    views.PutPreviewBack = [previous = views.PutPreviewBack] {
+        if (previous)
+            previous();
+        if (SymbolPlacementUnderWay())
+            MoveNewSymbol(false);
+    };
+
+    DrawingToolHooks().RemoveSymbolCursor = RemoveSymbolCursor;
+    RotateHooks().SymbolPlacementPending = [] { return SymbolPlacementUnderWay(); };
+    RotateHooks().RotateSymbolCursor = [](double step, int32_t, double, double) {
+        RotateSymbolCursor(step);
+    };
+
+    SymbolPlacementHooks &placement = SymbolPlacementServices();
+    placement.HideCanvasPointer = [](bool hidden) {
+        if (engine::DrawingView *view = CanvasView()) {
+            if (hidden)
+                view->setCursor(Qt::BlankCursor);
+            else
+                view->unsetCursor();
+        }
+    };
+    placement.SelectedTreeNodeText = [] {
+        int32_t main = 0, sub = 0;
+        QString text;
+        SelectedTreeNode(main, sub, text);
+        return text;
+    };
+
+    GraphicObjectFileHooks &files = GraphicObjectServices();
+    files.ChooseFile = ChooseFile;
+    files.EnableMainWindow = [](bool on) {
+        if (QWidget *w = MainWindowWidget())
+            w->setEnabled(on);
+    };
+    files.SelectedTreeNode = SelectedTreeNode;
+    files.RedrawCanvas = RedrawCanvas;
+    files.PasteSnippetItems = [](engine::Document &snippet, int32_t main, int32_t sub) {
+        PasteSnippetItems(snippet, ProjectDocument(), main, sub);
+        return ErrorResult::success();
+    };
+
+    // The Edit menu's insert and a dropped file reach the same loader.
+    GraphicObjectHooks().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
+                                                         bool show, bool ask, double x, double y) {
+        QString f = folder, n = name;
+        const ErrorResult r = LoadGraphicObjectProcedure(f, n, show, ask, x, y);
+        if (r.ok())
+            Settings().GraphicObjectFolder = f;
+        return r;
+    };
+    GraphicObjectHooks().GraphicObjectFolder = [] { return Settings().GraphicObjectFolder; };
+    CanvasDropServices().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
+                                                         bool show, bool ask, double x, double y) {
+        QString f = folder, n = name;
+        return LoadGraphicObjectProcedure(f, n, show, ask, x, y);
+    };
+}
