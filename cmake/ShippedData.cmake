@@ -2,14 +2,15 @@
 # build time from the descriptions under data/projects by tools/datagen, so they always match
 # the current file format. Output: <build>/data/appdata/... and <build>/data/documents/...
 file(GLOB KELVANE_PROJECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/projects/*.json
-     ${CMAKE_SOURCE_DIR}/data/symbols/*.json)
+     ${CMAKE_SOURCE_DIR}/data/symbols/*.json ${CMAKE_SOURCE_DIR}/data/smartblocks/*.json)
 set(KELVANE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 
 # The builder of shipped files is no part of the program: only the generator and the tests that
 # seed a fresh home use it, and it needs no more than the project document layer.
 # The symbol set is built into libraries by the program's own library build.
 add_library(kelvane_shippeddata STATIC tools/datagen/shippeddata.cpp tools/datagen/shippeddata.h
-            tools/datagen/symboldata.cpp tools/datagen/symboldata.h)
+            tools/datagen/symboldata.cpp tools/datagen/symboldata.h
+            tools/datagen/smartblockdata.cpp tools/datagen/smartblockdata.h)
 target_link_libraries(kelvane_shippeddata PUBLIC kelvane_libraries)
 target_include_directories(kelvane_shippeddata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 kelvane_use_pch(kelvane_shippeddata)

@@ -310,6 +310,9 @@ void InstallShellServices()
 void InstallCircuitHooks();
 void InstallPlacementHooks();
 void InstallToolHooks();
+void InstallTextHooks();
+void InstallLibraryPanelHooks();
+void InstallSmartBlockHooks();
 
 void InstallProgramHooks()
 {
@@ -322,4 +325,7 @@ void InstallProgramHooks()
     InstallCircuitHooks();
     InstallPlacementHooks();
     InstallToolHooks();
+    InstallTextHooks();
+    InstallLibraryPanelHooks();
+    InstallSmartBlockHooks();
 }

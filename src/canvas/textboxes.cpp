@@ -6,7 +6,11 @@
 #include "canvas/textboxlayout.h"
 #include "canvas/textboxselection.h"
 #include "canvas/textstyles.h"
+#include "core/hooks.h"
+#include "core/settings.h"
 #include "core/textroutines.h"
+#include "document/categorylayers.h"
+#include "document/projectdocument.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/styles.h"
@@ -295,7 +299,56 @@ TextBoxHooks &TextBoxServices()
     return hooks;
 }
 
-engine::Figure *AddTextBox(const QRectF &, const QString &, int32_t, const QString &)
+engine::Figure *AddTextBox(const QRectF &symbolBox, const QString &text, int32_t subCategory,
+                           const QString &linkName)
 {
-    return nullptr;
+    const CircuitIdTextSettings &font = Settings().CircuitIdTextDefaults;
+    const double height = PointsToInches(font.FontSize);
+    auto style = std::make_shared<engine::TextStyle>(QStringLiteral("circuit id"));
+    style->setFontName(font.FontName);
+    style->setHeight(height);
+    style->setFlags(engine::TextStyleFlag::ProgramStyle | (font.Bold ? 2 : 0) |
+                    (font.Italic ? 4 : 0) | (font.Underline ? 8 : 0) | (font.Strikeout ? 16 : 0));
+
+    DrawingToolState settings;
+    settings.textStyle = style; // its height is the text's; the document's copy has none
+    settings.penColor = font.BorderColor;
+    settings.fillColor = font.TextColor;
+    settings.penStyle = 2; // "Dash-Dot"
+    settings.backgroundType = font.BackgroundType;
+    settings.textBackgroundColor = font.BackgroundColor;
+    settings.textFlags = style->flags(); // drawn as measured: bold stays bold
+
+    // The frame fits the text as the style draws it, standing left of the symbol.
+    QString shown = CleanTextBoxText(text);
+    if (shown.trimmed().isEmpty())
+        shown = QStringLiteral("Text Box");
+    engine::TextFigure measure;
+    measure.applyStyle(*style);
+    measure.setFlag(style->flags());
+    measure.setTextString(shown);
+    measure.setVerJustify(8);
+    measure.setHorJustify(0);
+    measure.setHeight(height);
+    const std::vector<QPointF> corners = measure.cornerPoints();
+    const double w = corners[1].x() - corners[0].x() + 0.001;
+    const double h = corners[2].y() - corners[0].y() + 0.001;
+
+    auto frame = std::make_unique<engine::RectFigure>();
+    frame->setLabel(
+        QStringLiteral("1,%1,-7,0,1,1,1,0,0,1,0,0,,,0,,%2,1,").arg(subCategory).arg(linkName));
+    frame->setWidth(w);
+    frame->setHeight(h);
+    frame->setInsertionPoint({symbolBox.left() - w - 0.0078125, symbolBox.top()});
+    frame->setLayerName(GetCategoryLayerName(1, subCategory));
+
+    engine::Document &document = ProjectDocument();
+    QString boxText = text;
+    engine::Figure *primary = CreateTextBoxParts(document, std::move(frame), settings, boxText);
+    if (!primary)
+        return nullptr;
+    for (int half = 0; half < 2; ++half)
+        CallHook(TextBoxServices().AddUndoStep, QStringLiteral("Add Text Box"), 1, primary);
+    LayoutTextBox(document, primary, false);
+    return primary;
 }

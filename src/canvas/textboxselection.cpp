@@ -2,6 +2,7 @@
 #include "canvas/textboxselection.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/textboxes.h"
 #include "core/hooks.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
@@ -35,25 +36,63 @@ std::function<void(engine::Figure *, double)> &BuildCurvedWireHook()
     return hook;
 }
 
+namespace {
+
+// Field n (from 1) of a url without copying it.
+QStringView UrlFieldView(QStringView url, int32_t n)
+{
+    qsizetype start = 0;
+    for (int32_t i = 1; i < n; ++i) {
+        const qsizetype at = url.indexOf(QChar(TextBoxFieldSeparator), start);
+        if (at < 0)
+            return {};
+        start = at + 1;
+    }
+    const qsizetype end = url.indexOf(QChar(TextBoxFieldSeparator), start);
+    return url.mid(start, end < 0 ? url.size() - start : end - start);
+}
+
+// The part code of a url as ISOBJECTPARTOFTEXTBOX gives it, without copying the url: most
+// figures of a large selection are no part, and a primary's url holds its whole text.
+int32_t PartCode(QStringView url)
+{
+    const QStringView first = UrlFieldView(url, 1).trimmed();
+    if (!first.startsWith(QLatin1String("TEXTBOX ")))
+        return 0;
+    const QStringView kind = first.mid(8);
+    if (kind == QLatin1String("PRIMARY"))
+        return 1;
+    if (kind == QLatin1String("SECONDARY"))
+        return 2;
+    if (kind == QLatin1String("BOUNDRY"))
+        return 3;
+    if (kind == QLatin1String("BACKGROUND"))
+        return 4;
+    return 0;
+}
+
+} // namespace
+
 int32_t CountSelectionItems(engine::Document &document, const QString &selectionName)
 {
     engine::Selection *s = document.Selections().FindName(selectionName);
     if (!s)
         return 0;
     int32_t count = 0;
-    QSet<QString> seen;
+    // The keys view the figures' own texts, which outlive the count.
+    QSet<QStringView> seen;
     for (int i = 0; i < s->count(); ++i) {
         const engine::Figure *f = s->item(i);
-        const int32_t code = ISOBJECTPARTOFTEXTBOX(f->url());
+        const QString &url = f->url();
+        const int32_t code = url.isEmpty() ? 0 : PartCode(url);
         if (code == 0) {
             ++count;
             continue;
         }
-        const QString key = code == 1 ? f->handle() : UrlField(f, 2);
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            ++count;
-        }
+        const QStringView key = code == 1 ? QStringView(f->handle()) : UrlFieldView(url, 2);
+        const qsizetype before = seen.size();
+        seen.insert(key);
+        count += seen.size() != before ? 1 : 0;
     }
     return count;
 }
@@ -73,10 +112,12 @@ int32_t HighlightSelectionTextBoxes(const QString &selectionName, engine::Figure
     if (background) {
         s->AddItem(background);
         background->setShowGrips(false);
+        // Without grips the background shows the box's extent, a transparent one too; with
+        // them the frame does, and a transparent background stays hidden.
+        const QString type = UrlField(background, 4).trimmed();
         if (!showGrips)
             background->setHighLight(engine::DisplayState::Selected);
-        if (UrlField(background, 4).trimmed() != QLatin1String("0") &&
-            !UrlField(background, 4).trimmed().isEmpty())
+        else if (!type.isEmpty() && type != QLatin1String("0"))
             background->setHighLight(engine::DisplayState::Hidden);
     }
     if (frame) {

@@ -10,6 +10,13 @@
 #include <cstdint>
 #include <memory>
 
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+namespace engine {
+class DrawingView;
+}
+
 class frmLibrarySymbolSelection : public QDialog
 {
     Q_OBJECT
@@ -37,6 +44,23 @@ public:
     // Inputs stored by Setup.
     int32_t PRV_IniSubCat = 0;
     QString PRV_IniSubCatDesc;
+
+    // The window's parts and actions, as its events call them.
+    QTreeWidget *tree() const;
+    engine::DrawingView *column() const;
+    QPushButton *okButton() const;
+    int32_t SymbolCount() const;
+    int32_t HoveredSymbol() const;
+    bool ScrollButtonsShown() const;
+    void OpenNode(QTreeWidgetItem *node);
+    void HoverAt(double y);
+    void ScrollColumn(int button); // 0 up (higher numbers), 1 down
+    void ChooseHovered();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     struct Impl;

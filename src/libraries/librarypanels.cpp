@@ -1,18 +1,191 @@
-// The library panels' routines; the panels themselves are hosted by the main window.
+// The library panels' routines: the keypad's forwarders, the organizer lists and boxes, the
+// colours, and starting a library symbol.
 #include "libraries/librarypanels.h"
 
+#include "canvas/canvasinput.h"
+#include "canvas/drawingtools.h"
+#include "core/colortable.h"
+#include "core/frmcustomsymbolsize.h"
+#include "core/globals.h"
+#include "core/messagebox.h"
+#include "document/projectdocument.h"
+#include "document/projectinfo.h"
+#include "document/propertystore.h"
+#include "document/versioninfo.h"
+#include "libraries/librarytilepanels.h"
+#include "libraries/mainlibrarysymbols.h"
+#include "libraries/mainlibraryview.h"
 #include "libraries/organizers.h"
+#include "libraries/sizelist.h"
+#include "platform/engine/view.h"
+#include "platform/helper/klvdll.h"
 
-void ClearSubLibrarySymbols() {}
-void ClearMainLibrary() {}
-void LoadLibraryOrganizerList(int32_t, int32_t) {}
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <array>
 
-ErrorResult LoadLibraryOrganizerRows(const QString &, int32_t, int32_t, bool,
-                                     QList<OrganizerRow> &rows, IdTextList &list)
+namespace {
+
+struct OrganizerCombo
+{
+    QPointer<QComboBox> Box;
+    QList<OrganizerRow> Rows;
+};
+
+std::array<OrganizerCombo, 6> &Combos()
+{
+    static std::array<OrganizerCombo, 6> combos;
+    return combos;
+}
+
+void SetPaletteFromTable(engine::DrawingView *view, int entry254, int entry253, int entry252)
+{
+    if (!view)
+        return;
+    ViewPalette palette(*view);
+    SetVectorDrawPalette(palette);
+    const std::array<std::pair<int, int>, 3> entries{
+        {{254, entry254}, {253, entry253}, {252, entry252}}};
+    for (const auto &[index, table] : entries) {
+        int r = 0, g = 0, b = 0;
+        SplitRgb(ColorTable()[table], r, g, b);
+        view->setPaletteEntry(index, r, g, b);
+    }
+}
+
+// Clears the "placement starting" flag when the button that chose the symbol comes up.
+class ReleaseWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+            SymbolPlacementStarting() = false;
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void ClearSubLibrarySymbols()
+{
+    MainLibraryView().SymbolCount = 0;
+    SubLibrarySymbols().assign(1, SymbolRecord());
+}
+
+void ClearMainLibrary()
+{
+    if (MainLibraryPanel *keypad = Keypad()) {
+        keypad->Clear();
+        return;
+    }
+    InitializeMainLibrarySymbols();
+    ClearSubLibrarySymbols();
+    LibraryViewState &v = MainLibraryView();
+    const LibraryViewState kept = v;
+    v = LibraryViewState();
+    v.KeypadDrawingLength = kept.KeypadDrawingLength;
+    v.CacheDrawingLength = kept.CacheDrawingLength;
+    v.ScrollPosition = kept.ScrollPosition;
+}
+
+ErrorResult LoadLibraryOrganizerRows(const QString &path, int32_t mainCategory, int32_t subCategory,
+                                     bool sorted, QList<OrganizerRow> &rows, IdTextList &list)
 {
     rows.clear();
     ClearIdTextList(list);
-    return ErrorResult::success();
+    QList<OrganizerEntry> entries;
+    const ErrorResult r = ReadCategoryOrganizers(path, mainCategory, subCategory, entries);
+    for (const OrganizerEntry &e : entries) {
+        OrganizerRow row{e.Name, e.RecordNumber, AddIdTextListEntry(list, e.CodeString)};
+        if (sorted) {
+            QStringList texts;
+            for (const OrganizerRow &x : rows)
+                texts << x.Text;
+            rows.insert(InsertListRowSorted(texts, row.Text), row);
+        } else
+            rows.append(row);
+    }
+    return r;
+}
+
+void LoadLibraryOrganizerList(int32_t mainCategory, int32_t subCategory)
+{
+    if (subCategory < 0 || subCategory > 5)
+        return;
+    OrganizerCombo &combo = Combos()[subCategory];
+    LoadLibraryOrganizerRows(LibraryOrganizerFilePath(), mainCategory, subCategory, true,
+                             combo.Rows, OrganizerLists()[subCategory]);
+    if (QComboBox *box = combo.Box) {
+        const QSignalBlocker block(box);
+        box->clear();
+        for (const OrganizerRow &row : combo.Rows)
+            box->addItem(row.Text, row.Id);
+        box->setCurrentIndex(-1);
+    }
+}
+
+QComboBox *LibraryOrganizerCombo(int32_t subCategory)
+{
+    if (subCategory < 1 || subCategory > 5)
+        return nullptr;
+    OrganizerCombo &combo = Combos()[subCategory];
+    if (!combo.Box) {
+        combo.Box = new QComboBox();
+        combo.Box->setObjectName(QStringLiteral("ctComboLibraryOrganizer%1").arg(subCategory));
+        QObject::connect(combo.Box, &QComboBox::currentIndexChanged, combo.Box,
+                         [subCategory](int) { LibraryOrganizerChosen(subCategory); });
+        for (const OrganizerRow &row : combo.Rows)
+            combo.Box->addItem(row.Text, row.Id);
+    }
+    return combo.Box;
+}
+
+QList<OrganizerRow> &LibraryOrganizerComboRows(int32_t subCategory)
+{
+    return Combos()[std::clamp(subCategory, 0, 5)].Rows;
+}
+
+void LibraryOrganizerChosen(int32_t subCategory)
+{
+    if (subCategory < 1 || subCategory > 5)
+        return;
+    OrganizerCombo &combo = Combos()[subCategory];
+    if (combo.Box && !combo.Box->isEnabled())
+        return;
+    QString code;
+    const int row = combo.Box ? combo.Box->currentIndex() : -1;
+    // Rows are in name order, the code list in file order: the row's id joins them.
+    if (row >= 0 && row < combo.Rows.size()) {
+        const IdTextList &list = OrganizerLists()[subCategory];
+        const int32_t at = FindIdTextListEntry(list, combo.Rows[row].Id);
+        if (at >= 0)
+            code = list.Texts[at];
+    }
+    if (!LibraryPanels().SelectedTreeNode)
+        return;
+    const LibraryTreeChoice node = LibraryPanels().SelectedTreeNode();
+    engine::Document &doc = ProjectDocument();
+    const QString sep(QChar(255));
+    if (subCategory == 4 || subCategory == 5) {
+        // Only a circuit that has its record: a missing one is not made here.
+        engine::Figure *object =
+            GetMainPropertyObject(doc, GetCircuitPropertiesId(node.SubCategory));
+        if (object && GetXpropFromPropertyObject(object, node.Text.trimmed()).isValid())
+            SetXpropValue(object, node.Text.trimmed(), code, false, 4, sep);
+    } else if (engine::Figure *object = GetMainPropertyObject(
+                   doc, GetSubCategoryPropertiesId(node.MainCategory, node.SubCategory)))
+        SetXpropValue(object, QStringLiteral("1"), code, false, 2, sep);
+    if (node.Visible)
+        ArrangeMainLibraryKeypad(code, 0);
 }
 
 void ClearOrganizerLists()
@@ -21,17 +194,64 @@ void ClearOrganizerLists()
         ClearIdTextList(list);
 }
 
-void SetMainLibraryColors() {}
-void SetSubLibraryColors() {}
-void ShowLibraryPanelTab(int32_t) {}
-void ShowMainLibrary(int32_t, int32_t) {}
-void ArrangeMainLibraryKeypad(const QString &, int32_t) {}
-void CloseLibraryPopups() {}
-void HideSubLibraryPopup() {}
-void HideSymbolSizesList() {}
-void ClearMainLibraryHighlight(int32_t) {}
-void InsertSubLibrarySymbol(const QString &, int32_t, int32_t, const QString &) {}
-void InstallLibraryPanels(QWidget *, QWidget *, QWidget *) {}
+void SetMainLibraryColors()
+{
+    SetPaletteFromTable(Keypad() ? Keypad()->view() : nullptr, 13, 42, 43);
+}
+
+void SetSubLibraryColors()
+{
+    SetPaletteFromTable(Keypad() ? Keypad()->popup()->view() : nullptr, 15, 44, 45);
+}
+
+void ShowLibraryPanelTab(int32_t tab)
+{
+    ShowLibraryTilePanel(tab);
+}
+
+void ShowMainLibrary(int32_t mainCategory, int32_t subCategory)
+{
+    if (MainLibraryPanel *keypad = Keypad())
+        keypad->Show(mainCategory, subCategory);
+}
+
+void ArrangeMainLibraryKeypad(const QString &order, int32_t position)
+{
+    if (MainLibraryPanel *keypad = Keypad())
+        keypad->Arrange(order, position);
+}
+
+void CloseLibraryPopups()
+{
+    if (MainLibraryPanel *keypad = Keypad())
+        keypad->CloseAll();
+}
+
+void HideSubLibraryPopup()
+{
+    MainLibraryPanel *keypad = Keypad();
+    if (!keypad || keypad->popup()->isHidden())
+        return;
+    keypad->popup()->LeaveTimer.stop();
+    keypad->popup()->SizesTimer.stop();
+    keypad->popup()->hide();
+}
+
+void HideSymbolSizesList()
+{
+    MainLibraryPanel *keypad = Keypad();
+    if (!keypad || !keypad->sizes()->isOpen())
+        return;
+    keypad->sizes()->LeaveTimer.stop();
+    keypad->sizes()->setOpen(false);
+    keypad->sizes()->hide();
+}
+
+void ClearMainLibraryHighlight(int32_t penColor)
+{
+    if (MainLibraryPanel *keypad = Keypad())
+        keypad->ClearHighlight(penColor);
+}
 
 LibrarySymbolStart &LastLibrarySymbolStart()
 {
@@ -45,16 +265,184 @@ LibraryPanelServices &LibraryPanels()
     return services;
 }
 
-QComboBox *LibraryOrganizerCombo(int32_t)
+void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t entry,
+                            const QString &caption)
 {
-    return nullptr;
+    const LibraryViewState v = MainLibraryView();
+    const int32_t d = v.HoveredSymbol;
+    HideSubLibraryPopup();
+    HideSymbolSizesList();
+    ClearMainLibraryHighlight(1);
+    LibraryPanelServices &services = LibraryPanels();
+    if (services.ClearSelection)
+        services.ClearSelection(2);
+    SymbolRecord r;
+    // A symbol outside the library or an unreadable record starts nothing and writes nothing.
+    if (symbol < 1 || !ReadLibrarySymbolRecord(dataPath, symbol, r).ok())
+        return;
+    QString list;
+    BuildSizeList(r.DimensionSizeString, list, CurrentProjectInfo().MEASUREMENTSCALE == 0 ? 0 : 1);
+    int32_t b = entry;
+    if (!caption.isEmpty())
+        b = FindSizeEntryByCaption(caption, list);
+    r.LastSizeIndex = b;
+    WriteLibrarySymbolRecord(dataPath, symbol, r);
+    SizeEntry e;
+    if (ParseSizeEntry(b, list, e) != 0)
+        e = SizeEntry();
+    DrawingToolState &tool = ActiveDrawingTool();
+    LibrarySymbolStart s;
+    s.LibraryName = v.SubLibraryName;
+    s.MainCategory = v.MainCategory;
+    s.SubCategory = v.SubCategory;
+    s.ItemType = v.ItemType;
+    s.BlockName = r.SymbolName;
+    s.Description = r.Description.trimmed();
+    s.IsDynamic = r.IsDynamic;
+    s.BitNumber = r.BitNumber;
+    s.InteractType = r.InteractType;
+    s.SubLibraryIndex = d;
+    s.DimensionSizeString = r.DimensionSizeString;
+    s.SizeText = r.SizeText;
+    s.Value1Label = r.Value1Label;
+    s.Value2Label = r.Value2Label;
+    s.Value1Minimum = r.Value1Minimum;
+    s.Value1Maximum = r.Value1Maximum;
+    s.Value2Minimum = r.Value2Minimum;
+    s.Value2Maximum = r.Value2Maximum;
+    if (r.IsDynamic != 0) {
+        if (e.FirstValue < 0) {
+            if (e.CustomMode == 2) {
+                tool.toolCode = 19;
+                tool.interactType = 6;
+            } else if (e.CustomMode == 0 || e.CustomMode == 1) {
+                double m1 = 0, m2 = 0;
+                if (services.ReadRememberedSize)
+                    services.ReadRememberedSize(v.SubCategory, v.ItemType, r.Mode, m1, m2);
+                frmCustomSymbolSize dialog(QApplication::activeWindow());
+                const SymbolInsertDefault defaults =
+                    v.SubCategory >= 0 && v.SubCategory <= LastSubCategory
+                        ? Globals().SymbolInsertDefaults[v.SubCategory]
+                        : SymbolInsertDefault();
+                dialog.Setup(0, v.MainCategory, v.SubCategory, v.ItemType, false, m1, m2,
+                             defaults.Angle, r.Value1Minimum, r.Value1Maximum, r.Value2Minimum,
+                             r.Value2Maximum, r.Value1Label, r.Value2Label, d,
+                             QStringLiteral("Custom ") + r.Description.trimmed() +
+                                 QStringLiteral(" Size"));
+                if (services.RunCustomSizeDialog)
+                    services.RunCustomSizeDialog(dialog);
+                else
+                    dialog.exec();
+                if (dialog.PRV_Canceled)
+                    return;
+                if (dialog.PRV_ReturnValue0 != -999999)
+                    m1 = dialog.PRV_ReturnValue0;
+                if (dialog.PRV_ReturnValue1 != -999999)
+                    m2 = dialog.PRV_ReturnValue1;
+                if (services.WriteRememberedSize)
+                    services.WriteRememberedSize(v.SubCategory, v.ItemType, r.Mode, m1, m2);
+                e.FirstValue = dialog.PRV_ReturnValue0;
+                e.SecondValue = dialog.PRV_ReturnValue1;
+                if (r.ViewCount != 0)
+                    std::swap(e.FirstValue, e.SecondValue);
+            }
+        }
+        s.SubItemType = r.Mode;
+        s.FirstSize = e.FirstValue;
+        s.SecondSize = e.SecondValue;
+        s.Placing = s.SubCategory != 0 && tool.toolCode != 19;
+        s.SizeSwap = static_cast<int32_t>(r.Value1Minimum);
+    } else {
+        if (s.MainCategory == 1 && s.SubCategory == 1 && s.ItemType == 1 && r.Mode == 253) {
+            s.SubCategory = 0;
+            s.ToolCode = 15;
+        } else if (s.ItemType == 254 && r.Mode >= 1 && r.Mode <= 3) {
+            s.SubCategory = 0;
+            s.ToolCode = 11 + r.Mode;
+        } else {
+            s.SubItemType = r.Mode;
+            // A drawing-tool library's symbols carry their tool code as their mode.
+            if (s.SubCategory == 0)
+                s.ToolCode = r.Mode;
+        }
+        s.SizeSwap = r.ViewCount;
+        s.ToolInteractType = static_cast<int32_t>(e.Order);
+        s.Placing = s.SubCategory != 0;
+        s.FirstSize = e.FirstValue;
+        s.SecondSize = e.SecondValue;
+        s.LibraryText = r.LibraryText.trimmed();
+    }
+    LastLibrarySymbolStart() = s;
+    if (s.SubCategory == 0 && s.ToolCode != 0) {
+        tool.toolCode = s.ToolCode;
+        tool.interactType = s.ToolInteractType;
+        if (services.ShowDrawingToolPrompt)
+            services.ShowDrawingToolPrompt(s.ToolCode);
+        if (services.SetupDrawingToolProperties)
+            services.SetupDrawingToolProperties(s.ToolCode);
+    } else if (tool.toolCode == 19) {
+        if (services.ShowDrawingToolPrompt)
+            services.ShowDrawingToolPrompt(19);
+    } else if (s.Placing) {
+        SymbolPlacementStarting() = true;
+        if (services.ShowDrawingToolPrompt)
+            services.ShowDrawingToolPrompt(20);
+        if (services.BeginSymbolPlacement)
+            services.BeginSymbolPlacement(s);
+        // The button that chose the symbol must not also place it on the canvas.
+        const bool down = services.MouseButtonDown ? services.MouseButtonDown()
+                                                   : QApplication::mouseButtons() != Qt::NoButton;
+        if (down)
+            qApp->installEventFilter(new ReleaseWatch(qApp));
+        else
+            SymbolPlacementStarting() = false;
+    }
+    if (services.ReturnFocusToCanvas)
+        services.ReturnFocusToCanvas();
 }
 
-QList<OrganizerRow> &LibraryOrganizerComboRows(int32_t)
+void ShowTreeNodeLibrary(const LibraryTreeChoice &node)
 {
-    static QList<OrganizerRow> rows;
-    return rows;
+    CloseLibraryPopups();
+    if (node.MainCategory == 0 || !node.Visible || CurrentVersionInfo().EDITLOCKLEVEL != 2) {
+        ClearMainLibrary();
+        return;
+    }
+    const LibraryViewState &v = MainLibraryView();
+    const int32_t sub = node.MainCategory == 1 ? node.SubCategory : 0;
+    const QString name = GETLIBRARYNAMEFROMCATEGORIES(node.MainCategory, sub, 0);
+    if (name != v.KeypadLibraryName)
+        ShowMainLibrary(node.MainCategory, sub);
+    engine::Document &doc = ProjectDocument();
+    const QString sep(QChar(255));
+    QString order;
+    int32_t position = 0;
+    if (node.Number < 0) {
+        const engine::Figure *object =
+            GetMainPropertyObject(doc, GetCircuitPropertiesId(node.SubCategory));
+        order = GetXpropFromPropertyObject(object, node.Text.trimmed(), 4, sep).toString();
+        position = GetXpropFromPropertyObject(object, node.Text.trimmed(), 5, sep).toInt();
+    } else {
+        const engine::Figure *object =
+            GetMainPropertyObject(doc, GetSubCategoryPropertiesId(node.MainCategory, sub));
+        order = GetXpropFromPropertyObject(object, QStringLiteral("1"), 2, sep).toString();
+        position = GetXpropFromPropertyObject(object, QStringLiteral("1"), 3, sep).toInt();
+    }
+    if (order != v.OrderString || position != v.ScrollPosition || name != v.KeypadLibraryName ||
+        v.ShownCells == 0)
+        ArrangeMainLibraryKeypad(order, position);
 }
 
-void LibraryOrganizerChosen(int32_t) {}
-void ShowTreeNodeLibrary(const LibraryTreeChoice &) {}
+void InstallLibraryPanels(QWidget *keypadPanel, QWidget *graphicObjectsPanel,
+                          QWidget *smartBlocksPanel)
+{
+    if (keypadPanel && !Keypad()) {
+        auto *panel = new MainLibraryPanel(keypadPanel);
+        panel->setGeometry(keypadPanel->rect());
+        panel->show();
+        keypadPanel->installEventFilter(panel);
+        SetMainLibraryColors();
+        SetSubLibraryColors();
+    }
+    InstallLibraryTilePanels(graphicObjectsPanel, smartBlocksPanel);
+}

@@ -9,6 +9,7 @@
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "document/pageinfo.h"
+#include "document/pagemodel.h"
 #include "document/projectfiles.h"
 #include "document/propertystore.h"
 #include "platform/engine/document.h"
@@ -168,6 +169,39 @@ QString GetUniqueBlockName(const engine::Document &document)
     return name;
 }
 
+void RemoveSmartBlockFileParts(engine::Document &document)
+{
+    RemovePropertyObject(document, SinglePageInfoId);
+    RemovePropertyObject(document, SmartBlockPropertiesId);
+    for (int i = 0; i < 2; ++i) {
+        engine::Figure *first = document.Figures().item(0);
+        if (first && first->LayerName().toUpper() == PaperLayer)
+            document.Figures().RemoveAt(0);
+    }
+    document.Layers().Remove(PaperLayer);
+    document.Layers().Remove(PropertiesLayerName);
+}
+
+ErrorResult WriteSmartBlockFile(engine::Document &document, const QString &folder,
+                                const QString &name, const QString &description)
+{
+    const bool wasModified = document.modified();
+    document.Layers().Add(PropertiesLayerName);
+    document.Layers().Add(PaperLayer);
+    WriteSmartBlockFileProperties(document, description);
+    CreatePageInfoProperties(document);
+    CreateLetterPage(document);
+    const QString path = JoinPath(folder, WithVdfExtension(name));
+    ErrorResult result = document.Save(path, 100);
+    if (!result.ok()) {
+        const QString engineText = GetFileErrorText(document.FileErrorCode());
+        result = ErrorResult::badInput(engineText.isEmpty() ? result.ErrorText : engineText);
+    }
+    RemoveSmartBlockFileParts(document);
+    document.setModified(result.ok() ? false : wasModified);
+    return result;
+}
+
 ErrorResult CheckSmartBlockDocument(engine::Document &document, SmartBlockFileInfo &info)
 {
     const int32_t read = ReadSmartBlockFileProperties(document, info);
@@ -258,7 +292,7 @@ engine::Block *MakeBlockFromFigures(engine::Document &target, engine::Document &
         block->Figures().Add(f->Copy());
     }
     const QRectF box = block->GetBoundingBox();
-    if (!box.isNull() || box.width() > 0 || box.height() > 0)
+    if ((basePointMode == 0 || basePointMode == 1) && (box.width() > 0 || box.height() > 0))
         block->setBasePoint(basePointMode == 1 ? QPointF(box.left(), box.top()) : box.center());
     return block;
 }

@@ -60,6 +60,16 @@ ErrorResult LoadSmartBlockFile(engine::Document &target, engine::Document *scrat
                                const QString &nodeText, int32_t basePointMode, bool showDialog,
                                QString &fullPath, bool showMessages);
 
+// Writes `document` (the block's figures in block coordinates) as a Smart Block file under
+// folder and name (".vdf" added unless the name ends so): the layers "PAPER" and
+// "PROPERTIES", the property objects and the Letter page go in for the save and out again on
+// every path, so the document is back in its editing state whatever happened.
+ErrorResult WriteSmartBlockFile(engine::Document &document, const QString &folder,
+                                const QString &name, const QString &description);
+// Takes the file additions of a Smart Block out of a document: the two property objects, the
+// leading figures on "PAPER" (at most two) and the layers "PAPER" and "PROPERTIES".
+void RemoveSmartBlockFileParts(engine::Document &document);
+
 // The file dialog of Smart Block and graphic-object files: caption, save mode, flags, filter,
 // the folder and name to start with. False when cancelled or nothing usable was chosen, else
 // folder and name hold the choice. The program shows frmLoad; tests put their own in place.
@@ -91,7 +101,8 @@ void ApplyTextBoxVisibilityRule(engine::Figure &figure);
 
 // Makes one new block of `target` from every figure of `source`, in order (the visibility rule
 // applied, pictures shared through the engine's image copy), its base point at the lower-left
-// corner of its extents (mode 1) or their centre (mode 0), named by GetUniqueBlockName.
+// corner of its extents (mode 1), their centre (mode 0) or, for any other mode, (0, 0), named
+// by GetUniqueBlockName.
 // Returns the block; nullptr with `error` set when the figures cannot make one.
 engine::Block *MakeBlockFromFigures(engine::Document &target, engine::Document &source,
                                     int32_t basePointMode, ErrorResult *error = nullptr);

@@ -155,7 +155,7 @@ void RelinkCopiedTextBoxes(engine::Document &document)
     }
 }
 
-engine::Figure *FindSmartBlockTextBox(engine::Document &document, int32_t number)
+engine::Figure *FindSmartBlockTextBoxFigure(engine::Document &document, int32_t number)
 {
     for (const auto &f : document.Figures())
         if (IsPrimary(*f) && UrlInt(*f, SmartBlockTextField::BoxNumber) == number)
@@ -163,7 +163,7 @@ engine::Figure *FindSmartBlockTextBox(engine::Document &document, int32_t number
     return nullptr;
 }
 
-int32_t GetHighestTextBoxNumber(engine::Document &document)
+int32_t GetHighestEditOrder(engine::Document &document)
 {
     int32_t highest = 0;
     for (const auto &f : document.Figures())
@@ -211,7 +211,7 @@ std::vector<CalculatedTextBox> OrderCalculatedTextBoxes(engine::Document &docume
 {
     std::vector<CalculatedTextBox> ordered;
     const auto handleOf = [&](int32_t number) {
-        engine::Figure *f = FindSmartBlockTextBox(document, number);
+        engine::Figure *f = FindSmartBlockTextBoxFigure(document, number);
         return f ? f->handle() : QString();
     };
     const auto ready = [&](int32_t number) {
@@ -411,4 +411,50 @@ QString LockedTextBoxMessage(const engine::Figure &primary)
     return QStringLiteral("This textbox is locked. The value is calculated from %1 other text "
                           "boxes. You cannot edit the text in this box.")
         .arg(n);
+}
+
+engine::Figure *AddSmartBlockTextBox(engine::Document &document, const SmartBlockTextBoxSpec &spec)
+{
+    engine::ChangeBatch batch(&document);
+    const auto rect = [&] {
+        auto r = std::make_unique<engine::RectFigure>();
+        r->setInsertionPoint(spec.Frame.topLeft()); // y up: top() is the lowest y
+        r->setWidth(spec.Frame.width());
+        r->setHeight(spec.Frame.height());
+        return r;
+    };
+    auto background = rect();
+    background->setPenStyle(engine::PenStyles::Null);
+    background->setFillMode(engine::FillModes::Solid);
+    background->setFillColor(engine::FigureColor::fromIndex(255));
+    background->setHighLight(spec.Transparent ? engine::DisplayState::Hidden
+                                              : engine::DisplayState::Drawn);
+    background->setUrl(
+        BuildRecord({QStringLiteral("TEXTBOX BACKGROUND"), QString(), QString(),
+                     spec.Transparent ? QStringLiteral("1") : QStringLiteral("0"), QString()},
+                    UrlDelimiter));
+    engine::Figure *back = document.AddFigure(std::move(background));
+    auto frame = rect();
+    frame->setHighLight(engine::DisplayState::Hidden);
+    frame->setUrl(BuildRecord({QStringLiteral("TEXTBOX BOUNDRY"), QString(), QString(), QString()},
+                              UrlDelimiter));
+    engine::Figure *boundary = document.AddFigure(std::move(frame));
+    auto primary = std::make_unique<engine::TextFigure>();
+    primary->setHeight(spec.Height);
+    primary->setTextString(QString(500, QLatin1Char(' ')));
+    primary->setHorJustify(spec.HorJustify);
+    primary->setVerJustify(8);
+    const QString text = UrlSafeText(spec.Text);
+    primary->setUrl(BuildRecord({QStringLiteral("TEXTBOX PRIMARY"), QString(), QStringLiteral("0"),
+                                 text, EncodeTextSpaces(text), QString(), QString(), QString(),
+                                 QString::number(spec.Number), QString::number(spec.EditOrder),
+                                 QString::number(spec.ValueType), QString::number(spec.Kind),
+                                 spec.Sources, QString::number(spec.DecimalPlaces),
+                                 spec.Currency ? QStringLiteral("1") : QStringLiteral("0")},
+                                UrlDelimiter));
+    engine::Figure *added = document.AddFigure(std::move(primary));
+    LinkTextBoxParts(added, boundary, back, QString(), false);
+    engine::Figure *layout = added;
+    LayoutTextBox(document, layout, false);
+    return added;
 }

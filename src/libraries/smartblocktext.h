@@ -4,6 +4,7 @@
 // another drawing.
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -54,9 +55,9 @@ void MarkTextBoxLinks(engine::Document &document, const QString &mark);
 void RelinkCopiedTextBoxes(engine::Document &document);
 
 // The first primary text whose box number (field 9) is `number`; nullptr when none.
-engine::Figure *FindSmartBlockTextBox(engine::Document &document, int32_t number);
+engine::Figure *FindSmartBlockTextBoxFigure(engine::Document &document, int32_t number);
 // The highest edit order (field 10) among the primary texts; 0 when none.
-int32_t GetHighestTextBoxNumber(engine::Document &document);
+int32_t GetHighestEditOrder(engine::Document &document);
 // The first primary text whose edit order is `order`; nullptr when none.
 engine::Figure *FindTextBoxByEditOrder(engine::Document &document, int32_t order);
 
@@ -92,3 +93,23 @@ enum class NumberEntryCheck { Accepted, OutOfRange, InvalidCharacters };
 NumberEntryCheck CheckNumberEntry(const QString &text);
 // The lock message of a calculated box: how many sources (comma elements of field 13).
 QString LockedTextBoxMessage(const engine::Figure &primary);
+
+// A text box of a Smart Block as the generator and the tests build one.
+struct SmartBlockTextBoxSpec
+{
+    QRectF Frame; // lower-left corner and size, drawing units
+    QString Text;
+    double Height = 0.125;
+    int32_t Number = 0;
+    int32_t EditOrder = 0;
+    int32_t ValueType = 0;
+    int32_t Kind = 0;
+    QString Sources;
+    int32_t DecimalPlaces = 0;
+    bool Currency = false;
+    int32_t HorJustify = 0;
+    bool Transparent = true; // background hidden
+};
+// Adds the background, frame and primary text of a Smart Block text box, linked and laid out;
+// returns the primary.
+engine::Figure *AddSmartBlockTextBox(engine::Document &document, const SmartBlockTextBoxSpec &spec);

@@ -2,6 +2,7 @@
 // and shows it.
 #include "mainwindow/frmmain.h"
 
+#include "canvas/canvasdrop.h"
 #include "canvas/canvasinput.h"
 #include "canvas/canvasviews.h"
 #include "canvas/keyhook.h"
@@ -11,6 +12,7 @@
 #include "document/pageselector.h"
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
+#include "libraries/librarypanels.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projecttree.h"
 #include "mainwindow/toolbar.h"
@@ -94,6 +96,7 @@ engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
     ConnectCanvasViewHandlers(canvas);
     ApplyCanvasCursorSetting();
     ConnectCanvasInputHandlers(canvas);
+    ConnectCanvasDrop(canvas);
     InstallCanvasKeyHook(canvas);
     CanvasInput().MainMenuExecute = [this](int32_t id) { MainMenuExecute(id); };
     return canvas;
@@ -204,6 +207,7 @@ void frmMain::CreateControls()
     picGraphicObjectsLibrary->hide();
     picSmartBlocksLibrary->hide();
     picLibrary = pane("picLibrary0");
+    InstallLibraryPanels(picLibrary, picGraphicObjectsLibrary, picSmartBlocksLibrary);
 
     for (QWidget *w : {static_cast<QWidget *>(ctToolBar1), static_cast<QWidget *>(picProgressBar),
                        static_cast<QWidget *>(WindowDividerVertical[0]),

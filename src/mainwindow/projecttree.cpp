@@ -15,6 +15,7 @@
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "mainwindow/frmmain.h"
+#include "libraries/librarypanels.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/shellservices.h"
 #include "platform/engine/figure.h"
@@ -433,6 +434,10 @@ void TreeNodeChosen(QTreeWidgetItem *node)
                                                CurrentTreeNodeNumber(), 0, QStringLiteral("0")),
                           QStringLiteral("0"), false);
     DrawPageSelector(0, key.MainCategory, -1, 0);
+    ShowTreeNodeLibrary({key.MainCategory, key.SubCategory, CurrentTreeNodeNumber(),
+                         node->text(0),
+                         !(node->flags() & Qt::ItemIsUserCheckable) ||
+                             node->checkState(0) == Qt::Checked});
     UpdateEditCommandStates();
     RedrawCanvas();
     tree->setEnabled(true);

@@ -18,6 +18,7 @@
 #include "document/versioninfo.h"
 #include "inventory/inventorystartup.h"
 #include "libraries/librarybuild.h"
+#include "libraries/frmlibrarymanager.h"
 #include "libraries/librarypanels.h"
 #include "libraries/libraryrebuild.h"
 #include "mainwindow/commandtable.h"
@@ -189,6 +190,9 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
         return;
     }
     if (id >= 173 && id <= 177) {
+        frmLibraryManager manager(w);
+        manager.Setup(1, id - 172);
+        manager.exec();
         LoadLibraryOrganizerList(1, id - 172);
         return;
     }

@@ -2,10 +2,15 @@
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxes.h"
+#include "core/settings.h"
 #include "core/textroutines.h"
+#include "document/categorylayers.h"
+#include "document/project.h"
+#include "document/projectdocument.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/styles.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -281,4 +286,112 @@ TEST(TextBoxLayoutOnFigures, LinksAreOutsideInput)
     const int figures = box.doc.Figures().count();
     LayoutTextBox(box.doc, box.primary, false);
     EXPECT_EQ(box.doc.Figures().count(), figures);
+}
+
+TEST(CircuitIdTextBox, StandsLeftOfTheSymbolFramingItsTextWithOneUndoStep)
+{
+    CurrentProject().Reset();
+    testsupport::ScopeExit reset([] { CurrentProject().Reset(); });
+    testsupport::ScopedOverride<CircuitIdTextSettings> font(Settings().CircuitIdTextDefaults);
+    Settings().CircuitIdTextDefaults = {1, 4, 255, 1, QStringLiteral("Arial"), 8, 1, 0, 0, 0};
+    QStringList steps;
+    testsupport::ScopedOverride<TextBoxHooks> hooks(TextBoxServices());
+    TextBoxServices().AddUndoStep = [&](const QString &caption, int32_t kind, engine::Figure *f) {
+        steps << caption + " " + QString::number(kind) + " " + f->handle();
+    };
+
+    const QRectF symbol(5, 2, 1, 0.5); // x from 5 to 6, y from 2 up to 2.5
+    engine::Figure *primary = AddTextBox(symbol, QStringLiteral("A-12"), 3, QStringLiteral("L7"));
+    ASSERT_NE(primary, nullptr);
+    const QString step = "Add Text Box 1 " + primary->handle();
+    EXPECT_EQ(steps, QStringList({step, step})) << "the two halves of one step";
+
+    engine::Document &doc = ProjectDocument();
+    const auto *text = engine::figure_cast<engine::TextFigure>(primary);
+    EXPECT_EQ(text->TextString(), "A-12") << "one line: the frame fits its text";
+    EXPECT_EQ(field(primary, 6), "");
+    EXPECT_NEAR(text->height(), 8.0 / 72, 1e-12);
+    const auto *frame =
+        engine::figure_cast<engine::RectFigure>(doc.FindFromHandle(field(primary, 2)));
+    ASSERT_NE(frame, nullptr);
+    const std::vector<QPointF> c = text->cornerPoints();
+    EXPECT_NEAR(frame->width(), c[1].x() - c[0].x() + 0.001, 1e-9);
+    EXPECT_NEAR(frame->height(), c[2].y() - c[0].y() + 0.001, 1e-9);
+    EXPECT_NEAR(frame->InsertionPoint().x() + frame->width(), 5 - 1.0 / 128, 1e-9);
+    EXPECT_NEAR(frame->InsertionPoint().y(), 2, 1e-9) << "bottoms aligned";
+    EXPECT_EQ(frame->LayerName(), GetCategoryLayerName(1, 3));
+    EXPECT_EQ(frame->Label(), "1,3,-7,0,1,1,1,0,0,1,0,0,,,0,,L7,1,");
+    engine::Figure *background = doc.FindFromHandle(field(primary, 7));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->HighLight(), engine::DisplayState::Hidden) << "transparent";
+    EXPECT_EQ(background->PenColor().ColorIndex(), 1);
+    EXPECT_EQ(text->PenColor().ColorIndex(), 4);
+    const engine::TextStyle *style = doc.TextStyles().FindName(text->StyleName());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->flags(), 1026) << "bold";
+    EXPECT_EQ(style->height(), 0);
+
+    const int styles = doc.TextStyles().count();
+    for (int i = 0; i < 9; ++i)
+        AddTextBox(symbol.translated(3 * i, 0), QStringLiteral("B-%1").arg(i), 3, QString());
+    EXPECT_EQ(doc.TextStyles().count(), styles) << "one style for the font";
+}
+
+TEST(TextBoxLayoutOnFigures, EveryLineStaysInsideItsFrameInEveryAlignmentAndScript)
+{
+    struct Case
+    {
+        const char *text;
+        double width, height;
+    };
+    const Case cases[] = {
+        {"Kitchen receptacles on a dedicated 20 A circuit", 1.2, 1},
+        {"Grüße € Ωμέγα σύστημα 配電盤 主幹 分岐", 0.9, 1},
+        {"\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C"
+         "\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C\xF0\x9F\x94\x8C",
+         0.5, 1},                            // one emoji word, cut at the edge
+        {"a\r\rb\n\nc\r\nd\u2028e", 1, 0.5}, // mixed breaks, overflow at the bottom
+    };
+    for (const Case &c : cases)
+        for (int vertical = 0; vertical < 3; ++vertical)
+            for (int horizontal : {0, 6, 2}) {
+                SCOPED_TRACE(std::string(c.text) + " " + std::to_string(horizontal) + "/" +
+                             std::to_string(vertical));
+                engine::Document doc;
+                DrawingToolState s = settings(0);
+                s.textHorizontalAlignment = horizontal;
+                s.textVerticalAlignment = vertical;
+                auto frame = frameAt(1, 2);
+                frame->setWidth(c.width);
+                frame->setHeight(c.height);
+                QString text = QString::fromUtf8(c.text);
+                engine::Figure *primary = CreateTextBoxParts(doc, std::move(frame), s, text);
+                LayoutTextBox(doc, primary, false);
+                const QRectF box(1, 2, c.width, c.height);
+                std::vector<const engine::TextFigure *> lines = {
+                    engine::figure_cast<engine::TextFigure>(primary)};
+                for (const QString &h : field(primary, 6).split(',', Qt::SkipEmptyParts))
+                    lines.push_back(engine::figure_cast<engine::TextFigure>(doc.FindFromHandle(h)));
+                for (const engine::TextFigure *line : lines) {
+                    ASSERT_NE(line, nullptr);
+                    const QString shown = line->TextString();
+                    EXPECT_FALSE(!shown.isEmpty() && shown.back().isHighSurrogate())
+                        << "a character split";
+                    if (shown.trimmed().isEmpty())
+                        continue;
+                    const QRectF r = line->GetBoundingBox();
+                    EXPECT_GE(r.left(), box.left() - 1e-9);
+                    EXPECT_LE(r.right(), box.right() + 1e-9);
+                    EXPECT_GE(line->InsertionPoint().y(), box.top() - 1e-9) << "below the frame";
+                    EXPECT_LE(r.bottom(), box.bottom() + 1e-9) << "above the frame";
+                }
+                // What is shown is the text in order, less the blanks between lines.
+                QString joined;
+                for (const engine::TextFigure *line : lines)
+                    joined += line->TextString();
+                joined.remove(' ');
+                const QString whole = QString(text).remove(' ').remove('\r').remove('\n');
+                EXPECT_TRUE(whole.startsWith(joined) && !joined.isEmpty())
+                    << joined.toStdString() << " | " << whole.toStdString();
+            }
 }

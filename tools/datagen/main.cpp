@@ -2,6 +2,7 @@
 // sources lie beside the descriptions, in "../symbols"); datagen --install <generated folder>
 // installs a generated tree into the user's folders.
 #include "datagen/shippeddata.h"
+#include "datagen/smartblockdata.h"
 #include "datagen/symboldata.h"
 #include "datagen/wallsnapdata.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     if (r.ok()) // the wall-snap table's source lies beside the project descriptions
         r = GenerateWallSnapDefaults(args.at(1) + QStringLiteral("/../wallsnap/defaults.json"),
                                      args.at(2));
+    if (r.ok())
+        r = GenerateShippedSmartBlocks(args.at(1) + QStringLiteral("/../smartblocks"), args.at(2));
     if (!r.ok()) {
         std::fprintf(stderr, "datagen: %s\n", qPrintable(r.ErrorText));
         return 1;

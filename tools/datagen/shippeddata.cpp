@@ -2,6 +2,8 @@
 // folders.
 #include "datagen/shippeddata.h"
 
+#include "canvas/drawingtools.h"
+#include "canvas/textboxes.h"
 #include "core/pathroutines.h"
 #include "core/textencoding.h"
 #include "datagen/symboldata.h"
@@ -15,6 +17,7 @@
 #include "plan/circuits.h"
 #include "plan/wires.h"
 #include "platform/engine/figures.h"
+#include "platform/engine/styles.h"
 #include "platform/helper/klvdll.h"
 
 #include <QDir>
@@ -40,9 +43,44 @@ std::array<int32_t, 2> ToPair(const QJsonValue &value, std::array<int32_t, 2> fa
     return {a.at(0).toInt(), a.at(1).toInt()};
 }
 
+// A text box as the text box tool leaves it: {"type": "textbox", "text", "at" (lower left
+// corner), "size": [w, h], "height", "align": [horizontal 0/6/2, vertical 0/1/2],
+// "transparent"}; its parts share the layer and Label.
+ErrorResult AddTextBoxFigure(const QJsonObject &f, engine::Document &document)
+{
+    LoadPenStyleTable();
+    DrawingToolState settings;
+    settings.textStyle = std::make_shared<engine::TextStyle>(QStringLiteral("text box"));
+    settings.textStyle->setFontName(QStringLiteral("Arial"));
+    settings.textStyle->setFlags(engine::TextStyleFlag::ProgramStyle);
+    settings.textStyle->setHeight(f.value(QStringLiteral("height")).toDouble(0.2));
+    settings.textFlags = engine::TextStyleFlag::ProgramStyle;
+    const std::array<int32_t, 2> align = ToPair(f.value(QStringLiteral("align")), {0, 0});
+    settings.textHorizontalAlignment = align[0];
+    settings.textVerticalAlignment = align[1];
+    settings.backgroundType = f.value(QStringLiteral("transparent")).toBool(true) ? 1 : 0;
+    settings.textBackgroundColor = 255;
+    auto frame = std::make_unique<engine::RectFigure>();
+    frame->setInsertionPoint(ToPoint(f.value(QStringLiteral("at"))));
+    const QPointF size = ToPoint(f.value(QStringLiteral("size")));
+    frame->setWidth(size.x());
+    frame->setHeight(size.y());
+    frame->setLayerName(f.value(QStringLiteral("layer")).toString(QStringLiteral("0")));
+    frame->setLabel(f.value(QStringLiteral("label")).toString());
+    QString text = f.value(QStringLiteral("text")).toString();
+    engine::Figure *primary = CreateTextBoxParts(document, std::move(frame), settings, text);
+    if (!primary)
+        return ErrorResult::badInput(QStringLiteral("The text box \"") + text +
+                                     QStringLiteral("\" could not be made."));
+    LayoutTextBox(document, primary, false);
+    return ErrorResult::success();
+}
+
 ErrorResult AddFigure(const QJsonObject &f, engine::Document &document)
 {
     const QString type = f.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("textbox"))
+        return AddTextBoxFigure(f, document);
     std::unique_ptr<engine::Figure> figure;
     if (type == QLatin1String("polyline")) {
         auto p = std::make_unique<engine::PolylineFigure>();

@@ -1,0 +1,104 @@
+// Connects the library panels to the main window, the project tree and the canvas.
+#include "canvas/mouseinfo.h"
+#include "core/globals.h"
+#include "core/hooks.h"
+#include "core/mainwindowinterface.h"
+#include "core/messagebox.h"
+#include "core/startup.h"
+#include "document/project.h"
+#include "libraries/librarypanels.h"
+#include "libraries/librarytilepanels.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/projecttree.h"
+#include "mainwindow/shellservices.h"
+#include "plan/symbolplacement.h"
+#include "plan/symbolsizes.h"
+#include "platform/engine/view.h"
+
+#include <QTreeWidget>
+
+void InstallLibraryPanelHooks()
+{
+    Shell().ShowLibraryPanelTab = ShowLibraryPanelTab;
+    StartupSteps().SetMainLibraryColors = [] {
+        SetMainLibraryColors();
+        SetSubLibraryColors();
+    };
+    LibraryPanelServices &s = LibraryPanels();
+    s.EndCurrentTool = [](int32_t mode) {
+        if (Shell().EndCurrentTool)
+            Shell().EndCurrentTool(mode);
+    };
+    s.ClearSelection = [](int32_t mode) {
+        if (Shell().ClearSelection)
+            Shell().ClearSelection(mode);
+    };
+    s.ShowDrawingToolPrompt = ShowDrawingToolPrompt;
+    s.ReturnFocusToCanvas = [] { ReturnFocusToCanvas(); };
+    s.ShowMessage = [](const QString &text, const QString &title) {
+        ShowMessage(text, MsgFlags::Exclamation, title);
+    };
+    s.SelectedTreeNode = [] {
+        LibraryTreeChoice choice;
+        auto *w = dynamic_cast<frmMain *>(CurrentMainWindow());
+        QTreeWidgetItem *node = w && w->TreeView1 ? w->TreeView1->currentItem() : nullptr;
+        if (!node)
+            return choice;
+        const TreeNodeKey key = ParseTreeNodeTag(TreeNodeTagOf(node));
+        choice.MainCategory = key.MainCategory;
+        choice.SubCategory = key.SubCategory;
+        choice.Number = CurrentTreeNodeNumber();
+        choice.Text = node->text(0);
+        choice.Visible =
+            !(node->flags() & Qt::ItemIsUserCheckable) || node->checkState(0) == Qt::Checked;
+        return choice;
+    };
+    s.RemoveSymbolCursor = [] { RemoveSymbolCursor(); };
+    s.BeginSymbolPlacement = [](const LibrarySymbolStart &start) {
+        SymbolPlacementState &p = CurrentSymbolPlacement();
+        p.LibraryName = start.LibraryName;
+        p.MainCategory = start.MainCategory;
+        p.SubCategory = start.SubCategory;
+        p.ItemType = start.ItemType;
+        p.SubItemType = start.SubItemType;
+        p.BlockName = start.BlockName;
+        p.Description = start.Description;
+        p.IsDynamic = start.IsDynamic;
+        p.BitNumber = start.BitNumber;
+        p.InteractType = static_cast<float>(start.InteractType);
+        p.SubLibraryIndex = start.SubLibraryIndex;
+        p.FirstValue = start.FirstSize;
+        p.SecondValue = start.SecondSize;
+        p.Placing = start.Placing;
+        p.SizeSwap = start.SizeSwap;
+        p.ToolInteractType = start.ToolInteractType;
+        p.LibraryText = start.LibraryText;
+        p.DimensionSizeString = start.DimensionSizeString;
+        p.SizeText = start.SizeText;
+        p.Value1Label = start.Value1Label;
+        p.Value2Label = start.Value2Label;
+        p.Value1Minimum = start.Value1Minimum;
+        p.Value1Maximum = start.Value1Maximum;
+        p.Value2Minimum = start.Value2Minimum;
+        p.Value2Maximum = start.Value2Maximum;
+        auto *w = dynamic_cast<frmMain *>(CurrentMainWindow());
+        const QPointF at = w && w->VDPro1 ? w->VDPro1->CursorPoint() : QPointF();
+        const int32_t sub = start.SubCategory;
+        const SymbolInsertDefault d = sub >= 0 && sub <= LastSubCategory
+                                          ? Globals().SymbolInsertDefaults[sub]
+                                          : SymbolInsertDefault();
+        BeginSymbolPlacement(p, at.x(), at.y(), d.ColorIndex, d.Angle, d.ScalePercent);
+        MoveNewSymbol(false);
+    };
+    s.ReadRememberedSize = [](int32_t sub, int32_t item, int32_t mode, double &a, double &b) {
+        const QString path = Globals().SymbolDynamicSizeFile;
+        const int32_t k = FindSymbolSizeRecord(path, sub, item, mode);
+        return k > 0 && ReadSymbolSizeRecord(path, k, a, b) == 0;
+    };
+    s.WriteRememberedSize = [](int32_t sub, int32_t item, int32_t mode, double a, double b) {
+        const QString path = Globals().SymbolDynamicSizeFile;
+        int32_t k = FindSymbolSizeRecord(path, sub, item, mode);
+        WriteSymbolSizeRecord(path, k, sub, item, mode, a, b);
+    };
+    TileDragMainCategory() = [] { return CurrentTreeSelection().Category; };
+}

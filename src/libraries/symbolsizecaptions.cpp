@@ -1,0 +1,86 @@
+// Captions of size entries for the sizes list.
+#include "libraries/symbolsizecaptions.h"
+
+#include "document/projectinfo.h"
+#include "platform/helper/klvdll.h"
+
+QString PadTextToWidth(const QString &text, int width, int32_t alignment, const QFontMetrics &fm)
+{
+    QString t = text;
+    bool after = true;
+    // Stops before one more blank would reach the width.
+    while (width > fm.horizontalAdvance(t + QLatin1Char(' '))) {
+        if (alignment == 0)
+            t.prepend(QLatin1Char(' '));
+        else if (alignment == 1) {
+            if (after)
+                t.append(QLatin1Char(' '));
+            else
+                t.prepend(QLatin1Char(' '));
+            after = !after;
+        } else
+            t.append(QLatin1Char(' '));
+    }
+    return t;
+}
+
+QString GetSizeCaptionText(const SizeEntry &entry, int width, int32_t alignment,
+                           const QFontMetrics &fm)
+{
+    if (entry.Caption.isEmpty())
+        return QString();
+    return width > 0 ? PadTextToWidth(entry.Caption, width, alignment, fm) : entry.Caption;
+}
+
+QString FormatSizeCaption(const SizeEntry &entry, int width, int32_t alignment,
+                          const ProjectInfo &info, const QFontMetrics &fm)
+{
+    QString t1 = entry.FirstText, t2 = entry.SecondText;
+    double u1 = entry.FirstValue, u2 = entry.SecondValue;
+    if (entry.Order != 0) {
+        std::swap(u1, u2);
+        std::swap(t1, t2);
+    }
+    QString m1, m2;
+    if (entry.FormatClass >= 0) {
+        const int system = info.MEASUREMENTSCALE == 0 ? 0 : 1;
+        int format = info.SYMBOLLISTNOFORMAT[system];
+        if (entry.FormatClass > 0) {
+            const bool small =
+                entry.FormatClass == 1 ||
+                (entry.FormatClass == 2 && u1 <= entry.SmallLimit && u2 <= entry.SmallLimit);
+            format =
+                small ? info.SYMBOLLISTSMALLFORMAT[system] : info.SYMBOLLISTLARGEFORMAT[system];
+        }
+        const int fraction = info.DISPLAYFORMATFRACTION == 0 ? 0 : 1;
+        const int accuracy = info.DISPLAYFORMATACCURACY[fraction];
+        m1 = GETFORMATEDTEXTFROMINCHES(system, format, info.SYMBOLLISTFORMATFRACTION, u1, accuracy);
+        m2 = GETFORMATEDTEXTFROMINCHES(system, format, info.SYMBOLLISTFORMATFRACTION, u2, accuracy);
+    }
+    QString r;
+    if (!entry.Caption.isEmpty())
+        r = (width > 0 ? PadTextToWidth(entry.Caption, width, alignment, fm) : entry.Caption) +
+            QLatin1Char(' ');
+    r += m1;
+    if (!t1.isEmpty())
+        r += t1;
+    if (!t2.isEmpty())
+        r += QStringLiteral(" x ") + m2 + t2;
+    return r;
+}
+
+int WidestSizeCaption(const QString &sizeList, const QFontMetrics &fm)
+{
+    if (sizeList.trimmed().isEmpty())
+        return -1;
+    int widest = 0;
+    const int32_t n = CountDelimitedRecords(sizeList, 9);
+    for (int32_t i = 0; i < n; ++i) {
+        SizeEntry e;
+        if (ParseSizeEntry(i, sizeList, e) != 0 || e.FirstValue == -1)
+            continue;
+        if (!e.Caption.isEmpty())
+            widest = std::max(widest, fm.horizontalAdvance(e.Caption));
+    }
+    return widest;
+}

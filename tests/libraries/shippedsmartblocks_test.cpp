@@ -1,0 +1,135 @@
+// The shipped Smart Blocks: generated the same twice, stable through open and save, each loads
+// as a block, and the panel schedule totals the loads typed into it.
+#include "canvas/figurerecords.h"
+#include "datagen/smartblockdata.h"
+#include "libraries/smartblockfiles.h"
+#include "libraries/smartblocktext.h"
+#include "platform/engine/document.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SourceFolder()
+{
+    return QStringLiteral(KELVANE_TEST_DATA) + QStringLiteral("/../../data/smartblocks");
+}
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+const QStringList ShippedNames = {"Estimate Summary.vdf", "Panel Schedule.vdf", "Room Box.vdf",
+                                  "Symbol Legend.vdf", "Title Block.vdf"};
+
+class ShippedSmartBlocks : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_result = GenerateShippedSmartBlocks(SourceFolder(), s_dir->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static QString Folder() { return ShippedSmartBlockFolder(s_dir->path()); }
+    static QTemporaryDir *s_dir;
+    static ErrorResult s_result;
+};
+QTemporaryDir *ShippedSmartBlocks::s_dir = nullptr;
+ErrorResult ShippedSmartBlocks::s_result;
+
+TEST_F(ShippedSmartBlocks, TwoRunsGiveEqualBytesAndOpenSaveKeepsThem)
+{
+    ASSERT_TRUE(s_result.ok()) << qPrintable(s_result.ErrorText);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files, QDir::Name), ShippedNames);
+    QTemporaryDir second;
+    ASSERT_TRUE(GenerateShippedSmartBlocks(SourceFolder(), second.path()).ok());
+    for (const QString &name : ShippedNames) {
+        SCOPED_TRACE(qPrintable(name));
+        const QByteArray bytes = Bytes(QDir(Folder()).filePath(name));
+        EXPECT_EQ(Bytes(QDir(ShippedSmartBlockFolder(second.path())).filePath(name)), bytes);
+        engine::Document document;
+        ASSERT_TRUE(document.Open(QDir(Folder()).filePath(name)).ok());
+        const QString copy = second.filePath("copy.vdf");
+        ASSERT_TRUE(document.Save(copy, 100).ok());
+        EXPECT_EQ(Bytes(copy), bytes);
+    }
+}
+
+TEST_F(ShippedSmartBlocks, EachLoadsAsOneBlock)
+{
+    ASSERT_TRUE(s_result.ok());
+    testsupport::ScopedOverride<SmartBlockMessageRunner> messages(
+        SmartBlockMessages(), [](const QString &text, int32_t, const QString &) {
+            ADD_FAILURE() << qPrintable(text);
+            return 1;
+        });
+    engine::Document target;
+    for (const QString &name : ShippedNames) {
+        SCOPED_TRACE(qPrintable(name));
+        QString folder = Folder(), file = name, full;
+        ASSERT_TRUE(LoadSmartBlockFile(target, nullptr, nullptr, QString(), folder, file, "0", 0, 0,
+                                       "", 1, false, full, true)
+                        .ok());
+        auto *insert = engine::figure_cast<engine::InsertFigure>(target.Figures().last());
+        ASSERT_TRUE(insert);
+        EXPECT_EQ(GetLabelField(*insert, 3), "10101");
+        EXPECT_FALSE(GetLabelField(*insert, 13).trimmed().isEmpty());
+        EXPECT_GT(insert->referencedBlock()->Figures().count(), 5);
+    }
+}
+
+TEST_F(ShippedSmartBlocks, ThePanelScheduleTotalsItsLoads)
+{
+    ASSERT_TRUE(s_result.ok());
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    testsupport::ScopeExit restore([old] { QLocale::setDefault(old); });
+    engine::Document document;
+    ASSERT_TRUE(document.Open(QDir(Folder()).filePath("Panel Schedule.vdf")).ok());
+    RemoveSmartBlockFileParts(document);
+    auto work = BuildCalculationWorkList(document);
+    const auto order = OrderCalculatedTextBoxes(document, work);
+    const auto enter = [&](int number, const QString &text) {
+        engine::Figure *box = FindSmartBlockTextBoxFigure(document, number);
+        ASSERT_TRUE(box) << number;
+        SetTextBoxText(document, box, text);
+        RecalculateTextBoxes(document, order);
+    };
+    const auto shown = [&](int number) {
+        return GetUrlField(*FindSmartBlockTextBoxFigure(document, number),
+                           SmartBlockTextField::Text);
+    };
+    // Loads are boxes 301-342; rows alternate phases A and B, two circuits per row.
+    enter(301, "1200"); // row 1, A
+    enter(302, "1500"); // row 1, A
+    enter(303, "1000"); // row 2, B
+    enter(342, "800");  // row 21, A
+    EXPECT_EQ(shown(401), "3,500");
+    EXPECT_EQ(shown(402), "1,000");
+    EXPECT_EQ(shown(403), "4,500");
+    EXPECT_EQ(shown(405), "18.8"); // at 240 V
+    EXPECT_EQ(shown(406), "23.5");
+    EXPECT_EQ(shown(408), "176.5"); // of a 200 A main
+    enter(404, "120");
+    EXPECT_EQ(shown(405), "37.5");
+    // Every circuit has a description, breaker and load box in the edit order.
+    EXPECT_EQ(GetHighestEditOrder(document), 130);
+    for (int n = 1; n <= 42; ++n)
+        for (int base : {100, 200, 300})
+            EXPECT_TRUE(FindSmartBlockTextBoxFigure(document, base + n)) << base + n;
+}
+
+} // namespace

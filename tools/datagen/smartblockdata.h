@@ -1,0 +1,22 @@
+// The shipped Smart Blocks: readable descriptions under data/smartblocks written as Smart Block
+// files through the program's own Smart Block writer.
+#pragma once
+
+#include "platform/errorresult.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace engine {
+class Document;
+}
+
+// Builds the figures of one description (block coordinates) into an empty document.
+ErrorResult BuildShippedSmartBlock(const QJsonObject &description, engine::Document &document);
+
+// Writes every description of `sourceFolder` (*.json) as "<file>.vdf" into the Smart Blocks
+// folder under `outputFolder` (documents/Tarvik Software/Kelvane 4.0/Smart Blocks).
+ErrorResult GenerateShippedSmartBlocks(const QString &sourceFolder, const QString &outputFolder);
+
+// The folder below a generated tree that holds the Smart Blocks.
+QString ShippedSmartBlockFolder(const QString &outputFolder);
