@@ -113,6 +113,17 @@ void BM_HighlightCircuit(benchmark::State &state)
 }
 BENCHMARK(BM_HighlightCircuit)->Unit(benchmark::kMillisecond);
 
+// The same plan, a circuit without members: the pass over the figures alone.
+void BM_HighlightEmptyCircuit(benchmark::State &state)
+{
+    FillPlan(10000, 20, 40000);
+    AddCircuit(ProjectDocument(), 4, QStringLiteral("Empty"), QString(), false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            SelectCircuitObjects(ProjectDocument(), 4, QStringLiteral("Empty"), 1));
+}
+BENCHMARK(BM_HighlightEmptyCircuit)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -13,6 +13,7 @@
 #include "document/projecthooks.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
+#include "editing/undorestore.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/xproperty.h"
@@ -43,18 +44,42 @@ engine::XProperty *FindCircuitProperty(engine::Document &document, int32_t subCa
     return nullptr;
 }
 
+// Field n (from 1) of a Label without copying it; `count` gets how many fields it has up to n
+// (n when it has at least n). Large plans read two fields of every figure on a layer.
+QStringView LabelFieldView(const QString &label, int n, int *count = nullptr)
+{
+    const QChar comma = QLatin1Char(',');
+    qsizetype start = 0;
+    int field = 1;
+    while (field < n) {
+        const qsizetype at = label.indexOf(comma, start);
+        if (at < 0)
+            break;
+        start = at + 1;
+        ++field;
+    }
+    if (count)
+        *count = label.isEmpty() ? 0 : field;
+    if (field < n || label.isEmpty())
+        return {};
+    const qsizetype end = label.indexOf(comma, start);
+    return QStringView(label).mid(start, end < 0 ? label.size() - start : end - start);
+}
+
 // Label field 17, trimmed, when the Label has at least 17 fields; else a null string.
 QString CircuitNameOf(const engine::Figure &figure)
 {
-    const QString &label = figure.Label();
-    if (CountDelimitedFields(label, LabelDelimiter) < LabelField::CircuitName)
+    int count = 0;
+    const QStringView name = LabelFieldView(figure.Label(), LabelField::CircuitName, &count);
+    if (count < LabelField::CircuitName)
         return QString();
-    return GetDelimitedField(label, LabelField::CircuitName, LabelDelimiter).trimmed();
+    return name.trimmed().isEmpty() ? QStringLiteral("") : name.trimmed().toString();
 }
 
 bool OnLayer(const engine::Figure &figure, const QString &layer)
 {
-    return figure.LayerName().compare(layer, Qt::CaseInsensitive) == 0;
+    return figure.LayerName().size() == layer.size() &&
+           figure.LayerName().compare(layer, Qt::CaseInsensitive) == 0;
 }
 
 bool IsWireKind(int32_t kind)
@@ -69,9 +94,7 @@ bool IsSymbolKind(int32_t kind)
 
 int32_t KindOf(const engine::Figure &figure)
 {
-    return GetDelimitedField(figure.Label(), LabelField::KindCode, LabelDelimiter)
-        .trimmed()
-        .toInt();
+    return LabelFieldView(figure.Label(), LabelField::KindCode).trimmed().toInt();
 }
 
 QString CircuitTag(int32_t subCategory, int32_t number)
@@ -313,21 +336,24 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
     const QString filter = filterText.trimmed().toUpper();
     ClearWorkingSelection(document);
     if (!wanted.isEmpty()) {
-        std::vector<engine::Figure *> onLayer;
+        std::vector<engine::Figure *> onLayer, plain;
         const engine::FigureList &figures = document.Figures();
         for (int i = 0; i < figures.count(); ++i)
             if (engine::Figure *f = figures.item(i); OnLayer(*f, layer))
                 onLayer.push_back(f);
         for (engine::Figure *f : onLayer) {
-            const QString circuit = CircuitNameOf(*f);
-            if (circuit.isNull())
+            int fields = 0;
+            const QStringView circuit =
+                LabelFieldView(f->Label(), LabelField::CircuitName, &fields).trimmed();
+            if (fields < LabelField::CircuitName)
                 continue;
-            const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url());
+            // Only text-box parts carry a url that names their part.
+            const int32_t part = f->url().isEmpty() ? 0 : ISOBJECTPARTOFTEXTBOX(f->url());
             if (mode != 0 && part == 4 &&
                 GetDelimitedField(f->url(), 4, UrlDelimiter).trimmed() != QLatin1String("0") &&
                 !GetDelimitedField(f->url(), 4, UrlDelimiter).trimmed().isEmpty())
                 f->setHighLight(engine::DisplayState::Hidden);
-            if (circuit.toUpper() != wanted)
+            if (circuit.compare(wanted, Qt::CaseInsensitive) != 0)
                 continue;
             bool add = false;
             if (mode == 0) {
@@ -342,8 +368,20 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
                       (filter.isEmpty() ||
                        GetDelimitedField(f->url(), 4, UrlDelimiter).toUpper().contains(filter));
             }
-            if (add)
+            if (add && part != 0)
                 AddObjectToSelectionSet(document, f, WorkingSelectionName);
+            else if (add)
+                plain.push_back(f);
+        }
+        // Plain members go in together and take their selected look once: adding them one by
+        // one would set the look of the whole selection again for every member.
+        if (!plain.empty()) {
+            engine::Selection *s = document.Selections().Add(WorkingSelectionName);
+            for (size_t i = 0; i + 1 < plain.size(); ++i) {
+                if (s->AddItem(plain[i]) && ISOBJECTAWIRE(plain[i]->Label()) == 1)
+                    RestoreWireControlPoints(plain[i]);
+            }
+            AddObjectToSelectionSet(document, plain.back(), WorkingSelectionName);
         }
     }
     engine::Selection *s = document.Selections().FindName(WorkingSelectionName);
@@ -480,6 +518,27 @@ void DeleteCircuit(engine::Document &document, int32_t subCategory, const QStrin
     CallHook(CircuitTree().Redraw);
     LogLine(QString());
     LogLine(QStringLiteral("Exit delete circuit"));
+}
+
+bool ChangeCircuitId(engine::Document &document, int32_t subCategory, const QString &name,
+                     const QString &id)
+{
+    const engine::XProperty *p = FindCircuitProperty(document, subCategory, name);
+    if (!p)
+        return false;
+    const QString stored = p->name().trimmed();
+    const QString before = p->valueText();
+    QString after = before;
+    SetCircuitRecordText(after, 6, id);
+    if (after == before)
+        return true; // nothing changed: no undo step
+    const QString caption = QStringLiteral("Change Circuit ID");
+    const int32_t first = OpenFiguresHalf(caption, UndoKind::Changed, {});
+    AppendCircuitUndoRecord(2, first, subCategory, stored, before);
+    SetCircuitRecordField(document, subCategory, stored, 6, id);
+    const int32_t second = OpenFiguresHalf(caption, UndoKind::Changed, {});
+    AppendCircuitUndoRecord(2, second, subCategory, stored, after);
+    return true;
 }
 
 void RecountCircuits(engine::Document &document, const std::vector<int32_t> &subCategories)

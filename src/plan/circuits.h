@@ -84,6 +84,11 @@ void DeleteCircuit(engine::Document &document, int32_t subCategory, const QStrin
 int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, const QString &name,
                              int32_t mode, const QString &filterText = QString());
 
+// Sets the circuit's ID text (field 6, as typed) in one undo step; false when there is no such
+// circuit.
+bool ChangeCircuitId(engine::Document &document, int32_t subCategory, const QString &name,
+                     const QString &id);
+
 // Sets the wire and symbol counts of every circuit of the given sub categories from their
 // members, one pass over each layer; counting never creates a record.
 void RecountCircuits(engine::Document &document, const std::vector<int32_t> &subCategories);

@@ -129,11 +129,11 @@ CircuitInfoSection::CircuitInfoSection(QWidget *parent) : QWidget(parent)
                                     "Circuit Information:"};
     for (int i = 0; i < 10; ++i)
         lblPropertiesCircuitInfo[i] = new QLabel(QString::fromLatin1(captions[i]), this);
-    const int rows[][3] = {{9, 5, 200}, {1, 30, 100}, {2, 30, 120}, {8, 52, 200}, {3, 74, 150},
-                           {4, 74, 60}, {5, 96, 150}, {6, 96, 60},  {7, 118, 200}};
+    const int rows[][3] = {{9, 2, 200}, {1, 22, 100}, {2, 22, 150}, {8, 40, 200}, {3, 58, 150},
+                           {4, 58, 60}, {5, 76, 150}, {6, 76, 60},  {7, 94, 250}};
     for (const auto &r : rows) {
         const bool value = r[0] == 2 || r[0] == 4 || r[0] == 6;
-        lblPropertiesCircuitInfo[r[0]]->setGeometry(value ? 160 : 5, r[1], r[2], 20);
+        lblPropertiesCircuitInfo[r[0]]->setGeometry(value ? 160 : 5, r[1], r[2], 18);
     }
     const char *const buttons[] = {"Change The Circuit Name...",
                                    "Highlight The Entire Circuit",
@@ -149,22 +149,22 @@ CircuitInfoSection::CircuitInfoSection(QWidget *parent) : QWidget(parent)
         connect(ctcmdPropertiesCircuitInfo[i], &QPushButton::clicked, this,
                 [i] { CircuitButtonClick(i); });
     }
-    int y = 145;
+    int y = 116;
     for (int i : order) {
-        ctcmdPropertiesCircuitInfo[i]->setGeometry(5, y, 230, 24);
-        y += 26;
+        ctcmdPropertiesCircuitInfo[i]->setGeometry(5, y, 270, 22);
+        y += 23;
         if (i == 5) {
-            lblPropertiesCircuitInfo[0]->setGeometry(5, y, 230, 16);
+            lblPropertiesCircuitInfo[0]->setGeometry(5, y, 270, 16);
             txtPropertiesCircuitInfoFilterText = new QLineEdit(this);
             txtPropertiesCircuitInfoFilterText->setObjectName(
                 QStringLiteral("txtPropertiesCircuitInfoFilterText"));
             txtPropertiesCircuitInfoFilterText->setMaxLength(10);
-            txtPropertiesCircuitInfoFilterText->setGeometry(5, y + 16, 230, 22);
+            txtPropertiesCircuitInfoFilterText->setGeometry(5, y + 16, 270, 20);
             txtPropertiesCircuitInfoFilterText->installEventFilter(this);
-            y += 42;
+            y += 40;
         }
     }
-    resize(240, 310);
+    resize(280, 310);
 }
 
 bool CircuitInfoSection::eventFilter(QObject *watched, QEvent *event)
@@ -251,7 +251,7 @@ int32_t SetCircuitInfoSection(int32_t code, const QString &circuitName, const QS
         b->setVisible(editable);
     s->txtPropertiesCircuitInfoFilterText->setVisible(editable);
     s->lblPropertiesCircuitInfo[0]->setVisible(editable);
-    s->resize(s->width(), editable ? 310 : 157);
+    s->resize(s->width(), editable ? 320 : 157);
     if (left >= 0 && top >= 0 && (s->x() != left || s->y() != top))
         s->move(left, top);
     s->setVisible(visible);
@@ -406,7 +406,7 @@ void CircuitButtonClick(int32_t index)
                                    QStringLiteral("Enter New ID:"), r.CircuitId.trimmed(), 10);
         if (!value)
             return;
-        SetCircuitRecordField(doc, node.Sub, name, 6, *value);
+        ChangeCircuitId(doc, node.Sub, name, *value);
         if (CircuitSections().Info)
             CircuitSections().Info->lblPropertiesCircuitInfo[7]->setText(
                 value->trimmed().isEmpty() ? QStringLiteral("<No ID Specified>")

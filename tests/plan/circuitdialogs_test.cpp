@@ -268,7 +268,17 @@ TEST_F(CircuitPanelTest, IdChangeKeepsBlanksAsTypedAndRefusesCharacters)
         CircuitButtonClick(6);
         EXPECT_EQ(Record(4, "Kitchen").CircuitId, c.field6) << c.typed.toStdString();
         EXPECT_EQ(info()->lblPropertiesCircuitInfo[7]->text(), c.label);
+        EXPECT_TRUE(UndoStepCaptionText().startsWith("Change Circuit ID"));
     }
+    // Each change is one step: undo walks the IDs back.
+    EXPECT_EQ(UndoableStepCount(), 3);
+    UndoRedo(3, 0);
+    EXPECT_EQ(Record(4, "Kitchen").CircuitId, "   ");
+    UndoRedo(2, 0);
+    UndoRedo(1, 0);
+    EXPECT_EQ(Record(4, "Kitchen").CircuitId, " ");
+    UndoRedo(1, 1);
+    EXPECT_EQ(Record(4, "Kitchen").CircuitId, "K-1x");
 }
 
 TEST_F(CircuitPanelTest, RenamingToItsOwnNameIsRefusedAsExisting)

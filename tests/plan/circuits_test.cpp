@@ -241,9 +241,11 @@ TEST_F(CircuitTest, WireIntoCircuitWithHiddenWiresShowsThemOnce)
     EXPECT_TRUE(answerer.Texts[0].startsWith("The 'Show Wires' option for this circuit"));
     EXPECT_EQ(Record(4, "Kitchen").StateBits, 5);
     EXPECT_EQ(tree.Refreshes, 1);
-    for (const auto &f : doc().Figures())
-        if (GetLabelField(*f, 3) == "254" && GetLabelField(*f, 17) == "Kitchen")
+    for (const auto &f : doc().Figures()) {
+        if (GetLabelField(*f, 3) == "254" && GetLabelField(*f, 17) == "Kitchen") {
             EXPECT_NE(f->HighLight(), engine::DisplayState::Hidden);
+        }
+    }
 }
 
 } // namespace

@@ -160,8 +160,9 @@ TEST_F(CircuitTest, FinishingWiresByTool)
         FinishWireFigure(doc(), c.tool, w, WireTreeSelection{4, "Kitchen"});
         EXPECT_EQ(w->vertexCount(), c.vertices) << c.tool;
         EXPECT_EQ(GetLabelField(*w, 3), c.kind) << c.tool;
-        if (c.tool == 13)
+        if (c.tool == 13) {
             EXPECT_EQ(GetLabelField(*w, 2), "4");
+        }
         EXPECT_EQ(Record(4, "Kitchen").WireCount, c.wireCount) << c.tool;
     }
     // A circuit that does not exist is neither counted nor made.
