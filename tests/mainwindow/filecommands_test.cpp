@@ -18,7 +18,9 @@
 #include "platform/engine/view.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -302,6 +304,18 @@ TEST_F(FileCommandsTest, CutDeletesOnlyWhatWasCopied)
     for (const auto &f : doc.Figures())
         if (f->LayerName() != QStringLiteral("PROPERTIES"))
             working->AddItem(f.get());
+    // The copy refuses with a message: close it and note its title.
+    QStringList titles;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&titles] {
+        if (auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget())) {
+            titles << box->windowTitle();
+            box->reject();
+        }
+    });
+    closer.start(20);
     window->MainMenuExecute(128);
+    closer.stop();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Copying")});
     EXPECT_EQ(doc.Figures().count(), before);
 }
