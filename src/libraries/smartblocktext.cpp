@@ -419,25 +419,25 @@ QString LockedTextBoxMessage(const engine::Figure &primary)
         .arg(n);
 }
 
-engine::Figure *AddSmartBlockTextBox(engine::Document &document, const SmartBlockTextBoxSpec &spec)
+engine::Figure *AddSmartBlockTextBox(engine::Document &document, const SmartBlockTextBoxLayout &box)
 {
     engine::ChangeBatch batch(&document);
     const auto rect = [&] {
         auto r = std::make_unique<engine::RectFigure>();
-        r->setInsertionPoint(spec.Frame.topLeft()); // y up: top() is the lowest y
-        r->setWidth(spec.Frame.width());
-        r->setHeight(spec.Frame.height());
+        r->setInsertionPoint(box.Frame.topLeft()); // y up: top() is the lowest y
+        r->setWidth(box.Frame.width());
+        r->setHeight(box.Frame.height());
         return r;
     };
     auto background = rect();
     background->setPenStyle(engine::PenStyles::Null);
     background->setFillMode(engine::FillModes::Solid);
     background->setFillColor(engine::FigureColor::fromIndex(255));
-    background->setHighLight(spec.Transparent ? engine::DisplayState::Hidden
-                                              : engine::DisplayState::Drawn);
+    background->setHighLight(box.Transparent ? engine::DisplayState::Hidden
+                                             : engine::DisplayState::Drawn);
     background->setUrl(
         BuildRecord({QStringLiteral("TEXTBOX BACKGROUND"), QString(), QString(),
-                     spec.Transparent ? QStringLiteral("1") : QStringLiteral("0"), QString()},
+                     box.Transparent ? QStringLiteral("1") : QStringLiteral("0"), QString()},
                     UrlDelimiter));
     engine::Figure *back = document.AddFigure(std::move(background));
     auto frame = rect();
@@ -446,18 +446,18 @@ engine::Figure *AddSmartBlockTextBox(engine::Document &document, const SmartBloc
                               UrlDelimiter));
     engine::Figure *boundary = document.AddFigure(std::move(frame));
     auto primary = std::make_unique<engine::TextFigure>();
-    primary->setHeight(spec.Height);
+    primary->setHeight(box.Height);
     primary->setTextString(QString(500, QLatin1Char(' ')));
-    primary->setHorJustify(spec.HorJustify);
+    primary->setHorJustify(box.HorJustify);
     primary->setVerJustify(8);
-    const QString text = UrlSafeText(spec.Text);
+    const QString text = UrlSafeText(box.Text);
     // Joined by hand: the prepared text keeps the layout's word separator.
     primary->setUrl(QStringList({QStringLiteral("TEXTBOX PRIMARY"), QString(), QStringLiteral("0"),
                                  text, EncodeTextSpaces(text), QString(), QString(), QString(),
-                                 QString::number(spec.Number), QString::number(spec.EditOrder),
-                                 QString::number(spec.ValueType), QString::number(spec.Kind),
-                                 UrlSafeText(spec.Sources), QString::number(spec.DecimalPlaces),
-                                 spec.Currency ? QStringLiteral("1") : QStringLiteral("0")})
+                                 QString::number(box.Number), QString::number(box.EditOrder),
+                                 QString::number(box.ValueType), QString::number(box.Kind),
+                                 UrlSafeText(box.Sources), QString::number(box.DecimalPlaces),
+                                 box.Currency ? QStringLiteral("1") : QStringLiteral("0")})
                         .join(UrlDelimiter) +
                     UrlDelimiter);
     engine::Figure *added = document.AddFigure(std::move(primary));

@@ -95,7 +95,7 @@ NumberEntryCheck CheckNumberEntry(const QString &text);
 QString LockedTextBoxMessage(const engine::Figure &primary);
 
 // A text box of a Smart Block as the generator and the tests build one.
-struct SmartBlockTextBoxSpec
+struct SmartBlockTextBoxLayout
 {
     QRectF Frame; // lower-left corner and size, drawing units
     QString Text;
@@ -112,4 +112,5 @@ struct SmartBlockTextBoxSpec
 };
 // Adds the background, frame and primary text of a Smart Block text box, linked and laid out;
 // returns the primary.
-engine::Figure *AddSmartBlockTextBox(engine::Document &document, const SmartBlockTextBoxSpec &spec);
+engine::Figure *AddSmartBlockTextBox(engine::Document &document,
+                                     const SmartBlockTextBoxLayout &box);

@@ -24,7 +24,7 @@ void FillBlock(engine::Document &document, const QString &pictureFolder, int dec
     frame->setHeight(1);
     document.AddFigure(std::move(frame));
 
-    SmartBlockTextBoxSpec box;
+    SmartBlockTextBoxLayout box;
     box.Frame = QRectF(3.1, 4.6, 0.8, 0.3);
     box.Number = 1;
     box.EditOrder = 1;

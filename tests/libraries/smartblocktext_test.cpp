@@ -38,15 +38,15 @@ std::vector<CalculatedTextBox> Build(engine::Document &document, const std::vect
 {
     double y = 0;
     for (const Box &b : boxes) {
-        SmartBlockTextBoxSpec spec;
-        spec.Frame = QRectF(0, y, 2, 0.3);
-        spec.Text = b.text;
-        spec.Number = b.number;
-        spec.Kind = b.kind;
-        spec.Sources = b.sources;
-        spec.DecimalPlaces = b.decimals;
-        spec.Currency = b.currency;
-        AddSmartBlockTextBox(document, spec);
+        SmartBlockTextBoxLayout box;
+        box.Frame = QRectF(0, y, 2, 0.3);
+        box.Text = b.text;
+        box.Number = b.number;
+        box.Kind = b.kind;
+        box.Sources = b.sources;
+        box.DecimalPlaces = b.decimals;
+        box.Currency = b.currency;
+        AddSmartBlockTextBox(document, box);
         y += 0.5;
     }
     std::vector<CalculationOrderEntry> work = BuildCalculationWorkList(document);

@@ -82,19 +82,19 @@ ErrorResult AddFigures(engine::Document &document, const QJsonArray &figures,
             text->setInsertionPoint({a.at(0).toDouble(), a.at(1).toDouble()});
             add(std::move(text));
         } else if (o.contains("box") && topLevel) {
-            SmartBlockTextBoxSpec spec;
-            spec.Frame = RectOf(o.value("box"));
-            spec.Text = o.value("value").toString();
-            spec.Height = o.value("height").toDouble(0.1);
-            spec.Number = o.value("number").toInt();
-            spec.EditOrder = o.value("order").toInt();
-            spec.ValueType = o.value("type").toInt();
-            spec.Kind = o.value("kind").toInt();
-            spec.Sources = o.value("sources").toString();
-            spec.DecimalPlaces = o.value("decimals").toInt();
-            spec.Currency = o.value("currency").toBool();
-            spec.HorJustify = o.value("justify").toInt();
-            AddSmartBlockTextBox(document, spec);
+            SmartBlockTextBoxLayout box;
+            box.Frame = RectOf(o.value("box"));
+            box.Text = o.value("value").toString();
+            box.Height = o.value("height").toDouble(0.1);
+            box.Number = o.value("number").toInt();
+            box.EditOrder = o.value("order").toInt();
+            box.ValueType = o.value("type").toInt();
+            box.Kind = o.value("kind").toInt();
+            box.Sources = o.value("sources").toString();
+            box.DecimalPlaces = o.value("decimals").toInt();
+            box.Currency = o.value("currency").toBool();
+            box.HorJustify = o.value("justify").toInt();
+            AddSmartBlockTextBox(document, box);
         } else if (o.contains("symbol") && topLevel) {
             const QRectF r = RectOf(o.value("symbol"));
             auto boundary = MakeRect(r);
