@@ -6,20 +6,32 @@
 #include "core/messagebox.h"
 #include "core/startup.h"
 #include "document/project.h"
+#include "libraries/frmlibrarymanager.h"
 #include "libraries/librarypanels.h"
 #include "libraries/librarytilepanels.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
 #include "mainwindow/shellservices.h"
+#include "plan/frmnewcircuit.h"
 #include "plan/symbolplacement.h"
 #include "plan/symbolsizes.h"
 #include "platform/engine/view.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 
 void InstallLibraryPanelHooks()
 {
     Shell().ShowLibraryPanelTab = ShowLibraryPanelTab;
+    // The new-circuit dialog's organizer button: the Library Organizer over that dialog, then
+    // the floor plan's organizer boxes read again, since an organizer may have come or gone.
+    NewCircuitDialog().OpenLibraryManager = [](int32_t mainCategory, int32_t subCategory) {
+        frmLibraryManager manager(QApplication::activeModalWidget());
+        manager.Setup(mainCategory, subCategory);
+        manager.exec();
+        for (int32_t sub = 1; sub <= 5; ++sub)
+            LoadLibraryOrganizerList(1, sub);
+    };
     StartupSteps().SetMainLibraryColors = [] {
         SetMainLibraryColors();
         SetSubLibraryColors();
