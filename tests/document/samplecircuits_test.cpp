@@ -1,11 +1,14 @@
 // The sample project's circuits: coloured wires of "Kitchen", "Living Room" and "Network",
 // mostly curved, with the counts of their records equal to the wires drawn.
 #include "canvas/figurerecords.h"
+#include "core/colortable.h"
 #include "datagen/shippeddata.h"
 #include "editing/undorestore.h"
 #include "plan/circuits.h"
+#include "platform/engine/palette.h"
 #include "projectfiletestutil.h"
 
+#include <QColor>
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
@@ -50,6 +53,15 @@ TEST(SampleProjectCircuits, ColouredCurvedWiresCountedInTheirCircuits)
         EXPECT_EQ(r.WireCount, wires[circuit]) << circuit.toStdString();
     }
     EXPECT_EQ(used.size(), 3); // one colour per circuit
+    // The program greys the first palette entries: each circuit's colour must still be a colour
+    // on the canvas.
+    PaletteArray canvas;
+    const engine::Palette defaults;
+    for (int i = 0; i < engine::Palette::Size; ++i)
+        canvas.Entries[size_t(i)] = defaults.rgb(i);
+    SetVectorDrawPalette(canvas);
+    for (int index : used)
+        EXPECT_GT(QColor::fromRgb(canvas.paletteEntry(index)).hsvSaturation(), 100) << index;
 }
 
 } // namespace
