@@ -111,6 +111,9 @@ protected:
 
 private:
     void layoutParts();
+    // The steps every fill starts and ends with.
+    void startFill();
+    int32_t finishFill(const QString &title, int width, int rowHeight, bool listed);
     QLabel *m_caption = nullptr;
     QListWidget *m_list = nullptr;
     QList<int32_t> m_rowEntries;

@@ -88,15 +88,33 @@ static void ColourList(QListWidget *list, QFrame *frame)
     frame->setPalette(fp);
 }
 
-int32_t SymbolSizesList::FillDynamic(const QString &sizeList, const QString &title, int maxWidth)
+void SymbolSizesList::startFill()
 {
     ColourList(m_list, this);
     m_list->clear();
     m_rowEntries.clear();
+}
+
+// Sizes the frame to the rows filled (or to the caption alone when there are none).
+int32_t SymbolSizesList::finishFill(const QString &title, int width, int rowHeight, bool listed)
+{
+    int frameHeight = m_caption->height() + 4;
+    if (listed)
+        frameHeight = m_list->count() * (rowHeight + 2) + 7 + m_caption->height();
+    else
+        m_list->hide();
+    resize(width + 12, frameHeight);
+    m_caption->setText(title);
+    layoutParts();
+    return m_list->count();
+}
+
+int32_t SymbolSizesList::FillDynamic(const QString &sizeList, const QString &title, int maxWidth)
+{
+    startFill();
     const QFontMetrics fm(font());
     const int h = fm.height();
     int w = fm.horizontalAdvance(title) + 4;
-    int frameHeight = 0;
     if (!sizeList.trimmed().isEmpty()) {
         m_list->setFont(font());
         m_list->show();
@@ -114,27 +132,17 @@ int32_t SymbolSizesList::FillDynamic(const QString &sizeList, const QString &tit
             if (maxWidth > 0 && maxWidth < w)
                 w = maxWidth;
         }
-        frameHeight = m_list->count() * (h + 2) + 7 + m_caption->height();
-    } else {
-        frameHeight = m_caption->height() + 4;
-        m_list->hide();
     }
-    resize(w + 12, frameHeight);
-    m_caption->setText(title);
-    layoutParts();
-    return m_list->count();
+    return finishFill(title, w, h, !sizeList.trimmed().isEmpty());
 }
 
 int32_t SymbolSizesList::FillFixed(const QString &sizeList, const QString &title, int32_t marked,
                                    int maxWidth)
 {
-    ColourList(m_list, this);
-    m_list->clear();
-    m_rowEntries.clear();
+    startFill();
     const QFontMetrics fm(font());
     const int h = fm.height();
     int w = fm.horizontalAdvance(title) + 4;
-    int frameHeight = 0;
     if (!sizeList.trimmed().isEmpty()) {
         QFont listFont = font();
         listFont.setPointSize(10);
@@ -160,15 +168,8 @@ int32_t SymbolSizesList::FillFixed(const QString &sizeList, const QString &title
             if (maxWidth > 0 && maxWidth < w)
                 w = maxWidth;
         }
-        frameHeight = m_list->count() * (h + 2) + 7 + m_caption->height();
-    } else {
-        frameHeight = m_caption->height() + 4;
-        m_list->hide();
     }
-    resize(w + 12, frameHeight);
-    m_caption->setText(title);
-    layoutParts();
-    return m_list->count();
+    return finishFill(title, w, h, !sizeList.trimmed().isEmpty());
 }
 
 void SymbolSizesList::Place(const SubLibraryPopup &popup)
