@@ -38,15 +38,21 @@ public:
           m_hooks(SymbolPlacementServices()), m_libraries(Globals().LibrariesFolder),
           m_info(CurrentProjectInfo()), m_wallSnap(WallSnapTable()), m_undo(UndoHistory()),
           m_undoPosition(UndoStepPosition()), m_idBox(Settings().AddCircuitIdTextBox),
-          m_view(CanvasView()), m_crosshair(CrosshairCursor())
+          m_rotate(Settings().AutoRotateObjectsToWall),
+          m_space(Settings().AutoSpaceObjectsFromWall), m_view(CanvasView()),
+          m_crosshair(CrosshairCursor())
     {
         RemoveSymbolCursor();
         SetCanvasView(nullptr); // the loan draws nothing on a view
         SymbolPlacementServices() = SymbolPlacementHooks();
         Globals().LibrariesFolder = librariesFolder;
         CurrentProjectInfo().ScaleFactor = scaleFactor;
+        InitializeWallSnapTable();
         FillDefaultWallSnapTable(); // the shipped wall behaviour, whatever a user set
         Settings().AddCircuitIdTextBox = false;
+        // The shipped settings: devices turn to a nearby wall and sit at their distance from it.
+        Settings().AutoRotateObjectsToWall = true;
+        Settings().AutoSpaceObjectsFromWall = true;
         ProjectDocument().SwapContentsWith(m_document);
         m_activeLayer = ProjectDocument().defaults().activeLayer;
     }
@@ -63,6 +69,8 @@ public:
         UndoHistory() = m_undo;
         UndoStepPosition() = m_undoPosition;
         Settings().AddCircuitIdTextBox = m_idBox;
+        Settings().AutoRotateObjectsToWall = m_rotate;
+        Settings().AutoSpaceObjectsFromWall = m_space;
         SetCanvasView(m_view);
         CrosshairCursor() = m_crosshair;
     }
@@ -78,7 +86,7 @@ private:
     std::vector<WallSnapInfo> m_wallSnap;
     UndoHistoryState m_undo;
     int32_t m_undoPosition;
-    bool m_idBox;
+    bool m_idBox, m_rotate, m_space;
     engine::DrawingView *m_view;
     CrosshairState m_crosshair;
     QString m_activeLayer;
