@@ -121,21 +121,22 @@ BENCHMARK(RecordedTurn)->Apply(Sizes);
 void UndoOrRedo(benchmark::State &state, bool turn, int direction)
 {
     engine::Selection *sel = Fill(state);
-    // A figure at the selection's end: its record tells whether undo and redo did their work.
+    // A figure at the selection's end: where it lies tells whether undo and redo did their
+    // work (its display state may rightly change, the selection being shown again).
     const QString probe = sel->item(sel->count() - 1)->handle();
-    const auto record = [&probe] {
+    const auto place = [&probe] {
         const engine::Figure *f = ProjectDocument().FindFromHandle(probe);
-        return f ? f->record().data : QByteArray();
+        return f ? f->GetBoundingBox() : QRectF();
     };
-    const QByteArray before = record();
+    const QRectF before = place();
     AddSelectionUndoStep(Caption(turn), UndoKind::Changed, sel);
     Step(turn);
     AddSelectionUndoStep(Caption(turn), UndoKind::Changed, sel);
-    const QByteArray after = record();
+    const QRectF after = place();
     UndoRedo(UndoStepPosition(), 0);
-    const bool undone = record() == before;
+    const bool undone = place() == before;
     UndoRedo(UndoStepPosition() + 1, 1);
-    if (!undone || record() != after || before == after) {
+    if (!undone || place() != after || before == after) {
         state.SkipWithError("undo or redo did not give the figures back");
         return;
     }

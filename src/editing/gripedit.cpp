@@ -156,10 +156,19 @@ void SetLabelAngle(engine::Figure &f, double angle)
     f.setLabel(label);
 }
 
+// A copy for the overlay, drawn plainly: neither the selection's highlight nor its grips.
+std::unique_ptr<engine::Figure> Shown(const engine::Figure &f)
+{
+    std::unique_ptr<engine::Figure> c = f.Copy();
+    c->setHighLight(engine::DisplayState::Drawn);
+    c->setShowGrips(false);
+    return c;
+}
+
 // A copy of a figure drawn dashed in one pen colour and without fill, for the overlay.
 std::unique_ptr<engine::Figure> Outline(const engine::Figure &f, int pen)
 {
-    std::unique_ptr<engine::Figure> c = f.Copy();
+    std::unique_ptr<engine::Figure> c = Shown(f);
     c->setPenColor(engine::FigureColor::fromIndex(pen));
     c->setPenStyle(engine::PenStyles::Guide);
     c->setPenWidth(0);
@@ -420,10 +429,10 @@ void GripDrag::ShowPreview()
     } else if ((m_kind == RectangleKind || m_kind == TextBoxKind) && m_working) {
         shown.push_back(Outline(*m_working, GreyPen));
     } else if ((m_kind == BoxKind || m_kind == ImageKind) && m_working) {
-        shown.push_back(m_preview->Copy());
+        shown.push_back(Shown(*m_preview));
         shown.push_back(Outline(*m_working, FramePen));
     } else {
-        shown.push_back(m_preview->Copy());
+        shown.push_back(Shown(*m_preview));
     }
     if (m_overlayIds.size() != shown.size()) {
         TakePreviewOff();

@@ -1,12 +1,19 @@
 // Grip drags: each kind's new geometry on release as one undo step, a press without a move
-// recording nothing, and the turned-rectangle fit as a table.
+// recording nothing, the live measurements, images keeping their proportions, the preview on a
+// real canvas, and the turned-rectangle fit as a table.
+#include "canvas/canvasinput.h"
+#include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxes.h"
 #include "document/projectinfo.h"
+#include "document/versioninfo.h"
+#include "editing/canvasediting.h"
 #include "editing/editcommands.h"
 #include "editing/gripedit.h"
 #include "editing/moveselection.h"
 #include "planfixture.h"
+#include "platform/engine/overlay.h"
+#include "platform/engine/view.h"
 
 #include <QRegularExpression>
 #include <QtMath>
@@ -498,4 +505,70 @@ TEST_F(GripTest, AnImageKeepsItsPictureProportionsAndTheCornerNotDragged)
         UndoRedo(UndoStepPosition() + 1, 1);
         EXPECT_EQ(Content(), after);
     }
+}
+
+// Real mouse events on a canvas: the preview lives in the view's overlay while the button is
+// down, the drawing is not drawn again per move, and the figure changes on the release only.
+class GripCanvasTest : public GripTest
+{
+protected:
+    void SetUp() override
+    {
+        GripTest::SetUp();
+        CurrentVersionInfo().EDITLOCKLEVEL = 2;
+        view = new engine::DrawingView(SharedProjectDocument(), &window);
+        view->resize(400, 400);
+        window.resize(400, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        view->setViewCenter({4, 6});
+        view->setViewSize(8);
+        SetCanvasView(view);
+        services =
+            std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput());
+        InstallCanvasEditingServices();
+        CanvasInput().DragGrip = DragGrip;
+        ConnectCanvasInputHandlers(view);
+    }
+    void TearDown() override
+    {
+        services.reset();
+        SetCanvasView(nullptr);
+        GripTest::TearDown();
+    }
+    QPoint At(const QPointF &p) { return view->worldToPixel(p).toPoint(); }
+
+    QWidget window;
+    engine::DrawingView *view = nullptr;
+    std::unique_ptr<testsupport::ScopedOverride<CanvasInputServices>> services;
+};
+
+TEST_F(GripCanvasTest, ThePreviewFollowsInTheOverlayAndTheFigureChangesOnRelease)
+{
+    Select({line});
+    view->Redraw();
+    view->picture();
+    QApplication::processEvents();
+    const QByteArray before = Content();
+    const quint64 renders = view->RenderCount();
+    const QString caption = UndoStepCaptionText();
+
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, At({4, 8}));
+    ASSERT_TRUE(CurrentGripDrag().active());
+    for (const QPointF p : {QPointF(4.5, 9), QPointF(5, 10), QPointF(6, 11)}) {
+        QTest::mouseMove(view, At(p));
+        QApplication::processEvents();
+    }
+    view->picture();
+    EXPECT_FALSE(view->overlay().isEmpty());
+    EXPECT_EQ(view->RenderCount(), renders) << "a move draws the drawing again";
+    EXPECT_EQ(Content(), before) << "the figure changed before the release";
+    EXPECT_EQ(UndoStepCaptionText(), caption);
+
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, At({6, 11}));
+    EXPECT_FALSE(CurrentGripDrag().active());
+    EXPECT_TRUE(view->overlay().isEmpty());
+    const QPointF end = engine::figure_cast<engine::LineFigure>(line)->EndPoint();
+    EXPECT_EQ(At(end), At({6, 11}));
+    EXPECT_EQ(UndoStepCaptionText(), QStringLiteral("Line Resize (Power)"));
 }
