@@ -571,6 +571,14 @@ bool TurnPasteTargetOn(engine::Document &target, int32_t mainCategory, int32_t s
 {
     if (!EditingHooks().ApplyLayerStateBits)
         return false;
-    return EditingHooks().ApplyLayerStateBits(target, mainCategory, subCategory, nodeName,
-                                              request) != 0;
+    // A shown circuit inside a hidden sub category is turned on in two rounds: first the sub
+    // category, then the circuit's own lock.
+    bool changed = false;
+    for (int round = 0; round < 3; ++round) {
+        if (EditingHooks().ApplyLayerStateBits(target, mainCategory, subCategory, nodeName,
+                                               request) == 0)
+            break;
+        changed = true;
+    }
+    return changed;
 }
