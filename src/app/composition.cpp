@@ -308,6 +308,7 @@ void InstallShellServices()
 }
 
 void InstallSelectionEditHooks();
+void InstallPasteTargetHooks();
 void InstallCircuitHooks();
 void InstallPlacementHooks();
 void InstallToolHooks();
@@ -322,6 +323,7 @@ void InstallProgramHooks()
     InstallEditingHooks();
     InstallCanvasInputServices();
     InstallSelectionEditHooks();
+    InstallPasteTargetHooks();
     InstallShellServices();
     InstallPageSelectorServices();
     InstallCircuitHooks();
