@@ -80,8 +80,10 @@ frmLibraryManager::frmLibraryManager(QWidget *parent) : QDialog(parent)
     grid->addWidget(lblAvailable, 1, 3);
     ctListSelected = new QListWidget(this);
     ctListAvailable = new QListWidget(this);
-    for (QListWidget *l : {ctListSelected, ctListAvailable})
+    for (QListWidget *l : {ctListSelected, ctListAvailable}) {
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        l->setMinimumWidth(200);
+    }
     grid->addWidget(ctListSelected, 2, 1, 6, 1);
     grid->addWidget(ctListAvailable, 2, 3, 6, 1);
     cmdAdd = new QPushButton(QStringLiteral("<"), this);
@@ -138,8 +140,13 @@ frmLibraryManager::frmLibraryManager(QWidget *parent) : QDialog(parent)
     grid->addWidget(lblViewerCaption, 8, 4);
     cmdClear->setEnabled(false);
     cmdSave->setEnabled(false);
-    cmdSave->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
+    // No button answers Enter for the window: Enter in the name box saves, in a library list
+    // adds or removes, and must never reach Delete.
+    for (QPushButton *b :
+         {cmdDelete, cmdAdd, cmdRemove, cmdUp, cmdDown, cmdClear, cmdSave, cmdClose}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 
     Ask = [this](const QString &text, const QString &title, QMessageBox::StandardButtons b) {
         return QMessageBox::question(this, title, text, b);
@@ -678,7 +685,8 @@ ErrorResult frmLibraryManager::LoadViewer(const QString &name)
         cmdSubLibScroll[0]->show();
         cmdSubLibScroll[1]->show();
     }
-    // A column of whole cells, symbol 1 lowest; the first figure is a plain cell square.
+    // A column of whole cells, symbol 1 lowest; the first figure is the cell-sized square the
+    // pop-up highlights with.
     const double s = OrganizerViewer::CellSide;
     VDSubLibrary->setViewSize(s * shown);
     VDSubLibrary->setViewCenter(QPointF(s / 2, s * shown / 2));
@@ -691,6 +699,8 @@ ErrorResult frmLibraryManager::LoadViewer(const QString &name)
             box->setFillColor(engine::FigureColor::fromIndex(254));
             box->setPenWidth(VDSubLibrary->PixelSize());
             box->setFillMode(1);
+            // Nothing is highlighted in the viewer: the square stays out of sight.
+            box->setHighLight(engine::DisplayState::Hidden);
         }
     doc.setModified(false);
     VDSubLibrary->show();

@@ -68,7 +68,7 @@ protected:
     QTemporaryDir dir;
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
     frmLibraryManager w;
-    QStringList told;
+    QStringList told, asked;
 
     void SetUp() override
     {
@@ -90,7 +90,8 @@ protected:
         ASSERT_TRUE(BuildSymbolLibraryFiles(o).Result.ok());
 
         w.Tell = [this](const QString &text, const QString &) { told << text; };
-        w.Ask = [](const QString &, const QString &, QMessageBox::StandardButtons) {
+        w.Ask = [this](const QString &text, const QString &, QMessageBox::StandardButtons) {
+            asked << text;
             return QMessageBox::Yes;
         };
         ASSERT_EQ(w.Setup(1, 4), 0);
@@ -302,4 +303,22 @@ TEST_F(LibraryViewer, ShowingAnotherOrganizerOrClearingHidesTheViewer)
     // Enter in the available list adds its current row.
     QTest::keyClick(w.ctListAvailable, Qt::Key_Return);
     EXPECT_EQ(w.ChosenItemTypes(), (QList<int32_t>{2}));
+}
+
+TEST_F(LibraryViewer, EnterInTheNameBoxSavesAndNothingElse)
+{
+    AddAll();
+    w.txtOrganizerName->setFocus();
+    QTest::keyClicks(w.txtOrganizerName, QStringLiteral("Kitchen"));
+    QTest::keyClick(w.txtOrganizerName, Qt::Key_Return);
+    EXPECT_EQ(SavedItemTypes(), (QList<int32_t>{4, 2, 3}));
+    ASSERT_EQ(w.ctListNames->count(), 1);
+    // No button of the window answers Enter: no delete question came.
+    EXPECT_TRUE(asked.isEmpty());
+    // Enter again saves again: only the overwrite question comes.
+    QTest::keyClick(w.txtOrganizerName, Qt::Key_Return);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("The library organizer 'Kitchen'")));
+    EXPECT_EQ(w.ctListNames->count(), 1);
+    EXPECT_TRUE(w.isVisible());
 }
