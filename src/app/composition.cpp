@@ -314,6 +314,7 @@ void InstallToolHooks();
 void InstallTextHooks();
 void InstallLibraryPanelHooks();
 void InstallSmartBlockHooks();
+void InstallSnippetHooks();
 
 void InstallProgramHooks()
 {
@@ -330,4 +331,5 @@ void InstallProgramHooks()
     InstallTextHooks();
     InstallLibraryPanelHooks();
     InstallSmartBlockHooks();
+    InstallSnippetHooks();
 }
