@@ -1,12 +1,15 @@
 // A selection saved with the program's writers as a snippet file and as a graphic object file,
 // then inserted into another project, gives the original figures back: kinds, geometry,
 // Label, url links, styles, blocks and pictures, placed by each insert's rule.
+#include "canvas/textboxes.h"
 #include "core/messagebox.h"
+#include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
+#include "editing/editcommands.h"
 #include "editing/editinghooks.h"
 #include "editing/snippethooks.h"
 #include "editing/snippetpaste.h"
@@ -19,9 +22,14 @@
 #include "platform/helper/klvdll.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +59,28 @@ QImage TestPicture(QRgb dot)
     return picture;
 }
 
+// Answers every message box of the program with its first button and keeps its text.
+class MessageAnswerer
+{
+public:
+    MessageAnswerer()
+    {
+        SetUseOwnMessageBox(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
+            if (!box || box->Command1.isEmpty())
+                return;
+            Texts.append(box->Text1->text());
+            QTest::mouseClick(box->Command1[0], Qt::LeftButton);
+        });
+        m_timer.start(5);
+    }
+    QStringList Texts;
+
+private:
+    QTimer m_timer;
+};
+
 class SnippetRoundTripTest : public ::testing::Test
 {
 protected:
@@ -59,7 +89,6 @@ protected:
         Folder = m_home.path() + QStringLiteral("/files");
         QDir().mkpath(Folder);
         NewProject();
-        SetUseOwnMessageBox(false);
     }
     void TearDown() override
     {
@@ -74,6 +103,8 @@ protected:
         CurrentProjectInfo().ScaleFactor = ComputeScaleFactor(1, 96);
         for (int sub = 0; sub <= 5; ++sub)
             doc().Layers().Add(GetCategoryLayerName(1, sub));
+        for (int sub : {4, 5})
+            CreatePropertyObject(doc(), GetCircuitPropertiesId(sub)); // as every project has
     }
     engine::Document &doc() { return ProjectDocument(); }
 
@@ -154,13 +185,15 @@ protected:
         engine::TextFigure *line1 = Add(Text(QStringLiteral("first"), {1.1, 5.6}), power, boxLabel);
         engine::TextFigure *line2 =
             Add(Text(QStringLiteral("second"), {1.1, 5.3}), power, boxLabel);
-        background->setUrl(QStringLiteral("TEXTBOX BACKGROUND") + UrlSep + primary->handle() +
-                           UrlSep + frame->handle() + UrlSep + QStringLiteral("0"));
-        frame->setUrl(QStringLiteral("TEXTBOX BOUNDRY") + UrlSep + primary->handle());
-        primary->setUrl(QStringLiteral("TEXTBOX PRIMARY") + UrlSep + frame->handle() + UrlSep +
-                        UrlSep + QStringLiteral("first second") + UrlSep + UrlSep +
-                        line1->handle() + QLatin1Char(',') + line2->handle() + UrlSep +
-                        background->handle());
+        background->setUrl(QStringLiteral("TEXTBOX BACKGROUND") + UrlSep + UrlSep + UrlSep +
+                           QStringLiteral("0"));
+        frame->setUrl(QStringLiteral("TEXTBOX BOUNDRY"));
+        primary->setUrl(QStringLiteral("TEXTBOX PRIMARY") + UrlSep + UrlSep + UrlSep +
+                        QStringLiteral("first second"));
+        LinkTextBoxParts(primary, frame, background, QString(), true);
+        QString url = primary->url();
+        SetDelimitedField(url, 6, line1->handle() + QLatin1Char(',') + line2->handle(), UrlSep);
+        primary->setUrl(url);
         for (engine::TextFigure *l : {line1, line2})
             l->setUrl(QStringLiteral("TEXTBOX SECONDARY") + UrlSep + primary->handle());
 
@@ -260,7 +293,7 @@ protected:
         // Styles and blocks came along with what they hold.
         const engine::TextStyle *notes = doc().TextStyles().FindName(QStringLiteral("Notes"));
         ASSERT_TRUE(notes);
-        EXPECT_EQ(notes->fontName(), QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(notes->FontName(), QStringLiteral("DejaVu Serif"));
         const engine::DimStyle *dims = doc().DimStyles().FindName(QStringLiteral("DimStyle_7"));
         ASSERT_TRUE(dims);
         EXPECT_EQ(dims->TextStyleName(), QStringLiteral("Notes"));
@@ -340,6 +373,7 @@ protected:
     testsupport::ScopedOverride<std::function<QPointF()>> view{SnippetHooks().ViewCenter,
                                                                [this] { return Centre; }};
     QString Chosen;
+    MessageAnswerer answers;
 };
 
 TEST_F(SnippetRoundTripTest, ASnippetInsertedIntoAnotherProjectGivesTheFiguresBack)
@@ -356,10 +390,11 @@ TEST_F(SnippetRoundTripTest, ASnippetInsertedIntoAnotherProjectGivesTheFiguresBa
         SCOPED_TRACE(c.name);
         NewProject(); // no circuit, style, block or picture of the selection
         Centre = Box.center() + c.shift;
-        QString folder = Folder, name = QStringLiteral("kitchen");
+        QString folder = Folder, name = QStringLiteral("kitchen.vdf");
         Chosen = name;
         const ErrorResult r = InsertSnippetFile(folder, name, true);
         ASSERT_TRUE(r.ok()) << r.ErrorText.toStdString();
+        EXPECT_TRUE(answers.Texts.isEmpty()) << answers.Texts.join(u'|').toStdString();
         // Own categories: every figure keeps its Label, on its category's layer, circuit made.
         EXPECT_GE(FindCircuitIndex(doc(), 4, QStringLiteral("Kitchen")), 0);
         ExpectOriginals(LastFigures(Kept.size()), c.shift, true);
@@ -383,9 +418,14 @@ TEST_F(SnippetRoundTripTest, AGraphicObjectInsertedAndExplodedGivesTheFiguresBac
         LoadGraphicObjectProcedure(folder, name, false, false, Box.center().x(), Box.center().y());
     ASSERT_TRUE(r.ok()) << r.ErrorText.toStdString();
     engine::Figure *insert = doc().Figures().item(doc().Figures().count() - 1);
-    const auto parts = doc().Explode(insert);
-    // A text box's frame is hidden inside a graphic object (its background shows).
-    ExpectOriginals(parts, {}, false);
+    ASSERT_EQ(insert->kind(), engine::ObjectKind::Insert);
+    engine::Selection *sel = doc().Selections().Add(QStringLiteral("0"));
+    sel->RemoveAll();
+    sel->AddItem(insert);
+    CurrentTreeSelection() = TreeSelection{1, 4};
+    ExplodeGraphicObject();
+    // The parts come back on the tree's category, which is the one they came from.
+    ExpectOriginals(LastFigures(Kept.size()), {}, true);
 }
 
 } // namespace
