@@ -250,9 +250,21 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
                 CircuitCount(target, sub) < CircuitLimit(sub))
                 add(target, 1, sub, name.trimmed());
 
+    // Blocks the project lacks come along; their pictures, like the figures', never take a
+    // project picture that merely shares the name.
+    QStringList lacking;
     for (int i = engine::BlockTable::ReservedCount; i < snippet.Blocks().count(); ++i)
-        if (const engine::Block *block = snippet.Blocks().item(i))
-            target.CopyBlockFrom(snippet, block->name());
+        if (const engine::Block *block = snippet.Blocks().item(i);
+            block && !target.Blocks().FindName(block->name()))
+            lacking << block->name();
+    for (const QString &name : lacking) {
+        const engine::Block *from = snippet.Blocks().FindName(name);
+        engine::Block *copied = target.CopyBlockFrom(snippet, name);
+        if (!from || !copied || copied->Figures().count() != from->Figures().count())
+            continue;
+        for (int k = 0; k < from->Figures().count(); ++k)
+            CarryPicture(target, from->Figures().item(k), copied->Figures().item(k));
+    }
 
     QHash<QString, QString> handles;
     std::vector<engine::Figure *> pasted, parts;

@@ -3,6 +3,7 @@
 #include "document/categorylayers.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
+#include "document/propertystore.h"
 #include "editing/snippethooks.h"
 #include "plan/categorystates.h"
 #include "plan/circuits.h"
@@ -19,10 +20,16 @@ class SnippetWiringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CurrentProject().Reset();
         InstallSnippetHooks();
+        NewProject();
+    }
+    static void NewProject()
+    {
+        CurrentProject().Reset();
         for (int sub = 0; sub <= 5; ++sub)
             ProjectDocument().Layers().Add(GetCategoryLayerName(1, sub));
+        for (int sub : {4, 5})
+            CreatePropertyObject(ProjectDocument(), GetCircuitPropertiesId(sub));
     }
     void TearDown() override { CurrentProject().Reset(); }
     engine::Document &doc() { return ProjectDocument(); }
@@ -55,7 +62,7 @@ TEST_F(SnippetWiringTest, HiddenTargetsAreTurnedOnAndLocksStay)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CurrentProject().Reset();
+        NewProject();
         AddCircuit(doc(), 4, QStringLiteral("Kitchen"), QString(), false);
         WriteSubCategoryStateBits(doc(), 1, 4, c.subBits);
         WriteCircuitStateBits(doc(), 4, QStringLiteral("Kitchen"), c.circuitBits);

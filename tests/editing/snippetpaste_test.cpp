@@ -381,7 +381,18 @@ TEST_F(SnippetPasteTest, PicturesComeAlongAndNeverTakeATargetPictureOfTheSameNam
     photo->setHeight(1);
     photo->setLayerName(GetCategoryLayerName(1, 4));
     photo->setLabel(MakeLabel({{1, "1"}, {2, "4"}, {3, "-9"}, {13, "Photo"}}));
-    MakeSnippet({photo});
+    // A Smart Block with a picture inside.
+    engine::Block *panel = doc().Blocks().Add(QStringLiteral("SB_Panel"));
+    auto inner = std::make_unique<engine::ImageFigure>();
+    engine::ImageFigure *innerImage = inner.get();
+    panel->Figures().Add(std::move(inner));
+    innerImage->setDefinition(Picture(QStringLiteral("photo.png"), Qt::red));
+    innerImage->setWidth(1);
+    innerImage->setHeight(0.5);
+    engine::Figure *smart = doc().AddBlockReference(QStringLiteral("SB_Panel"), QPointF(3, 3));
+    smart->setLayerName(GetCategoryLayerName(1, 4));
+    smart->setLabel(MakeLabel({{1, "1"}, {2, "4"}, {3, "10101"}, {8, "1"}, {13, "Panel"}}));
+    MakeSnippet({photo, smart});
     const QByteArray red = photo->definition()->encoded();
 
     struct Case
@@ -402,8 +413,13 @@ TEST_F(SnippetPasteTest, PicturesComeAlongAndNeverTakeATargetPictureOfTheSameNam
                 Picture(QStringLiteral("PHOTO.png"), Qt::blue));
         }
         ASSERT_TRUE(PasteSnippetItems(snippet, doc(), 1, 4).ok());
-        ASSERT_EQ(Pasted().size(), 1u);
+        ASSERT_EQ(Pasted().size(), 2u);
         auto *pasted = engine::figure_cast<engine::ImageFigure>(Pasted().front());
+        const engine::Block *block = doc().Blocks().FindName(QStringLiteral("SB_Panel"));
+        ASSERT_TRUE(block && block->Figures().count() == 1);
+        auto *pastedInner = engine::figure_cast<engine::ImageFigure>(block->Figures().item(0));
+        ASSERT_TRUE(pastedInner && pastedInner->definition());
+        EXPECT_EQ(pastedInner->definition()->encoded(), red);
         ASSERT_TRUE(pasted && pasted->definition());
         EXPECT_EQ(pasted->definition()->encoded(), red);
         EXPECT_EQ(doc().Images().FindName(pasted->ImageFileName())->encoded(), red);
@@ -418,6 +434,8 @@ TEST_F(SnippetPasteTest, PicturesComeAlongAndNeverTakeATargetPictureOfTheSameNam
         ASSERT_TRUE(reread.Open(path).ok());
         ASSERT_TRUE(reread.Images().FindName(pasted->ImageFileName()));
         EXPECT_EQ(reread.Images().FindName(pasted->ImageFileName())->encoded(), red);
+        ASSERT_TRUE(reread.Images().FindName(pastedInner->ImageFileName()));
+        EXPECT_EQ(reread.Images().FindName(pastedInner->ImageFileName())->encoded(), red);
     }
 }
 
