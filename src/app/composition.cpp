@@ -315,6 +315,7 @@ void InstallToolHooks();
 void InstallTextHooks();
 void InstallLibraryPanelHooks();
 void InstallSmartBlockHooks();
+void InstallSnippetHooks();
 
 void InstallProgramHooks()
 {
@@ -332,4 +333,5 @@ void InstallProgramHooks()
     InstallTextHooks();
     InstallLibraryPanelHooks();
     InstallSmartBlockHooks();
+    InstallSnippetHooks();
 }

@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString Comma = QStringLiteral(",");
@@ -581,4 +582,62 @@ bool TurnPasteTargetOn(engine::Document &target, int32_t mainCategory, int32_t s
         changed = true;
     }
     return changed;
+std::vector<engine::Figure *> PasteableFigures(engine::Document &source, QStringList *skipped)
+{
+    engine::Figure *props = GetMainPropertyObject(source, QStringLiteral("MAINPROPERTIES"));
+    QSet<QString> present;
+    for (const auto &f : source.Figures())
+        present.insert(f->handle());
+    QSet<QString> broken;
+    for (const auto &f : source.Figures()) {
+        if (ISOBJECTPARTOFTEXTBOX(f->url()) != 1)
+            continue;
+        const QString frameHandle = GetDelimitedField(f->url(), 2, Delim127).trimmed();
+        const QString backHandle = GetDelimitedField(f->url(), 7, Delim127).trimmed();
+        if (!present.contains(frameHandle) || !present.contains(backHandle))
+            broken.insert(f->handle());
+    }
+    std::vector<engine::Figure *> out;
+    for (const auto &f : source.Figures()) {
+        if (f.get() == props ||
+            f->LayerName().compare(PropertiesLayerName, Qt::CaseInsensitive) == 0)
+            continue;
+        bool whole = true;
+        if (const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url()); part != 0) {
+            const QString primary =
+                part == 1 ? f->handle() : GetDelimitedField(f->url(), 2, Delim127).trimmed();
+            whole = !broken.contains(primary) && present.contains(primary);
+        } else if (const auto *insert = engine::figure_cast<engine::InsertFigure>(f.get())) {
+            whole = insert->BlockName().isEmpty() || source.Blocks().FindName(insert->BlockName());
+        }
+        if (whole)
+            out.push_back(f.get());
+        else if (skipped)
+            *skipped << f->handle();
+    }
+    return out;
+}
+
+void RelinkPastedTextBoxes(const std::vector<engine::Figure *> &parts,
+                           const QHash<QString, QString> &handles)
+{
+    for (engine::Figure *n : parts)
+        RelinkTextBoxPart(n, handles);
+}
+
+void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selection,
+                           const QVariant &ratio)
+{
+    // A file keeps the ratio as a point, the copy drawing as a list of numbers.
+    double from = 0;
+    if (ratio.userType() == qMetaTypeId<engine::Point3>()) {
+        const engine::Point3 p = ratio.value<engine::Point3>();
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) < 1e9 && std::abs(p.y) < 1e9)
+            from = ComputeScaleFactor(int32_t(p.x), int32_t(p.y));
+    } else if (const QVariantList r = ratio.toList(); r.size() >= 2) {
+        from = ComputeScaleFactor(r[0].toInt(), r[1].toInt());
+    }
+    const double to = CurrentProjectInfo().ScaleFactor;
+    if (from > 0 && to > 0 && from != to && EditingHooks().RescaleEntities)
+        EditingHooks().RescaleEntities(target, selection, from, to);
 }

@@ -3,8 +3,10 @@
 // with delete.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace engine {
 class Document;
 class Figure;
+class Selection;
 } // namespace engine
 
 // The copy drawing: emptied and refilled by each copy that passes its check.
@@ -80,3 +83,18 @@ bool IsPasteTargetUsable(engine::Document &target, int32_t mainCategory, int32_t
 // had to change.
 bool TurnPasteTargetOn(engine::Document &target, int32_t mainCategory, int32_t subCategory,
                        const QString &nodeName, int32_t request);
+// Pieces of paste that the snippet paste shares.
+// The figures of a copy or snippet drawing that paste whole, in order: the property object
+// and anything else on the property layer left out, and so are the parts of a text box whose
+// frame, background or primary is missing and references whose block is missing (their
+// handles go to `skipped`).
+std::vector<engine::Figure *> PasteableFigures(engine::Document &source,
+                                               QStringList *skipped = nullptr);
+// Rewrites the links of pasted text-box parts from the source's handles to the pasted ones
+// (`handles`: source handle to new handle); a part that did not come along is unlinked.
+void RelinkPastedTextBoxes(const std::vector<engine::Figure *> &parts,
+                           const QHash<QString, QString> &handles);
+// Sizes the selection from the scale ratio a copy or snippet was made at (its "SCALERATIO"
+// value) to the project's scale; nothing when they agree or either is 0.
+void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selection,
+                           const QVariant &ratio);
