@@ -4,27 +4,27 @@
 
 using namespace editingtest;
 
-class ReselectTest : public PlanTest
+class SelectByHandlesTest : public PlanTest
 {
 };
 
-TEST_F(ReselectTest, FiguresSelectedByHandlesShowAsIfAddedOneByOne)
+TEST_F(SelectByHandlesTest, FiguresSelectedByHandlesShowAsIfAddedOneByOne)
 {
     struct Case
     {
         const char *name;
-        std::function<std::vector<engine::Figure *>(ReselectTest &)> figures;
+        std::function<std::vector<engine::Figure *>(SelectByHandlesTest &)> figures;
         bool grips;
     };
     const std::vector<Case> cases = {
         {"several plain figures",
-         [](ReselectTest &t) {
+         [](SelectByHandlesTest &t) {
              return std::vector{t.line, t.wire, t.wall};
          },
          false},
-        {"a lone line", [](ReselectTest &t) { return std::vector{t.line}; }, true},
+        {"a lone line", [](SelectByHandlesTest &t) { return std::vector{t.line}; }, true},
         {"a plain figure and a text box",
-         [](ReselectTest &t) {
+         [](SelectByHandlesTest &t) {
              return std::vector{t.line, t.primary};
          },
          false},
@@ -42,7 +42,7 @@ TEST_F(ReselectTest, FiguresSelectedByHandlesShowAsIfAddedOneByOne)
             expected.emplace_back(Working()->item(i)->HighLight(), Working()->item(i)->ShowGrips());
         const QString handles = GetSelectionHandleList(QStringLiteral("0"));
         ClearSelection(0);
-        doc().Selections().Remove(QStringLiteral("0"));
+        Working()->RemoveAll();
         AddHandlesToSelection(handles, QStringLiteral("0"));
         ASSERT_EQ(Working()->count(), int(expected.size()));
         for (int i = 0; i < Working()->count(); ++i) {
