@@ -43,6 +43,9 @@ engine::Selection *Fill(int selected, int size)
             doc.AddFigure(std::move(rect));
         }
     }
+    // A view draws the new drawing at once, which files every figure in the spatial index;
+    // without that query every change would also pay for the whole drawing's pending boxes.
+    doc.FiguresIn(QRectF(0, 0, 1, 1));
     engine::Selection *sel = doc.Selections().Add(QStringLiteral("0"));
     int n = 0;
     for (const auto &f : doc.Figures())

@@ -121,8 +121,14 @@ bool IsGripEditableFigure(const engine::Figure *f)
            (KindCode(f) < 0 || ISOBJECTAWIRE(f->Label()) == 1 || ISOBJECTAWALL(f->Label()) != 0);
 }
 
-int32_t AddObjectToSelectionSet(engine::Document &document, engine::Figure *figure,
-                                const QString &selectionName)
+namespace {
+
+// Adds one figure as AddObjectToSelectionSet does. With `deferred` given, a plain figure's
+// grips and highlight are left to the caller, who sets them once for many (setting them for
+// the whole selection after each of thousands would take quadratic time); *deferred tells
+// whether that is owed.
+int32_t AddObject(engine::Document &document, engine::Figure *figure, const QString &selectionName,
+                  bool *deferred)
 {
     engine::Selection *s = document.Selections().Add(selectionName);
     if (!figure || !s)
@@ -156,9 +162,21 @@ int32_t AddObjectToSelectionSet(engine::Document &document, engine::Figure *figu
     s->AddItem(figure);
     if (ISOBJECTAWIRE(figure->Label()) == 1)
         RestoreWireControlPoints(figure);
+    if (deferred) {
+        *deferred = true;
+        return s->count();
+    }
     ApplySelectionDisplay(document, s);
     NotifyWorkingChange(selectionName);
     return s->count();
+}
+
+} // namespace
+
+int32_t AddObjectToSelectionSet(engine::Document &document, engine::Figure *figure,
+                                const QString &selectionName)
+{
+    return AddObject(document, figure, selectionName, nullptr);
 }
 
 int32_t RemoveTextBoxFromSelection(engine::Selection *s, engine::Figure *primary)
@@ -305,9 +323,14 @@ void AddHandlesToSelection(const QString &handles, const QString &selectionName)
     if (handles.trimmed().isEmpty())
         return;
     engine::Document &doc = ProjectDocument();
+    bool deferred = false;
     for (const QString &h : handles.split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (engine::Figure *f = doc.FindFromHandle(h.trimmed()))
-            AddObjectToSelectionSet(doc, f, selectionName);
+            AddObject(doc, f, selectionName, &deferred);
+    if (engine::Selection *s = doc.Selections().FindName(selectionName); s && deferred) {
+        ApplySelectionDisplay(doc, s);
+        NotifyWorkingChange(selectionName);
+    }
 }
 
 QString GetSelectionHandleList(const QString &selectionName)
