@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <array>
+#include <optional>
 
 int32_t AppendIdNamePair(IdNamePairs &pairs, int32_t id, const QString &name)
 {
@@ -221,7 +222,7 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
     }
     ClearSelection(0);
 
-    engine::ChangeBatch batch(&target);
+    std::optional<engine::ChangeBatch> batch(std::in_place, &target);
     // Hidden targets are turned on without asking, each key once; the user hears of it after.
     bool turnedOn = false;
     if (const auto &turnOn = SnippetHooks().TurnTargetOn) {
@@ -270,9 +271,13 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
     std::vector<engine::Figure *> pasted, parts;
     QStringList circuitTexts;
     for (const engine::Figure *f : figures) {
-        engine::Figure *n = target.CopyFigureFrom(*f);
+        // Texts and dimensions take a project style of the same font where there is one.
+        engine::Figure *n = CopyFigureWithMatchedStyles(target, *f);
         if (!n)
             continue;
+        QString smart1, smart2;
+        if (GetSmartBlockItemInfo(f, smart1, smart2) != 0)
+            CopySmartBlockTextStyles(snippet, target, *f);
         CarryPicture(target, f, n);
         QString label = n->Label();
         QString layer = targetLayer;
@@ -325,6 +330,7 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
                          QStringLiteral("0"));
     AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
     AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
+    batch.reset(); // the canvas shows the pasted figures before any message
     NotifyEditStateChanged();
     if (turnedOn && SnippetHooks().RefreshCategoryNodes)
         SnippetHooks().RefreshCategoryNodes();
