@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -89,6 +91,9 @@ struct Fixture
         panel->setGeometry(0, 700, 1400, 80);
         InstallLibraryPanels(panel, nullptr, nullptr);
         window.show();
+        // Paints go to the screen only once the window is exposed.
+        for (int i = 0; i < 10 && !window.windowHandle()->isExposed(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 };
 
@@ -96,14 +101,17 @@ void BM_BuildAndShowKeypad(benchmark::State &state)
 {
     Fixture f;
     const QString keypadFile = QDir(f.libraries).filePath(QStringLiteral("Lib_1_4_lib.vdf"));
+    engine::DrawingView *view = Keypad()->view();
     for (auto _ : state) {
         QFile::remove(keypadFile); // built anew as after a library rebuild
         ShowMainLibrary(1, 4);
         ArrangeMainLibraryKeypad(f.order, 0);
-        benchmark::DoNotOptimize(Keypad()->view()->picture().width());
+        view->repaint(); // the first paint the user sees
     }
     state.counters["cells"] = MainLibraryView().ShownCells;
-    state.counters["picture KB"] = double(Keypad()->view()->picture().sizeInBytes()) / 1024.0;
+    // The view's memory: its cached picture spans the whole strip of cells.
+    state.counters["picture KB"] = double(view->picture().sizeInBytes()) / 1024.0;
+    state.counters["picture px"] = view->picture().width();
 }
 BENCHMARK(BM_BuildAndShowKeypad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,12 +121,24 @@ void BM_HoverStep(benchmark::State &state)
     ShowMainLibrary(1, 4);
     ArrangeMainLibraryKeypad(f.order, 0);
     const double c = MainLibraryLayout().MainCellSize;
+    engine::DrawingView *view = Keypad()->view();
+    engine::DrawingView *hidden = Keypad()->popup()->view();
+    Keypad()->view()->repaint();
+    const quint64 drawnBefore = view->RenderCount();
+    const quint64 hiddenBefore = hidden->RenderCount();
     int b = 0;
     for (auto _ : state) {
+        // Each step enters the next cell: the old highlight goes, the new one is drawn.
         Keypad()->HoverAt((b % 20 + 0.5) * c, 3);
-        benchmark::DoNotOptimize(Keypad()->view()->picture().width());
+        view->repaint();
+        Keypad()->PopupTimer.stop();
         ++b;
     }
+    // Each step draws once, and only the cells that changed (the strip is not drawn anew).
+    state.counters["drawings per step"] =
+        double(view->RenderCount() - drawnBefore) / double(std::max<int64_t>(1, b));
+    // The pop-up is hidden throughout: its view must not draw at all.
+    state.counters["hidden view drawings"] = double(hidden->RenderCount() - hiddenBefore);
 }
 BENCHMARK(BM_HoverStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -132,7 +152,7 @@ void BM_LoadThirtySymbolPopup(benchmark::State &state)
                                                    700, PopupVisibleRows, 40);
         if (!r.ok())
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(popup.view()->picture().width());
+        popup.view()->repaint();
     }
     state.counters["symbols"] = MainLibraryView().SymbolCount;
     state.counters["picture KB"] = double(popup.view()->picture().sizeInBytes()) / 1024.0;

@@ -332,7 +332,8 @@ void MainLibraryPanel::ClearHighlight(int32_t pen)
         v.HoveredIndex = 0;
         v.HoveredDescription.clear();
     }
-    m_view->Redraw();
+    // The document tells the view the old and new boxes of what changed: only those are drawn.
+    m_view->Refresh();
 }
 
 void MainLibraryPanel::CloseAll()
@@ -394,7 +395,7 @@ void MainLibraryPanel::HoverAt(double x, double y)
         box->setWidth(c - px);
         box->setHighLight(engine::DisplayState::Drawn);
     }
-    m_view->Redraw();
+    m_view->Refresh(); // the cells that changed, not the whole strip
     LeaveTimer.start(LibraryTimers::MainLibraryLeave);
     PopupTimer.start(LibraryTimers::PopupDelay);
 }
