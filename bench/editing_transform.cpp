@@ -1,5 +1,7 @@
 // Moving and turning a selection in a large drawing: one step of each, the same recorded as an
-// undo step, and its undo and redo, for 1 000 and 10 000 selected of 100 000 figures.
+// undo step, and its undo and redo. The arguments are the selected figures and the drawing's
+// size: 1 000 and 10 000 of 100 000, and 10 000 of 200 000, so that a cost growing with the
+// drawing rather than the selection shows.
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
 #include "editing/moveselection.h"
@@ -13,15 +15,14 @@
 
 namespace {
 
-constexpr int DocumentSize = 100000;
-
-// A drawing of lines and rectangles with the first `selected` of them in the working selection.
-engine::Selection *Fill(int selected)
+// A drawing of `size` lines and rectangles with the first `selected` of them in the working
+// selection.
+engine::Selection *Fill(int selected, int size)
 {
     engine::Document &doc = ProjectDocument();
     doc.New();
     ResetUndoHistory();
-    for (int i = 0; i < DocumentSize; ++i) {
+    for (int i = 0; i < size; ++i) {
         const double x = i % 300, y = i / 300;
         if (i % 2) {
             auto line = engine::CreateFigure(3);
@@ -50,6 +51,22 @@ engine::Selection *Fill(int selected)
     return sel;
 }
 
+engine::Selection *Fill(const benchmark::State &state)
+{
+    return Fill(int(state.range(0)), int(state.range(1)));
+}
+
+void Sizes(benchmark::internal::Benchmark *b)
+{
+    b->Args({1000, 100000})->Args({10000, 100000})->Args({10000, 200000});
+    b->ArgNames({"selected", "figures"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+QString Caption(bool turn)
+{
+    return turn ? QStringLiteral("Group Rotate") : QStringLiteral("Group Move");
+}
+
 void Step(bool turn)
 {
     if (turn)
@@ -61,7 +78,7 @@ void Step(bool turn)
 
 void TransformStep(benchmark::State &state, bool turn)
 {
-    Fill(int(state.range(0)));
+    Fill(state);
     for (auto _ : state)
         Step(turn);
 }
@@ -73,17 +90,17 @@ void TurnStep(benchmark::State &state)
 {
     TransformStep(state, true);
 }
-BENCHMARK(MoveStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TurnStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MoveStep)->Apply(Sizes);
+BENCHMARK(TurnStep)->Apply(Sizes);
 
 // Both halves of the step and the transform between them, as a key press or a drag does it.
 void Recorded(benchmark::State &state, bool turn)
 {
-    engine::Selection *sel = Fill(int(state.range(0)));
+    engine::Selection *sel = Fill(state);
     for (auto _ : state) {
-        AddSelectionUndoStep(QStringLiteral("Group Move"), UndoKind::Changed, sel);
+        AddSelectionUndoStep(Caption(turn), UndoKind::Changed, sel);
         Step(turn);
-        AddSelectionUndoStep(QStringLiteral("Group Move"), UndoKind::Changed, sel);
+        AddSelectionUndoStep(Caption(turn), UndoKind::Changed, sel);
         state.PauseTiming();
         ResetUndoHistory();
         state.ResumeTiming();
@@ -97,15 +114,32 @@ void RecordedTurn(benchmark::State &state)
 {
     Recorded(state, true);
 }
-BENCHMARK(RecordedMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RecordedTurn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RecordedMove)->Apply(Sizes);
+BENCHMARK(RecordedTurn)->Apply(Sizes);
 
-void UndoRedoTurn(benchmark::State &state, int direction)
+// Undo (direction 0) or redo (1) of a recorded move or turn; the other half runs untimed.
+void UndoOrRedo(benchmark::State &state, bool turn, int direction)
 {
-    engine::Selection *sel = Fill(int(state.range(0)));
-    AddSelectionUndoStep(QStringLiteral("Group Rotate"), UndoKind::Changed, sel);
-    Step(true);
-    AddSelectionUndoStep(QStringLiteral("Group Rotate"), UndoKind::Changed, sel);
+    engine::Selection *sel = Fill(state);
+    // A figure at the selection's end: where it lies tells whether undo and redo did their
+    // work (its display state may rightly change, the selection being shown again).
+    const QString probe = sel->item(sel->count() - 1)->handle();
+    const auto place = [&probe] {
+        const engine::Figure *f = ProjectDocument().FindFromHandle(probe);
+        return f ? f->GetBoundingBox() : QRectF();
+    };
+    const QRectF before = place();
+    AddSelectionUndoStep(Caption(turn), UndoKind::Changed, sel);
+    Step(turn);
+    AddSelectionUndoStep(Caption(turn), UndoKind::Changed, sel);
+    const QRectF after = place();
+    UndoRedo(UndoStepPosition(), 0);
+    const bool undone = place() == before;
+    UndoRedo(UndoStepPosition() + 1, 1);
+    if (!undone || place() != after || before == after) {
+        state.SkipWithError("undo or redo did not give the figures back");
+        return;
+    }
     for (auto _ : state) {
         if (direction == 0) {
             UndoRedo(UndoStepPosition(), 0);
@@ -121,16 +155,26 @@ void UndoRedoTurn(benchmark::State &state, int direction)
     }
     ResetUndoHistory();
 }
+void UndoMove(benchmark::State &state)
+{
+    UndoOrRedo(state, false, 0);
+}
+void RedoMove(benchmark::State &state)
+{
+    UndoOrRedo(state, false, 1);
+}
 void UndoTurn(benchmark::State &state)
 {
-    UndoRedoTurn(state, 0);
+    UndoOrRedo(state, true, 0);
 }
 void RedoTurn(benchmark::State &state)
 {
-    UndoRedoTurn(state, 1);
+    UndoOrRedo(state, true, 1);
 }
-BENCHMARK(UndoTurn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RedoTurn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(UndoMove)->Apply(Sizes);
+BENCHMARK(RedoMove)->Apply(Sizes);
+BENCHMARK(UndoTurn)->Apply(Sizes);
+BENCHMARK(RedoTurn)->Apply(Sizes);
 
 } // namespace
 

@@ -12,7 +12,8 @@ set(KELVANE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 add_library(kelvane_shippeddata STATIC tools/datagen/shippeddata.cpp tools/datagen/shippeddata.h
             tools/datagen/symboldata.cpp tools/datagen/symboldata.h
             tools/datagen/smartblockdata.cpp tools/datagen/smartblockdata.h
-            tools/datagen/graphicobjectdata.cpp tools/datagen/graphicobjectdata.h)
+            tools/datagen/graphicobjectdata.cpp tools/datagen/graphicobjectdata.h
+            tools/datagen/sampledevices.cpp tools/datagen/sampledevices.h)
 target_link_libraries(kelvane_shippeddata PUBLIC kelvane_libraries)
 target_include_directories(kelvane_shippeddata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 kelvane_use_pch(kelvane_shippeddata)

@@ -308,12 +308,14 @@ void InstallShellServices()
 }
 
 void InstallSelectionEditHooks();
+void InstallPasteTargetHooks();
 void InstallCircuitHooks();
 void InstallPlacementHooks();
 void InstallToolHooks();
 void InstallTextHooks();
 void InstallLibraryPanelHooks();
 void InstallSmartBlockHooks();
+void InstallSnippetHooks();
 
 void InstallProgramHooks()
 {
@@ -322,6 +324,7 @@ void InstallProgramHooks()
     InstallEditingHooks();
     InstallCanvasInputServices();
     InstallSelectionEditHooks();
+    InstallPasteTargetHooks();
     InstallShellServices();
     InstallPageSelectorServices();
     InstallCircuitHooks();
@@ -330,4 +333,5 @@ void InstallProgramHooks()
     InstallTextHooks();
     InstallLibraryPanelHooks();
     InstallSmartBlockHooks();
+    InstallSnippetHooks();
 }

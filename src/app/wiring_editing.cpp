@@ -8,7 +8,9 @@
 #include "editing/moveselection.h"
 #include "editing/rotateselection.h"
 #include "editing/undohistory.h"
+#include "plan/categorystates.h"
 #include "plan/rulers.h"
+#include "platform/helper/klvdll.h"
 
 void InstallSelectionEditHooks()
 {
@@ -38,5 +40,39 @@ void InstallSelectionEditHooks()
         SetRulerSetting(ruler, row == 0 ? 6 : 10, text);
         RebuildRuler(ruler, QString());
         SetVisibleRuler(ruler, false);
+    };
+}
+
+// Paste asks about hidden or locked targets and turns them on through the plan's category
+// and circuit states.
+void InstallPasteTargetHooks()
+{
+    EditingSteps &steps = EditingHooks();
+    auto key = [](int32_t main, int32_t sub, const QString &name) {
+        ObjectKindKey k;
+        k.MainCategory = main;
+        k.SubCategory = sub;
+        k.Name = name;
+        return k;
+    };
+    steps.IsCategoryVisible = [key](engine::Document &doc, int32_t main, int32_t sub,
+                                    const QString &name) {
+        return IsCategoryVisible(doc, key(main, sub, name));
+    };
+    steps.IsCategoryLocked = [key](engine::Document &doc, int32_t main, int32_t sub,
+                                   const QString &name) {
+        return IsCategoryLocked(doc, key(main, sub, name));
+    };
+    steps.IsCircuitShowingWires = [key](engine::Document &doc, int32_t main, int32_t sub,
+                                        const QString &name) {
+        return IsCircuitShowingWires(doc, key(main, sub, name));
+    };
+    steps.ApplyLayerStateBits = [key](engine::Document &doc, int32_t main, int32_t sub,
+                                      const QString &name, int32_t request) {
+        // Only a circuit has wires to show: asked of a category, the wires bit would report a
+        // change that never happens.
+        if (!IsCircuitSubCategory(main, sub) || FindCircuitName(doc, sub, name).isEmpty())
+            CLEARBIT(request, CategoryStateBit::ShowWires);
+        return ApplyLayerStateBits(doc, key(main, sub, name), request);
     };
 }

@@ -1,5 +1,10 @@
-// Connects the library panels to the main window, the project tree and the canvas.
+// Connects the library panels to the main window, the project tree, the canvas and the
+// properties panel, and hands a size measured by the drag-size tool to the symbol placement.
+#include "canvas/canvasinput.h"
+#include "canvas/drawingtools.h"
+#include "canvas/keyhook.h"
 #include "canvas/mouseinfo.h"
+#include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
@@ -16,9 +21,130 @@
 #include "plan/symbolplacement.h"
 #include "plan/symbolsizes.h"
 #include "platform/engine/view.h"
+#include "properties/drawingtoolproperties.h"
 
 #include <QApplication>
 #include <QTreeWidget>
+#include <utility>
+
+namespace {
+
+// The drag-size tool's own copy of the symbol it measures, taken when a library starts the
+// tool: a later start cannot change what the measured size places.
+LibrarySymbolStart &DragSizeSymbol()
+{
+    static LibrarySymbolStart symbol;
+    return symbol;
+}
+
+SymbolInsertDefault InsertDefaultsOf(int32_t sub)
+{
+    return sub >= 0 && sub <= LastSubCategory ? Globals().SymbolInsertDefaults[sub]
+                                              : SymbolInsertDefault();
+}
+
+// The placement fields of a library start.
+void CopyStartToPlacement(const LibrarySymbolStart &start, SymbolPlacementState &p)
+{
+    p.LibraryName = start.LibraryName;
+    p.MainCategory = start.MainCategory;
+    p.SubCategory = start.SubCategory;
+    p.ItemType = start.ItemType;
+    p.SubItemType = start.SubItemType;
+    p.BlockName = start.BlockName;
+    p.Description = start.Description;
+    p.IsDynamic = start.IsDynamic;
+    p.BitNumber = start.BitNumber;
+    p.InteractType = static_cast<float>(start.InteractType);
+    p.SubLibraryIndex = start.SubLibraryIndex;
+    p.FirstValue = start.FirstSize;
+    p.SecondValue = start.SecondSize;
+    p.Placing = start.Placing;
+    p.SizeSwap = start.SizeSwap;
+    p.ToolInteractType = start.ToolInteractType;
+    p.LibraryText = start.LibraryText;
+    p.DimensionSizeString = start.DimensionSizeString;
+    p.SizeText = start.SizeText;
+    p.Value1Label = start.Value1Label;
+    p.Value2Label = start.Value2Label;
+    p.Value1Minimum = start.Value1Minimum;
+    p.Value1Maximum = start.Value1Maximum;
+    p.Value2Minimum = start.Value2Minimum;
+    p.Value2Maximum = start.Value2Maximum;
+}
+
+// Sets a flag for as long as it lives and puts back what it was.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool &flag) : m_flag(flag), m_was(std::exchange(flag, true)) {}
+    ~FlagScope() { m_flag = m_was; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_was;
+};
+
+// The drag-size tool measured `length` from `start`: the custom size dialog offers it as the
+// first size, the remembered second size beside it; the sizes chosen are remembered for the
+// kind and the symbol's cursor starts at the first drag point. Cancel places nothing and
+// remembers nothing.
+void PlaceMeasuredSymbol(const QPointF &start, double length)
+{
+    const LibrarySymbolStart symbol = DragSizeSymbol();
+    if (symbol.BlockName.isEmpty())
+        return;
+    LibraryPanelServices &services = LibraryPanels();
+    double first = length, second = 0;
+    {
+        double rememberedFirst = 0, rememberedSecond = 0;
+        if (services.ReadRememberedSize &&
+            services.ReadRememberedSize(symbol.SubCategory, symbol.ItemType, symbol.SubItemType,
+                                        rememberedFirst, rememberedSecond))
+            second = rememberedSecond;
+    }
+    {
+        // Neither a pointer move nor a key reaches the canvas while the dialog is open.
+        const FlagScope canvasBusy(CanvasEventBusy());
+        const FlagScope keysBusy(KeyCommandBusy());
+        frmCustomSymbolSize dialog(QApplication::activeWindow());
+        dialog.Setup(0, symbol.MainCategory, symbol.SubCategory, symbol.ItemType, false, first,
+                     second, InsertDefaultsOf(symbol.SubCategory).Angle, symbol.Value1Minimum,
+                     symbol.Value1Maximum, symbol.Value2Minimum, symbol.Value2Maximum,
+                     symbol.Value1Label, symbol.Value2Label, symbol.SubLibraryIndex,
+                     QStringLiteral("Custom ") + symbol.Description + QStringLiteral(" Size"));
+        if (services.RunCustomSizeDialog)
+            services.RunCustomSizeDialog(dialog);
+        else
+            dialog.exec();
+        if (dialog.PRV_Canceled)
+            return;
+        // A value left as it was keeps the one offered.
+        if (dialog.PRV_ReturnValue0 != -999999)
+            first = dialog.PRV_ReturnValue0;
+        if (dialog.PRV_ReturnValue1 != -999999)
+            second = dialog.PRV_ReturnValue1;
+    }
+    if (services.WriteRememberedSize)
+        services.WriteRememberedSize(symbol.SubCategory, symbol.ItemType, symbol.SubItemType, first,
+                                     second);
+    RemoveSymbolCursor();
+    SymbolPlacementState &p = CurrentSymbolPlacement();
+    p = SymbolPlacementState();
+    CopyStartToPlacement(symbol, p);
+    p.FirstValue = first;
+    p.SecondValue = second;
+    if (symbol.SizeSwap != 0)
+        std::swap(p.FirstValue, p.SecondValue);
+    p.Placing = true;
+    BeginSymbolPlacement(p, start.x(), start.y(), InsertDefaultsOf(symbol.SubCategory).ColorIndex,
+                         0, 0);
+    ShowDrawingToolPrompt(20);
+}
+
+} // namespace
 
 void InstallLibraryPanelHooks()
 {
@@ -45,7 +171,17 @@ void InstallLibraryPanelHooks()
         if (Shell().ClearSelection)
             Shell().ClearSelection(mode);
     };
-    s.ShowDrawingToolPrompt = ShowDrawingToolPrompt;
+    // The prompt of the drag-size tool comes with its start from a library: the tool takes its
+    // own copy of the symbol there.
+    s.ShowDrawingToolPrompt = [](int32_t code) {
+        if (code == SymbolSizeTool)
+            DragSizeSymbol() = LastLibrarySymbolStart();
+        ShowDrawingToolPrompt(code);
+    };
+    DrawingToolHooks().DynamicSymbolSizeMeasured = PlaceMeasuredSymbol;
+    s.SetupDrawingToolProperties = [](int32_t code) {
+        SetupDrawingToolProperties(code, ActiveDrawingTool());
+    };
     s.ReturnFocusToCanvas = [] { ReturnFocusToCanvas(); };
     s.ShowMessage = [](const QString &text, const QString &title) {
         ShowMessage(text, MsgFlags::Exclamation, title);
@@ -68,37 +204,10 @@ void InstallLibraryPanelHooks()
     s.RemoveSymbolCursor = [] { RemoveSymbolCursor(); };
     s.BeginSymbolPlacement = [](const LibrarySymbolStart &start) {
         SymbolPlacementState &p = CurrentSymbolPlacement();
-        p.LibraryName = start.LibraryName;
-        p.MainCategory = start.MainCategory;
-        p.SubCategory = start.SubCategory;
-        p.ItemType = start.ItemType;
-        p.SubItemType = start.SubItemType;
-        p.BlockName = start.BlockName;
-        p.Description = start.Description;
-        p.IsDynamic = start.IsDynamic;
-        p.BitNumber = start.BitNumber;
-        p.InteractType = static_cast<float>(start.InteractType);
-        p.SubLibraryIndex = start.SubLibraryIndex;
-        p.FirstValue = start.FirstSize;
-        p.SecondValue = start.SecondSize;
-        p.Placing = start.Placing;
-        p.SizeSwap = start.SizeSwap;
-        p.ToolInteractType = start.ToolInteractType;
-        p.LibraryText = start.LibraryText;
-        p.DimensionSizeString = start.DimensionSizeString;
-        p.SizeText = start.SizeText;
-        p.Value1Label = start.Value1Label;
-        p.Value2Label = start.Value2Label;
-        p.Value1Minimum = start.Value1Minimum;
-        p.Value1Maximum = start.Value1Maximum;
-        p.Value2Minimum = start.Value2Minimum;
-        p.Value2Maximum = start.Value2Maximum;
+        CopyStartToPlacement(start, p);
         auto *w = dynamic_cast<frmMain *>(CurrentMainWindow());
         const QPointF at = w && w->VDPro1 ? w->VDPro1->CursorPoint() : QPointF();
-        const int32_t sub = start.SubCategory;
-        const SymbolInsertDefault d = sub >= 0 && sub <= LastSubCategory
-                                          ? Globals().SymbolInsertDefaults[sub]
-                                          : SymbolInsertDefault();
+        const SymbolInsertDefault d = InsertDefaultsOf(start.SubCategory);
         BeginSymbolPlacement(p, at.x(), at.y(), d.ColorIndex, d.Angle, d.ScalePercent);
         MoveNewSymbol(false);
     };

@@ -138,8 +138,7 @@ void InstallPlacementHooks()
     files.SelectedTreeNode = SelectedTreeNode;
     files.RedrawCanvas = RedrawCanvas;
     files.PasteSnippetItems = [](engine::Document &snippet, int32_t main, int32_t sub) {
-        PasteSnippetItems(snippet, ProjectDocument(), main, sub);
-        return ErrorResult::success();
+        return PasteSnippetItems(snippet, ProjectDocument(), main, sub);
     };
 
     // The Edit menu's insert and a dropped file reach the same loader.

@@ -2,6 +2,8 @@
 #include "editing/copypaste.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/dimstyles.h"
+#include "canvas/textstyles.h"
 #include "core/activitylog.h"
 #include "core/messagebox.h"
 #include "core/textroutines.h"
@@ -23,6 +25,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString Comma = QStringLiteral(",");
@@ -36,6 +39,9 @@ engine::Document &CopyDrawing()
 namespace {
 
 const QString Delim127 = QString(QChar(127));
+// Requests to turn a paste's target on: shown and unlocked, and showing wires too.
+constexpr int32_t PasteTargetShownBits = 3;
+constexpr int32_t PasteTargetAllBits = 7;
 
 // The url fields of a text box part that hold handles of its other parts.
 std::vector<int32_t> LinkFields(int32_t part)
@@ -202,6 +208,24 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
     }
     ClearSelection(0);
 
+    // Hidden or locked target: the user may turn it on, or the paste ends here.
+    bool anyWire = false;
+    for (const auto &f : copy.Figures())
+        if (f.get() != props && ISOBJECTAWIRE(f->Label()) != 0)
+            anyWire = true;
+    if (!IsPasteTargetUsable(target, mainCategory, subCategory, node, anyWire)) {
+        if (&target == &ProjectDocument())
+            RedrawCanvas();
+        if (ShowMessage(QStringLiteral("One or more items are being pasted to categories that are "
+                                       "currently invisible or locked.\n\nWould you like to "
+                                       "unlock or turn these layers back on to continue pasting?"),
+                        MsgFlags::YesNo | MsgFlags::Question,
+                        QStringLiteral("Locked Or Invisible Categories")) != MsgResult::Yes)
+            return;
+        TurnPasteTargetOn(target, mainCategory, subCategory, node,
+                          anyWire ? PasteTargetAllBits : PasteTargetShownBits);
+    }
+
     // Text boxes whose frame, background or primary did not come along are left out whole.
     QSet<QString> present;
     for (const auto &f : copy.Figures())
@@ -220,6 +244,7 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
     QHash<QString, QString> handles;
     std::vector<engine::Figure *> pasted, parts;
     QStringList circuits, skipped;
+    std::vector<const engine::Figure *> smartBlocks;
     for (const auto &f : copy.Figures()) {
         if (f.get() == props ||
             f->LayerName().compare(PropertiesLayerName, Qt::CaseInsensitive) == 0)
@@ -240,9 +265,12 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
                 continue;
             }
         }
-        engine::Figure *n = target.CopyFigureFrom(*f);
+        engine::Figure *n = CopyFigureWithMatchedStyles(target, *f);
         if (!n)
             continue;
+        QString smart1, smart2;
+        if (GetSmartBlockItemInfo(f.get(), smart1, smart2) != 0)
+            smartBlocks.push_back(f.get());
         QString label = n->Label();
         if (CountDelimitedFields(label, Comma) >= 3) {
             SetDelimitedField(label, 1, QString::number(mainCategory), Comma);
@@ -265,6 +293,8 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
                 circuits << key;
         }
     }
+    for (const engine::Figure *f : smartBlocks)
+        CopySmartBlockTextStyles(copy, target, *f);
     for (engine::Figure *n : parts)
         RelinkTextBoxPart(n, handles);
     if (!skipped.isEmpty())
@@ -442,4 +472,172 @@ void RecountCircuitsOfHandles(const QStringList &handles)
             all << QString::number(sub) + QLatin1Char(',') + object->XProperties().item(i)->name();
     }
     RecountTouchedCircuits(all);
+}
+
+// --- Steps of paste that other pastes share ---------------------------------------------
+
+QString MatchTextStyleByFont(const engine::Document &source, engine::Document &target,
+                             const QString &name)
+{
+    const engine::TextStyle *style = source.TextStyles().FindName(name);
+    if (!style)
+        return {};
+    if (const QString found = FindTextStyleByFont(target, style); !found.isEmpty())
+        return found;
+    // A target style of the same name but another font keeps its own texts as they are.
+    const QString added = target.TextStyles().FindName(style->name())
+                              ? GetUniqueTextStyleName(target)
+                              : style->name();
+    target.TextStyles().AddCopy(*style, added);
+    return added;
+}
+
+QString MatchDimensionStyle(const engine::Document &source, engine::Document &target,
+                            const QString &name)
+{
+    const engine::DimStyle *style = source.DimStyles().FindName(name);
+    if (!style)
+        return {};
+    engine::DimStyle wanted(style->name());
+    wanted.copyValuesFrom(*style);
+    if (const QString text = MatchTextStyleByFont(source, target, style->TextStyleName());
+        !text.isEmpty())
+        wanted.setTextStyleName(text);
+    // Compared with the matched text style, so a paste repeated into the same drawing finds
+    // the style the first one added.
+    if (const QString found = FindMatchingDimStyle(target, &wanted); !found.isEmpty())
+        return found;
+    const QString added =
+        target.DimStyles().FindName(style->name()) ? NewDimStyleName(target) : style->name();
+    target.DimStyles().AddCopy(wanted, added);
+    return added;
+}
+
+engine::Figure *CopyFigureWithMatchedStyles(engine::Document &target, const engine::Figure &figure)
+{
+    const engine::Document *source = figure.document();
+    if (!source)
+        return nullptr;
+    QString style;
+    const int32_t part = ISOBJECTPARTOFTEXTBOX(figure.url());
+    if (const auto *text = engine::figure_cast<engine::TextFigure>(&figure);
+        text && (part == 1 || part == 2))
+        style = MatchTextStyleByFont(*source, target, text->StyleName());
+    else if (const auto *dim = engine::figure_cast<engine::DimensionFigure>(&figure))
+        style = MatchDimensionStyle(*source, target, dim->StyleName());
+    if (style.isEmpty())
+        return target.CopyFigureFrom(figure);
+    // The new figure names the target's style; the copy drawing keeps its own names, so a
+    // later paste elsewhere still finds the fonts it was copied with.
+    std::unique_ptr<engine::Figure> detached = figure.Copy();
+    if (auto *text = engine::figure_cast<engine::TextFigure>(detached.get()))
+        text->setStyleName(style);
+    else if (auto *dim = engine::figure_cast<engine::DimensionFigure>(detached.get()))
+        dim->setStyleName(style);
+    target.CopyLayerFrom(*source, figure.LayerName());
+    return target.AddFigure(std::move(detached));
+}
+
+void CopySmartBlockTextStyles(const engine::Document &source, engine::Document &target,
+                              const engine::Figure &reference)
+{
+    const engine::Block *block =
+        source.Blocks().FindName(reference.GetMember(QStringLiteral("BlockName")).toString());
+    if (!block)
+        return;
+    for (const auto &f : block->Figures()) {
+        const auto *text = engine::figure_cast<engine::TextFigure>(f.get());
+        if (text && ISOBJECTPARTOFTEXTBOX(text->url()) == 1 &&
+            !target.TextStyles().FindName(text->StyleName()))
+            target.CopyTextStyleFrom(source, text->StyleName());
+    }
+}
+
+bool IsPasteTargetUsable(engine::Document &target, int32_t mainCategory, int32_t subCategory,
+                         const QString &nodeName, bool wire)
+{
+    const EditingSteps &steps = EditingHooks();
+    if (wire && steps.IsCircuitShowingWires &&
+        steps.IsCircuitShowingWires(target, mainCategory, subCategory, nodeName) == 0)
+        return false;
+    if (steps.IsCategoryVisible &&
+        steps.IsCategoryVisible(target, mainCategory, subCategory, nodeName) == 0)
+        return false;
+    return !steps.IsCategoryLocked ||
+           steps.IsCategoryLocked(target, mainCategory, subCategory, nodeName) != 1;
+}
+
+bool TurnPasteTargetOn(engine::Document &target, int32_t mainCategory, int32_t subCategory,
+                       const QString &nodeName, int32_t request)
+{
+    if (!EditingHooks().ApplyLayerStateBits)
+        return false;
+    // A shown circuit inside a hidden sub category is turned on in two rounds: first the sub
+    // category, then the circuit's own lock.
+    bool changed = false;
+    for (int round = 0; round < 3; ++round) {
+        if (EditingHooks().ApplyLayerStateBits(target, mainCategory, subCategory, nodeName,
+                                               request) == 0)
+            break;
+        changed = true;
+    }
+    return changed;
+std::vector<engine::Figure *> PasteableFigures(engine::Document &source, QStringList *skipped)
+{
+    engine::Figure *props = GetMainPropertyObject(source, QStringLiteral("MAINPROPERTIES"));
+    QSet<QString> present;
+    for (const auto &f : source.Figures())
+        present.insert(f->handle());
+    QSet<QString> broken;
+    for (const auto &f : source.Figures()) {
+        if (ISOBJECTPARTOFTEXTBOX(f->url()) != 1)
+            continue;
+        const QString frameHandle = GetDelimitedField(f->url(), 2, Delim127).trimmed();
+        const QString backHandle = GetDelimitedField(f->url(), 7, Delim127).trimmed();
+        if (!present.contains(frameHandle) || !present.contains(backHandle))
+            broken.insert(f->handle());
+    }
+    std::vector<engine::Figure *> out;
+    for (const auto &f : source.Figures()) {
+        if (f.get() == props ||
+            f->LayerName().compare(PropertiesLayerName, Qt::CaseInsensitive) == 0)
+            continue;
+        bool whole = true;
+        if (const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url()); part != 0) {
+            const QString primary =
+                part == 1 ? f->handle() : GetDelimitedField(f->url(), 2, Delim127).trimmed();
+            whole = !broken.contains(primary) && present.contains(primary);
+        } else if (const auto *insert = engine::figure_cast<engine::InsertFigure>(f.get())) {
+            whole = insert->BlockName().isEmpty() || source.Blocks().FindName(insert->BlockName());
+        }
+        if (whole)
+            out.push_back(f.get());
+        else if (skipped)
+            *skipped << f->handle();
+    }
+    return out;
+}
+
+void RelinkPastedTextBoxes(const std::vector<engine::Figure *> &parts,
+                           const QHash<QString, QString> &handles)
+{
+    for (engine::Figure *n : parts)
+        RelinkTextBoxPart(n, handles);
+}
+
+void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selection,
+                           const QVariant &ratio)
+{
+    // A file keeps the ratio as a point, the copy drawing as a list of numbers.
+    double from = 0;
+    if (ratio.userType() == qMetaTypeId<engine::Point3>()) {
+        const engine::Point3 p = ratio.value<engine::Point3>();
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) < 1e9 && std::abs(p.y) < 1e9)
+            from = ComputeScaleFactor(int32_t(p.x), int32_t(p.y));
+    } else if (const QVariantList r = ratio.toList(); r.size() >= 2) {
+        from = ComputeScaleFactor(r[0].toInt(), r[1].toInt());
+    }
+    const double to = CurrentProjectInfo().ScaleFactor;
+    if (from > 0 && to > 0 && from != to && EditingHooks().RescaleEntities)
+        EditingHooks().RescaleEntities(target, selection, from, to);
 }

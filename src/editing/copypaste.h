@@ -3,8 +3,10 @@
 // with delete.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace engine {
 class Document;
 class Figure;
+class Selection;
 } // namespace engine
 
 // The copy drawing: emptied and refilled by each copy that passes its check.
@@ -53,3 +56,45 @@ bool IsCircuitCategoryPair(int32_t mainCategory, int32_t subCategory);
 // Writes fields 1 (kinds 250..254) and 2 (kinds 1..244) of the records of the given
 // circuits ("sub,name" texts) from the drawing.
 void RecountTouchedCircuits(const QStringList &circuits);
+
+// --- Steps of paste that other pastes share ---------------------------------------------
+// The name of the target's text style for the source's style `name`: the first target style
+// of the same font and flags, else a copy of the source's style added to the target (under a
+// new name when the target has another style of that name). "" when the source lacks it.
+QString MatchTextStyleByFont(const engine::Document &source, engine::Document &target,
+                             const QString &name);
+// The same for a dimension style: its text style is matched first, then a target dimension
+// style with that text style and the same sizes, options and colour is taken, else a copy
+// is added. "" when the source lacks it.
+QString MatchDimensionStyle(const engine::Document &source, engine::Document &target,
+                            const QString &name);
+// Appends a copy of a source figure to the target; a text box's texts and a dimension name
+// the target's matching styles. The source figure is left as it is.
+engine::Figure *CopyFigureWithMatchedStyles(engine::Document &target, const engine::Figure &figure);
+// Copies into the target the text styles that the text-box texts of a Smart Block's block
+// (in the source) use and the target lacks.
+void CopySmartBlockTextStyles(const engine::Document &source, engine::Document &target,
+                              const engine::Figure &reference);
+// Whether figures can go as they are to the category or circuit (main category, sub
+// category, tree node name): shown, unlocked and, when a wire is among them, showing wires.
+bool IsPasteTargetUsable(engine::Document &target, int32_t mainCategory, int32_t subCategory,
+                         const QString &nodeName, bool wire);
+// Turns that target on (request bits: 0 shown, 1 unlocked, 2 wires shown); true when a state
+// had to change.
+bool TurnPasteTargetOn(engine::Document &target, int32_t mainCategory, int32_t subCategory,
+                       const QString &nodeName, int32_t request);
+// Pieces of paste that the snippet paste shares.
+// The figures of a copy or snippet drawing that paste whole, in order: the property object
+// and anything else on the property layer left out, and so are the parts of a text box whose
+// frame, background or primary is missing and references whose block is missing (their
+// handles go to `skipped`).
+std::vector<engine::Figure *> PasteableFigures(engine::Document &source,
+                                               QStringList *skipped = nullptr);
+// Rewrites the links of pasted text-box parts from the source's handles to the pasted ones
+// (`handles`: source handle to new handle); a part that did not come along is unlinked.
+void RelinkPastedTextBoxes(const std::vector<engine::Figure *> &parts,
+                           const QHash<QString, QString> &handles);
+// Sizes the selection from the scale ratio a copy or snippet was made at (its "SCALERATIO"
+// value) to the project's scale; nothing when they agree or either is 0.
+void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selection,
+                           const QVariant &ratio);

@@ -45,6 +45,18 @@ struct EditingSteps
     // The canvas's cursor point and the live mouse and key state the drag loops poll.
     std::function<bool()> LeftButtonDown;
     std::function<bool(int32_t)> KeyDown;
+    // The states of the category or circuit that figures go to: (main category, sub
+    // category, tree node or circuit name). Visible and locked read 0 or 1 (2 for a key
+    // without sub category, which counts as shown and unlocked); wires shown reads 0 for a
+    // circuit hiding its wires. ApplyLayerStateBits makes the target shown (request bit 0),
+    // unlocked (bit 1) and, for a circuit, showing its wires (bit 2), with the sub category
+    // above it; 0 when nothing had to change, -1 otherwise. Empty slots: everything shown.
+    std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &)> IsCategoryVisible;
+    std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &)> IsCategoryLocked;
+    std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &)>
+        IsCircuitShowingWires;
+    std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &, int32_t)>
+        ApplyLayerStateBits;
 
     // Custom sizes. The selection's scale mode as the properties panel holds it (0 page scale,
     // 1 floor-plan scale); the panel's size caption rows 0 and 1, its first label text and

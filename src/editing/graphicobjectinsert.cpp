@@ -10,6 +10,7 @@
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
+#include "editing/namedselections.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
@@ -86,7 +87,7 @@ void ExplodeGraphicObject()
     for (engine::Figure *f : parts)
         if (ISOBJECTPARTOFTEXTBOX(f->url()) <= 1)
             AddObjectToSelectionSet(doc, f, QStringLiteral("0"));
-    doc.Selections().Remove(QStringLiteral("temp_set"));
+    DeleteNamedSelection(doc, QStringLiteral("temp_set"));
     RunSelectionChangeSteps(tree.Category, tree.SubCategory, 10201);
     NotifyEditStateChanged();
     RedrawCanvas();

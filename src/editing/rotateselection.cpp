@@ -18,6 +18,8 @@
 
 #include <QTimer>
 #include <QtMath>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,36 @@ double LabelAngle(const engine::Figure *f)
 {
     return GetDelimitedField(f->Label(), 9, Comma).toDouble();
 }
+
+// Where field 9 (the angle) of a Label lies, [start, end); false when it has fewer fields.
+// Turning thousands of figures reads and writes this one field, so it is found in place
+// rather than by splitting the whole Label.
+bool AngleFieldSpan(const QString &label, qsizetype &start, qsizetype &end)
+{
+    const QChar *text = label.constData();
+    const qsizetype size = label.size();
+    qsizetype at = 0;
+    for (int field = 1; field < 9; ++at) {
+        if (at >= size)
+            return false;
+        if (text[at] == u',')
+            ++field;
+    }
+    start = at;
+    while (at < size && text[at] != u',')
+        ++at;
+    end = at;
+    return true;
+}
+
+// The turn and new Label angle of a figure standing at `current` radians; figures of a
+// selection share a few angles, so each is worked out once per turn.
+struct AngleTurn
+{
+    QString text; // the Label's field 9 as written
+    double current = 0, turn = 0;
+    QString newText;
+};
 
 void ShowLockedRuler(int32_t ruler)
 {
@@ -142,27 +174,61 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
     if (bar)
         ShowProgressBar(QStringLiteral("Rotating Items..."), 100.0 / count);
     engine::ChangeBatch batch(&document);
-    for (int32_t i = 0; i < count; ++i) {
-        engine::Figure *f = sel->item(i);
-        const double current =
-            angleSource == 0 ? LabelAngle(f) : f->GetMember(QStringLiteral("Rotation")).toDouble();
-        const double hatch = f->HatchAngle();
-        const double currentDegrees = NormalizeAngle(current);
-        double turn = 0, newAngle = 0;
+    std::vector<AngleTurn> known; // a few distinct angles, searched in order
+    const auto remember = [&](AngleTurn k) -> const AngleTurn & {
+        const double currentDegrees = NormalizeAngle(k.current);
+        double newAngle = 0;
         if (relative == 1) {
             newAngle = ToRadians(ROTATEDEGREESVALUE(currentDegrees, angle));
-            turn = ToRadians(angle);
+            k.turn = ToRadians(angle);
         } else {
             newAngle = ToRadians(ROTATEDEGREESVALUE(currentDegrees, angle - currentDegrees));
-            turn = ToRadians(angle) - current;
+            k.turn = ToRadians(angle) - k.current;
         }
-        f->Rotate(turn, centre);
+        k.newText = QString::number(newAngle, 'g', 15);
+        if (known.size() >= 16)
+            known.erase(known.begin());
+        known.push_back(std::move(k));
+        return known.back();
+    };
+    // By the Label's text of the angle, so a known angle is not read as a number again.
+    const auto turnForText = [&](QStringView text) -> const AngleTurn & {
+        for (const AngleTurn &k : known)
+            if (k.text == text)
+                return k;
+        AngleTurn k;
+        k.text = text.toString();
+        k.current = text.toDouble();
+        return remember(std::move(k));
+    };
+    const auto turnForValue = [&](double current) -> const AngleTurn & {
+        for (const AngleTurn &k : known)
+            if (k.current == current)
+                return k;
+        AngleTurn k;
+        k.current = current;
+        return remember(std::move(k));
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        engine::Figure *f = sel->item(i);
+        const QString &label = f->Label();
+        qsizetype start = 0, end = 0;
+        const bool span = angleSource == 0 && AngleFieldSpan(label, start, end);
+        const AngleTurn k =
+            angleSource != 0
+                ? turnForValue(f->GetMember(QStringLiteral("Rotation")).toDouble())
+                : turnForText(span ? QStringView(label).mid(start, end - start) : QStringView());
+        const double hatch = f->HatchAngle();
+        f->Rotate(k.turn, centre);
         if (f->isFillable())
             f->setHatchAngle(hatch);
-        if (angleSource == 0 && !f->Label().isEmpty()) {
-            QString label = f->Label();
-            SetDelimitedField(label, 9, QString::number(newAngle, 'g', 15), Comma);
-            f->setLabel(label);
+        if (angleSource == 0 && !label.isEmpty()) {
+            QString newLabel = label;
+            if (span && newLabel.front() != u' ' && newLabel.back() != u' ')
+                newLabel.replace(start, end - start, k.newText);
+            else
+                SetDelimitedField(newLabel, 9, k.newText, Comma);
+            f->setLabel(newLabel);
         }
         if (bar)
             StepProgressBar(false);

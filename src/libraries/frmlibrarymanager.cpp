@@ -1,31 +1,51 @@
-// The Library Organizer window.
+// The Library Organizer window and its library viewer.
 #include "libraries/frmlibrarymanager.h"
 
+#include "core/colortable.h"
 #include "core/globals.h"
 #include "core/pathroutines.h"
 #include "libraries/librarypanels.h"
+#include "platform/engine/document.h"
+#include "platform/engine/figures.h"
+#include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
 
 namespace {
 
+// Each library row carries the categories and item type of its library.
 constexpr int ItemTypeRole = Qt::UserRole + 1;
+constexpr int MainRole = Qt::UserRole + 2;
+constexpr int SubRole = Qt::UserRole + 3;
+constexpr int ViewerScrollButtonHeight = 16;
 const QString SaveQuestion =
     QStringLiteral("The record has been modified. Would you like to save the changes?");
 
-QListWidgetItem *LibraryItem(const QString &name, int32_t itemType)
+QListWidgetItem *LibraryItem(const QString &name, int32_t main, int32_t sub, int32_t itemType)
 {
     auto *item = new QListWidgetItem(name);
     item->setData(ItemTypeRole, itemType);
+    item->setData(MainRole, main);
+    item->setData(SubRole, sub);
     return item;
+}
+
+QListWidgetItem *CopyLibraryItem(const QListWidgetItem &from)
+{
+    return LibraryItem(from.text(), from.data(MainRole).toInt(), from.data(SubRole).toInt(),
+                       from.data(ItemTypeRole).toInt());
 }
 
 QList<int> SelectedRows(const QListWidget *list)
@@ -60,8 +80,10 @@ frmLibraryManager::frmLibraryManager(QWidget *parent) : QDialog(parent)
     grid->addWidget(lblAvailable, 1, 3);
     ctListSelected = new QListWidget(this);
     ctListAvailable = new QListWidget(this);
-    for (QListWidget *l : {ctListSelected, ctListAvailable})
+    for (QListWidget *l : {ctListSelected, ctListAvailable}) {
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        l->setMinimumWidth(200);
+    }
     grid->addWidget(ctListSelected, 2, 1, 6, 1);
     grid->addWidget(ctListAvailable, 2, 3, 6, 1);
     cmdAdd = new QPushButton(QStringLiteral("<"), this);
@@ -82,10 +104,49 @@ frmLibraryManager::frmLibraryManager(QWidget *parent) : QDialog(parent)
     grid->addWidget(cmdClear, 9, 1);
     grid->addWidget(cmdSave, 9, 2);
     grid->addWidget(cmdClose, 9, 3);
+
+    grid->addWidget(new QLabel(QStringLiteral("Library Viewer")), 0, 4);
+    picSubLibrary = new QFrame(this);
+    picSubLibrary->setObjectName(QStringLiteral("picSubLibrary"));
+    picSubLibrary->setFrameShape(QFrame::Box);
+    picSubLibrary->setAutoFillBackground(true);
+    const int boxWidth = OrganizerViewer::CellPixels + 6;
+    const int boxHeight = OrganizerViewer::CellPixels * OrganizerViewer::VisibleCells +
+                          2 * ViewerScrollButtonHeight + 8;
+    picSubLibrary->setFixedSize(boxWidth, boxHeight);
+    VDSubLibrary = new engine::DrawingView(picSubLibrary);
+    VDSubLibrary->setObjectName(QStringLiteral("VDSubLibrary"));
+    VDSubLibrary->setCrosshairSize(0);
+    VDSubLibrary->hide();
+    for (int i = 0; i < 2; ++i) {
+        cmdSubLibScroll[i] = new QToolButton(picSubLibrary);
+        cmdSubLibScroll[i]->setObjectName(QStringLiteral("cmdSubLibScroll%1").arg(i));
+        cmdSubLibScroll[i]->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
+        cmdSubLibScroll[i]->hide();
+        connect(cmdSubLibScroll[i], &QToolButton::clicked, this, [this, i] { ScrollViewer(i); });
+    }
+    // The viewer shows whole cells only: the wheel and panning are refused.
+    connect(VDSubLibrary, &engine::DrawingView::Wheel, this,
+            [](int, int, double, double, bool &cancel) { cancel = true; });
+    connect(VDSubLibrary, &engine::DrawingView::Pan, this,
+            [](double &, double &, bool &cancel) { cancel = true; });
+    picSubLibrary->hide();
+    grid->addWidget(picSubLibrary, 1, 4, 7, 1, Qt::AlignTop | Qt::AlignHCenter);
+    lblViewerCaption = new QLabel(this);
+    lblViewerCaption->setObjectName(QStringLiteral("lblViewerCaption"));
+    lblViewerCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblViewerCaption->setWordWrap(true);
+    lblViewerCaption->setFixedWidth(120);
+    grid->addWidget(lblViewerCaption, 8, 4);
     cmdClear->setEnabled(false);
     cmdSave->setEnabled(false);
-    cmdSave->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
+    // No button answers Enter for the window: Enter in the name box saves, in a library list
+    // adds or removes, and must never reach Delete.
+    for (QPushButton *b :
+         {cmdDelete, cmdAdd, cmdRemove, cmdUp, cmdDown, cmdClear, cmdSave, cmdClose}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 
     Ask = [this](const QString &text, const QString &title, QMessageBox::StandardButtons b) {
         return QMessageBox::question(this, title, text, b);
@@ -117,6 +178,18 @@ frmLibraryManager::frmLibraryManager(QWidget *parent) : QDialog(parent)
     connect(ctListAvailable, &QListWidget::itemSelectionChanged, this, [this] { updateButtons(); });
     connect(ctListAvailable, &QListWidget::itemDoubleClicked, this, [this] { AddSelected(); });
     connect(ctListSelected, &QListWidget::itemDoubleClicked, this, [this] { RemoveSelected(); });
+    for (QListWidget *list : {ctListSelected, ctListAvailable}) {
+        list->installEventFilter(this);
+        // A row chosen with the mouse, or reached with the arrow keys as the only selected
+        // row, shows its library; the program's own row changes show nothing.
+        connect(list, &QListWidget::itemClicked, this,
+                [this, list](QListWidgetItem *item) { ShowRowInViewer(list, list->row(item)); });
+        connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
+            if (!m_loading && list->selectedItems().size() == 1 &&
+                list->item(row) == list->selectedItems().first())
+                ShowRowInViewer(list, row);
+        });
+    }
 }
 
 frmLibraryManager::~frmLibraryManager() = default;
@@ -127,6 +200,7 @@ int32_t frmLibraryManager::Setup(int32_t mainCategory, int32_t subCategory)
     m_sub = subCategory;
     m_current = -1;
     m_libraries.clear();
+    HideViewer();
     refillNames();
     {
         // The read is made again to report a failure; the rows already show what was read.
@@ -186,10 +260,13 @@ void frmLibraryManager::refillNames()
 
 void frmLibraryManager::fillAvailable()
 {
+    const bool loading = m_loading;
+    m_loading = true;
     ctListAvailable->clear();
     for (const Library &lib : m_libraries)
-        ctListAvailable->addItem(LibraryItem(lib.Name, lib.ItemType));
+        ctListAvailable->addItem(LibraryItem(lib.Name, lib.Main, lib.Sub, lib.ItemType));
     ctListAvailable->sortItems();
+    m_loading = loading;
 }
 
 QList<int32_t> frmLibraryManager::ChosenItemTypes() const
@@ -259,7 +336,10 @@ void frmLibraryManager::ShowOrganizer(int row)
         return;
     }
     m_current = row;
+    HideViewer();
+    m_loading = true;
     ctListSelected->clear();
+    m_loading = false;
     fillAvailable();
     LibraryOrganizerRecord record;
     txtOrganizerName->clear();
@@ -272,7 +352,9 @@ void frmLibraryManager::ShowOrganizer(int row)
             // A library that no longer exists is passed over.
             for (int i = 0; i < ctListAvailable->count(); ++i)
                 if (ctListAvailable->item(i)->data(ItemTypeRole).toInt() == type) {
+                    m_loading = true;
                     ctListSelected->addItem(ctListAvailable->takeItem(i));
+                    m_loading = false;
                     break;
                 }
         }
@@ -361,9 +443,12 @@ void frmLibraryManager::ClearClicked()
     ctListNames->setCurrentRow(-1);
     m_loading = false;
     m_current = -1;
+    m_loading = true;
     ctListSelected->clear();
+    m_loading = false;
     fillAvailable();
     txtOrganizerName->clear();
+    HideViewer();
     setModified(false);
     cmdSave->setEnabled(false);
     cmdClear->setEnabled(false);
@@ -419,9 +504,12 @@ void frmLibraryManager::DeleteClicked()
     m_current = -1;
     setModified(false);
     if (m_nameRows.isEmpty()) {
+        m_loading = true;
         ctListSelected->clear();
+        m_loading = false;
         fillAvailable();
         txtOrganizerName->clear();
+        HideViewer();
     } else {
         const int row = std::min(at, static_cast<int>(m_nameRows.size()) - 1);
         m_loading = true;
@@ -438,18 +526,23 @@ void frmLibraryManager::moveRows(QListWidget *from, QListWidget *to, bool sort)
     const QList<int> rows = SelectedRows(from);
     if (rows.isEmpty())
         return;
+    const int current = from->currentRow();
+    m_loading = true;
     for (int row : rows)
-        to->addItem(
-            LibraryItem(from->item(row)->text(), from->item(row)->data(ItemTypeRole).toInt()));
+        to->addItem(CopyLibraryItem(*from->item(row)));
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         delete from->takeItem(*it);
     if (sort)
         to->sortItems();
-    from->setCurrentRow(std::min(rows.first(), from->count() - 1), QItemSelectionModel::NoUpdate);
+    // The source's current row stays, or becomes its last row past the end.
+    from->setCurrentRow(std::min(std::max(current, 0), static_cast<int>(from->count()) - 1),
+                        QItemSelectionModel::NoUpdate);
+    m_loading = false;
     setModified(true);
     cmdSave->setEnabled(true);
     cmdClear->setEnabled(true);
     updateButtons();
+    ShowRowInViewer(from, from->currentRow());
 }
 
 void frmLibraryManager::AddSelected()
@@ -471,16 +564,165 @@ void frmLibraryManager::MoveSelected(int direction)
         return;
     if (direction < 0 && rows.first() <= 0)
         return;
+    const int current = ctListSelected->currentRow();
     QList<int> order = rows;
     if (direction > 0)
         std::reverse(order.begin(), order.end());
+    m_loading = true;
     for (int row : order) {
         QListWidgetItem *item = ctListSelected->takeItem(row);
         ctListSelected->insertItem(row + direction, item);
     }
+    ctListSelected->clearSelection();
     for (int row : rows)
         ctListSelected->item(row + direction)->setSelected(true);
+    // The current row moves with the rows: the viewer keeps its library.
+    if (current >= 0)
+        ctListSelected->setCurrentRow(
+            std::clamp(current + direction, 0, static_cast<int>(ctListSelected->count()) - 1),
+            QItemSelectionModel::NoUpdate);
+    m_loading = false;
     setModified(true);
     cmdSave->setEnabled(true);
     updateButtons();
+}
+
+bool frmLibraryManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        (watched == ctListAvailable || watched == ctListSelected)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *list = static_cast<QListWidget *>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list->currentRow() >= 0) {
+            if (list == ctListAvailable)
+                AddSelected();
+            else
+                RemoveSelected();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmLibraryManager::ShowRowInViewer(QListWidget *list, int row)
+{
+    if (!list || row < 0 || row >= list->count())
+        return;
+    const QListWidgetItem *item = list->item(row);
+    const int32_t type = item->data(ItemTypeRole).toInt();
+    const QString name = type > 0 ? GETLIBRARYNAMEFROMCATEGORIES(item->data(MainRole).toInt(),
+                                                                 item->data(SubRole).toInt(), type)
+                                  : QString();
+    if (name.isEmpty())
+        HideViewer();
+    else if (name != m_viewerLibrary) {
+        lblViewerCaption->setText(item->text());
+        m_viewerLibrary = name;
+        LoadViewer(name);
+    }
+    updateButtons();
+    list->setFocus();
+}
+
+void frmLibraryManager::HideViewer()
+{
+    m_viewerLibrary.clear();
+    lblViewerCaption->clear();
+    LoadViewer(QString());
+    picSubLibrary->hide();
+}
+
+ErrorResult frmLibraryManager::LoadViewer(const QString &name)
+{
+    VDSubLibrary->hide();
+    for (QToolButton *b : cmdSubLibScroll)
+        b->hide();
+    engine::Document &doc = VDSubLibrary->document();
+    doc.New();
+    const LibraryViewState empty;
+    m_viewer = empty;
+    if (name.trimmed().isEmpty())
+        return ErrorResult::success();
+    // A failed load leaves the box shown, empty.
+    picSubLibrary->show();
+    const QString folder = Globals().LibrariesFolder;
+    const QString keypad = JoinPath(folder, name + QStringLiteral("_lib.vdf"));
+    LibraryDataHeader header;
+    if (ErrorResult r =
+            CheckLibraryDataFile(JoinPath(folder, name + QStringLiteral(".dat")), keypad,
+                                 JoinPath(folder, name + QStringLiteral("_cache.vdf")), &header);
+        !r.ok())
+        return r;
+    if (ErrorResult r = doc.Open(keypad); !r.ok()) {
+        doc.New();
+        return r;
+    }
+    doc.defaults().activeLayer = QStringLiteral("0");
+    doc.defaults().penColor = engine::FigureColor::fromIndex(1);
+    m_viewer.SubLibraryName = name;
+    m_viewer.KeypadDrawingLength = header.KeypadBytes;
+    m_viewer.CacheDrawingLength = header.CacheBytes;
+    m_viewer.SymbolCount = header.Count;
+    m_viewer.VisibleRows = std::min(header.Count, OrganizerViewer::VisibleCells);
+
+    ViewPalette palette(*VDSubLibrary);
+    SetVectorDrawPalette(palette);
+    SetViewerBackColorFromPalette(palette, 255);
+    QPalette boxPalette = picSubLibrary->palette();
+    boxPalette.setColor(QPalette::Window, QColor::fromRgb(VDSubLibrary->paletteEntry(255)));
+    picSubLibrary->setPalette(boxPalette);
+
+    const int p = OrganizerViewer::CellPixels;
+    const int shown = m_viewer.VisibleRows;
+    const bool scrolls = header.Count > OrganizerViewer::VisibleCells;
+    const int buttonHeight = ViewerScrollButtonHeight;
+    const int top = scrolls ? buttonHeight + 1 : 3;
+    VDSubLibrary->setGeometry(3, top, p, p * shown);
+    if (scrolls) {
+        const int width = picSubLibrary->width();
+        cmdSubLibScroll[0]->setGeometry(0, 0, width, buttonHeight);
+        cmdSubLibScroll[1]->setGeometry(0, top + p * shown + 1, width, buttonHeight);
+        cmdSubLibScroll[0]->show();
+        cmdSubLibScroll[1]->show();
+    }
+    // A column of whole cells, symbol 1 lowest; the first figure is the cell-sized square the
+    // pop-up highlights with.
+    const double s = OrganizerViewer::CellSide;
+    VDSubLibrary->setViewSize(s * shown);
+    VDSubLibrary->setViewCenter(QPointF(s / 2, s * shown / 2));
+    if (doc.Figures().count() > 0)
+        if (auto *box = engine::figure_cast<engine::RectFigure>(doc.Figures().item(0))) {
+            box->setInsertionPoint(QPointF(0, 0));
+            box->setWidth(s);
+            box->setHeight(s);
+            box->setPenColor(engine::FigureColor::fromIndex(254));
+            box->setFillColor(engine::FigureColor::fromIndex(254));
+            box->setPenWidth(VDSubLibrary->PixelSize());
+            box->setFillMode(1);
+            // Nothing is highlighted in the viewer: the square stays out of sight.
+            box->setHighLight(engine::DisplayState::Hidden);
+        }
+    doc.setModified(false);
+    VDSubLibrary->show();
+    VDSubLibrary->Redraw();
+    return ErrorResult::success();
+}
+
+void frmLibraryManager::ScrollViewer(int button)
+{
+    if (m_viewer.SymbolCount <= m_viewer.VisibleRows)
+        return;
+    const double s = OrganizerViewer::CellSide;
+    QPointF c = VDSubLibrary->ViewCenter();
+    const double half = VDSubLibrary->ViewSize() / 2;
+    // The column stops with its last symbol at the top or its first at the bottom.
+    const double highest = m_viewer.SymbolCount * s - half;
+    if (button == 0 && c.y() + s <= highest + 1e-9)
+        c.ry() += s;
+    else if (button == 1 && c.y() - s >= half - 1e-9)
+        c.ry() -= s;
+    else
+        return;
+    VDSubLibrary->setViewCenter(c);
+    VDSubLibrary->Redraw();
 }

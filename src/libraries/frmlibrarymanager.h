@@ -1,7 +1,9 @@
 // The "Library Organizer" window: makes, orders, overwrites and deletes the library organizers
-// of one category. The callers reread the organizer file after it closes.
+// of one category, with a viewer of the chosen library's symbols. The callers reread the
+// organizer file after it closes.
 #pragma once
 
+#include "libraries/mainlibrarysymbols.h"
 #include "libraries/organizers.h"
 
 #include <QDialog>
@@ -11,10 +13,23 @@
 #include <cstdint>
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QToolButton;
+
+namespace engine {
+class DrawingView;
+}
+
+// The viewer's layout: one cell is 10 drawing units and 37 pixels square, 6 cells show at once.
+namespace OrganizerViewer {
+constexpr double CellSide = 10.0;
+constexpr int CellPixels = 37;
+constexpr int VisibleCells = 6;
+} // namespace OrganizerViewer
 
 class frmLibraryManager : public QDialog
 {
@@ -54,6 +69,27 @@ public:
     QPushButton *cmdDelete = nullptr, *cmdAdd = nullptr, *cmdRemove = nullptr, *cmdUp = nullptr,
                 *cmdDown = nullptr, *cmdClear = nullptr, *cmdSave = nullptr, *cmdClose = nullptr;
     QLabel *lblSelected = nullptr, *lblAvailable = nullptr;
+
+    // The viewer: the column of the library last chosen in either library list, symbol 1
+    // lowest, scrolled a cell at a time by its two buttons; its view and document are made once.
+    QFrame *picSubLibrary = nullptr;
+    engine::DrawingView *VDSubLibrary = nullptr;
+    QToolButton *cmdSubLibScroll[2] = {nullptr, nullptr};
+    QLabel *lblViewerCaption = nullptr; // the shown library's name
+    // What the viewer shows: library name, stored drawing lengths, symbol count, visible cells.
+    const LibraryViewState &Viewer() const { return m_viewer; }
+    // Shows the library of `row` of a library list in the viewer; the same library as shown
+    // keeps the viewer as it is. The focus goes back to the list.
+    void ShowRowInViewer(QListWidget *list, int row);
+    // Loads library `name` (base name) from the libraries folder into the viewer after the
+    // checks of its data file; a blank name only empties and hides it. A failure leaves the
+    // box shown empty and names the file and the fault.
+    ErrorResult LoadViewer(const QString &name);
+    // Hides the viewer and forgets what it showed.
+    void HideViewer();
+    // Moves the column one cell: button 0 towards the last symbol, 1 towards the first.
+    void ScrollViewer(int button);
+
     bool Modified() const { return m_modified; }
     int CurrentRow() const { return m_current; }
     // Item types of the chosen libraries, in order.
@@ -62,6 +98,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    // Enter in a library list adds or removes its selected rows.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Library
@@ -82,4 +120,6 @@ private:
     QList<Library> m_libraries;
     QList<OrganizerRow> m_nameRows;
     IdTextList m_nameList;
+    LibraryViewState m_viewer;
+    QString m_viewerLibrary; // the library last asked of the viewer, "" for none
 };

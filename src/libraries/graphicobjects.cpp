@@ -13,6 +13,7 @@
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
+#include "editing/copypaste.h"
 #include "editing/undohistory.h"
 #include "plan/rulers.h"
 #include "platform/engine/document.h"
@@ -249,12 +250,21 @@ ErrorResult WriteGraphicFile(GraphicFileKind kind,
 {
     engine::Document out;
     AddMainProperties(out, kind, scaleFactor, scaleRatio);
+    QHash<QString, QString> handles;
+    std::vector<engine::Figure *> parts;
     for (const engine::Figure *figure : figures) {
         // The copy brings the blocks, styles and pictures it needs along.
         engine::Figure *copy = figure ? out.CopyFigureFrom(*figure) : nullptr;
-        if (copy && kind == GraphicFileKind::GraphicObject)
+        if (!copy)
+            continue;
+        if (kind == GraphicFileKind::GraphicObject)
             copy->setLayerName(QStringLiteral("0"));
+        handles.insert(figure->handle(), copy->handle());
+        if (ISOBJECTPARTOFTEXTBOX(copy->url()) != 0)
+            parts.push_back(copy);
     }
+    // The file's text boxes link by the file's own handles, so an insert finds their parts.
+    RelinkPastedTextBoxes(parts, handles);
     if (ErrorResult saved = out.Save(path, 100); !saved) {
         const QString text = GetFileErrorText(out.FileErrorCode());
         return ErrorResult::badInput(text.isEmpty() ? saved.ErrorText : text);
@@ -483,7 +493,8 @@ ErrorResult InsertSnippet(QString &folder, QString &fileName, bool showMessages)
     MainWindowDisabled disabled;
     const ErrorResult result = CheckSnippetFile(JoinPath(chosenFolder, name));
     if (!result) {
-        if (showMessages)
+        // A paste that refused the snippet has shown its own message.
+        if (showMessages && !result.ErrorText.isEmpty())
             Message(QStringLiteral("The following error occurred while trying to load the snippet "
                                    "file ") +
                         name + QStringLiteral(":\n\n") + result.ErrorText + QStringLiteral("\n"),

@@ -18,6 +18,7 @@
 #include "libraries/librarypanels.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/shellservices.h"
+#include "plan/symbolplacement.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"
 #include "platform/helper/klvdll.h"
@@ -409,6 +410,9 @@ void TreeNodeChosen(QTreeWidgetItem *node)
         if (Shell().EndCurrentTool)
             Shell().EndCurrentTool(0);
     }
+    // A symbol being placed belongs to the node left: its cursor goes before another keypad.
+    if (CurrentSymbolPlacement().Placing || SymbolCursor())
+        RemoveSymbolCursor();
     TreeNodeKey key;
     if (!ParseTreeNodeTag(TreeNodeTagOf(node), key).ok()) {
         tree->setEnabled(true);

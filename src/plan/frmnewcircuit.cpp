@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,15 @@ frmNewCircuit::frmNewCircuit(QWidget *parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     setModal(true);
     auto *layout = new QVBoxLayout(this);
+    // The panel takes the program's panel colour, the organizer button its button text colour.
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setAutoFillBackground(true);
+    QPalette framePalette = Frame1->palette();
+    framePalette.setColor(QPalette::Window, ColorTableColor(0));
+    Frame1->setPalette(framePalette);
+    auto *frameLayout = new QVBoxLayout(Frame1);
     Label1 = new QLabel(QStringLiteral("Enter A Name For This Circuit"), this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -41,6 +51,10 @@ frmNewCircuit::frmNewCircuit(QWidget *parent) : QDialog(parent)
     ctCombo1->setObjectName(QStringLiteral("ctCombo1"));
     ctCombo1->view()->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
     ctCommand1 = new QPushButton(QStringLiteral("Library Organizer..."), this);
+    ctCommand1->setObjectName(QStringLiteral("ctCommand1"));
+    QPalette organizerPalette = ctCommand1->palette();
+    organizerPalette.setColor(QPalette::ButtonText, ColorTableColor(12));
+    ctCommand1->setPalette(organizerPalette);
     Command1[0] = new QPushButton(QStringLiteral("OK"), this);
     Command1[1] = new QPushButton(QStringLiteral("Cancel"), this);
     for (QPushButton *b : Command1)
@@ -48,13 +62,14 @@ frmNewCircuit::frmNewCircuit(QWidget *parent) : QDialog(parent)
     ctCommand1->setAutoDefault(false);
     Command1[0]->setEnabled(false);
 
-    layout->addWidget(Label1);
-    layout->addWidget(Text1);
-    layout->addWidget(Label2);
+    frameLayout->addWidget(Label1);
+    frameLayout->addWidget(Text1);
+    frameLayout->addWidget(Label2);
     auto *comboRow = new QHBoxLayout;
     comboRow->addWidget(ctCombo1, 1);
     comboRow->addWidget(ctCommand1);
-    layout->addLayout(comboRow);
+    frameLayout->addLayout(comboRow);
+    layout->addWidget(Frame1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1[0]);
@@ -83,8 +98,18 @@ void frmNewCircuit::Setup(int32_t mainCategory, int32_t subCategory)
     PRV_ReturnCircuitName.clear();
     PRV_ReturnLibraryOrganizerCodeString.clear();
     Text1->clear();
-    ctCombo1->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2 }")
-                                .arg(ColorTableColor(31).name(), ColorTableColor(34).name()));
+    // The organizer box in the program's control colours: its field, its button and its list,
+    // and the text colour for all three.
+    QPalette box = ctCombo1->palette();
+    box.setColor(QPalette::Base, ColorTableColor(31));
+    box.setColor(QPalette::Button, ColorTableColor(32));
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        box.setColor(role, ColorTableColor(34));
+    ctCombo1->setPalette(box);
+    QPalette list = ctCombo1->view()->palette();
+    list.setColor(QPalette::Base, ColorTableColor(33));
+    list.setColor(QPalette::Text, ColorTableColor(34));
+    ctCombo1->view()->setPalette(list);
     FillOrganizers();
     TestOk();
 }

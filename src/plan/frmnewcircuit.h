@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,7 +38,7 @@ class frmNewCircuit : public QDialog
 public:
     explicit frmNewCircuit(QWidget *parent = nullptr);
 
-    // Stores the categories and fills the organizer box; the name box starts empty.
+    // Stores the categories, colours and fills the organizer box; the name box starts empty.
     void Setup(int32_t mainCategory, int32_t subCategory);
 
     bool PRV_Canceled = true;
@@ -46,6 +47,7 @@ public:
     QString PRV_ReturnCircuitName;
     QString PRV_ReturnLibraryOrganizerCodeString;
 
+    QFrame *Frame1 = nullptr; // the panel behind the name and organizer boxes
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *Text1 = nullptr;

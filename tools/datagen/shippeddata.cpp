@@ -4,8 +4,11 @@
 
 #include "canvas/drawingtools.h"
 #include "canvas/textboxes.h"
+#include "canvas/textstyles.h"
 #include "core/pathroutines.h"
 #include "core/textencoding.h"
+#include "core/textroutines.h"
+#include "datagen/sampledevices.h"
 #include "datagen/symboldata.h"
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"
@@ -26,6 +29,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -60,6 +67,13 @@ ErrorResult AddTextBoxFigure(const QJsonObject &f, engine::Document &document)
     settings.textVerticalAlignment = align[1];
     settings.backgroundType = f.value(QStringLiteral("transparent")).toBool(true) ? 1 : 0;
     settings.textBackgroundColor = 255;
+    // The text box tool names a new style by the clock; a shipped file takes a fixed name, so
+    // that every build writes the same bytes.
+    if (FindTextStyleByFont(document, settings.textStyle.get()).isEmpty()) {
+        engine::TextStyle style(QStringLiteral("Text Box ") + settings.textStyle->FontName());
+        style.copyValuesFrom(*settings.textStyle);
+        AddTextStyleToDocument(document, style);
+    }
     auto frame = std::make_unique<engine::RectFigure>();
     frame->setInsertionPoint(ToPoint(f.value(QStringLiteral("at"))));
     const QPointF size = ToPoint(f.value(QStringLiteral("size")));
@@ -76,7 +90,31 @@ ErrorResult AddTextBoxFigure(const QJsonObject &f, engine::Document &document)
     return ErrorResult::success();
 }
 
-ErrorResult AddFigure(const QJsonObject &f, engine::Document &document)
+// A wire's end named by "from" or "to" moves onto that device (placed before it).
+ErrorResult JoinWireEnds(const QJsonObject &f, const QMap<QString, engine::Figure *> &devices,
+                         QList<QPointF> &points)
+{
+    for (const bool first : {true, false}) {
+        const QString id =
+            f.value(first ? QStringLiteral("from") : QStringLiteral("to")).toString();
+        if (id.isEmpty())
+            continue;
+        const engine::Figure *device = devices.value(id);
+        if (!device || points.size() < 2)
+            return ErrorResult::badInput(
+                QStringLiteral("The wire of \"") +
+                GetDelimitedField(f.value(QStringLiteral("label")).toString(), 17,
+                                  QStringLiteral(",")) +
+                QStringLiteral("\" joins the unknown device \"") + id + QStringLiteral("\"."));
+        const qsizetype end = first ? 0 : points.size() - 1;
+        const qsizetype next = first ? 1 : points.size() - 2;
+        points[end] = DeviceJoint(*device, points[next]);
+    }
+    return ErrorResult::success();
+}
+
+ErrorResult AddFigure(const QJsonObject &f, engine::Document &document,
+                      const QMap<QString, engine::Figure *> &devices = {})
 {
     const QString type = f.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("textbox"))
@@ -84,8 +122,13 @@ ErrorResult AddFigure(const QJsonObject &f, engine::Document &document)
     std::unique_ptr<engine::Figure> figure;
     if (type == QLatin1String("polyline")) {
         auto p = std::make_unique<engine::PolylineFigure>();
+        QList<QPointF> points;
         for (const QJsonValue &v : f.value(QStringLiteral("points")).toArray())
-            p->appendVertex(ToPoint(v));
+            points.append(ToPoint(v));
+        if (ErrorResult r = JoinWireEnds(f, devices, points); !r.ok())
+            return r;
+        for (const QPointF &point : points)
+            p->appendVertex(point);
         p->setClosed(f.value(QStringLiteral("closed")).toBool());
         figure = std::move(p);
     } else if (type == QLatin1String("text")) {
@@ -122,6 +165,57 @@ QMap<int32_t, QString> &shippedOrganizerCodes()
 {
     static QMap<int32_t, QString> codes;
     return codes;
+}
+
+// The built libraries the devices of the projects being generated come from.
+QString &shippedLibrariesFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+bool JoinsDevices(const QJsonObject &f)
+{
+    return f.contains(QStringLiteral("from")) || f.contains(QStringLiteral("to"));
+}
+
+bool PlacesSymbols(const QJsonObject &description)
+{
+    for (const QJsonValue &f : description.value(QStringLiteral("figures")).toArray())
+        if (IsShippedSymbolFigure(f.toObject()))
+            return true;
+    return false;
+}
+
+// The libraries for the devices: those of the output tree when the symbols were generated
+// there, or else libraries built once per run from the symbol sources beside the descriptions
+// (kept in a temporary folder, so the output holds only what it held before).
+ErrorResult FindShippedLibraries(const QString &sourceFolder, const QString &outputFolder,
+                                 QString &folder)
+{
+    const QString inOutput =
+        JoinPath(outputFolder,
+                 QStringLiteral("documents/Tarvik Software/Kelvane 4.0/Program Files/Libraries"));
+    if (!QDir(inOutput).entryList({QStringLiteral("*.dat")}, QDir::Files).isEmpty()) {
+        folder = inOutput;
+        return ErrorResult::success();
+    }
+    const QString symbols = QDir(sourceFolder).absoluteFilePath(QStringLiteral("../symbols"));
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> built;
+    std::unique_ptr<QTemporaryDir> &cache = built[QDir::cleanPath(symbols)];
+    if (!cache) {
+        auto made = std::make_unique<QTemporaryDir>();
+        if (!made->isValid())
+            return ErrorResult::failure(-1,
+                                        QStringLiteral("No temporary folder for the libraries."));
+        if (ErrorResult r = GenerateShippedSymbols(symbols, made->path()); !r.ok())
+            return r;
+        cache = std::move(made);
+    }
+    folder =
+        JoinPath(cache->path(),
+                 QStringLiteral("documents/Tarvik Software/Kelvane 4.0/Program Files/Libraries"));
+    return ErrorResult::success();
 }
 
 // Keeps the program's page state as it was: building pages goes through the open project's
@@ -205,8 +299,32 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
             return ErrorResult::badInput(QStringLiteral("Invalid page grid of category ") +
                                          QString::number(n) + QStringLiteral("."));
     }
-    for (const QJsonValue &f : d.value(QStringLiteral("figures")).toArray()) {
-        if (ErrorResult r = AddFigure(f.toObject(), document); !r.ok())
+    // The plan first, then its devices placed as a user places them, then the wires that join
+    // them.
+    const QJsonArray figures = d.value(QStringLiteral("figures")).toArray();
+    QJsonArray symbols, joined;
+    for (const QJsonValue &v : figures) {
+        const QJsonObject f = v.toObject();
+        if (IsShippedSymbolFigure(f))
+            symbols.append(f);
+        else if (JoinsDevices(f))
+            joined.append(f);
+        else if (ErrorResult r = AddFigure(f, document); !r.ok())
+            return r;
+    }
+    QMap<QString, engine::Figure *> devices;
+    if (!symbols.isEmpty()) {
+        if (shippedLibrariesFolder().isEmpty())
+            return ErrorResult::badInput(
+                QStringLiteral("The devices need the symbol libraries, and none were built."));
+        if (ErrorResult r = PlaceShippedSymbols(
+                symbols, document, shippedLibrariesFolder(),
+                ComputeScaleFactor(info.SCALERATIO[0], info.SCALERATIO[1]), devices);
+            !r.ok())
+            return r;
+    }
+    for (const QJsonValue &f : joined) {
+        if (ErrorResult r = AddFigure(f.toObject(), document, devices); !r.ok())
             return r;
     }
     RecountCircuits(document, {4, 5}); // the circuits' wire and symbol counts
@@ -239,8 +357,17 @@ ErrorResult GenerateShippedData(const QString &sourceFolder, const QString &outp
             folder = JoinPath(folder, sub);
         if (!QDir().mkpath(folder))
             return ErrorResult::failure(-1, QStringLiteral("Cannot make the folder ") + folder);
+        QString libraries;
+        if (PlacesSymbols(d))
+            if (ErrorResult r = FindShippedLibraries(sourceFolder, outputFolder, libraries);
+                !r.ok())
+                return ErrorResult::failure(r.ErrorNumber,
+                                            file + QStringLiteral(": ") + r.ErrorText);
+        const QString previous = std::exchange(shippedLibrariesFolder(), libraries);
         engine::Document document;
-        if (ErrorResult r = BuildShippedProject(d, document); !r.ok())
+        const ErrorResult built = BuildShippedProject(d, document);
+        shippedLibrariesFolder() = previous;
+        if (ErrorResult r = built; !r.ok())
             return ErrorResult::failure(r.ErrorNumber, file + QStringLiteral(": ") + r.ErrorText);
         // Stored as a project saved on its floor plans is: their layers shown.
         if (ErrorResult r = DisplayCategoryLayers(1, 0, document); !r.ok())

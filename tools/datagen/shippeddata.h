@@ -13,12 +13,16 @@
 // Builds a project document from its description: the standard layers, every property object
 // a project holds ("PROJECTINFOPROPERTIES", "VERSIONINFOPROPERTIES", "SYMBOLDBINFOPROPERTIES",
 // the six page-information objects, "SUBCATEGORYPROPERTIES_1_1".."_1_5", "CIRCUITPROPERTIES_4"
-// and "_5"), the pages of each category and the figures listed. The document must be new.
+// and "_5"), the pages of each category and the figures listed; its devices come from the
+// libraries GenerateShippedData finds for it (a description with devices fails here without
+// them). The document must be new.
 ErrorResult BuildShippedProject(const QJsonObject &description, engine::Document &document);
 
 // Reads every "*.json" of `sourceFolder` and writes each project under `outputFolder`, in
 // "appdata/Tarvik Software/Kelvane 4.0" or "documents/Tarvik Software/Kelvane 4.0/<subfolder>"
-// as its description's "place" says.
+// as its description's "place" says. Devices are placed from the libraries under `outputFolder`
+// when the symbols were generated there, else from libraries built once per run from the
+// symbol sources beside the descriptions ("../symbols"), which stay out of the output.
 ErrorResult GenerateShippedData(const QString &sourceFolder, const QString &outputFolder);
 
 // The code strings of the "All" library organizers by floor-plan sub category, which the

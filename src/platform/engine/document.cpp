@@ -110,6 +110,18 @@ ErrorResult Document::Save(const QString &path, int)
     return r;
 }
 
+void Document::SwapContentsWith(Document &other)
+{
+    if (&other == this)
+        return;
+    swapContents(other);
+    for (Document *d : {this, &other}) {
+        ++d->m_revision;
+        d->m_dirtyAll = true;
+        d->notify(true);
+    }
+}
+
 void Document::swapContents(Document &o)
 {
     m_selections.clear();

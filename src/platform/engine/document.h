@@ -107,6 +107,10 @@ public:
     // the old file. `format` is the caller's format value (100 projects, 307 library
     // drawings); both write the same full format. Success clears the modified flag.
     ErrorResult Save(const QString &path, int format = 100);
+    // Exchanges the whole contents (figures, tables, handles, defaults) with `other`; both
+    // documents' selections are emptied and both tell their listeners of a full change. Lets a
+    // routine that works on one shared document run on another and hand it back.
+    void SwapContentsWith(Document &other);
     // The engine code (FileError) of the last open or save; 0 after success.
     int FileErrorCode() const { return m_fileError; }
     const QString &FileName() const { return m_fileName; }
