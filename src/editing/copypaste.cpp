@@ -582,6 +582,8 @@ bool TurnPasteTargetOn(engine::Document &target, int32_t mainCategory, int32_t s
         changed = true;
     }
     return changed;
+}
+
 std::vector<engine::Figure *> PasteableFigures(engine::Document &source, QStringList *skipped)
 {
     engine::Figure *props = GetMainPropertyObject(source, QStringLiteral("MAINPROPERTIES"));
