@@ -30,6 +30,17 @@ void InstallSelectionEditHooks()
     // Undo and redo of a delete or paste bring members back or take them away again.
     if (!UndoRestoreHooks().RecountCircuits)
         UndoRestoreHooks().RecountCircuits = RecountCircuitsOfHandles;
+
+    // Custom sizes of the selected ruler: its settings take the typed size and it is built
+    // again from them.
+    steps.GetRulerSetting = [](int32_t ruler, int32_t option) {
+        return GetRulerSetting(ruler, option);
+    };
+    steps.SetRulerSizeText = [](int32_t ruler, int32_t row, const QString &text) {
+        SetRulerSetting(ruler, row == 0 ? 6 : 10, text);
+        RebuildRuler(ruler, QString());
+        SetVisibleRuler(ruler, false);
+    };
 }
 
 // Paste asks about hidden or locked targets and turns them on through the plan's category

@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 
@@ -56,5 +57,25 @@ struct EditingSteps
         IsCircuitShowingWires;
     std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &, int32_t)>
         ApplyLayerStateBits;
+
+    // Custom sizes. The selection's scale mode as the properties panel holds it (0 page scale,
+    // 1 floor-plan scale); the panel's size caption rows 0 and 1, its first label text and
+    // its scale slider.
+    std::function<int32_t()> SelectionScaleMode;
+    std::function<void(int32_t row, double value, int32_t scaleMode)> SetSizeCaption;
+    std::function<void(const QString &)> SetImageFileCaption;
+    std::function<void()> SetScaleSliderAndCaption;
+    // The picture file chooser (current picture, start folder, filter pattern; the chosen
+    // filter's name comes back); empty: the program's own file dialog.
+    std::function<QString(const QString &, const QString &, const QString &, QString &)>
+        ChoosePictureFile;
+    // Asks which page of a PDF file to take and at what resolution, and renders it into the
+    // bitmap file: 0 rendered, 1 the file could not be loaded, 2 cancelled, 3 the page could
+    // not be saved. Empty: PDF files cannot be loaded.
+    std::function<int32_t(const QString &pdfFile, const QString &bitmapFile)> RenderPdfPageForImage;
+    // A ruler's option (7 width and 11 height in inches), and a typed ruler width (row 0) or
+    // height (row 1) written into its settings, the ruler rebuilt and shown.
+    std::function<QVariant(int32_t ruler, int32_t option)> GetRulerSetting;
+    std::function<void(int32_t ruler, int32_t row, const QString &text)> SetRulerSizeText;
 };
 EditingSteps &EditingHooks();
