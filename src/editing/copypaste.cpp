@@ -226,51 +226,20 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
                           anyWire ? PasteTargetAllBits : PasteTargetShownBits);
     }
 
-    // Text boxes whose frame, background or primary did not come along are left out whole.
-    QSet<QString> present;
-    for (const auto &f : copy.Figures())
-        present.insert(f->handle());
-    QSet<QString> broken;
-    for (const auto &f : copy.Figures()) {
-        if (ISOBJECTPARTOFTEXTBOX(f->url()) != 1)
-            continue;
-        const QString frameHandle = GetDelimitedField(f->url(), 2, Delim127).trimmed();
-        const QString backHandle = GetDelimitedField(f->url(), 7, Delim127).trimmed();
-        if (!present.contains(frameHandle) || !present.contains(backHandle))
-            broken.insert(f->handle());
-    }
-
     engine::ChangeBatch batch(&target);
     QHash<QString, QString> handles;
     std::vector<engine::Figure *> pasted, parts;
     QStringList circuits, skipped;
     std::vector<const engine::Figure *> smartBlocks;
-    for (const auto &f : copy.Figures()) {
-        if (f.get() == props ||
-            f->LayerName().compare(PropertiesLayerName, Qt::CaseInsensitive) == 0)
-            continue;
+    // Text boxes missing a part and references whose block is gone are left out whole.
+    for (engine::Figure *f : PasteableFigures(copy, &skipped)) {
         const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url());
-        if (part != 0) {
-            const QString primary =
-                part == 1 ? f->handle() : GetDelimitedField(f->url(), 2, Delim127).trimmed();
-            if (broken.contains(primary) || !present.contains(primary)) {
-                skipped << f->handle();
-                continue;
-            }
-        }
-        if (f->kind() == engine::ObjectKind::Insert) {
-            const QString block = f->GetMember(QStringLiteral("BlockName")).toString();
-            if (!block.isEmpty() && !copy.Blocks().FindName(block)) {
-                skipped << f->handle(); // its block went missing from the copy
-                continue;
-            }
-        }
         engine::Figure *n = CopyFigureWithMatchedStyles(target, *f);
         if (!n)
             continue;
         QString smart1, smart2;
-        if (GetSmartBlockItemInfo(f.get(), smart1, smart2) != 0)
-            smartBlocks.push_back(f.get());
+        if (GetSmartBlockItemInfo(f, smart1, smart2) != 0)
+            smartBlocks.push_back(f);
         QString label = n->Label();
         if (CountDelimitedFields(label, Comma) >= 3) {
             SetDelimitedField(label, 1, QString::number(mainCategory), Comma);
@@ -295,26 +264,13 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
     }
     for (const engine::Figure *f : smartBlocks)
         CopySmartBlockTextStyles(copy, target, *f);
-    for (engine::Figure *n : parts)
-        RelinkTextBoxPart(n, handles);
+    RelinkPastedTextBoxes(parts, handles);
     if (!skipped.isEmpty())
         WriteActivityLog(1, QStringLiteral("  - Paste left out %1 figures whose parts were missing")
                                 .arg(skipped.size()));
     if (pasted.empty())
         return;
-    for (engine::Figure *n : pasted) {
-        const int32_t part = ISOBJECTPARTOFTEXTBOX(n->url());
-        if (part == 0 || part == 1)
-            AddObjectToSelectionSet(target, n, QStringLiteral("0"));
-    }
-    engine::Selection *sel = target.Selections().Add(QStringLiteral("0"));
-    if (&target == &ProjectDocument())
-        RecountTouchedCircuits(circuits);
-    const QVariantList r = ratio.toList();
-    const double from = r.size() >= 2 ? ComputeScaleFactor(r[0].toInt(), r[1].toInt()) : 0;
-    const double to = CurrentProjectInfo().ScaleFactor;
-    if (from > 0 && to > 0 && from != to && EditingHooks().RescaleEntities)
-        EditingHooks().RescaleEntities(target, sel, from, to);
+    engine::Selection *sel = SelectPastedFigures(target, pasted, circuits, ratio);
     const QRectF box = sel->GetBoundingBox();
     const QPointF cursor = PasteCursor(box.topLeft());
     OffsetNamedSelection(target, cursor.x() - box.left(), cursor.y() - box.top(),
@@ -642,4 +598,20 @@ void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selectio
     const double to = CurrentProjectInfo().ScaleFactor;
     if (from > 0 && to > 0 && from != to && EditingHooks().RescaleEntities)
         EditingHooks().RescaleEntities(target, selection, from, to);
+}
+
+engine::Selection *SelectPastedFigures(engine::Document &target,
+                                       const std::vector<engine::Figure *> &pasted,
+                                       const QStringList &circuits, const QVariant &ratio)
+{
+    for (engine::Figure *n : pasted) {
+        const int32_t part = ISOBJECTPARTOFTEXTBOX(n->url());
+        if (part == 0 || part == 1)
+            AddObjectToSelectionSet(target, n, QStringLiteral("0"));
+    }
+    engine::Selection *sel = target.Selections().Add(QStringLiteral("0"));
+    if (&target == &ProjectDocument())
+        RecountTouchedCircuits(circuits);
+    RescaleFromScaleRatio(target, sel, ratio);
+    return sel;
 }

@@ -98,3 +98,8 @@ void RelinkPastedTextBoxes(const std::vector<engine::Figure *> &parts,
 // value) to the project's scale; nothing when they agree or either is 0.
 void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selection,
                            const QVariant &ratio);
+// Selects the pasted figures (a text box by its first line, which brings its parts), recounts
+// the circuits they joined ("sub,name" texts) and sizes them from the ratio they were made at.
+engine::Selection *SelectPastedFigures(engine::Document &target,
+                                       const std::vector<engine::Figure *> &pasted,
+                                       const QStringList &circuits, const QVariant &ratio);

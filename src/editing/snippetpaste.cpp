@@ -314,15 +314,7 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
     if (pasted.empty())
         return ErrorResult::success();
 
-    for (engine::Figure *n : pasted) {
-        const int32_t part = ISOBJECTPARTOFTEXTBOX(n->url());
-        if (part == 0 || part == 1)
-            AddObjectToSelectionSet(target, n, QStringLiteral("0"));
-    }
-    engine::Selection *sel = target.Selections().Add(QStringLiteral("0"));
-    if (&target == &ProjectDocument())
-        RecountTouchedCircuits(circuitTexts);
-    RescaleFromScaleRatio(target, sel, ratio);
+    engine::Selection *sel = SelectPastedFigures(target, pasted, circuitTexts, ratio);
     // Centred in the view, wherever the mouse is.
     const QRectF box = sel->GetBoundingBox();
     const QPointF centre = ViewCentre(box.center());

@@ -9,6 +9,7 @@
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
 #include "support/fakemainwindow.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -26,28 +27,6 @@ inline QString Awkward()
 {
     return QStringLiteral("a,b;c") + QChar(127) + QStringLiteral("d") + QChar(255);
 }
-
-// Answers every message box with its first button and keeps its text.
-class MessageAnswerer
-{
-public:
-    MessageAnswerer()
-    {
-        SetUseOwnMessageBox(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
-            if (!box || box->Command1.isEmpty())
-                return;
-            Texts.append(box->Text1->text());
-            QTest::mouseClick(box->Command1[0], Qt::LeftButton);
-        });
-        m_timer.start(5);
-    }
-    QStringList Texts;
-
-private:
-    QTimer m_timer;
-};
 
 class EditingTest : public ::testing::Test
 {

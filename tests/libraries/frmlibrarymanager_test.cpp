@@ -10,6 +10,7 @@
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 #include "support/testsupport.h"
+#include "symbolfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,35 +29,9 @@ namespace {
 // A power symbol drawing of item type `item` as the library build reads it.
 void WriteSymbol(const QString &folder, const QString &file, int item, int sort)
 {
-    engine::Document d;
-    d.Layers().Add(QStringLiteral("PROPERTIES"));
-    auto c = std::make_unique<engine::CircleFigure>();
-    c->setCenterPoint({0, -5});
-    c->setRadius(4);
-    d.AddFigure(std::move(c));
-    QStringList info(24, QStringLiteral("0"));
-    info[0] = "1";
-    info[1] = "1";
-    info[2] = "4";
-    info[3] = QString::number(item);
-    info[5] = QString::number(sort);
-    info[6] = QStringLiteral("S%1_%2").arg(item).arg(sort);
-    info[7] = QStringLiteral("Type%1").arg(item);
-    info[8] = QStringLiteral("Symbol %1").arg(sort);
-    info[9] = "1";
-    info[23] = "lib";
-    auto i1 = std::make_unique<engine::RectFigure>();
-    i1->setLayerName(QStringLiteral("PROPERTIES"));
-    i1->setLabel(QStringLiteral("INFO#1"));
-    i1->setUrl(info.join(u','));
-    i1->setToolTip(QStringLiteral("1,0,0,0,0,One,1,2,\",\",0,0,0,0,One,1,2,\",\",0,0,0"));
-    d.AddFigure(std::move(i1));
-    auto i2 = std::make_unique<engine::RectFigure>();
-    i2->setLayerName(QStringLiteral("PROPERTIES"));
-    i2->setLabel(QStringLiteral("INFO#2"));
-    i2->setToolTip(QStringLiteral("0,0,0,9,0.85,0.9,2.5,1"));
-    d.AddFigure(std::move(i2));
-    ASSERT_TRUE(d.Save(QDir(folder).filePath(file), 100).ok());
+    WriteFixtureSymbol(folder, file, item, sort, QStringLiteral("S%1_%2").arg(item).arg(sort),
+                       QStringLiteral("Symbol %1").arg(sort),
+                       QStringLiteral("1,0,0,0,0,One,1,2,\",\",0,0,0,0,One,1,2,\",\",0,0,0"));
 }
 
 // Receptacles (item type 2) with 8 symbols, Switches (3) with 3, Ceiling Lights (4) with 1.

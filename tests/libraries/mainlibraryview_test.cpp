@@ -11,6 +11,7 @@
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 #include "support/testsupport.h"
+#include "symbolfixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,38 +26,12 @@ namespace {
 // A symbol drawing as the library build reads it, with three fixed sizes.
 void WriteSymbol(const QString &folder, const QString &file, int item, int sort)
 {
-    engine::Document d;
-    d.Layers().Add(QStringLiteral("PROPERTIES"));
-    auto c = std::make_unique<engine::CircleFigure>();
-    c->setCenterPoint({0, -5});
-    c->setRadius(4);
-    d.AddFigure(std::move(c));
-    QStringList info(24, QStringLiteral("0"));
-    info[0] = "1";
-    info[1] = "1";
-    info[2] = "4";
-    info[3] = QString::number(item);
-    info[5] = QString::number(sort);
-    info[6] = QStringLiteral("S%1_%2").arg(item).arg(sort);
-    info[7] = QStringLiteral("Type%1").arg(item);
-    info[8] = QStringLiteral("Symbol %1 %2").arg(item).arg(sort);
-    info[9] = "1";
-    info[23] = "lib";
-    auto i1 = std::make_unique<engine::RectFigure>();
-    i1->setLayerName(QStringLiteral("PROPERTIES"));
-    i1->setLabel(QStringLiteral("INFO#1"));
-    i1->setUrl(info.join(u','));
     QStringList us;
     for (const char *caption : {"Small", "Medium", "Large"})
         us << QStringLiteral("0,%1,1,2,\",\",0,0,0").arg(QLatin1String(caption));
-    i1->setToolTip(QStringLiteral("3,0,0,0,%1,%1").arg(us.join(u',')));
-    d.AddFigure(std::move(i1));
-    auto i2 = std::make_unique<engine::RectFigure>();
-    i2->setLayerName(QStringLiteral("PROPERTIES"));
-    i2->setLabel(QStringLiteral("INFO#2"));
-    i2->setToolTip(QStringLiteral("0,0,0,9,0.85,0.9,2.5,1"));
-    d.AddFigure(std::move(i2));
-    ASSERT_TRUE(d.Save(QDir(folder).filePath(file), 100).ok());
+    WriteFixtureSymbol(folder, file, item, sort, QStringLiteral("S%1_%2").arg(item).arg(sort),
+                       QStringLiteral("Symbol %1 %2").arg(item).arg(sort),
+                       QStringLiteral("3,0,0,0,%1,%1").arg(us.join(u',')));
 }
 
 // The highlight box is filled with a tint of magenta over the background: no symbol or

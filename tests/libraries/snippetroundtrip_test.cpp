@@ -20,6 +20,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -58,28 +59,6 @@ QImage TestPicture(QRgb dot)
     picture.setPixel(2, 1, dot);
     return picture;
 }
-
-// Answers every message box of the program with its first button and keeps its text.
-class MessageAnswerer
-{
-public:
-    MessageAnswerer()
-    {
-        SetUseOwnMessageBox(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
-            if (!box || box->Command1.isEmpty())
-                return;
-            Texts.append(box->Text1->text());
-            QTest::mouseClick(box->Command1[0], Qt::LeftButton);
-        });
-        m_timer.start(5);
-    }
-    QStringList Texts;
-
-private:
-    QTimer m_timer;
-};
 
 class SnippetRoundTripTest : public ::testing::Test
 {

@@ -6,6 +6,7 @@
 #include "plan/rulersection.h"
 #include "platform/engine/figures.h"
 #include "rulertestutil.h"
+#include "support/messageanswerer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,30 +18,6 @@
 #include <QTimer>
 
 namespace {
-
-// Answers every message box that opens with its first button, keeping titles and texts.
-class MessageAnswerer
-{
-public:
-    MessageAnswerer()
-    {
-        SetUseOwnMessageBox(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
-            if (!box || box->Command1.isEmpty())
-                return;
-            Titles.append(box->windowTitle());
-            Texts.append(box->Text1->text());
-            QTest::mouseClick(box->Command1[0], Qt::LeftButton);
-        });
-        m_timer.start(5);
-    }
-    ~MessageAnswerer() { SetUseOwnMessageBox(false); }
-    QStringList Titles, Texts;
-
-private:
-    QTimer m_timer;
-};
 
 class RulerSectionTest : public RulerTest
 {
