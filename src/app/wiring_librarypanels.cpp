@@ -63,6 +63,8 @@ void CopyStartToPlacement(const LibrarySymbolStart &start, SymbolPlacementState 
     p.SizeSwap = start.SizeSwap;
     p.ToolInteractType = start.ToolInteractType;
     p.LibraryText = start.LibraryText;
+    p.SymbolVersion = start.SymbolVersion;
+    p.CategoryText = start.CategoryText;
     p.DimensionSizeString = start.DimensionSizeString;
     p.SizeText = start.SizeText;
     p.Value1Label = start.Value1Label;

@@ -298,6 +298,8 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
     s.ItemType = v.ItemType;
     s.BlockName = r.SymbolName;
     s.Description = r.Description.trimmed();
+    s.SymbolVersion = r.SymbolVersion;
+    s.CategoryText = r.CategoryText.trimmed();
     s.IsDynamic = r.IsDynamic;
     s.BitNumber = r.BitNumber;
     s.InteractType = r.InteractType;

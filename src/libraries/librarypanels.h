@@ -85,6 +85,8 @@ struct LibrarySymbolStart
     int32_t ToolCode = 0;
     int32_t ToolInteractType = 0;
     QString LibraryText;
+    float SymbolVersion = 0; // the record's, for the placed symbol's Label
+    QString CategoryText;    // trimmed
 };
 // The last start made (for the placement until it takes the record itself).
 LibrarySymbolStart &LastLibrarySymbolStart();

@@ -46,6 +46,7 @@ SymbolRecord PanelRecord(const QString &sizes, float value1Minimum)
     r.Value1Label = QStringLiteral("Width");
     r.Value2Label = QStringLiteral("Depth");
     r.DimensionSizeString = sizes;
+    r.CategoryText = QStringLiteral("Panels");
     return r;
 }
 
@@ -158,6 +159,9 @@ TEST_F(LibraryPanelWiring, AMeasuredSizePlacesTheSymbolTheDragSizeToolStartedWit
             EXPECT_EQ(p.BlockName, QStringLiteral("Panel"));
             EXPECT_EQ(p.LibraryName, library);
             EXPECT_EQ(p.SubCategory, Sub);
+            // Version and category text go on into the placed symbol's Label.
+            EXPECT_EQ(p.SymbolVersion, 1.0f);
+            EXPECT_EQ(p.CategoryText, QStringLiteral("Panels"));
             EXPECT_DOUBLE_EQ(p.FirstValue, c.first);
             EXPECT_DOUBLE_EQ(p.SecondValue, c.second);
         }

@@ -695,6 +695,7 @@ SymbolRecord Record(int main, int sub, int item, int mode, int dynamic, const QS
     r.Description = QStringLiteral("Panel");
     r.IsDynamic = dynamic;
     r.DimensionSizeString = sizes;
+    r.CategoryText = QStringLiteral(" Receptacles ");
     return r;
 }
 
@@ -747,6 +748,9 @@ TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
         EXPECT_EQ(LastLibrarySymbolStart().Placing, c.placing);
         EXPECT_EQ(ActiveDrawingTool().interactType, c.interact);
         EXPECT_EQ(LastLibrarySymbolStart().LibraryName, QStringLiteral("Lib"));
+        // The placed symbol's Label carries the record's version and category text.
+        EXPECT_EQ(LastLibrarySymbolStart().SymbolVersion, 1.0f);
+        EXPECT_EQ(LastLibrarySymbolStart().CategoryText, QStringLiteral("Receptacles"));
     }
 }
 
