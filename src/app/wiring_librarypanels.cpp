@@ -75,20 +75,6 @@ void CopyStartToPlacement(const LibrarySymbolStart &start, SymbolPlacementState 
     p.Value2Maximum = start.Value2Maximum;
 }
 
-// Sets a flag for as long as it lives and puts back what it was.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_was(std::exchange(flag, true)) {}
-    ~FlagScope() { m_flag = m_was; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_was;
-};
-
 // The drag-size tool measured `length` from `start`: the custom size dialog offers it as the
 // first size, the remembered second size beside it; the sizes chosen are remembered for the
 // kind and the symbol's cursor starts at the first drag point. Cancel places nothing and
@@ -107,28 +93,8 @@ void PlaceMeasuredSymbol(const QPointF &start, double length)
                                         rememberedFirst, rememberedSecond))
             second = rememberedSecond;
     }
-    {
-        // Neither a pointer move nor a key reaches the canvas while the dialog is open.
-        const FlagScope canvasBusy(CanvasEventBusy());
-        const FlagScope keysBusy(KeyCommandBusy());
-        frmCustomSymbolSize dialog(QApplication::activeWindow());
-        dialog.Setup(0, symbol.MainCategory, symbol.SubCategory, symbol.ItemType, false, first,
-                     second, InsertDefaultsOf(symbol.SubCategory).Angle, symbol.Value1Minimum,
-                     symbol.Value1Maximum, symbol.Value2Minimum, symbol.Value2Maximum,
-                     symbol.Value1Label, symbol.Value2Label, symbol.SubLibraryIndex,
-                     QStringLiteral("Custom ") + symbol.Description + QStringLiteral(" Size"));
-        if (services.RunCustomSizeDialog)
-            services.RunCustomSizeDialog(dialog);
-        else
-            dialog.exec();
-        if (dialog.PRV_Canceled)
-            return;
-        // A value left as it was keeps the one offered.
-        if (dialog.PRV_ReturnValue0 != -999999)
-            first = dialog.PRV_ReturnValue0;
-        if (dialog.PRV_ReturnValue1 != -999999)
-            second = dialog.PRV_ReturnValue1;
-    }
+    if (!AskCustomSymbolSize(symbol, first, second))
+        return;
     if (services.WriteRememberedSize)
         services.WriteRememberedSize(symbol.SubCategory, symbol.ItemType, symbol.SubItemType, first,
                                      second);

@@ -4,6 +4,7 @@
 
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
+#include "canvas/keyhook.h"
 #include "core/colortable.h"
 #include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -321,30 +323,12 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
                 double m1 = 0, m2 = 0;
                 if (services.ReadRememberedSize)
                     services.ReadRememberedSize(v.SubCategory, v.ItemType, r.Mode, m1, m2);
-                frmCustomSymbolSize dialog(QApplication::activeWindow());
-                const SymbolInsertDefault defaults =
-                    v.SubCategory >= 0 && v.SubCategory <= LastSubCategory
-                        ? Globals().SymbolInsertDefaults[v.SubCategory]
-                        : SymbolInsertDefault();
-                dialog.Setup(0, v.MainCategory, v.SubCategory, v.ItemType, false, m1, m2,
-                             defaults.Angle, r.Value1Minimum, r.Value1Maximum, r.Value2Minimum,
-                             r.Value2Maximum, r.Value1Label, r.Value2Label, d,
-                             QStringLiteral("Custom ") + r.Description.trimmed() +
-                                 QStringLiteral(" Size"));
-                if (services.RunCustomSizeDialog)
-                    services.RunCustomSizeDialog(dialog);
-                else
-                    dialog.exec();
-                if (dialog.PRV_Canceled)
+                if (!AskCustomSymbolSize(s, m1, m2))
                     return;
-                if (dialog.PRV_ReturnValue0 != -999999)
-                    m1 = dialog.PRV_ReturnValue0;
-                if (dialog.PRV_ReturnValue1 != -999999)
-                    m2 = dialog.PRV_ReturnValue1;
                 if (services.WriteRememberedSize)
                     services.WriteRememberedSize(v.SubCategory, v.ItemType, r.Mode, m1, m2);
-                e.FirstValue = dialog.PRV_ReturnValue0;
-                e.SecondValue = dialog.PRV_ReturnValue1;
+                e.FirstValue = m1;
+                e.SecondValue = m2;
                 if (r.ViewCount != 0)
                     std::swap(e.FirstValue, e.SecondValue);
             }
@@ -447,4 +431,45 @@ void InstallLibraryPanels(QWidget *keypadPanel, QWidget *graphicObjectsPanel,
         SetSubLibraryColors();
     }
     InstallLibraryTilePanels(graphicObjectsPanel, smartBlocksPanel);
+}
+
+bool AskCustomSymbolSize(const LibrarySymbolStart &symbol, double &first, double &second)
+{
+    // Neither a pointer move nor a key reaches the canvas while the dialog is open.
+    bool &canvasBusy = CanvasEventBusy();
+    bool &keysBusy = KeyCommandBusy();
+    const bool canvasWas = std::exchange(canvasBusy, true);
+    const bool keysWere = std::exchange(keysBusy, true);
+    struct Restore
+    {
+        bool &canvas, &keys;
+        bool canvasWas, keysWere;
+        ~Restore()
+        {
+            canvas = canvasWas;
+            keys = keysWere;
+        }
+    } restore{canvasBusy, keysBusy, canvasWas, keysWere};
+    const int32_t sub = symbol.SubCategory;
+    const SymbolInsertDefault defaults = sub >= 0 && sub <= LastSubCategory
+                                             ? Globals().SymbolInsertDefaults[sub]
+                                             : SymbolInsertDefault();
+    frmCustomSymbolSize dialog(QApplication::activeWindow());
+    dialog.Setup(0, symbol.MainCategory, sub, symbol.ItemType, false, first, second, defaults.Angle,
+                 symbol.Value1Minimum, symbol.Value1Maximum, symbol.Value2Minimum,
+                 symbol.Value2Maximum, symbol.Value1Label, symbol.Value2Label,
+                 symbol.SubLibraryIndex,
+                 QStringLiteral("Custom ") + symbol.Description + QStringLiteral(" Size"));
+    if (LibraryPanels().RunCustomSizeDialog)
+        LibraryPanels().RunCustomSizeDialog(dialog);
+    else
+        dialog.exec();
+    if (dialog.PRV_Canceled)
+        return false;
+    // A value left as it was keeps the one offered.
+    if (dialog.PRV_ReturnValue0 != -999999)
+        first = dialog.PRV_ReturnValue0;
+    if (dialog.PRV_ReturnValue1 != -999999)
+        second = dialog.PRV_ReturnValue1;
+    return true;
 }

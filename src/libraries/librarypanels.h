@@ -90,6 +90,10 @@ struct LibrarySymbolStart
 };
 // The last start made (for the placement until it takes the record itself).
 LibrarySymbolStart &LastLibrarySymbolStart();
+// Asks for a dynamic symbol's custom size with the size dialog ("Custom <description> Size"),
+// offering `first` and `second`; neither a pointer move nor a key reaches the canvas meanwhile.
+// False on Cancel; a value the user left as it was keeps the one offered.
+bool AskCustomSymbolSize(const LibrarySymbolStart &symbol, double &first, double &second);
 
 // The chosen node of the project tree as the panels need it.
 struct LibraryTreeChoice

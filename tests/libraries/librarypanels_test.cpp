@@ -802,6 +802,17 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
     EXPECT_EQ(LastLibrarySymbolStart().SecondSize, 40);
     EXPECT_TRUE(LastLibrarySymbolStart().Placing);
     EXPECT_EQ(remembered, (QList<std::pair<double, double>>{{30, 40}}));
+
+    // A value the user left as it was keeps the remembered one; it is never placed as a size.
+    double given0 = 30, given1 = -999999;
+    ::LibraryPanels().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
+        dialog.PRV_Canceled = false;
+        dialog.PRV_ReturnValue0 = given0;
+        dialog.PRV_ReturnValue1 = given1;
+    };
+    InsertSubLibrarySymbol(path, 1, 0, QString());
+    EXPECT_EQ(LastLibrarySymbolStart().FirstSize, 30);
+    EXPECT_EQ(LastLibrarySymbolStart().SecondSize, 36);
 }
 
 TEST_F(LibraryPanels, ScrollPositionAndOrganizerChoiceGoIntoTheirOwnFields)
