@@ -43,38 +43,6 @@ SymbolInsertDefault InsertDefaultsOf(int32_t sub)
                                               : SymbolInsertDefault();
 }
 
-// The placement fields of a library start.
-void CopyStartToPlacement(const LibrarySymbolStart &start, SymbolPlacementState &p)
-{
-    p.LibraryName = start.LibraryName;
-    p.MainCategory = start.MainCategory;
-    p.SubCategory = start.SubCategory;
-    p.ItemType = start.ItemType;
-    p.SubItemType = start.SubItemType;
-    p.BlockName = start.BlockName;
-    p.Description = start.Description;
-    p.IsDynamic = start.IsDynamic;
-    p.BitNumber = start.BitNumber;
-    p.InteractType = static_cast<float>(start.InteractType);
-    p.SubLibraryIndex = start.SubLibraryIndex;
-    p.FirstValue = start.FirstSize;
-    p.SecondValue = start.SecondSize;
-    p.Placing = start.Placing;
-    p.SizeSwap = start.SizeSwap;
-    p.ToolInteractType = start.ToolInteractType;
-    p.LibraryText = start.LibraryText;
-    p.SymbolVersion = start.SymbolVersion;
-    p.CategoryText = start.CategoryText;
-    p.DimensionSizeString = start.DimensionSizeString;
-    p.SizeText = start.SizeText;
-    p.Value1Label = start.Value1Label;
-    p.Value2Label = start.Value2Label;
-    p.Value1Minimum = start.Value1Minimum;
-    p.Value1Maximum = start.Value1Maximum;
-    p.Value2Minimum = start.Value2Minimum;
-    p.Value2Maximum = start.Value2Maximum;
-}
-
 // The drag-size tool measured `length` from `start`: the custom size dialog offers it as the
 // first size, the remembered second size beside it; the sizes chosen are remembered for the
 // kind and the symbol's cursor starts at the first drag point. Cancel places nothing and

@@ -18,6 +18,7 @@
 #include "libraries/mainlibraryview.h"
 #include "libraries/organizers.h"
 #include "libraries/sizelist.h"
+#include "plan/symbolplacement.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 
@@ -293,27 +294,8 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
     if (ParseSizeEntry(b, list, e) != 0)
         e = SizeEntry();
     DrawingToolState &tool = ActiveDrawingTool();
-    LibrarySymbolStart s;
-    s.LibraryName = v.SubLibraryName;
-    s.MainCategory = v.MainCategory;
-    s.SubCategory = v.SubCategory;
-    s.ItemType = v.ItemType;
-    s.BlockName = r.SymbolName;
-    s.Description = r.Description.trimmed();
-    s.SymbolVersion = r.SymbolVersion;
-    s.CategoryText = r.CategoryText.trimmed();
-    s.IsDynamic = r.IsDynamic;
-    s.BitNumber = r.BitNumber;
-    s.InteractType = r.InteractType;
-    s.SubLibraryIndex = d;
-    s.DimensionSizeString = r.DimensionSizeString;
-    s.SizeText = r.SizeText;
-    s.Value1Label = r.Value1Label;
-    s.Value2Label = r.Value2Label;
-    s.Value1Minimum = r.Value1Minimum;
-    s.Value1Maximum = r.Value1Maximum;
-    s.Value2Minimum = r.Value2Minimum;
-    s.Value2Maximum = r.Value2Maximum;
+    LibrarySymbolStart s = LibrarySymbolStartFromRecord(r, v.SubLibraryName, v.MainCategory,
+                                                        v.SubCategory, v.ItemType, d);
     if (r.IsDynamic != 0) {
         if (e.FirstValue < 0) {
             if (e.CustomMode == 2) {
@@ -472,4 +454,64 @@ bool AskCustomSymbolSize(const LibrarySymbolStart &symbol, double &first, double
     if (dialog.PRV_ReturnValue1 != -999999)
         second = dialog.PRV_ReturnValue1;
     return true;
+}
+
+LibrarySymbolStart LibrarySymbolStartFromRecord(const SymbolRecord &r, const QString &libraryName,
+                                                int32_t mainCategory, int32_t subCategory,
+                                                int32_t itemType, int32_t subLibraryIndex)
+{
+    LibrarySymbolStart s;
+    s.LibraryName = libraryName;
+    s.MainCategory = mainCategory;
+    s.SubCategory = subCategory;
+    s.ItemType = itemType;
+    s.BlockName = r.SymbolName;
+    s.Description = r.Description.trimmed();
+    s.SymbolVersion = r.SymbolVersion;
+    s.CategoryText = r.CategoryText.trimmed();
+    s.IsDynamic = r.IsDynamic;
+    s.BitNumber = r.BitNumber;
+    s.InteractType = r.InteractType;
+    s.SubLibraryIndex = subLibraryIndex;
+    s.DimensionSizeString = r.DimensionSizeString;
+    s.SizeText = r.SizeText;
+    s.Value1Label = r.Value1Label;
+    s.Value2Label = r.Value2Label;
+    s.Value1Minimum = r.Value1Minimum;
+    s.Value1Maximum = r.Value1Maximum;
+    s.Value2Minimum = r.Value2Minimum;
+    s.Value2Maximum = r.Value2Maximum;
+    return s;
+}
+
+// The placement fields of a library start.
+void CopyStartToPlacement(const LibrarySymbolStart &start, SymbolPlacementState &p)
+{
+    p.LibraryName = start.LibraryName;
+    p.MainCategory = start.MainCategory;
+    p.SubCategory = start.SubCategory;
+    p.ItemType = start.ItemType;
+    p.SubItemType = start.SubItemType;
+    p.BlockName = start.BlockName;
+    p.Description = start.Description;
+    p.IsDynamic = start.IsDynamic;
+    p.BitNumber = start.BitNumber;
+    p.InteractType = static_cast<float>(start.InteractType);
+    p.SubLibraryIndex = start.SubLibraryIndex;
+    p.FirstValue = start.FirstSize;
+    p.SecondValue = start.SecondSize;
+    p.Placing = start.Placing;
+    p.SizeSwap = start.SizeSwap;
+    p.ToolInteractType = start.ToolInteractType;
+    p.LibraryText = start.LibraryText;
+    p.SymbolVersion = start.SymbolVersion;
+    p.CategoryText = start.CategoryText;
+    p.DimensionSizeString = start.DimensionSizeString;
+    p.SizeText = start.SizeText;
+    p.Value1Label = start.Value1Label;
+    p.Value2Label = start.Value2Label;
+    p.Value1Minimum = start.Value1Minimum;
+    p.Value1Maximum = start.Value1Maximum;
+    p.Value2Minimum = start.Value2Minimum;
+    p.Value2Maximum = start.Value2Maximum;
 }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 
+struct SymbolPlacementState;
+
 class QWidget;
 class frmCustomSymbolSize;
 
@@ -90,6 +92,14 @@ struct LibrarySymbolStart
 };
 // The last start made (for the placement until it takes the record itself).
 LibrarySymbolStart &LastLibrarySymbolStart();
+// The start of symbol `subLibraryIndex` of a sub library from its record (what every kind of
+// start shares; the caller adds sizes, mode and tool).
+LibrarySymbolStart LibrarySymbolStartFromRecord(const SymbolRecord &record,
+                                                const QString &libraryName, int32_t mainCategory,
+                                                int32_t subCategory, int32_t itemType,
+                                                int32_t subLibraryIndex);
+// The placement fields of a library start.
+void CopyStartToPlacement(const LibrarySymbolStart &start, SymbolPlacementState &p);
 // Asks for a dynamic symbol's custom size with the size dialog ("Custom <description> Size"),
 // offering `first` and `second`; neither a pointer move nor a key reaches the canvas meanwhile.
 // False on Cancel; a value the user left as it was keeps the one offered.

@@ -12,6 +12,7 @@
 #include "editing/editcommands.h"
 #include "editing/undohistory.h"
 #include "libraries/libraryfiles.h"
+#include "libraries/librarypanels.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallsnaptable.h"
 #include "platform/engine/figures.h"
@@ -129,31 +130,14 @@ ErrorResult FindSymbolRecord(const QString &folder, const QString &libraryName, 
 SymbolPlacementState StateFromRecord(const QString &libraryName, int32_t sub, int32_t itemType,
                                      const SymbolRecord &r, int32_t number)
 {
+    LibrarySymbolStart start =
+        LibrarySymbolStartFromRecord(r, libraryName, 1, sub, itemType, number);
+    start.SubItemType = r.Mode;
+    start.Placing = true;
+    start.LibraryText = r.LibraryText.trimmed();
+    start.SizeSwap = r.ViewCount;
     SymbolPlacementState s;
-    s.LibraryName = libraryName;
-    s.MainCategory = 1;
-    s.SubCategory = sub;
-    s.ItemType = itemType;
-    s.SubItemType = r.Mode;
-    s.BlockName = r.SymbolName;
-    s.Description = r.Description.trimmed();
-    s.IsDynamic = r.IsDynamic;
-    s.BitNumber = r.BitNumber;
-    s.InteractType = r.InteractType;
-    s.SubLibraryIndex = number;
-    s.Placing = true;
-    s.LibraryText = r.LibraryText.trimmed();
-    s.SizeSwap = r.ViewCount;
-    s.DimensionSizeString = r.DimensionSizeString;
-    s.SizeText = r.SizeText;
-    s.Value1Label = r.Value1Label;
-    s.Value2Label = r.Value2Label;
-    s.Value1Minimum = r.Value1Minimum;
-    s.Value1Maximum = r.Value1Maximum;
-    s.Value2Minimum = r.Value2Minimum;
-    s.Value2Maximum = r.Value2Maximum;
-    s.SymbolVersion = r.SymbolVersion;
-    s.CategoryText = r.CategoryText.trimmed();
+    CopyStartToPlacement(start, s);
     return s;
 }
 
