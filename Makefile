@@ -9,6 +9,8 @@ GENERATOR   := -G Ninja
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 # Paths inside the checkout hash relative to it, so clones and worktrees share cached objects.
 export CCACHE_BASEDIR := $(CURDIR)
+# -g puts the build folder into the hash unless told not to; clones and worktrees then never share.
+export CCACHE_NOHASHDIR := true
 
 .PHONY: deps run build test bench fuzz format clean
 
