@@ -11,6 +11,7 @@
 #include "document/projectinfo.h"
 #include "document/versioninfo.h"
 #include "editing/editcommands.h"
+#include "editing/mousesession.h"
 #include "mainwindow/commandstates.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/options.h"
@@ -80,7 +81,7 @@ CommandStateSummary CurrentCommandStateSummary()
     const VersionInfo &version = CurrentVersionInfo();
     s.EditLockLevel = version.EDITLOCKLEVEL;
     const AccessLevelStates access = GetAccessLevelStates(version);
-    s.EditMenuAllowed = access.EditMenuEnabled;
+    s.EditMenuAllowed = access.EditMenuEnabled && !EditMenuHeldOff();
     s.PrintAllowed = access.PrintEnabled;
     s.ExportAllowed = access.ExportEnabled;
     ReadSelection(s);

@@ -17,8 +17,8 @@
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
 #include "inventory/inventorystartup.h"
-#include "libraries/librarybuild.h"
 #include "libraries/frmlibrarymanager.h"
+#include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
 #include "libraries/libraryrebuild.h"
 #include "mainwindow/commandtable.h"
@@ -48,6 +48,17 @@ bool IsRulerShown(int32_t ruler)
     return Shell().IsRulerVisible && Shell().IsRulerVisible(ruler);
 }
 
+// Hands the help file to the desktop; a desktop without a program for it gets a word.
+void OpenHelpPath(const QString &path)
+{
+    if (!OpenThroughDesktop(QUrl::fromLocalFile(path)))
+        ShowMessage(QStringLiteral("The help file could not be opened:\n\n") +
+                        QDir::toNativeSeparators(path) +
+                        QStringLiteral("\n\nNo program of the desktop opens it. Open it with "
+                                       "a web browser."),
+                    MsgFlags::Exclamation, HelpTitle);
+}
+
 // Opens `<base>.chm` of the application-data folder, else our HTML help `<base>.html` there.
 void OpenHelpFile(const QString &base, const std::function<QString()> &makeHtml = {})
 {
@@ -55,14 +66,14 @@ void OpenHelpFile(const QString &base, const std::function<QString()> &makeHtml 
     for (const QString &ext : {QStringLiteral(".chm"), QStringLiteral(".html")}) {
         const QString path = JoinPath(folder, base + ext);
         if (QFileInfo::exists(path)) {
-            OpenThroughDesktop(QUrl::fromLocalFile(path));
+            OpenHelpPath(path);
             return;
         }
     }
     if (makeHtml) {
         const QString path = makeHtml();
         if (!path.isEmpty()) {
-            OpenThroughDesktop(QUrl::fromLocalFile(path));
+            OpenHelpPath(path);
             return;
         }
     }
