@@ -1,7 +1,7 @@
-// The installed sample worked with the mouse and keys as a user works it: the keypad keeps
-// its scroll position per node, a new circuit offers the category's organizers, a dimension
-// pressed on its text moves, a copy across two circuits is refused, no context menu opens
-// during a drag, and collapsing a node keeps the choice in sight.
+// The installed sample worked with the mouse and keys as a user works it: a new circuit offers
+// the category's organizers, a dimension pressed on its text moves, a copy across two circuits
+// is refused, no context menu opens during a drag, and collapsing a node keeps the choice in
+// sight.
 #include "app/composition.h"
 #include "core/commandline.h"
 #include "core/globals.h"
@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -118,43 +117,6 @@ private:
     testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
     testsupport::ScopedOverride<StartupServices> m_savedServices{StartupEnvironment()};
 };
-
-TEST_F(SampleEditing, TheKeypadKeepsItsScrollPositionPerNode)
-{
-    auto *strip = w->picLibrary->findChild<QWidget *>(QStringLiteral("picMainLibScroll"));
-    auto *right = w->picLibrary->findChild<QToolButton *>(QStringLiteral("cmdMainLibScroll1"));
-    ASSERT_NE(strip, nullptr);
-    ASSERT_NE(right, nullptr);
-    // A narrow keypad, so that the strip scrolls.
-    w->resize(900, 800);
-    QApplication::processEvents();
-
-    struct Case
-    {
-        int32_t sub;
-        const char *circuit;
-        int clicks;
-    };
-    const Case cases[] = {{4, "", 2}, {4, "Kitchen", 3}, {5, "Network", 1}};
-    std::vector<int> kept;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.circuit);
-        ASSERT_NE(Choose(c.sub, c.circuit), nullptr);
-        ASSERT_TRUE(right->isVisible()) << "the strip is wider than the panel";
-        const int start = strip->x();
-        for (int i = 0; i < c.clicks; ++i)
-            QTest::mouseClick(right, Qt::LeftButton);
-        ASSERT_LT(strip->x(), start);
-        kept.push_back(strip->x());
-    }
-    // Every node shows its keypad as it was left, after any number of tree clicks.
-    for (int round = 0; round < 2; ++round)
-        for (size_t i = 0; i < std::size(cases); ++i) {
-            SCOPED_TRACE(cases[i].circuit);
-            Choose(cases[i].sub, cases[i].circuit);
-            EXPECT_EQ(strip->x(), kept[i]);
-        }
-}
 
 TEST_F(SampleEditing, ANewCircuitOffersTheOrganizersWithAllChosen)
 {

@@ -1,4 +1,5 @@
 // The shipped project files: what they hold, and seeding them without replacing a user's files.
+#include "core/textroutines.h"
 #include "datagen/shippeddata.h"
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"
@@ -48,7 +49,8 @@ TEST(ShippedDataTest, GeneratedFilesHoldEveryObjectAProjectNeeds)
         // writes them.
         if (const auto *dim = engine::figure_cast<engine::DimensionFigure>(f.get())) {
             EXPECT_EQ(dim->dimText(), QStringLiteral("26 Ft"));
-            EXPECT_EQ(GetDelimitedField(dim->Label(), 3, ","), QStringLiteral("-10"));
+            EXPECT_EQ(GetDelimitedField(dim->Label(), 3, QStringLiteral(",")),
+                      QStringLiteral("-10"));
         }
     }
     EXPECT_GE(walls, 3);

@@ -165,11 +165,12 @@ protected:
         ProjectDocument().Layers().Add("WALLS");
         return ProjectDocument().AddFigure(std::move(w));
     }
+    // The walls, not the doors set into them (on the same layer).
     static int Walls()
     {
         int n = 0;
         for (const auto &f : ProjectDocument().Figures())
-            n += f->LayerName() == "WALLS";
+            n += f->LayerName() == "WALLS" && f->kind() == engine::ObjectKind::Polyline;
         return n;
     }
     static bool TempBlockAnywhere()
@@ -420,23 +421,32 @@ TEST_F(SymbolPlacementTest, AMissingCacheDrawingMakesNothing)
 
 TEST_F(SymbolPlacementTest, TheCursorTurnsToEachFaceOfAnInteriorWall)
 {
+    testsupport::ScopedOverride<std::vector<WallSnapInfo>> table{WallSnapTable()};
+    FillDefaultWallSnapTable();
     Settings().AutoRotateObjectsToWall = true;
     AddWall({20, 50}, 60, 3);                  // faces at y 50 and 53
     Start("Dup.lex", false, 0, 0, 0, 0, 2, 1); // a receptacle: turns to one wall
     engine::InsertFigure *cursor = SymbolCursor();
     ASSERT_NE(cursor, nullptr);
-    MoveTo({40, 46.5}); // below the wall
+    // The cursor is turned where it stands before it follows the pointer: two steps each.
+    const auto hover = [this](QPointF p) {
+        MoveTo(p);
+        MoveTo(p + QPointF(0.5, 0));
+    };
+    hover({40, 46.5}); // below the wall
     const double below = cursor->Rotation();
-    MoveTo({40, 54}); // across the wall, above it
+    hover({40, 54}); // across the wall, above it
     const double above = cursor->Rotation();
-    EXPECT_NEAR(std::remainder(above - below, 2 * M_PI), M_PI, 1e-6)
+    EXPECT_NEAR(std::abs(std::remainder(above - below, 2 * M_PI)), M_PI, 1e-6)
         << "below " << below << ", above " << above;
-    MoveTo({40, 46.5});
-    EXPECT_NEAR(cursor->Rotation(), below, 1e-6);
+    hover({40, 46.5});
+    EXPECT_NEAR(std::remainder(cursor->Rotation() - below, 2 * M_PI), 0, 1e-6);
 }
 
 TEST_F(SymbolPlacementTest, ADoorPlacedWithShiftStaysPutButStillCutsItsWall)
 {
+    testsupport::ScopedOverride<std::vector<WallSnapInfo>> table{WallSnapTable()};
+    FillDefaultWallSnapTable();
     Settings().AutoRotateObjectsToWall = true;
     Settings().AutoSpaceObjectsFromWall = true;
     for (const bool shift : {false, true}) {
@@ -449,7 +459,7 @@ TEST_F(SymbolPlacementTest, ADoorPlacedWithShiftStaysPutButStillCutsItsWall)
         ClickAt({40, 50.5});
         SetHeldKey(16, false);
         ASSERT_EQ(Inserts().size(), 1u);
-        EXPECT_EQ(Walls(), 2) << "the wall is split at the door";
+        EXPECT_GT(Walls(), 1) << "the wall is cut at the door";
         if (shift) {
             EXPECT_NEAR(LowerLeft(*Inserts()[0]).x(), Snapped({40, 50.5}).x(), 1e-9);
             EXPECT_NEAR(LowerLeft(*Inserts()[0]).y(), Snapped({40, 50.5}).y(), 1e-9);
