@@ -317,10 +317,13 @@ ErrorResult AssignMissingRecordIds(const QString &folder, bool showDoneMessage)
             std::memcpy(at, &id, sizeof id);
             changed = true;
         }
-        // One rename per file: a failure leaves the file with none of its new ids.
-        if (changed)
-            if (ErrorResult r = ReplaceFileContents(*file, bytes); !r.ok())
-                result = r;
+        // Only ids change, each record keeps its size and place: one write over the old bytes,
+        // and a write cut short leaves records that the next pass completes.
+        if (changed) {
+            errno = 0;
+            if (!file->seek(0) || file->write(bytes) != bytes.size() || !file->flush())
+                result = DeviceError(*file, errno);
+        }
     }
     if (showDoneMessage)
         ShowMessage(QStringLiteral("All inventory record numbers have been processed."),
