@@ -199,6 +199,7 @@ void SetBackgroundImageProcedure(int32_t pageNumber)
     state.FloorPlanInfo = info;
 
     LogLine(QStringLiteral("  - Load editor"));
+    LogLine(QStringLiteral("  - Show Form"));
     if (BackgroundImageEditorRunner())
         BackgroundImageEditorRunner()(state);
     else

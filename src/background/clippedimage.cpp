@@ -138,6 +138,8 @@ int32_t SaveClippedImage(BackgroundImageEditorState &state, const ClippedImageSa
     const QString tempLayer = QStringLiteral("temp_layer");
     document.Layers().Add(tempLayer)->setFrozen(false);
     image->setLayerName(tempLayer);
+    // The editor shows its image highlighted; the bitmap takes it as it is.
+    image->setHighLight(engine::DisplayState::Drawn);
     for (int i = 0; i < document.Layers().count(); ++i)
         if (engine::Layer *layer = document.Layers().item(i);
             layer->name().compare(tempLayer, Qt::CaseInsensitive) != 0)

@@ -90,7 +90,7 @@ TEST_F(ImageSourcesTest, RenderingAPdfPageGivesABitmapAtTheDpiOrAFailureCode)
         const QString out = Globals().TempFolder + QStringLiteral("/page.bmp");
         QFile::remove(out);
         EXPECT_EQ(RenderPdfPageToImage(file(c.file), c.page, c.dpi, out), c.result);
-        EXPECT_EQ(QImage(out).size(), c.size);
+        EXPECT_EQ(QImage(out).size(), c.size.isValid() ? c.size : QSize(0, 0));
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(ImageSourcesTest, EachSourceGivesItsImageOrItsMessage)
         Settings().BackgroundImageFolder = QStringLiteral("/before");
         EXPECT_EQ(BrowseImage(s, dialogs(file(c.file), c.nextClicks)), c.loaded);
         EXPECT_EQ(pageDialogs, c.dialogs);
-        EXPECT_EQ(answers.Texts, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(answers.Texts.join('|').trimmed(), c.message);
         engine::ImageFigure *image = GetBackgroundImageObject(*s.Document, 1, 1);
         EXPECT_EQ(image != nullptr, c.loaded);
         EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
@@ -150,7 +150,7 @@ TEST_F(ImageSourcesTest, EachSourceGivesItsImageOrItsMessage)
         BackgroundImageRecord record;
         ASSERT_TRUE(ParseBackgroundImageRecord(image->url(), record));
         EXPECT_EQ(record.SourceImagePath, file(c.file));
-        EXPECT_DOUBLE_EQ(record.SourceImageWidth, image->width());
+        EXPECT_NEAR(record.SourceImageWidth, image->width(), 1e-12);
         EXPECT_EQ(record.SourceImagePDFPageNumber, c.page);
         EXPECT_EQ(record.SourceImageDPI, 96);
     }

@@ -20,7 +20,22 @@ bool IsRegularFile(const QString &path)
            !error;
 }
 
-PdfReader::PdfReader() = default;
+namespace {
+
+// The library's own complaints about damaged files would only reach the console; the caller
+// reports the failure in its own words.
+void quietErrors(const QString &, const QVariant &) {}
+
+} // namespace
+
+PdfReader::PdfReader()
+{
+    static const bool quiet = [] {
+        Poppler::setDebugErrorFunction(quietErrors, QVariant());
+        return true;
+    }();
+    (void)quiet;
+}
 PdfReader::~PdfReader() = default;
 
 ErrorResult PdfReader::Open(const QString &path)
