@@ -1,5 +1,6 @@
 // Background images: a Letter PDF page rendered at 150 DPI and clipped to the page's image area,
 // and opening a project with and without a 3000 x 2000 background bitmap.
+#include "background/backgroundimages.h"
 #include "background/backgroundrecord.h"
 #include "background/clippedimage.h"
 #include "background/imagesources.h"
@@ -97,9 +98,10 @@ QString projectFile(bool withImage)
         p.end();
         const QString bmp = folder().filePath(QStringLiteral("clipped.bmp"));
         picture.save(bmp, "BMP");
+        // Kept as the editing cycle keeps a clipped bitmap.
         auto *image = static_cast<engine::ImageFigure *>(
             doc.AddFigure(engine::CreateFigure(engine::ObjectKind::Image)));
-        image->setImageFileName(bmp);
+        image->setDefinition(LoadClippedBitmap(bmp, nullptr));
         image->setLayerName(BackgroundImageLayerName);
         image->setLabel(BackgroundImageLabel(1, 1, 1));
         image->setHeight(10);
@@ -111,15 +113,22 @@ QString projectFile(bool withImage)
 void BM_OpenProject(benchmark::State &state)
 {
     const QString path = projectFile(state.range(0) != 0);
+    const char *labels[] = {"without", "with a 3000 x 2000 background image",
+                            "with the image, decoded"};
     for (auto _ : state) {
         engine::Document doc;
         if (!doc.Open(path).ok())
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(doc.Figures().count());
+        benchmark::DoNotOptimize(doc.Images().count());
+        // Arg 2: also decode the picture, as the first paint of the canvas does.
+        if (state.range(0) == 2 && doc.Images().count() > 0)
+            benchmark::DoNotOptimize(doc.Images().item(0)->image().width());
     }
-    state.SetLabel(state.range(0) ? "with a 3000 x 2000 background image" : "without");
+    state.SetLabel(labels[state.range(0)]);
+    state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024;
 }
-BENCHMARK(BM_OpenProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenProject)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

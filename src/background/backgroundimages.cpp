@@ -19,9 +19,12 @@
 #include "plan/rulerdrawings.h"
 #include "plan/rulers.h"
 #include "platform/engine/figures.h"
+#include "platform/engine/imagetable.h"
+#include "platform/pdf/pdfreader.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
@@ -93,6 +96,28 @@ std::vector<int32_t> FloorPlanPagesWithBackgroundImages(engine::Document &docume
     return pages;
 }
 
+std::shared_ptr<engine::ImageDefinition> LoadClippedBitmap(const QString &path, ErrorResult *error)
+{
+    if (!pdf::IsRegularFile(path)) {
+        if (error)
+            *error = ErrorResult::failure(
+                2, QStringLiteral("Loading the background image \"%1\": the file does not exist "
+                                  "or is no regular file.")
+                       .arg(path));
+        return nullptr;
+    }
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        if (error)
+            *error =
+                ErrorResult::invalidData(QStringLiteral("Loading the background image \"%1\": %2")
+                                             .arg(path, reader.errorString()));
+        return nullptr;
+    }
+    return engine::ImageDefinition::fromImage(path, image);
+}
+
 bool RemoveBackgroundImage(engine::Document &document, int32_t row, int32_t column)
 {
     engine::ImageFigure *image = GetBackgroundImageObject(document, row, column);
@@ -117,8 +142,7 @@ ErrorResult ApplyBackgroundImage(int32_t column, int32_t row, const QString &cli
     // Load the new picture before the old image goes, so a bitmap that cannot be read leaves
     // the page as it was.
     ErrorResult error;
-    std::shared_ptr<engine::ImageDefinition> picture =
-        engine::ImageDefinition::fromFile(clippedImagePath, &error);
+    std::shared_ptr<engine::ImageDefinition> picture = LoadClippedBitmap(clippedImagePath, &error);
     if (!picture) {
         SetBackgroundImageButtonEnabled(true);
         return error;

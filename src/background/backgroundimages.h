@@ -8,10 +8,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 class Document;
+class ImageDefinition;
 class ImageFigure;
 } // namespace engine
 
@@ -22,6 +24,11 @@ engine::ImageFigure *GetBackgroundImageObject(engine::Document &document, int32_
 
 // The floor-plan pages (counted in the floor plans' grid) that have an image.
 std::vector<int32_t> FloorPlanPagesWithBackgroundImages(engine::Document &document);
+
+// Reads a clipped bitmap for the project to keep, stored compressed (PNG) so that the project
+// file stays small and opens fast; the name stays the file's. Null with `error` set for a file
+// that is missing, no regular file or no picture.
+std::shared_ptr<engine::ImageDefinition> LoadClippedBitmap(const QString &path, ErrorResult *error);
 
 // Replaces the page's image in the project by the clipped bitmap (inserted at its lower-left
 // corner with the given width) carrying the source's record; the bitmap file itself is left

@@ -213,6 +213,8 @@ TEST_F(BackgroundImagesWiring, SetPageKeepsTheImageWithItsFloorPlanPageThroughSa
     EXPECT_EQ(image->HighLight(), engine::DisplayState::Drawn);
 
     if (const QString shots = screenshotFolder(); !shots.isEmpty()) {
+        w->resize(1500, 950);
+        QTest::qWait(300);
         ZoomToPageRect(1);
         RedrawCanvas();
         QTest::qWait(300);

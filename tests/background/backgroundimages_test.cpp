@@ -80,6 +80,8 @@ TEST_F(BackgroundImagesTest, ApplyReplacesThePageImageWithTheClippedBitmapAndIts
     EXPECT_EQ(image->PenStyle(), 5);
     EXPECT_EQ(image->HighLight(), engine::DisplayState::Drawn);
     EXPECT_EQ(image->definition()->pixelWidth(), 60);
+    // Kept compressed, not as the bitmap's raw pixels.
+    EXPECT_TRUE(image->definition()->encoded().startsWith("\x89PNG"));
     // The old picture went with its figure.
     EXPECT_EQ(doc().Images().count(), 1);
 
