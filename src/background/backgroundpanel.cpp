@@ -37,11 +37,12 @@ int sectionWidth(QWidget *section)
 void layoutRow(BackgroundImageSectionControls &c, int width)
 {
     QWidget *row = c.picBackgroundImageSelect;
-    row->resize(std::max(width - 2 * SelectorLeft, 160), RowHeight);
+    const int box = c.ctchkBackgroundImageVisible->sizeHint().width() + 4;
+    row->resize(std::max(width - 2 * SelectorLeft, 178 + box), RowHeight);
     c.lblFileCaption->setGeometry(0, 0, 30, 18);
     c.lblFileName->setGeometry(32, 0, row->width() - 32, 18);
     c.ctcmdPropertiesEditBackgroundImage->setGeometry(0, 24, 170, 28);
-    c.ctchkBackgroundImageVisible->setGeometry(178, 28, std::max(row->width() - 178, 60), 20);
+    c.ctchkBackgroundImageVisible->setGeometry(178, 28, box, 20);
 }
 
 } // namespace
@@ -151,7 +152,8 @@ int32_t BackgroundImagePanel(int32_t mode, int32_t visible, int32_t left, int32_
         c.vdPageSelect1->resize(width - 2 * SelectorLeft, rowTop - SelectorTop - 8);
     }
     c.picBackgroundImageSelect->move(SelectorLeft, rowTop);
-    section->resize(width, rowTop + c.picBackgroundImageSelect->height());
+    section->resize(std::max(width, c.picBackgroundImageSelect->width() + 2 * SelectorLeft),
+                    rowTop + c.picBackgroundImageSelect->height());
     const int32_t bottom = section->y() + section->height();
     section->setVisible(visible != 0);
     c.vdPageSelect1->setVisible(CurrentVersionInfo().PRINTLOCKLEVEL == 1);
