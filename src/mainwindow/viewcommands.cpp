@@ -3,6 +3,7 @@
 // never through a command line.
 #include "mainwindow/viewcommands.h"
 
+#include "background/backgroundimages.h"
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "core/globals.h"
@@ -275,9 +276,20 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
     case 276:
         OpenThroughDesktop(QUrl::fromLocalFile(programFiles));
         break;
+    case 291:
+    case 292:
+    case 293:
+    case 294:
+    case 295:
+    case 296:
+    case 297:
+    case 298:
+    case 299:
+        SetBackgroundImageProcedure(id - 290);
+        break;
     default:
-        // Reports (164), inventory windows (181, 242), background images (291-299) and the
-        // wall-snap window (223 is an Options command) wait for their subsystems.
+        // Reports (164), inventory windows (181, 242) and the wall-snap window (223 is an
+        // Options command) wait for their subsystems.
         break;
     }
 }
