@@ -276,6 +276,23 @@ CupsScheduler &SharedCupsScheduler()
     return scheduler;
 }
 
+CupsScheduler &SharedPrintQueues()
+{
+    CupsScheduler &s = SharedCupsScheduler();
+    static bool tried = false;
+    if (s.ok() && !tried) {
+        tried = true;
+        QString errors;
+        for (const QString &error : {s.addQueue(PdfQueueName), s.addQueue(TrayQueueName, true),
+                                     s.setDefault(PdfQueueName)})
+            errors += error;
+        if (!errors.isEmpty())
+            s.setError(errors);
+    }
+    s.use();
+    return s;
+}
+
 QVector<PrintedPage> ReadPrintedPdf(const QString &path, double dpi)
 {
     QVector<PrintedPage> pages;

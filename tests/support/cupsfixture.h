@@ -22,6 +22,7 @@ public:
     CupsScheduler &operator=(const CupsScheduler &) = delete;
 
     bool ok() const { return m_error.isEmpty(); }
+    void setError(const QString &error) { m_error = error; }
     QString error() const { return m_error; }
     // Points CUPS_SERVER at this scheduler (the caller then reconnects its printer layer).
     void use() const;
@@ -53,6 +54,13 @@ private:
 
 // The scheduler shared by one test program, started on first use and stopped at exit.
 CupsScheduler &SharedCupsScheduler();
+
+// The two queues of the printing tests on the shared scheduler: a plain PDF queue (the
+// default) and one with papers, printable borders and trays of its own (see addQueue). Points
+// CUPS_SERVER at the scheduler; the caller reconnects its printer layer.
+inline const QString PdfQueueName = QStringLiteral("Kelvane_PDF");
+inline const QString TrayQueueName = QStringLiteral("Kelvane_Trays");
+CupsScheduler &SharedPrintQueues();
 
 // One page of a printed PDF: its size in points as shown (rotation applied) and the page
 // rendered at `dpi`.

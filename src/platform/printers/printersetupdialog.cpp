@@ -75,13 +75,15 @@ bool PrinterSetupDialog::ShowPrinter(QWidget *parent)
 {
     if (parent)
         setParent(parent, windowFlags() | Qt::Dialog);
-    const QSignalBlocker block(cmbPrinter);
-    cmbPrinter->clear();
-    cmbPrinter->addItems(InstalledPrinterNames());
-    int at = cmbPrinter->findText(PrinterName, Qt::MatchFixedString);
-    if (at < 0)
-        at = cmbPrinter->findText(DefaultPrinterName(), Qt::MatchFixedString);
-    cmbPrinter->setCurrentIndex(std::max(at, 0));
+    {
+        const QSignalBlocker block(cmbPrinter);
+        cmbPrinter->clear();
+        cmbPrinter->addItems(InstalledPrinterNames());
+        int at = cmbPrinter->findText(PrinterName, Qt::MatchFixedString);
+        if (at < 0)
+            at = cmbPrinter->findText(DefaultPrinterName(), Qt::MatchFixedString);
+        cmbPrinter->setCurrentIndex(std::max(at, 0));
+    }
     fillPrinter(cmbPrinter->currentText());
     (Orientation == 2 ? optLandscape : optPortrait)->setChecked(true);
     return exec() == QDialog::Accepted;

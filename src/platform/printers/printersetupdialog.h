@@ -36,9 +36,10 @@ public:
     QRadioButton *optPortrait = nullptr;
     QRadioButton *optLandscape = nullptr;
 
+    void accept() override;
+
 private:
     void fillPrinter(const QString &name);
-    void accept() override;
 };
 
 } // namespace printers

@@ -14,22 +14,14 @@ using namespace printers;
 
 namespace {
 
-const QString PdfQueue = QStringLiteral("Kelvane_PDF");
-const QString TrayQueue = QStringLiteral("Kelvane_Trays");
+const QString PdfQueue = testsupport::PdfQueueName;
+const QString TrayQueue = testsupport::TrayQueueName;
 
-// The shared scheduler with the two queues, the PDF queue the default; fails the test (never
-// skips) when the scheduler cannot run here.
+// The shared scheduler with the two queues, the PDF queue the default; the tests fail (never
+// skip) when the scheduler cannot run here.
 testsupport::CupsScheduler &Scheduler()
 {
-    testsupport::CupsScheduler &s = testsupport::SharedCupsScheduler();
-    static bool made = false;
-    if (s.ok() && !made) {
-        made = true;
-        EXPECT_EQ(s.addQueue(PdfQueue), QString());
-        EXPECT_EQ(s.addQueue(TrayQueue, true), QString());
-        EXPECT_EQ(s.setDefault(PdfQueue), QString());
-    }
-    s.use();
+    testsupport::CupsScheduler &s = testsupport::SharedPrintQueues();
     ReconnectPrinters();
     return s;
 }
