@@ -408,6 +408,8 @@ int32_t PrintSelectedPages(PrintPageContext &context, engine::Document &project)
             if (!EXAMINEBIT(bits, page))
                 continue;
             result = PrintPage(PrintMode::Print, category, page, context, project);
+            // A Cancel of the dialog between pages ends the run.
+            QCoreApplication::processEvents();
             if (context.CancelRequested)
                 result = PrintResult::CancelAll;
             if (result == PrintResult::CancelAll)
