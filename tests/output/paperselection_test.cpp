@@ -1,6 +1,8 @@
 // The Paper Selection dialog under real key and mouse events: both paper sources, the
 // orientation swap, margins held between the minimum margin and a third of the paper, the
 // number keys, Custom paper, the sample's geometry and the printer's papers.
+#include "core/colortable.h"
+#include "core/messagebox.h"
 #include "output/frmpaperselection.h"
 #include "platform/helper/helperstate.h"
 #include "platform/helper/klvdll.h"
@@ -26,6 +28,11 @@ const std::array<float, 4> HalfInch = {0.5f, 0.5f, 0.5f, 0.5f};
 class PaperDialog : public ::testing::Test
 {
 protected:
+    // The program's colours, as start-up makes them; the message box choice that building them
+    // makes is put back.
+    void SetUp() override { BuildColorTable(); }
+    testsupport::ScopedOverride<std::array<int32_t, ColorTableSize>> colors{ColorTable()};
+    testsupport::ScopeExit messageBox{[own = UseOwnMessageBox()] { SetUseOwnMessageBox(own); }};
     // The Custom slot is shared by the whole program.
     testsupport::ScopedOverride<PaperInfo> custom{helperLibraryState().CustomPaper};
     testsupport::ScopedOverride<printers::CurrentPrinterState> printer{printers::CurrentPrinter()};
@@ -255,6 +262,9 @@ TEST_F(PaperDialog, PrinterSourceAndTheGenericLetterBehindIt)
             offered.append(setup->cmbPaper->itemText(i));
         setup->cmbPaper->setCurrentText(QStringLiteral("A3"));
         setup->cmbBin->setCurrentText(QStringLiteral("Lower Tray"));
+        if (qEnvironmentVariableIsSet("KELVANE_SCREENSHOTS"))
+            setup->grab().save(qEnvironmentVariable("KELVANE_SCREENSHOTS") +
+                               QStringLiteral("/printer-setup.png"));
         QTest::mouseClick(setup->optPortrait, Qt::LeftButton);
         setup->accept();
     });
@@ -269,6 +279,9 @@ TEST_F(PaperDialog, PrinterSourceAndTheGenericLetterBehindIt)
     // The margins start at the printer's unprintable border.
     EXPECT_NEAR(dialog.txtMargin[2]->text().toDouble(), 0.25, 1e-6);
     EXPECT_NEAR(dialog.txtMargin[0]->text().toDouble(), 0.5, 1e-6);
+    if (qEnvironmentVariableIsSet("KELVANE_SCREENSHOTS"))
+        dialog.grab().save(qEnvironmentVariable("KELVANE_SCREENSHOTS") +
+                           QStringLiteral("/paper-dialog.png"));
 
     QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
     EXPECT_FALSE(dialog.PRV_Canceled);
