@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "document/categorylayers.h"
 #include "document/pagemodel.h"
+#include "output/pageselectiongrid.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 #include "platform/printers/printersetupdialog.h"
@@ -110,28 +111,6 @@ bool neverPrinted(const engine::Figure &figure)
     const int32_t part = ISOBJECTPARTOFTEXTBOX(figure.url());
     return part == 3 || (part == 4 && figure.HighLight() == engine::DisplayState::Hidden) ||
            figure.url().startsWith(QLatin1String("TEXTBOX BOUNDRY"));
-}
-
-void addRect(engine::Document &document, double x, double y, double w, double h, bool filled)
-{
-    auto made = engine::CreateFigure(engine::ObjectKind::Rect);
-    auto *rect = engine::figure_cast<engine::RectFigure>(made.get());
-    rect->setInsertionPoint(QPointF(x, y));
-    rect->setWidth(std::max(w, 0.0));
-    rect->setHeight(std::max(h, 0.0));
-    rect->setLayerName(PaperLayer);
-    rect->setLabel(QString());
-    if (filled) {
-        rect->setFillMode(engine::FillModes::Solid);
-        rect->setFillColor(engine::FigureColor::fromIndex(255));
-        rect->setPenColor(engine::FigureColor::fromIndex(255));
-    } else {
-        rect->setFillMode(engine::FillModes::None);
-        rect->setPenColor(engine::FigureColor::fromIndex(254));
-    }
-    engine::Figure *added = document.AddFigure(std::move(made));
-    added->Update();
-    document.Figures().MoveToBack(added);
 }
 
 QString description(int32_t category)
@@ -249,7 +228,7 @@ void showPaper(PrintPageContext &context, int32_t category)
 {
     engine::Document &copy = *context.PageDocument;
     thaw(copy, PaperLayer, false);
-    AddPrintPaperRectangles(copy, category);
+    AddPreviewPaperRectangles(copy, category, true);
 }
 
 double zoomExtents(PrintPageContext &context)
@@ -290,18 +269,7 @@ PrintFit ComputePrintFit(const QRectF &box, const QSizeF &printable)
     return fit;
 }
 
-void AddPrintPaperRectangles(engine::Document &document, int32_t category)
-{
-    const PageInfo info = PrinterPageInfo(category);
-    const double workW = PageWorkSize(category, PageSize::WorkArea, PageSize::Width, 1);
-    const double workH = PageWorkSize(category, PageSize::WorkArea, PageSize::Height, 1);
-    const double paperW = PageWorkSize(category, PageSize::Paper, PageSize::Width, 1);
-    const double paperH = PageWorkSize(category, PageSize::Paper, PageSize::Height, 1);
-    addRect(document, 0, 0, workW, workH, false);
-    addRect(document, -info.LEFTMARGIN, -info.TOPMARGIN, paperW, paperH, true);
-}
-
-void RemovePrintPaperRectangles(engine::Document &document)
+void RemovePreviewPaperRectangles(engine::Document &document)
 {
     for (int i = 0; i < 2 && document.Figures().count() > 0; ++i)
         document.DeleteFigure(document.Figures().item(0));
@@ -342,7 +310,7 @@ int32_t PrintPage(int32_t printMode, int32_t category, int32_t page, PrintPageCo
         if (answer == MsgResult::Cancel)
             return PrintResult::CancelAll;
         if (answer == MsgResult::Yes) {
-            RemovePrintPaperRectangles(copy);
+            RemovePreviewPaperRectangles(copy);
             engine::Selection scale(&copy, QStringLiteral("temp_scale"));
             scale.SelectAll();
             const PrintFit fit = ComputePrintFit(scale.GetBoundingBox(), printable);
@@ -351,7 +319,7 @@ int32_t PrintPage(int32_t printMode, int32_t category, int32_t page, PrintPageCo
             scale.Transform(matrix);
             scale.Move(QPointF(0, 0), QPointF(fit.Dx, fit.Dy));
             scale.RemoveAll();
-            AddPrintPaperRectangles(copy, category);
+            AddPreviewPaperRectangles(copy, category, true);
             zoomExtents(context);
         }
     } else if (x1 < 0 || x2 > printable.width() || y1 < 0 || y2 > printable.height()) {

@@ -84,8 +84,5 @@ void StorePrinterPaper(int32_t category, const printers::PrinterPaperInfo &paper
 // Writes a whole printer record of a category into the program settings.
 void SetPrinterPageInfo(int32_t category, const PageInfo &info);
 
-// The paper and work-area rectangles of a category's printer paper on the layer "PAPER" of a
-// page document, behind everything: paper at (-left, -top margin), work area at the origin.
-void AddPrintPaperRectangles(engine::Document &document, int32_t category);
-// Removes the two rectangles again (the backmost two figures).
-void RemovePrintPaperRectangles(engine::Document &document);
+// Removes the paper and work-area rectangles of the preview again (the backmost two figures).
+void RemovePreviewPaperRectangles(engine::Document &document);

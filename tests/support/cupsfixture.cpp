@@ -250,6 +250,8 @@ QString CupsScheduler::setDefault(const QString &name)
 
 QStringList CupsScheduler::waitForOutput(int count, int seconds) const
 {
+    // Files still being written are expected here: poppler need not complain about them.
+    Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
     QDir out(outputFolder());
     const QDateTime until = QDateTime::currentDateTime().addSecs(seconds);
     QStringList done;
