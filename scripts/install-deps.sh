@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-dev
   fonts-liberation2 fontconfig xvfb xauth
   python3 python3-pyftpdlib
+  libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
 )
 
 missing=()
