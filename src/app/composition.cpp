@@ -316,6 +316,7 @@ void InstallTextHooks();
 void InstallLibraryPanelHooks();
 void InstallSmartBlockHooks();
 void InstallSnippetHooks();
+void InstallBackgroundImageHooks();
 
 void InstallProgramHooks()
 {
@@ -334,4 +335,5 @@ void InstallProgramHooks()
     InstallLibraryPanelHooks();
     InstallSmartBlockHooks();
     InstallSnippetHooks();
+    InstallBackgroundImageHooks();
 }
