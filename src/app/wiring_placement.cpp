@@ -10,6 +10,7 @@
 #include "editing/graphicobjectinsert.h"
 #include "editing/rotateselection.h"
 #include "editing/snippetpaste.h"
+#include "inventory/symboldefaults.h"
 #include "libraries/graphicobjects.h"
 #include "mainwindow/projecttree.h"
 #include "mainwindow/shellservices.h"
@@ -114,6 +115,9 @@ void InstallPlacementHooks()
     };
 
     SymbolPlacementHooks &placement = SymbolPlacementServices();
+    placement.AttachDefaultInventory = [](engine::InsertFigure *cursor) {
+        AttachDefaultInventory(cursor);
+    };
     placement.HideCanvasPointer = [](bool hidden) {
         if (engine::DrawingView *view = CanvasView()) {
             if (hidden)

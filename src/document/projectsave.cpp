@@ -82,11 +82,10 @@ ErrorResult WriteProjectFile(const QString &folder, const QString &fileName)
     }
     const QString path = JoinPath(folder, WithVdfExtension(fileName));
     engine::Document &document = ProjectDocument();
-    // A missing inventory object is checked before anything is written into the document.
+    // A project that lost its inventory object gets a new one rather than failing every save.
     engine::Figure *inventory = GetMainPropertyObject(document, InventoryObjectId);
     if (!inventory)
-        return ErrorResult::failure(91, QStringLiteral("The project has no \"") +
-                                            InventoryObjectId + QStringLiteral("\" object."));
+        inventory = CreatePropertyObject(document, InventoryObjectId);
     WriteProjectInfo(CurrentProjectInfo(), document);
     version.FILEVERSION = CurrentFileVersion;
     if (ErrorResult r = WriteVersionInfo(version, PageModel().PageViews, document); !r.ok())

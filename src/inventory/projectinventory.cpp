@@ -1,13 +1,559 @@
-// The project inventory. Until the inventory is built a project has none to load or save
-// (docs/pending.md).
+// The project inventory: the list, its references on figures, the prune and the stored form.
 #include "inventory/projectinventory.h"
+
+#include "core/activitylog.h"
+#include "core/settingsconvert.h"
+#include "core/textroutines.h"
+#include "core/versionrecord.h"
+#include "document/projectdocument.h"
+#include "document/propertystore.h"
+#include "document/versioninfo.h"
+#include "editing/copypaste.h"
+#include "editing/undohistory.h"
+#include "platform/engine/document.h"
+#include "platform/engine/figure.h"
+#include "platform/engine/xproperty.h"
+#include "platform/helper/klvdll.h"
+
+#include <QStringList>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+namespace {
+
+const QString InventoryObjectId = QStringLiteral("SYMBOLDBINFOPROPERTIES");
+const QString Comma = QStringLiteral(",");
+const QString Semicolon = QStringLiteral(";");
+constexpr int32_t SmartBlockKind = 10101;
+constexpr int32_t GraphicObjectKind = 10201;
+constexpr int32_t PropertiesPerItem = 6;
+
+bool IsCarrierLabel(const QString &label, bool isInsert)
+{
+    if (!isInsert && ISOBJECTAWIRE(label) == 0)
+        return false;
+    const double kind = GETVALUEFROMSTRINGBYPOSITION(label, 3, Comma);
+    return kind > 0 && kind != SmartBlockKind && kind != GraphicObjectKind;
+}
+
+bool IsCarrier(const engine::Figure &figure)
+{
+    return IsCarrierLabel(figure.Label(), figure.Type() == QLatin1String("VDINSERT"));
+}
+
+int32_t MainItemOf(const QString &label)
+{
+    return int32_t(std::lround(GETVALUEFROMSTRINGBYPOSITION(label, 15, Comma)));
+}
+
+QStringList ListOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QStringList() : trimmed.split(Semicolon);
+}
+
+int32_t WholeNumber(const QString &text)
+{
+    return int32_t(std::lround(LeadingNumber(text.trimmed())));
+}
+
+// Rewrites fields 15 and 19 of a carrier's Label through `map` (elements of 0 or less stay);
+// true when the Label changed.
+bool RenumberLabel(QString &label, const std::function<int32_t(int32_t)> &map)
+{
+    bool changed = false;
+    const int32_t main = MainItemOf(label);
+    if (main > 0 && map(main) != main) {
+        SetDelimitedField(label, 15, QString::number(map(main)), Comma);
+        changed = true;
+    }
+    const QStringList list = ListOf(GetDelimitedField(label, 19, Comma));
+    if (!list.isEmpty()) {
+        QStringList rebuilt;
+        bool listChanged = false;
+        for (const QString &element : list) {
+            const int32_t e = WholeNumber(element);
+            const int32_t to = e > 0 ? map(e) : e;
+            listChanged |= to != e;
+            rebuilt << (to != e ? QString::number(to) : element);
+        }
+        if (listChanged) {
+            SetDelimitedField(label, 19, rebuilt.join(Semicolon), Comma);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void CollectReferences(const QString &label, std::vector<int32_t> &out)
+{
+    if (const int32_t main = MainItemOf(label); main > 0)
+        out.push_back(main);
+    for (const QString &element : ListOf(GetDelimitedField(label, 19, Comma)))
+        if (const int32_t e = WholeNumber(element); e > 0)
+            out.push_back(e);
+}
+
+// Every carrier Label that can come back into the drawing: the drawing's own figures, the
+// copy drawing's and those kept in the undo history. `visit` may change the Label; a changed
+// one is stored back.
+void ForEachCarrierLabel(const std::function<bool(QString &label)> &visit)
+{
+    for (engine::Document *document : {&ProjectDocument(), &CopyDrawing()}) {
+        const engine::FigureList &figures = document->Figures();
+        for (int i = 0; i < figures.count(); ++i) {
+            engine::Figure *figure = figures.item(i);
+            if (!IsCarrier(*figure))
+                continue;
+            QString label = figure->Label();
+            if (visit(label)) {
+                figure->setLabel(label);
+                figure->Update();
+            }
+        }
+    }
+    for (UndoRecord &record : UndoHistory().Records) {
+        if (record.RecordKind != 1)
+            continue;
+        std::unique_ptr<engine::Figure> figure = engine::CreateFigure(record.Figure.kind);
+        if (!figure || !figure->restore(record.Figure).ok() || !IsCarrier(*figure))
+            continue;
+        QString label = figure->Label();
+        if (visit(label)) {
+            figure->setLabel(label);
+            record.Figure.data = figure->record().data;
+        }
+    }
+}
+
+QString RenumberList(const QString &text, const std::function<int32_t(int32_t)> &map)
+{
+    QStringList list = ListOf(text);
+    for (QString &element : list)
+        if (const int32_t e = WholeNumber(element); e > 0 && map(e) != e)
+            element = QString::number(map(e));
+    return list.join(Semicolon);
+}
+
+void RenumberEverywhere(const std::function<int32_t(int32_t)> &map)
+{
+    ForEachCarrierLabel([&](QString &label) { return RenumberLabel(label, map); });
+    QString &projectList = CurrentVersionInfo().INVENTORYINDEXSTRING;
+    if (!projectList.trimmed().isEmpty())
+        projectList = RenumberList(projectList, map);
+}
+
+std::vector<bool> UsedIndexes(int32_t count)
+{
+    std::vector<bool> used(size_t(count) + 1, false);
+    std::vector<int32_t> refs;
+    ForEachCarrierLabel([&](QString &label) {
+        CollectReferences(label, refs);
+        return false;
+    });
+    for (const QString &element : ListOf(CurrentVersionInfo().INVENTORYINDEXSTRING))
+        refs.push_back(WholeNumber(element));
+    for (int32_t r : refs)
+        if (r > 0 && r <= count)
+            used[size_t(r)] = true;
+    return used;
+}
+
+bool TextsEqual(const char *a, const char *b, int32_t width)
+{
+    return FixedText(a, width).compare(FixedText(b, width), Qt::CaseInsensitive) == 0;
+}
+
+bool HasNul(const char *field, size_t width)
+{
+    return std::memchr(field, 0, width) != nullptr;
+}
+
+QString FloatText(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+// Texts as stored: trimmed, with the separators that would split the list taken out.
+QString StoredText(const char *field, int32_t width)
+{
+    QString text = FixedText(field, width);
+    text.remove(QChar(1));
+    return text;
+}
+
+struct TextSlot
+{
+    char *field;
+    int32_t width;
+};
+
+std::vector<TextSlot> SecondTexts(ProjectItem &item)
+{
+    return {{item.Description, 100}, {item.Name, 40},    {item.Text30a, 30},
+            {item.Text30b, 30},      {item.Text25a, 25}, {item.Text25b, 25}};
+}
+
+std::vector<TextSlot> ThirdTexts(ProjectItem &item)
+{
+    return {{item.Text25c, 25}, {item.Text20a, 20}, {item.Text20b, 20}, {item.Text20c, 20},
+            {item.Text20d, 20}, {item.Text20e, 20}, {item.Text15a, 15}, {item.Text15b, 15},
+            {item.Text15c, 15}, {item.Text15d, 15}, {item.Text15e, 15}, {item.Text10a, 10},
+            {item.Text10b, 10}, {item.Text2, 2}};
+}
+
+int32_t *LongSlot(ProjectItem &item, int32_t position)
+{
+    int32_t *longs[] = {&item.Long1, &item.Long2, &item.Long3, &item.Long4,
+                        &item.Long5, &item.Long6, &item.Long7, &item.Long8};
+    return longs[position];
+}
+
+float *SingleSlot(ProjectItem &item, int32_t position)
+{
+    float *singles[] = {&item.Single1, &item.Single2, &item.Single3, &item.Single4, &item.Single5,
+                        &item.Single6, &item.Single7, &item.Single8, &item.Single9, &item.Single10};
+    return singles[position];
+}
+
+engine::Figure *InventoryObject()
+{
+    return GetMainPropertyObject(ProjectDocument(), InventoryObjectId);
+}
+
+} // namespace
+
+std::vector<ProjectItem> &ProjectInventory()
+{
+    static std::vector<ProjectItem> items(1);
+    return items;
+}
+
+int32_t ProjectInventoryCount()
+{
+    return int32_t(ProjectInventory().size()) - 1;
+}
+
+int32_t AppendProjectItem(const ProjectItem &item)
+{
+    ProjectInventory().push_back(item);
+    return ProjectInventoryCount();
+}
+
+int32_t FindProjectItem(const ProjectItem &item, const std::vector<ProjectItem> &items,
+                        int32_t first)
+{
+    for (int32_t i = std::max(first, 0); i < int32_t(items.size()); ++i)
+        if (ProjectItemsEqual(items[size_t(i)], item))
+            return i;
+    return 0;
+}
+
+int32_t DeleteProjectItem(int32_t n)
+{
+    std::vector<ProjectItem> &items = ProjectInventory();
+    if (n < 1 || n > ProjectInventoryCount())
+        return -1;
+    items.erase(items.begin() + n);
+    return ProjectInventoryCount();
+}
+
+bool IsValidProjectItem(const ProjectItem &item)
+{
+    if (item.ItemType == 0 || item.RecordVersion == 0)
+        return false;
+    // Description through Text10b lie side by side, ahead of Text2.
+    const size_t textsStart = offsetof(InventoryRecord, Description);
+    const size_t textsEnd = offsetof(InventoryRecord, Text2);
+    const char *bytes = reinterpret_cast<const char *>(&item);
+    return !HasNul(bytes + textsStart, textsEnd - textsStart) &&
+           !HasNul(item.DataFileName, sizeof item.DataFileName) &&
+           !HasNul(&item.ReservedText[0][0], sizeof item.ReservedText);
+}
+
+bool ProjectItemsEqual(const ProjectItem &a, const ProjectItem &b)
+{
+    if (a.ItemType != b.ItemType || a.RecordVersion != b.RecordVersion || a.Long1 != b.Long1 ||
+        a.Long2 != b.Long2 || a.Long3 != b.Long3 || a.Long4 != b.Long4 || a.Single1 != b.Single1 ||
+        a.Single2 != b.Single2 || a.Single3 != b.Single3 || a.Single4 != b.Single4 ||
+        a.Single5 != b.Single5 || a.Single6 != b.Single6 || a.Single7 != b.Single7)
+        return false;
+    ProjectItem &x = const_cast<ProjectItem &>(a);
+    ProjectItem &y = const_cast<ProjectItem &>(b);
+    std::vector<TextSlot> xs = SecondTexts(x), ys = SecondTexts(y);
+    std::vector<TextSlot> x3 = ThirdTexts(x), y3 = ThirdTexts(y);
+    x3.pop_back(); // Text2 does not take part
+    y3.pop_back();
+    xs.insert(xs.end(), x3.begin(), x3.end());
+    ys.insert(ys.end(), y3.begin(), y3.end());
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (!TextsEqual(xs[i].field, ys[i].field, xs[i].width))
+            return false;
+    return true;
+}
+
+bool IsProjectItemUsed(int32_t index)
+{
+    if (index <= 0)
+        return false;
+    bool used = false;
+    for (const QString &element : ListOf(CurrentVersionInfo().INVENTORYINDEXSTRING))
+        used |= WholeNumber(element) == index;
+    if (used)
+        return true;
+    ForEachCarrierLabel([&](QString &label) {
+        if (!used) {
+            std::vector<int32_t> refs;
+            CollectReferences(label, refs);
+            used = std::find(refs.begin(), refs.end(), index) != refs.end();
+        }
+        return false;
+    });
+    return used;
+}
+
+void ShiftProjectItemReferences(int32_t first, int32_t delta)
+{
+    RenumberEverywhere([=](int32_t e) { return e >= first ? e + delta : e; });
+}
+
+void PruneProjectInventory()
+{
+    const int32_t count = ProjectInventoryCount();
+    const std::vector<bool> used = UsedIndexes(count);
+    // One pass over the references with the final numbering gives what deleting the unused
+    // entries one at a time, each followed by a shift, would give.
+    std::vector<int32_t> renumbered(size_t(count) + 1, 0);
+    std::vector<ProjectItem> kept(1, ProjectInventory()[0]);
+    for (int32_t i = 1; i <= count; ++i) {
+        if (!used[size_t(i)])
+            continue;
+        kept.push_back(ProjectInventory()[size_t(i)]);
+        renumbered[size_t(i)] = int32_t(kept.size()) - 1;
+    }
+    const int32_t removed = count - (int32_t(kept.size()) - 1);
+    if (removed == 0)
+        return;
+    ProjectInventory() = std::move(kept);
+    RenumberEverywhere([&](int32_t e) {
+        if (e <= count)
+            return renumbered[size_t(e)] > 0 ? renumbered[size_t(e)] : e;
+        return e - removed;
+    });
+}
+
+void RemoveInvalidSymboldbInfoArrayIndexs(int32_t logIndex)
+{
+    auto log = [logIndex](const QString &text) {
+        if (logIndex > 0)
+            WriteActivityLog(logIndex, text);
+    };
+    const int32_t count = ProjectInventoryCount();
+    log(QStringLiteral("RemoveInvalidSymboldbInfoArrayIndexs Start"));
+    log(QStringLiteral("    - Checking project inventory"));
+    VersionInfo &version = CurrentVersionInfo();
+    for (;;) {
+        const QStringList list = ListOf(version.INVENTORYINDEXSTRING);
+        int32_t position = 0;
+        for (int32_t k = 0; k < list.size() && position == 0; ++k)
+            if (WholeNumber(list[k]) > count)
+                position = k + 1;
+        if (position == 0)
+            break;
+        log(QStringLiteral("    - Invalid index found: ") + list[position - 1].trimmed());
+        RemoveDelimitedField(version.INVENTORYINDEXSTRING, position, Semicolon);
+        RemoveDelimitedField(version.INVENTORYQUANTITYSTRING, position, Semicolon);
+    }
+    log(QStringLiteral("    - Checking symbols"));
+    const engine::FigureList &figures = ProjectDocument().Figures();
+    for (int i = 0; i < figures.count(); ++i) {
+        engine::Figure *figure = figures.item(i);
+        if (!IsCarrier(*figure))
+            continue;
+        QString label = figure->Label();
+        bool changed = false;
+        if (const int32_t main = MainItemOf(label); main > count) {
+            SetDelimitedField(label, 15, QString(), Comma);
+            changed = true;
+            log(QStringLiteral("    - Invalid main inventory index found: ") +
+                QString::number(main));
+        }
+        QStringList items = ListOf(GetDelimitedField(label, 19, Comma));
+        QStringList quantities = ListOf(GetDelimitedField(label, 20, Comma));
+        bool listChanged = false;
+        for (int32_t k = 0; k < items.size();) {
+            if (WholeNumber(items[k]) > count) {
+                log(QStringLiteral("    - Invalid additional inentory index found: ") +
+                    items[k].trimmed());
+                items.removeAt(k);
+                if (k < quantities.size())
+                    quantities.removeAt(k);
+                listChanged = true;
+            } else {
+                ++k;
+            }
+        }
+        if (listChanged) {
+            SetDelimitedField(label, 19, items.join(Semicolon), Comma);
+            SetDelimitedField(label, 20, quantities.join(Semicolon), Comma);
+            changed = true;
+        }
+        if (changed) {
+            figure->setLabel(label);
+            figure->Update();
+        }
+    }
+    log(QStringLiteral("RemoveInvalidSymboldbInfoArrayIndexs Exit"));
+}
+
+int32_t CountProjectItemProperties()
+{
+    engine::Figure *object = InventoryObject();
+    if (!object)
+        return 0;
+    const int32_t per = CurrentVersionInfo().FILEVERSION < 1.1f ? 3 : PropertiesPerItem;
+    return object->XProperties().count() / per;
+}
+
+bool IsBareItemFileName(const QString &name)
+{
+    if (name.isEmpty())
+        return true;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32)
+            return false;
+    return !name.contains(QLatin1String("..")) &&
+           name.endsWith(QLatin1String(".kvi"), Qt::CaseInsensitive) && name.size() > 4;
+}
+
+ProjectItem ReadProjectItemProperty(int32_t n)
+{
+    ProjectItem item;
+    ClearProjectItem(item);
+    const ProjectItem cleared = item;
+    engine::Figure *object = InventoryObject();
+    if (!object)
+        return cleared;
+    const float fileVersion = CurrentVersionInfo().FILEVERSION;
+    const QString separator = fileVersion > 1.0f ? QString(QChar(1)) : Comma;
+    auto values = [&](int32_t part, int32_t needed, QStringList &out) {
+        const engine::XProperty *property =
+            object->XProperties().FindName(QString::number(n) + u'_' + QString::number(part));
+        if (!property)
+            return false;
+        out = property->valueText().split(separator);
+        return out.size() >= needed;
+    };
+    QStringList v;
+    if (!values(1, 22, v))
+        return cleared;
+    item.ItemType = WholeNumber(v[0]);
+    item.RecordVersion = float(LeadingNumber(v[1].trimmed()));
+    for (int32_t k = 0; k < 8; ++k)
+        *LongSlot(item, k) = WholeNumber(v[2 + k]);
+    item.Quantity = WholeNumber(v[10]);
+    item.RecordId = WholeNumber(v[11]);
+    for (int32_t k = 0; k < 10; ++k)
+        *SingleSlot(item, k) = float(LeadingNumber(v[12 + k].trimmed()));
+    for (auto [part, textSlots] :
+         {std::pair{2, SecondTexts(item)}, std::pair{3, ThirdTexts(item)}}) {
+        if (!values(part, int32_t(textSlots.size()), v))
+            return cleared;
+        for (size_t k = 0; k < textSlots.size(); ++k)
+            SetFixedText(textSlots[k].field, textSlots[k].width, v[int(k)]);
+    }
+    if (fileVersion >= 1.1f) {
+        if (!values(4, 1, v))
+            return cleared;
+        // A project names only a file in the inventory's own folder; any other path would
+        // let a project choose what the program reads or overwrites.
+        const QString file = v.join(separator).trimmed();
+        if (IsBareItemFileName(file)) {
+            SetFixedText(item.DataFileName, file);
+        } else {
+            WriteActivityLog(std::abs(LoggingLevel()),
+                             QStringLiteral("    - Item file name refused for item ") +
+                                 QString::number(n) + QStringLiteral(": ") + file);
+            SetFixedText(item.DataFileName, QString());
+        }
+        if (!values(5, 15, v))
+            return cleared;
+        for (int32_t k = 0; k < 10; ++k)
+            item.ReservedLong[k] = WholeNumber(v[k]);
+        for (int32_t k = 0; k < 5; ++k)
+            item.ReservedSingle[k] = float(LeadingNumber(v[10 + k].trimmed()));
+        if (!values(6, 5, v))
+            return cleared;
+        for (int32_t k = 0; k < 5; ++k)
+            SetFixedText(item.ReservedText[k], 20, v[k]);
+    }
+    return item;
+}
+
+void WriteProjectItemProperty(int32_t n, ProjectItem &item)
+{
+    engine::Figure *object = InventoryObject();
+    if (!object)
+        return;
+    if (!IsValidProjectItem(item))
+        ClearProjectItem(item);
+    QStringList parts[PropertiesPerItem];
+    parts[0] << QString::number(item.ItemType) << FloatText(item.RecordVersion);
+    for (int32_t k = 0; k < 8; ++k)
+        parts[0] << QString::number(*LongSlot(item, k));
+    parts[0] << QString::number(item.Quantity) << QString::number(item.RecordId);
+    for (int32_t k = 0; k < 10; ++k)
+        parts[0] << FloatText(*SingleSlot(item, k));
+    for (const TextSlot &slot : SecondTexts(item))
+        parts[1] << StoredText(slot.field, slot.width);
+    for (const TextSlot &slot : ThirdTexts(item))
+        parts[2] << StoredText(slot.field, slot.width);
+    parts[3] << StoredText(item.DataFileName, 200);
+    for (int32_t k = 0; k < 10; ++k)
+        parts[4] << QString::number(item.ReservedLong[k]);
+    for (int32_t k = 0; k < 5; ++k)
+        parts[4] << FloatText(item.ReservedSingle[k]);
+    for (int32_t k = 0; k < 5; ++k)
+        parts[5] << StoredText(item.ReservedText[k], 20);
+    for (int32_t part = 0; part < PropertiesPerItem; ++part)
+        object->XProperties().Add(QString::number(n) + u'_' + QString::number(part + 1), 1000,
+                                  parts[part].join(QChar(1)));
+    object->Update();
+}
 
 ErrorResult LoadProjectInventory()
 {
+    const int32_t count = CountProjectItemProperties();
+    std::vector<ProjectItem> &items = ProjectInventory();
+    items.assign(size_t(count) + 1, ProjectItem());
+    for (int32_t i = 1; i <= count; ++i) {
+        items[size_t(i)] = ReadProjectItemProperty(i);
+        // A damaged entry keeps its place so that the later indexes stay as stored.
+        if (!IsValidProjectItem(items[size_t(i)]))
+            ClearProjectItem(items[size_t(i)]);
+    }
+    engine::Figure *object = InventoryObject();
+    if (!object)
+        return ErrorResult::failure(
+            91, QStringLiteral("The project has no \"") + InventoryObjectId +
+                    QStringLiteral("\" object, so its inventory cannot be read."));
+    object->XProperties().RemoveAll();
+    object->Update();
     return ErrorResult::success();
 }
 
-void RemoveInvalidSymboldbInfoArrayIndexs(int32_t) {}
-void PruneProjectInventory() {}
-void SaveProjectInventory() {}
-void ClearProjectInventory() {}
+void SaveProjectInventory()
+{
+    std::vector<ProjectItem> &items = ProjectInventory();
+    for (int32_t i = 1; i < int32_t(items.size()); ++i)
+        WriteProjectItemProperty(i, items[size_t(i)]);
+}
+
+void ClearProjectInventory()
+{
+    ProjectInventory().assign(1, ProjectItem());
+}

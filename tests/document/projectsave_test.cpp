@@ -16,6 +16,27 @@
 
 namespace {
 
+// A file size limit makes the write fail with the system's "File too large", which is no
+// full disk. The limit and the signal it raises are put back on every path.
+struct FileSizeLimit
+{
+    rlimit Old{};
+    void (*OldHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &Old);
+        OldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &Old);
+        signal(SIGXFSZ, OldHandler);
+    }
+};
+
 class ProjectSaveTest : public ::testing::Test
 {
 protected:
@@ -77,18 +98,16 @@ TEST_F(ProjectSaveTest, FailedSaveKeepsThePreviousFileByteForByte)
     const QByteArray before = Bytes(m_work.filePath("plan.vdf"));
     ASSERT_GT(before.size(), 200);
 
-    // A save that fails half-way (the inventory object has gone) writes nothing.
-    ProjectDocument().DeleteFigure(
-        GetMainPropertyObject(ProjectDocument(), "SYMBOLDBINFOPROPERTIES"));
-    ASSERT_TRUE(ProjectDocument().modified());
+    // A save whose write fails half-way leaves the old file as it was.
+    ProjectDocument().setModified(true);
     ErrorResult r;
     MessageAnswerer answers;
     {
+        FileSizeLimit limit(64);
         QString f = m_work.path(), n = "plan.vdf";
         r = SaveProjectFile(false, f, n, true, false);
     }
-    EXPECT_EQ(r.ErrorNumber, 91);
-    EXPECT_TRUE(r.ErrorText.contains("SYMBOLDBINFOPROPERTIES"));
+    EXPECT_EQ(r.ErrorNumber, -1);
     ASSERT_EQ(answers.Titles, QStringList{"Error Saving File"});
     EXPECT_TRUE(answers.Texts[0].startsWith(
         "The following error occurred while trying to save the file: plan.vdf"));
@@ -117,26 +136,6 @@ TEST_F(ProjectSaveTest, UnwritableFolderGivesTheErrorAndTheProjectStaysOpen)
 
 TEST_F(ProjectSaveTest, WriteFailureKeepsTheSystemsReason)
 {
-    // A file size limit makes the write fail with the system's "File too large", which is no
-    // full disk. The limit and the signal it raises are put back on every path.
-    struct FileSizeLimit
-    {
-        rlimit Old{};
-        void (*OldHandler)(int) = nullptr;
-        explicit FileSizeLimit(rlim_t bytes)
-        {
-            getrlimit(RLIMIT_FSIZE, &Old);
-            OldHandler = signal(SIGXFSZ, SIG_IGN);
-            rlimit limit = Old;
-            limit.rlim_cur = bytes;
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ~FileSizeLimit()
-        {
-            setrlimit(RLIMIT_FSIZE, &Old);
-            signal(SIGXFSZ, OldHandler);
-        }
-    };
     // A drawing large enough that the engine writes it straight through, not from a buffer.
     for (int i = 0; i < 3000; ++i) {
         auto line = std::make_unique<engine::PolylineFigure>();
@@ -160,6 +159,19 @@ TEST_F(ProjectSaveTest, WriteFailureKeepsTheSystemsReason)
     EXPECT_TRUE(answers.Texts[0].contains(r.ErrorText));
     EXPECT_FALSE(answers.Texts[0].contains("disk is full"));
     EXPECT_FALSE(QFile::exists(m_work.filePath("plan.vdf")));
+}
+
+TEST_F(ProjectSaveTest, ProjectWithoutInventoryObjectGetsOneAtSave)
+{
+    ProjectDocument().DeleteFigure(
+        GetMainPropertyObject(ProjectDocument(), "SYMBOLDBINFOPROPERTIES"));
+    QString folder = m_work.path(), name = "plan.vdf";
+    ASSERT_TRUE(SaveProjectFile(false, folder, name, true, false).ok());
+    engine::Figure *object = GetMainPropertyObject(ProjectDocument(), "SYMBOLDBINFOPROPERTIES");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->XProperties().count(), 0); // emptied again after the write
+    QString open = m_work.path(), openName = "plan.vdf";
+    EXPECT_TRUE(LoadFileProcedure(false, open, openName, true, false).ok());
 }
 
 } // namespace

@@ -1,0 +1,278 @@
+// Symbol default items and their attaching to new symbols.
+#include "inventory/symboldefaults.h"
+
+#include "core/activitylog.h"
+#include "core/globals.h"
+#include "core/textroutines.h"
+#include "inventory/projectinventory.h"
+#include "platform/engine/figure.h"
+#include "platform/helper/klvdll.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+const QString Comma = QStringLiteral(",");
+const QString Semicolon = QStringLiteral(";");
+
+// The given file, or one opened for the call and closed with this object.
+struct FileUse
+{
+    std::unique_ptr<QFile> own;
+    QFile *file = nullptr;
+    explicit FileUse(QFile *given)
+    {
+        if (given) {
+            file = given;
+        } else {
+            own = OpenSymbolDefaultFile();
+            file = own.get();
+        }
+    }
+    int32_t Count() const { return file ? int32_t(file->size() / SymbolDefaultRecordSize) : 0; }
+};
+
+qint64 Offset(int32_t n)
+{
+    return qint64(n - 1) * SymbolDefaultRecordSize;
+}
+
+bool ReadAt(QFile *file, qint64 offset, void *data, qint64 size)
+{
+    return file->seek(offset) && file->read(static_cast<char *>(data), size) == size;
+}
+
+bool WriteAt(QFile *file, qint64 offset, const void *data, qint64 size)
+{
+    return file->seek(offset) && file->write(static_cast<const char *>(data), size) == size;
+}
+
+bool Matches(const SymbolDefaultHead &head, int32_t s, int32_t t, int32_t u)
+{
+    return head.SymbolSubCategory == s && head.SymbolItemType == t && head.SymbolSubItemType == u;
+}
+
+int32_t FindRecord(QFile *given, int32_t s, int32_t t, int32_t u, int32_t kind, int32_t first,
+                   const ProjectItem *item)
+{
+    FileUse use(given);
+    const int32_t count = use.Count();
+    if (!use.file || first <= 0 || count == 0)
+        return -1;
+    for (int32_t n = first; n <= count; ++n) {
+        SymbolDefaultHead head;
+        if (!ReadAt(use.file, Offset(n), &head, SymbolDefaultHeadSize))
+            return -1;
+        if (!Matches(head, s, t, u) || head.DefaultKind != kind)
+            continue;
+        if (!item)
+            return n;
+        ProjectItem stored;
+        if (!ReadAt(use.file, Offset(n) + SymbolDefaultHeadSize, &stored, ProjectItemSize))
+            return -1;
+        if (ProjectItemsEqual(stored, *item))
+            return n;
+    }
+    return 0;
+}
+
+// The project inventory index of a default item: the equal entry, or a new one.
+int32_t ProjectIndexOf(const ProjectItem &item)
+{
+    const int32_t found = FindProjectItem(item, ProjectInventory(), 1);
+    return found > 0 ? found : AppendProjectItem(item);
+}
+
+} // namespace
+
+std::unique_ptr<QFile> OpenSymbolDefaultFile()
+{
+    auto file = std::make_unique<QFile>(Globals().SymbolDefaultDbFile);
+    if (Globals().SymbolDefaultDbFile.isEmpty() || !file->open(QIODevice::ReadWrite))
+        return nullptr;
+    return file;
+}
+
+int32_t ReadSymbolDefaultRecord(QFile *given, int32_t n, SymbolDefaultHead &head, ProjectItem &item)
+{
+    FileUse use(given);
+    if (!use.file || n <= 0 || n > use.Count())
+        return -1;
+    if (!ReadAt(use.file, Offset(n), &head, SymbolDefaultHeadSize) ||
+        !ReadAt(use.file, Offset(n) + SymbolDefaultHeadSize, &item, ProjectItemSize))
+        return -1;
+    return 0;
+}
+
+int32_t FindSymbolDefaultRecord(QFile *file, int32_t s, int32_t t, int32_t u, int32_t kind,
+                                int32_t first)
+{
+    return FindRecord(file, s, t, u, kind, first, nullptr);
+}
+
+int32_t FindSymbolDefaultItem(QFile *file, int32_t s, int32_t t, int32_t u, int32_t kind,
+                              int32_t first, const ProjectItem &item)
+{
+    return FindRecord(file, s, t, u, kind, first, &item);
+}
+
+int32_t FindDefaultInventoryRecords(QFile *given, int32_t s, int32_t t, int32_t u, QString &records,
+                                    QString &quantities)
+{
+    records.clear();
+    quantities.clear();
+    FileUse use(given);
+    const int32_t count = use.Count();
+    if (!use.file || count == 0)
+        return -1;
+    QStringList r, q;
+    for (int32_t n = 1; n <= count; ++n) {
+        SymbolDefaultHead head;
+        if (!ReadAt(use.file, Offset(n), &head, SymbolDefaultHeadSize))
+            return -1;
+        if (Matches(head, s, t, u) && head.DefaultKind == 1) {
+            r << QString::number(n);
+            q << QString::number(head.DefaultQuantity);
+        }
+    }
+    records = r.join(Semicolon);
+    quantities = q.join(Semicolon);
+    return 0;
+}
+
+int32_t CountSymbolDefaultItemsAfterAdd(QFile *given, int32_t s, int32_t t, int32_t u,
+                                        const std::vector<ProjectItem> &items)
+{
+    FileUse use(given);
+    const int32_t count = use.Count();
+    if (!use.file || count == 0)
+        return -1;
+    int32_t total = int32_t(items.size()) - 2;
+    for (int32_t n = 1; n <= count; ++n) {
+        SymbolDefaultHead head;
+        ProjectItem item;
+        if (ReadSymbolDefaultRecord(use.file, n, head, item) != 0)
+            return -1;
+        if (Matches(head, s, t, u) && FindProjectItem(item, items, 1) == 0)
+            ++total;
+    }
+    return total;
+}
+
+int32_t WriteSymbolDefaultRecord(QFile *given, int32_t &n, int32_t s, int32_t t, int32_t u,
+                                 int32_t kind, int32_t quantity, const ProjectItem &item)
+{
+    FileUse use(given);
+    if (!use.file)
+        return -1;
+    if (n <= 0)
+        n = use.Count() + 1;
+    SymbolDefaultHead head;
+    head.SymbolSubCategory = s;
+    head.SymbolItemType = t;
+    head.SymbolSubItemType = u;
+    head.DefaultKind = kind;
+    head.DefaultQuantity = quantity;
+    if (!WriteAt(use.file, Offset(n), &head, SymbolDefaultHeadSize) ||
+        !WriteAt(use.file, Offset(n) + SymbolDefaultHeadSize, &item, ProjectItemSize) ||
+        !use.file->flush())
+        return -1;
+    return n;
+}
+
+int32_t DeleteSymbolDefaultRecords(QFile *given, int32_t s, int32_t t, int32_t u, int32_t kind,
+                                   bool match, const ProjectItem &item)
+{
+    const int32_t logIndex = std::abs(LoggingLevel());
+    WriteActivityLog(logIndex, QString());
+    WriteActivityLog(logIndex, QStringLiteral("Delete Symbol Default DB Item Record"));
+    FileUse use(given);
+    auto fail = [&](const QString &why) {
+        WriteActivityLog(logIndex, QStringLiteral("  - Error:"));
+        WriteActivityLog(logIndex, QStringLiteral("    - Number: -1"));
+        WriteActivityLog(logIndex, QStringLiteral("    - Desc: ") + why);
+        WriteActivityLog(logIndex, QStringLiteral("Exit delete symbol default db item record"));
+        return -1;
+    };
+    if (!use.file)
+        return fail(QStringLiteral("The symbol default file cannot be opened."));
+    const int32_t count = use.Count();
+    // Mark, then move the kept records forward in their order, then cut the file.
+    std::vector<bool> kept(size_t(count) + 1, false);
+    for (int32_t n = 1; n <= count; ++n) {
+        SymbolDefaultHead head;
+        ProjectItem stored;
+        if (ReadSymbolDefaultRecord(use.file, n, head, stored) != 0)
+            return fail(use.file->errorString());
+        const bool remove = head.SymbolSubCategory != 0 && Matches(head, s, t, u) &&
+                            head.DefaultKind == kind && (!match || ProjectItemsEqual(stored, item));
+        if (remove) {
+            head.SymbolSubCategory = 0;
+            if (!WriteAt(use.file, Offset(n), &head, SymbolDefaultHeadSize))
+                return fail(use.file->errorString());
+        }
+        kept[size_t(n)] = head.SymbolSubCategory != 0;
+    }
+    int32_t to = 1;
+    for (int32_t n = 1; n <= count; ++n) {
+        if (!kept[size_t(n)])
+            continue;
+        if (to != n) {
+            QByteArray record(SymbolDefaultRecordSize, '\0');
+            if (!ReadAt(use.file, Offset(n), record.data(), SymbolDefaultRecordSize) ||
+                !WriteAt(use.file, Offset(to), record.constData(), SymbolDefaultRecordSize))
+                return fail(use.file->errorString());
+        }
+        ++to;
+    }
+    if (to <= count && !use.file->resize(Offset(to)))
+        return fail(use.file->errorString());
+    use.file->flush();
+    WriteActivityLog(logIndex, QStringLiteral("Exit delete symbol default db item record"));
+    return 0;
+}
+
+int32_t AttachDefaultInventory(engine::Figure *figure)
+{
+    if (!figure)
+        return -1;
+    QString label = figure->Label();
+    const auto number = [&](int32_t field) {
+        return int32_t(std::lround(GETVALUEFROMSTRINGBYPOSITION(label, field, Comma)));
+    };
+    const int32_t s = number(2), t = number(3), u = number(4);
+    std::unique_ptr<QFile> file = OpenSymbolDefaultFile();
+    if (!file)
+        return -1;
+    const int32_t main = FindSymbolDefaultRecord(file.get(), s, t, u, 0, 1);
+    if (main == -1)
+        return 0;
+    bool changed = false;
+    SymbolDefaultHead head;
+    ProjectItem item;
+    if (main > 0) {
+        if (ReadSymbolDefaultRecord(file.get(), main, head, item) != 0)
+            return -1;
+        SetDelimitedField(label, 15, QString::number(ProjectIndexOf(item)), Comma);
+        changed = true;
+    }
+    QString records, quantities;
+    if (FindDefaultInventoryRecords(file.get(), s, t, u, records, quantities) == 0 &&
+        !records.isEmpty() && !quantities.isEmpty()) {
+        QStringList indexes;
+        for (const QString &r : records.split(Semicolon)) {
+            if (ReadSymbolDefaultRecord(file.get(), r.toInt(), head, item) != 0)
+                return -1;
+            indexes << QString::number(ProjectIndexOf(item));
+        }
+        SetDelimitedField(label, 19, indexes.join(Semicolon), Comma);
+        SetDelimitedField(label, 20, quantities, Comma);
+        changed = true;
+    }
+    if (changed) {
+        figure->setLabel(label);
+        figure->Update();
+    }
+    return 0;
+}
