@@ -1,5 +1,15 @@
-// The export and print page selection windows: placeholders until printing and export exist.
+// The export and print page selection windows as the command handler opens them.
 #include "output/outputcommands.h"
 
-void RunExportPageSelection(int32_t, const QString &, int32_t) {}
+#include "output/frmexportpageselection.h"
+
+#include <QApplication>
+
+void RunExportPageSelection(int32_t exportType, const QString &baseFileName, int32_t exportLevel)
+{
+    frmExportPageSelection dialog(QApplication::activeWindow());
+    dialog.Setup(exportType, baseFileName, exportLevel);
+    dialog.exec();
+}
+
 void RunPrinterPageSelection(int32_t) {}
