@@ -231,8 +231,10 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
     for (const auto &style : project.DimStyles())
         drawing.DimStyles().AddCopy(*style, style->name());
 
+    // Drawing units per real-world unit (the ratio's a / b): walls keep real lengths in their
+    // Label.
     const double scaleFactor =
-        CurrentProjectInfo().ScaleFactor != 0 ? 1.0 / CurrentProjectInfo().ScaleFactor : 1.0;
+        CurrentProjectInfo().ScaleFactor != 0 ? CurrentProjectInfo().ScaleFactor : 1.0;
     const QTransform move = QTransform::fromTranslate(-rect.x1 - L, -rect.y1 - T);
     for (int i = 0; i < tempPrint->count(); ++i) {
         const engine::Figure &figure = *tempPrint->item(i);
@@ -298,6 +300,12 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
             layers << GetCategoryLayerName(category, 0);
         engine::Selection *temp =
             drawing.Selections().Add(QStringLiteral("Temp"), engine::SelectionFilter{layers, {}});
+        // A dimension shows its measured length: keep the text it shows before the page is
+        // turned into points.
+        for (int k = 0; k < temp->count(); ++k)
+            if (auto *dim = engine::figure_cast<engine::DimensionFigure>(temp->item(k));
+                dim && dim->dimText().isEmpty())
+                dim->setDimText(dim->shownText());
         QTransform toPoints = QTransform::fromScale(72, 72);
         toPoints *= QTransform::fromTranslate(72 * L, 72 * T);
         temp->Transform(toPoints);

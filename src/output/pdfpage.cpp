@@ -45,8 +45,9 @@ uint32_t colourValue(const engine::FigureColor &color, const engine::Palette &pa
 void penSetup(pdf::PdfWriter &writer, const engine::Figure &figure, const engine::Palette &palette)
 {
     // Pen widths are inches of paper; the page is in points.
-    const double width = figure.PenWidth() * 72.0;
-    writer.SetLineWidth(width > 0 ? width : 0.1);
+    // Pen width 0 is the canvas's hairline: the thinnest line the viewer or printer draws.
+    const double width = std::max(0.0, figure.PenWidth() * 72.0);
+    writer.SetLineWidth(width);
     // The canvas draws thin pens with flat ends and wider ones with round ends.
     writer.SetLineCap(width * 96.0 / 72.0 >= 1.5 ? 1 : 0);
     writer.SetLineDash(PdfDashPattern(figure.PenStyle()));
@@ -166,6 +167,11 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         writer.DrawRotatedBox(rect->InsertionPoint().x() + offsetX,
                               rect->InsertionPoint().y() + offsetY, rect->width(), rect->height(),
                               degrees(rect->Rotation()), shapeOption(figure));
+    } else if (auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure)) {
+        // Only filled polylines reach here (the others are broken up): fill and outline.
+        penSetup(writer, figure, palette);
+        fillSetup(writer, figure, palette);
+        writer.DrawPath(poly->path().translated(offsetX, offsetY), shapeOption(figure));
     } else if (auto *arc = engine::figure_cast<engine::ArcFigure>(&figure)) {
         // The arc as the engine holds it: counter-clockwise from its start to its end angle.
         penSetup(writer, figure, palette);
@@ -239,7 +245,9 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
     const engine::Palette &palette = state.palette;
 
     std::function<void(engine::Figure *)> expand = [&](engine::Figure *figure) {
-        if (figure->kind() != kind) {
+        // A filled polyline stays whole, so that its fill is written as the canvas shows it.
+        if (figure->kind() != kind ||
+            (kind == engine::ObjectKind::Polyline && figure->FillMode() != 0)) {
             order.push_back(figure);
             return;
         }
@@ -262,8 +270,10 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
                 if (pc.isByBlock() || pc.isByLayer() ||
                     pc.ColorIndex() == engine::FigureColor::ByBlockIndex)
                     part->setPenColor(engine::FigureColor::fromRgb(notedRgb));
+                const engine::FigureColor &fc = part->FillColor();
                 if (IsFillableFigure(*part) &&
-                    (part->FillColor().isByLayer() || part->FillColor().isByBlock()))
+                    (fc.isByLayer() || fc.isByBlock() ||
+                     fc.ColorIndex() == engine::FigureColor::ByBlockIndex))
                     part->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
                 expand(part);
             }

@@ -152,8 +152,7 @@ TEST_F(ExportPageTest, CopyRulesMapColoursDropFramesAndDoubleFilledOutlines)
     ASSERT_TRUE(wallRect);
     EXPECT_EQ(wallRect->FillMode(), 1);
     EXPECT_EQ(wallRect->FillColor().ColorIndex(), 5);
-    const double scale =
-        CurrentProjectInfo().ScaleFactor ? 1 / CurrentProjectInfo().ScaleFactor : 1;
+    const double scale = CurrentProjectInfo().ScaleFactor ? CurrentProjectInfo().ScaleFactor : 1;
     EXPECT_NEAR(wallRect->width(), 4 * scale, 1e-9);
     EXPECT_NEAR(wallRect->height(), 0.5 * scale, 1e-9);
     EXPECT_EQ(figures[4]->FillMode(), 0);
@@ -230,6 +229,20 @@ TEST_F(ExportPageTest, PdfLooksLikeTheCanvas)
             const QImage pdf = PdfPageImage(work.filePath(name), dpi);
             const double share = DifferingShare(canvas, pdf);
             EXPECT_LT(share, 0.01) << c.what << " at " << dpi << " dpi";
+            // A page drawn on white paper, not an empty or a covered one.
+            EXPECT_GT(InkShare(canvas), 0.002) << c.what;
+            EXPECT_LT(InkShare(canvas), 0.3) << c.what;
+            if (qEnvironmentVariableIsSet("KELVANE_SCREENSHOTS") && dpi == 72.0) {
+                // The canvas's drawing (left) beside the PDF as poppler renders it (right).
+                QImage pair(canvas.width() * 2 + 10, canvas.height(), QImage::Format_RGB32);
+                pair.fill(Qt::darkGray);
+                QPainter painter(&pair);
+                painter.drawImage(0, 0, canvas);
+                painter.drawImage(canvas.width() + 10, 0, pdf);
+                painter.end();
+                pair.save(qEnvironmentVariable("KELVANE_SCREENSHOTS") +
+                          QStringLiteral("/canvas-and-pdf-%1.png").arg(c.category));
+            }
             if (share >= 0.01) {
                 canvas.save(work.filePath(QStringLiteral("canvas%1.png").arg(c.category)));
                 pdf.save(work.filePath(QStringLiteral("pdf%1.png").arg(c.category)));
@@ -351,6 +364,8 @@ TEST_F(ExportPageTest, EveryKindOfFigureLooksLikeTheCanvas)
         const QImage pdf = PdfPageImage(work.filePath("all.PDF"), dpi);
         const double share = DifferingShare(canvas, pdf);
         EXPECT_LT(share, 0.01) << dpi << " dpi";
+        EXPECT_GT(InkShare(canvas), 0.01);
+        EXPECT_LT(InkShare(canvas), 0.3);
         if (share >= 0.01) {
             canvas.save(work.filePath("canvas-all.png"));
             pdf.save(work.filePath("pdf-all.png"));

@@ -132,6 +132,17 @@ inline QImage PdfPageImage(const QString &path, double dpi)
     return doc->page(0)->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32);
 }
 
+// Share of pixels that are not near white.
+inline double InkShare(const QImage &image)
+{
+    long ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                ++ink;
+    return image.isNull() ? 0 : double(ink) / double(image.width() * image.height());
+}
+
 // Share of pixels that differ clearly after both images are softened by a 3 x 3 box, so that
 // anti-aliasing and half-pixel placement do not count.
 inline double DifferingShare(const QImage &a, const QImage &b)

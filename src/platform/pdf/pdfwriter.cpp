@@ -445,6 +445,27 @@ void PdfWriter::DrawRotatedBox(double x, double y, double width, double height, 
     paint(option);
 }
 
+void PdfWriter::DrawPath(const QPainterPath &path, int option)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            point(e.x, e.y);
+            m_content.append("m ");
+        } else if (e.isLineTo()) {
+            point(e.x, e.y);
+            m_content.append("l ");
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            point(e.x, e.y);
+            point(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
+            point(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+            m_content.append("c ");
+            i += 2;
+        }
+    }
+    paint(option);
+}
+
 // ----------------------------------------------------------------------- text
 int PdfWriter::AddTrueTypeFont(const QString &pdfFontName, bool embed)
 {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -92,6 +93,9 @@ public:
     // Counter-clockwise from `startAngle` to `endAngle` (degrees from the x axis); equal angles
     // draw the full circle.
     void DrawArc(double x, double y, double radius, double startAngle, double endAngle);
+
+    // A path of lines and curves (closed subpaths stay closed), filled and/or outlined.
+    void DrawPath(const QPainterPath &path, int option);
 
     // --- Images ------------------------------------------------------------------------------
     // An image id above 0; 0 for a null image.
