@@ -75,6 +75,9 @@ struct PdfFontList
 {
     std::vector<std::pair<int, QString>> entries;
     int FindCachedPdfFont(const QString &name) const;
+    // The last name found, so that texts of one font in a row compare once.
+    mutable QString lastName;
+    mutable int lastId = 0;
     void CachePdfFont(const QString &name, int id) { entries.emplace_back(id, name); }
 };
 

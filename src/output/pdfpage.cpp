@@ -4,6 +4,7 @@
 #include "core/registry.h"
 #include "core/updatecheck.h"
 #include "output/exportpage.h"
+#include "platform/engine/renderer.h"
 #include "platform/pdf/pdfwriter.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ void penSetup(pdf::PdfWriter &writer, const engine::Figure &figure, const engine
     writer.SetLineWidth(width);
     // The canvas draws thin pens with flat ends and wider ones with round ends.
     writer.SetLineCap(width * 96.0 / 72.0 >= 1.5 ? 1 : 0);
-    writer.SetLineDash(PdfDashPattern(figure.PenStyle()));
+    writer.SetLineDash(engine::LineTypeDashes(figure.PenStyle()));
     double r, g, b;
     PdfColorFractions(colourValue(figure.PenColor(), palette), r, g, b);
     writer.SetLineColor(r, g, b);
@@ -136,10 +137,15 @@ int GetPDFTextHorizontalAlignFromVDAlign(int horJustify)
 
 int PdfFontList::FindCachedPdfFont(const QString &name) const
 {
+    if (lastId && name == lastName)
+        return lastId;
     const QString wanted = name.trimmed();
     for (const auto &[id, entry] : entries)
-        if (entry.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (entry.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+            lastName = name;
+            lastId = id;
             return id;
+        }
     return 0;
 }
 
@@ -147,7 +153,6 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
                     const engine::Palette &palette, engine::Figure &figure, double offsetX,
                     double offsetY, bool embedFonts)
 {
-    (void)drawing;
     using engine::ObjectKind;
     if (auto *line = engine::figure_cast<engine::LineFigure>(&figure)) {
         penSetup(writer, figure, palette);
@@ -181,10 +186,26 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         if (text->TextString().isEmpty())
             return;
         // The text stands where the canvas draws it: its baseline start from the layout, so
-        // both justifications and the width factor carry over.
-        const engine::TextLayout layout = text->layout();
-        const QString name =
-            pdf::PdfFontName(layout.font.family(), layout.font.bold(), layout.font.italic());
+        // both justifications and the width factor carry over. A left-aligned text on its
+        // baseline starts at its insertion point and needs no measuring.
+        const bool plain = text->HorJustify() == engine::HorJustify::Left &&
+                           text->VerJustify() == engine::VerJustify::Baseline;
+        engine::TextLayout layout;
+        QString face;
+        if (plain) {
+            const engine::TextStyle *style = drawing.TextStyles().FindName(text->StyleName());
+            face = style ? style->FontName() : text->fontFace();
+            layout.text = text->TextString();
+            layout.insertion = text->InsertionPoint();
+            layout.rotation = text->Rotation();
+            layout.widthFactor = text->width();
+        } else {
+            layout = text->layout();
+            face = layout.font.family();
+        }
+        const bool bold = text->flag() & engine::TextStyleFlag::Bold;
+        const bool italic = text->flag() & engine::TextStyleFlag::Italic;
+        const QString name = pdf::PdfFontName(face, bold, italic);
         int id = fonts.FindCachedPdfFont(name);
         if (!id) {
             id = writer.AddTrueTypeFont(name, embedFonts);
@@ -244,6 +265,7 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
     order.reserve(size_t(drawing.Figures().count()) * 2);
     const engine::Palette &palette = state.palette;
 
+    std::vector<engine::Figure *> doomed;
     std::function<void(engine::Figure *)> expand = [&](engine::Figure *figure) {
         // A filled polyline stays whole, so that its fill is written as the canvas shows it.
         if (figure->kind() != kind ||
@@ -290,7 +312,8 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
             parts.push_back(std::move(poly));
         } else if (kind == engine::ObjectKind::Polyline)
             parts = static_cast<engine::PolylineFigure *>(figure)->explodeSegments();
-        drawing.DeleteFigure(figure);
+        // The broken-up figure goes with the others in one pass at the end.
+        doomed.push_back(figure);
         for (auto &part : parts)
             expand(drawing.AddFigure(std::move(part)));
         state.StepExportProgress();
@@ -301,6 +324,7 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
         originals.push_back(f.get());
     for (engine::Figure *figure : originals)
         expand(figure);
+    drawing.DeleteFigures(doomed);
     // One reorder: every part stands where its figure stood.
     std::vector<engine::PlacedFigure> taken = drawing.TakeFigures(order);
     QHash<const engine::Figure *, size_t> position;

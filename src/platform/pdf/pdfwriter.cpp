@@ -231,7 +231,8 @@ struct PdfWriter::Image
 
 PdfWriter::PdfWriter()
 {
-    m_content.reserve(1 << 20);
+    // A busy page holds some megabytes of operators: grow in few steps.
+    m_content.reserve(8 << 20);
 }
 
 PdfWriter::~PdfWriter() = default;
@@ -661,7 +662,7 @@ QByteArray PdfWriter::compress(const QByteArray &data) const
         out.resize(qsizetype(size));
         return out;
     }
-    libdeflate_compressor *compressor = libdeflate_alloc_compressor(6);
+    libdeflate_compressor *compressor = libdeflate_alloc_compressor(3);
     const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(data.size()));
     QByteArray out(qsizetype(bound), Qt::Uninitialized);
     const size_t size = libdeflate_zlib_compress(compressor, data.constData(), size_t(data.size()),
@@ -674,7 +675,7 @@ QByteArray PdfWriter::compress(const QByteArray &data) const
 QByteArray PdfWriter::document()
 {
     QByteArray out;
-    out.reserve(m_content.size() / 3 + 4096);
+    out.reserve(m_content.size() / 2 + (1 << 16));
     std::vector<qsizetype> offsets(1, 0);
     auto begin = [&](int number) {
         if (int(offsets.size()) <= number)
@@ -685,13 +686,30 @@ QByteArray PdfWriter::document()
     auto end = [&] { out.append("endobj\n"); };
     const bool deflate = m_compression != Compression::None;
     auto stream = [&](int number, const QByteArray &dictionary, const QByteArray &data) {
-        const QByteArray packed = compress(data);
         begin(number);
-        out.append("<<" + dictionary + " /Length " + QByteArray::number(packed.size()));
-        if (deflate)
-            out.append(" /Filter /FlateDecode");
-        out.append(">>\nstream\n");
-        out.append(packed);
+        if (m_compression != Compression::Fast || data.isEmpty()) {
+            const QByteArray packed = compress(data);
+            out.append("<<" + dictionary + " /Length " + QByteArray::number(packed.size()));
+            if (deflate)
+                out.append(" /Filter /FlateDecode");
+            out.append(">>\nstream\n");
+            out.append(packed);
+        } else {
+            // Deflated straight into the file: the length is written padded and filled in after.
+            out.append("<<" + dictionary + " /Length ");
+            const qsizetype lengthAt = out.size();
+            out.append("          /Filter /FlateDecode>>\nstream\n");
+            const qsizetype dataAt = out.size();
+            libdeflate_compressor *compressor = libdeflate_alloc_compressor(3);
+            const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(data.size()));
+            out.resize(dataAt + qsizetype(bound));
+            const size_t size = libdeflate_zlib_compress(
+                compressor, data.constData(), size_t(data.size()), out.data() + dataAt, bound);
+            libdeflate_free_compressor(compressor);
+            out.resize(dataAt + qsizetype(size));
+            const QByteArray length = QByteArray::number(qulonglong(size)).leftJustified(10, ' ');
+            std::copy(length.begin(), length.end(), out.begin() + lengthAt);
+        }
         out.append("\nendstream\n");
         end();
     };
