@@ -147,6 +147,15 @@ std::vector<std::unique_ptr<engine::Figure>> simpleFigures(engine::Document &doc
     return out;
 }
 
+unsigned long g_haruError = 0, g_haruDetail = 0;
+void haruError(HPDF_STATUS error, HPDF_STATUS detail, void *)
+{
+    if (!g_haruError) {
+        g_haruError = error;
+        g_haruDetail = detail;
+    }
+}
+
 void BM_Libharu(benchmark::State &state)
 {
     auto doc = makePage(72.0);
@@ -158,7 +167,7 @@ void BM_Libharu(benchmark::State &state)
         QFile::encodeName(pdf::FindFontFile(QStringLiteral("Liberation Serif"), true, false)),
         QFile::encodeName(pdf::FindFontFile(QStringLiteral("Liberation Mono"), false, true))};
     for (auto _ : state) {
-        HPDF_Doc pdfDoc = HPDF_New(nullptr, nullptr);
+        HPDF_Doc pdfDoc = HPDF_New(haruError, nullptr);
         HPDF_SetCompressionMode(pdfDoc, HPDF_COMP_ALL);
         HPDF_Page page = HPDF_AddPage(pdfDoc);
         HPDF_Page_SetWidth(page, 612);
@@ -197,8 +206,12 @@ void BM_Libharu(benchmark::State &state)
                 // Bearings: clockwise from the top.
                 double a0 = 90 - arc->EndAngle() * 180 / M_PI,
                        a1 = 90 - arc->StartAngle() * 180 / M_PI;
-                while (a1 < a0)
+                while (a1 <= a0)
                     a1 += 360;
+                while (a1 - a0 >= 360) // libharu refuses a sweep of 360 or more
+                    a1 -= 360;
+                if (a1 <= a0)
+                    a1 = a0 + 359.99;
                 HPDF_Page_Arc(page, arc->CenterPoint().x(), arc->CenterPoint().y(), arc->Radius(),
                               a0, a1);
                 HPDF_Page_Stroke(page);
@@ -219,6 +232,8 @@ void BM_Libharu(benchmark::State &state)
         HPDF_Free(pdfDoc);
     }
     reportSize(state, path);
+    state.counters["error"] = double(g_haruError);
+    state.counters["detail"] = double(g_haruDetail);
 }
 
 // Our writer fed figure by figure (the figure writer alone).
