@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6opengl6-dev
   qt6-image-formats-plugins qt6-qpa-plugins libgl-dev libglx-dev
   libpoppler-qt6-dev libzip-dev libcurl4-openssl-dev
+  libdeflate-dev libharfbuzz-dev libhpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-dev
   fonts-liberation2 fontconfig xvfb xauth

@@ -1,5 +1,13 @@
-// The export page selection window: a placeholder until export exists (the print dialog lives
-// in frmprinterpageselection.cpp).
+// The export and print page selection windows as the command handler opens them.
 #include "output/outputcommands.h"
 
-void RunExportPageSelection(int32_t, const QString &, int32_t) {}
+#include "output/frmexportpageselection.h"
+
+#include <QApplication>
+
+void RunExportPageSelection(int32_t exportType, const QString &baseFileName, int32_t exportLevel)
+{
+    frmExportPageSelection dialog(QApplication::activeWindow());
+    dialog.Setup(exportType, baseFileName, exportLevel);
+    dialog.exec();
+}

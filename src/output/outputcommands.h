@@ -1,5 +1,5 @@
-// The export and print page selection windows, as the command handler opens them. Until
-// printing and export are built they do nothing.
+// The export and print page selection windows, as the command handler opens them. The print
+// window is not built yet (docs/pending.md).
 #pragma once
 
 #include <QString>

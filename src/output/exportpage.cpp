@@ -1,0 +1,377 @@
+// The export page builder: copies a page of the project into the export drawing with the
+// export's rules (no rulers, no text-box frames, colours mapped, walls as filled rectangles),
+// and writes it as a PDF page or an image file.
+#include "output/exportpage.h"
+
+#include "core/fileio.h"
+#include "core/globals.h"
+#include "core/pathroutines.h"
+#include "document/categorylayers.h"
+#include "document/pagemodel.h"
+#include "document/project.h"
+#include "document/projectinfo.h"
+#include "output/pageselectiongrid.h"
+#include "platform/engine/output.h"
+#include "platform/helper/klvdll.h"
+
+#include <cmath>
+#include <exception>
+
+void ExportState::StepExportProgress()
+{
+    const double before = std::round(ExportProgressValue);
+    ExportProgressValue = std::min(100.0, ExportProgressValue + ExportProgressStep);
+    // The bar shows whole numbers: it is redrawn only when the shown value changes.
+    if (std::round(ExportProgressValue) != before && ShowExportProgress)
+        ShowExportProgress(std::round(ExportProgressValue));
+}
+
+double ExportState::SetExportProgress(double value, double addition, const QString &caption)
+{
+    if (!caption.isEmpty() && InitExportProgress)
+        InitExportProgress(caption, ExportProgressStep);
+    ExportProgressValue = value + addition;
+    if (ShowExportProgress)
+        ShowExportProgress(std::round(ExportProgressValue));
+    return ExportProgressValue;
+}
+
+bool IsFillableFigure(const engine::Figure &figure)
+{
+    const QString type = figure.Type();
+    return type == QLatin1String("VDRECT") || type == QLatin1String("VDCIRCLE") ||
+           type == QLatin1String("VDARC") || type == QLatin1String("VDELLIPSE") ||
+           type == QLatin1String("VDPOLYLINE");
+}
+
+double GetOrientedPaperValue(int32_t category, int32_t which)
+{
+    if (category < FirstPageCategory || category > LastPageCategory)
+        return 0.0;
+    const PageInfo &info = DocumentPageInfo()[size_t(category)];
+    const bool landscape = info.PAPERORIENTATION == 2;
+    if (which == 1)
+        return landscape ? info.PAPERHEIGHT : info.PAPERWIDTH;
+    if (which == 2)
+        return landscape ? info.PAPERWIDTH : info.PAPERHEIGHT;
+    return 0.0;
+}
+
+namespace {
+
+// Colour index 1 exports as 7 and 9 as 255.
+engine::FigureColor mapExportColor(const engine::FigureColor &color)
+{
+    if (color.mode() == engine::FigureColor::Mode::Index) {
+        if (color.ColorIndex() == 1)
+            return engine::FigureColor::fromIndex(7);
+        if (color.ColorIndex() == 9)
+            return engine::FigureColor::fromIndex(255);
+    }
+    return color;
+}
+
+void prepareCopy(engine::Figure &figure)
+{
+    figure.setLabel({});
+    figure.setToolTip({});
+    figure.setPenColor(mapExportColor(figure.PenColor()));
+    if (IsFillableFigure(figure))
+        figure.setFillColor(mapExportColor(figure.FillColor()));
+}
+
+// Brings the picture of an image figure into the export drawing. The engine keeps pictures
+// embedded, so no temporary bitmap is written; the export never touches a project file.
+void bringImage(engine::Document &drawing, const engine::Document &project, engine::Figure &figure)
+{
+    auto *image = engine::figure_cast<engine::ImageFigure>(&figure);
+    if (!image || image->ImageFileName().trimmed().isEmpty())
+        return;
+    if (auto definition = image->definition())
+        drawing.Images().Add(definition);
+    else
+        drawing.CopyImageFrom(project, image->ImageFileName());
+}
+
+// Gives every layer of the project back its frozen and locked state, and empties "temp_print",
+// on every way out of the builder.
+class ProjectLayerStates
+{
+public:
+    explicit ProjectLayerStates(engine::Document &document)
+        : m_document(document), m_modified(document.modified())
+    {
+        for (const auto &layer : document.Layers())
+            m_states.push_back({layer->name(), layer->Frozen(), layer->Locked()});
+    }
+    ~ProjectLayerStates()
+    {
+        if (engine::Selection *selection = m_document.Selections().FindName("temp_print"))
+            selection->RemoveAll();
+        for (const State &s : m_states)
+            if (engine::Layer *layer = m_document.Layers().FindName(s.name)) {
+                layer->setFrozen(s.frozen);
+                layer->setLocked(s.locked);
+            }
+        // Freezing and thawing for the copy is no change of the project.
+        m_document.setModified(m_modified);
+    }
+    ProjectLayerStates(const ProjectLayerStates &) = delete;
+    ProjectLayerStates &operator=(const ProjectLayerStates &) = delete;
+
+private:
+    struct State
+    {
+        QString name;
+        bool frozen, locked;
+    };
+    engine::Document &m_document;
+    bool m_modified;
+    std::vector<State> m_states;
+};
+
+void thaw(engine::Document &document, const QString &name)
+{
+    if (engine::Layer *layer = document.Layers().FindName(name)) {
+        layer->setFrozen(false);
+        layer->setLocked(false);
+    }
+}
+
+class BusyFlag
+{
+public:
+    explicit BusyFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~BusyFlag() { m_flag = false; }
+
+private:
+    bool &m_flag;
+};
+
+int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int32_t category,
+                  int32_t page, const QString &folder, const QString &fileName,
+                  QString &failureText)
+{
+    engine::Document &project = CurrentProject().Document();
+    ProjectLayerStates restore(project);
+    engine::Selection *tempPrint = project.Selections().Add(QStringLiteral("temp_print"));
+    for (const auto &layer : project.Layers())
+        layer->setFrozen(true);
+    thaw(project, GetCategoryLayerName(category, 0));
+    if (category == 1) {
+        thaw(project, BackgroundImageLayerName);
+        for (int32_t sub = 1; sub <= 5; ++sub) {
+            const int32_t bits = ReadSubCategoryLayerState(sub, 0, project);
+            if (bits >= 0 && EXAMINEBIT(bits, LayerStateBit::Shown))
+                thaw(project, GetCategoryLayerName(1, sub));
+        }
+    }
+    std::vector<PageRect> rects;
+    CollectPageRects(category, rects, project);
+    if (page < 1 || size_t(page) >= rects.size())
+        throw std::runtime_error("no paper rectangle for the page");
+    const PageRect rect = rects[size_t(page)];
+    tempPrint->SelectCrossing(
+        QRectF(QPointF(rect.x1, rect.y1), QPointF(rect.x2, rect.y2)).normalized());
+
+    drawing.New();
+    drawing.setModified(false);
+    engine::Layer *properties = drawing.Layers().Add(QStringLiteral("PROPERTIES"));
+    properties->setFrozen(true);
+    engine::Layer *paperLayer = drawing.Layers().Add(QStringLiteral("PAPER"));
+    paperLayer->setLocked(true);
+    paperLayer->setFrozen(true);
+
+    if (tempPrint->count() == 0) {
+        paperLayer->setFrozen(false);
+        AddPreviewPaperRectangles(drawing, category, false);
+        if (state.ShowPreview)
+            state.ShowPreview();
+        return ExportResultCode::NothingOnPage;
+    }
+
+    const PageInfo &info = DocumentPageInfo()[size_t(category)];
+    const double L = info.LEFTMARGIN, T = info.TOPMARGIN;
+
+    // Blocks (the first two of a drawing are the engine's own).
+    for (int i = engine::BlockTable::ReservedCount; i < project.Blocks().count(); ++i) {
+        const engine::Block *source = project.Blocks().item(i);
+        if (source->name().startsWith(QLatin1String("RULER_")) ||
+            source->name().startsWith(QLatin1String("RULERGRID_")))
+            continue;
+        engine::Block *block = drawing.Blocks().Add(source->name(), source->BasePoint());
+        if (!block)
+            continue;
+        for (const auto &item : source->Figures()) {
+            const engine::Figure &figure = *item;
+            if (figure.url().startsWith(QLatin1String("TEXTBOX BOUNDRY")))
+                continue;
+            if (GETVALUEFROMSTRINGBYPOSITION(figure.Label(), 11, QStringLiteral(",")) != 0)
+                continue;
+            auto copy = figure.Copy();
+            copy->setUrl({});
+            prepareCopy(*copy);
+            bringImage(drawing, project, *copy);
+            const bool outline = IsFillableFigure(*copy) && copy->FillMode() != 0;
+            std::unique_ptr<engine::Figure> second;
+            if (outline) {
+                second = copy->Copy();
+                second->setPenStyle(0);
+                second->setFillMode(0);
+            }
+            block->Figures().Add(std::move(copy));
+            if (second)
+                block->Figures().Add(std::move(second));
+        }
+        if (block->Figures().count() == 0)
+            drawing.Blocks().Delete(block->name());
+    }
+    for (const auto &style : project.TextStyles())
+        drawing.TextStyles().AddCopy(*style, style->name());
+    for (const auto &style : project.DimStyles())
+        drawing.DimStyles().AddCopy(*style, style->name());
+
+    // Drawing units per real-world unit (the ratio's a / b): walls keep real lengths in their
+    // Label.
+    const double scaleFactor =
+        CurrentProjectInfo().ScaleFactor != 0 ? CurrentProjectInfo().ScaleFactor : 1.0;
+    const QTransform move = QTransform::fromTranslate(-rect.x1 - L, -rect.y1 - T);
+    for (int i = 0; i < tempPrint->count(); ++i) {
+        const engine::Figure &figure = *tempPrint->item(i);
+        if (!drawing.Layers().FindName(figure.LayerName())) {
+            engine::Layer *layer = drawing.Layers().Add(figure.LayerName());
+            layer->setFrozen(false);
+            layer->setLocked(false);
+            drawing.defaults().activeLayer = layer->name();
+        }
+        std::unique_ptr<engine::Figure> copy;
+        if (ISOBJECTAWALL(figure.Label())) {
+            auto wall = std::make_unique<engine::RectFigure>();
+            QPointF first;
+            if (const auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure);
+                poly && poly->vertexCount() > 0)
+                first = poly->vertex(0);
+            wall->setInsertionPoint(first);
+            const QString comma = QStringLiteral(",");
+            wall->setWidth(GETVALUEFROMSTRINGBYPOSITION(figure.Label(), 12, comma) * scaleFactor);
+            wall->setHeight(GETVALUEFROMSTRINGBYPOSITION(figure.Label(), 11, comma) * scaleFactor);
+            wall->setRotation(GETVALUEFROMSTRINGBYPOSITION(figure.Label(), 9, comma));
+            wall->setFillMode(engine::FillModes::Solid);
+            engine::FigureColor fill;
+            fill.setText(figure.PenColor().text());
+            wall->setFillColor(fill);
+            wall->setPenColor(figure.PenColor());
+            wall->setLayerName(figure.LayerName());
+            copy = std::move(wall);
+        } else {
+            copy = figure.Copy();
+        }
+        if (ISOBJECTPARTOFTEXTBOX(copy->url()) == 3)
+            continue;
+        prepareCopy(*copy);
+        copy->setHighLight(engine::DisplayState::Drawn);
+        copy->setShowGrips(false);
+        copy->Transform(move);
+        bringImage(drawing, project, *copy);
+        const bool outline = IsFillableFigure(*copy) && copy->FillMode() != 0;
+        std::unique_ptr<engine::Figure> second;
+        if (outline) {
+            // The outline drawn again over the fill, solid and unfilled.
+            second = copy->Copy();
+            second->setPenStyle(0);
+            second->setFillMode(0);
+        }
+        drawing.AddFigure(std::move(copy));
+        if (second)
+            drawing.AddFigure(std::move(second));
+    }
+
+    paperLayer->setFrozen(false);
+    AddPreviewPaperRectangles(drawing, category, false);
+
+    if (state.ExportType == 1) {
+        QStringList layers{QStringLiteral("Paper")};
+        if (category == 1)
+            layers << BackgroundImageLayerName << QStringLiteral("FLOORPLAN")
+                   << QStringLiteral("POWER") << QStringLiteral("STRUCTURED")
+                   << QStringLiteral("WALLS") << QStringLiteral("APPLIANCES")
+                   << QStringLiteral("PLUMBING");
+        else
+            layers << GetCategoryLayerName(category, 0);
+        engine::Selection *temp =
+            drawing.Selections().Add(QStringLiteral("Temp"), engine::SelectionFilter{layers, {}});
+        // A dimension shows its measured length: keep the text it shows before the page is
+        // turned into points.
+        for (int k = 0; k < temp->count(); ++k)
+            if (auto *dim = engine::figure_cast<engine::DimensionFigure>(temp->item(k));
+                dim && dim->dimText().isEmpty())
+                dim->setDimText(dim->shownText());
+        QTransform toPoints = QTransform::fromScale(72, 72);
+        toPoints *= QTransform::fromTranslate(72 * L, 72 * T);
+        temp->Transform(toPoints);
+        // Dimension styles size their texts and arrows in drawing units: points now.
+        for (const auto &style : drawing.DimStyles()) {
+            style->setTextHeight(style->TextHeight() * 72);
+            style->setArrowSize(style->ArrowSize() * 72);
+        }
+    }
+    drawing.Purge(QStringLiteral("ALL"));
+    if (state.ShowPreview)
+        state.ShowPreview();
+
+    if (!write)
+        return ExportResultCode::Written;
+
+    const QString tempFolder = Globals().TempFolder;
+    if (!IsFolder(tempFolder) && !CreateFolderIfMissing(tempFolder).ok()) {
+        failureText = QStringLiteral("Unable to create the temporary folder.");
+        return ExportResultCode::FailedWithText;
+    }
+    // The preview's paper goes: the first two figures and the helper layers.
+    for (int k = 0; k < 2 && drawing.Figures().count() > 0; ++k)
+        drawing.Figures().RemoveAt(0);
+    for (const QString &name : {QStringLiteral("PAPER"), QStringLiteral("PROPERTIES")}) {
+        if (drawing.Layers().FindName(name)) {
+            std::vector<engine::Figure *> on;
+            for (const auto &f : drawing.Figures())
+                if (f->LayerName().compare(name, Qt::CaseInsensitive) == 0)
+                    on.push_back(f.get());
+            drawing.DeleteFigures(on);
+            drawing.Layers().Remove(name);
+        }
+    }
+    const QString path = JoinPath(folder, fileName);
+    if (state.ExportType == 1) {
+        const ErrorResult result = WritePdfPage(state, drawing, category, 0, 0, path);
+        if (!result.ErrorText.isEmpty()) {
+            failureText = result.ErrorText;
+            return ExportResultCode::FailedWithText;
+        }
+        if (result.ErrorNumber == -10)
+            return ExportResultCode::Cancelled;
+        return result.ErrorNumber == 0 ? ExportResultCode::Written
+                                       : ExportResultCode::UnexpectedFailure;
+    }
+    engine::OutputOptions options;
+    options.palette = &state.palette;
+    options.background = Qt::white;
+    const ErrorResult saved =
+        engine::ExportImage(drawing, path, state.ImageHeight, state.ImageQuality, options);
+    return saved.ok() ? ExportResultCode::Written : ExportResultCode::ImageNotWritten;
+}
+
+} // namespace
+
+int32_t BuildExportPage(ExportState &state, engine::Document &drawing, bool write, int32_t category,
+                        int32_t page, const QString &folder, const QString &fileName,
+                        QString &failureText)
+{
+    BusyFlag busy(state.PageBuildBusy);
+    if (category < FirstPageCategory || category > LastPageCategory)
+        return ExportResultCode::UnexpectedFailure;
+    try {
+        return buildPage(state, drawing, write, category, page, folder, fileName, failureText);
+    } catch (const std::exception &) {
+        return ExportResultCode::UnexpectedFailure;
+    }
+}

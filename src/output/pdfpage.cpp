@@ -1,0 +1,440 @@
+// The PDF page writer (fonts per text style, compound figures broken up in their place in the
+// draw order, progress with Escape, document information) and the PDF figure writer.
+#include "core/about.h"
+#include "core/registry.h"
+#include "core/updatecheck.h"
+#include "output/exportpage.h"
+#include "platform/engine/renderer.h"
+#include "platform/pdf/pdfwriter.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace {
+
+QString ProgramVersionText()
+{
+    const ReleaseVersion v = ProgramReleaseVersion();
+    return AboutVersionText(v.Major, v.Minor, v.Revision);
+}
+
+const QString PdfSection = QStringLiteral("PDF Export Settings");
+
+bool isType(const engine::Figure &figure, engine::ObjectKind kind)
+{
+    return figure.kind() == kind;
+}
+
+// The RGB of a figure colour as an engine colour value (red in the low byte); 0 (black) for
+// colours by layer or by block.
+uint32_t colourValue(const engine::FigureColor &color, const engine::Palette &palette)
+{
+    QRgb rgb = 0;
+    switch (color.mode()) {
+    case engine::FigureColor::Mode::Index:
+        rgb = palette.rgb(color.ColorIndex());
+        break;
+    case engine::FigureColor::Mode::Rgb:
+        rgb = color.rgb();
+        break;
+    default:
+        return 0;
+    }
+    return uint32_t(qRed(rgb)) | uint32_t(qGreen(rgb)) << 8 | uint32_t(qBlue(rgb)) << 16;
+}
+
+void penSetup(pdf::PdfWriter &writer, const engine::Figure &figure, const engine::Palette &palette)
+{
+    // Pen widths are inches of paper; the page is in points.
+    // Pen width 0 is the canvas's hairline: the thinnest line the viewer or printer draws.
+    const double width = std::max(0.0, figure.PenWidth() * 72.0);
+    writer.SetLineWidth(width);
+    // The canvas draws thin pens with flat ends and wider ones with round ends.
+    writer.SetLineCap(width * 96.0 / 72.0 >= 1.5 ? 1 : 0);
+    writer.SetLineDash(engine::LineTypeDashes(figure.PenStyle()));
+    double r, g, b;
+    PdfColorFractions(colourValue(figure.PenColor(), palette), r, g, b);
+    writer.SetLineColor(r, g, b);
+}
+
+void fillSetup(pdf::PdfWriter &writer, const engine::Figure &figure, const engine::Palette &palette)
+{
+    double r, g, b;
+    PdfColorFractions(colourValue(figure.FillColor(), palette), r, g, b);
+    writer.SetFillColor(r, g, b);
+}
+
+int shapeOption(const engine::Figure &figure)
+{
+    if (figure.FillMode() == 0)
+        return pdf::ShapeOption::Outline;
+    // A figure without a pen is filled only.
+    return figure.PenStyle() == engine::PenStyles::Null ? pdf::ShapeOption::Fill
+                                                        : pdf::ShapeOption::FillAndOutline;
+}
+
+double degrees(double radians)
+{
+    return radians * 180.0 / 3.14159265358979323846;
+}
+
+} // namespace
+
+QString PdfDashPattern(int penStyle)
+{
+    static const char *const patterns[] = {"100 20 15 20",
+                                           "32 16 .75 16",
+                                           "36 18",
+                                           "18 9",
+                                           "9 4.5",
+                                           "34 17 34 17 .75 17",
+                                           "18 8 18 8 .75 8",
+                                           "72 36 72 36 .75 36",
+                                           "56 10 7.5 10",
+                                           "160 35 35 35",
+                                           "17 9 .75 9",
+                                           "72 36 .75 36",
+                                           "18 9",
+                                           "70 35",
+                                           "36 18 .75 18 .75 18",
+                                           "18 9 .5 9 .5 9",
+                                           "64 36 .5 36 .5 36",
+                                           ".5 18",
+                                           ".5 9",
+                                           ".5 36",
+                                           "37 18.5",
+                                           "100 15 15 15 15 15",
+                                           "50 7 7 7 7 7",
+                                           "170 35 35 35 35 35"};
+    if (penStyle < 100 || penStyle > 123)
+        return {};
+    return QString::fromLatin1(patterns[penStyle - 100]);
+}
+
+void PdfColorFractions(uint32_t colour, double &red, double &green, double &blue)
+{
+    red = (colour & 0xff) / 255.0;
+    green = ((colour >> 8) & 0xff) / 255.0;
+    blue = ((colour >> 16) & 0xff) / 255.0;
+}
+
+double EngineAngleToDegrees(double radians)
+{
+    double value = std::round(std::abs(degrees(radians)) * 100.0) / 100.0;
+    if (value >= 360.0)
+        value = 0.0;
+    return radians < 0 ? -value : value;
+}
+
+int GetPDFTextHorizontalAlignFromVDAlign(int horJustify)
+{
+    if (horJustify == 6)
+        return 1;
+    if (horJustify == 2)
+        return 2;
+    return 0;
+}
+
+int PdfFontList::FindCachedPdfFont(const QString &name) const
+{
+    if (lastId && name == lastName)
+        return lastId;
+    const QString wanted = name.trimmed();
+    for (const auto &[id, entry] : entries)
+        if (entry.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+            lastName = name;
+            lastId = id;
+            return id;
+        }
+    return 0;
+}
+
+void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Document &drawing,
+                    const engine::Palette &palette, engine::Figure &figure, double offsetX,
+                    double offsetY, bool embedFonts)
+{
+    using engine::ObjectKind;
+    if (auto *line = engine::figure_cast<engine::LineFigure>(&figure)) {
+        penSetup(writer, figure, palette);
+        writer.DrawLine(line->StartPoint().x() + offsetX, line->StartPoint().y() + offsetY,
+                        line->EndPoint().x() + offsetX, line->EndPoint().y() + offsetY);
+    } else if (auto *circle = engine::figure_cast<engine::CircleFigure>(&figure)) {
+        penSetup(writer, figure, palette);
+        fillSetup(writer, figure, palette);
+        writer.DrawCircle(circle->CenterPoint().x() + offsetX, circle->CenterPoint().y() + offsetY,
+                          circle->Radius(), shapeOption(figure));
+    } else if (isType(figure, ObjectKind::Rect)) {
+        auto *rect = static_cast<engine::RectFigure *>(&figure);
+        if (rect->FillColor().isByLayer())
+            rect->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
+        penSetup(writer, figure, palette);
+        fillSetup(writer, figure, palette);
+        writer.DrawRotatedBox(rect->InsertionPoint().x() + offsetX,
+                              rect->InsertionPoint().y() + offsetY, rect->width(), rect->height(),
+                              degrees(rect->Rotation()), shapeOption(figure));
+    } else if (auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure)) {
+        // Only filled polylines reach here (the others are broken up): fill and outline.
+        penSetup(writer, figure, palette);
+        fillSetup(writer, figure, palette);
+        writer.DrawPath(poly->path().translated(offsetX, offsetY), shapeOption(figure));
+    } else if (auto *arc = engine::figure_cast<engine::ArcFigure>(&figure)) {
+        // The arc as the engine holds it: counter-clockwise from its start to its end angle.
+        penSetup(writer, figure, palette);
+        writer.DrawArc(arc->CenterPoint().x() + offsetX, arc->CenterPoint().y() + offsetY,
+                       arc->Radius(), degrees(arc->StartAngle()), degrees(arc->EndAngle()));
+    } else if (auto *text = engine::figure_cast<engine::TextFigure>(&figure)) {
+        if (text->TextString().isEmpty())
+            return;
+        // The text stands where the canvas draws it: its baseline start from the layout, so
+        // both justifications and the width factor carry over. A left-aligned text on its
+        // baseline starts at its insertion point and needs no measuring.
+        const bool plain = text->HorJustify() == engine::HorJustify::Left &&
+                           text->VerJustify() == engine::VerJustify::Baseline;
+        engine::TextLayout layout;
+        QString face;
+        if (plain) {
+            const engine::TextStyle *style = drawing.TextStyles().FindName(text->StyleName());
+            face = style ? style->FontName() : text->fontFace();
+            layout.text = text->TextString();
+            layout.insertion = text->InsertionPoint();
+            layout.rotation = text->Rotation();
+            layout.widthFactor = text->width();
+        } else {
+            layout = text->layout();
+            face = layout.font.family();
+        }
+        const bool bold = text->flag() & engine::TextStyleFlag::Bold;
+        const bool italic = text->flag() & engine::TextStyleFlag::Italic;
+        const QString name = pdf::PdfFontName(face, bold, italic);
+        int id = fonts.FindCachedPdfFont(name);
+        if (!id) {
+            id = writer.AddTrueTypeFont(name, embedFonts);
+            if (!id)
+                return;
+            fonts.CachePdfFont(name, id);
+        }
+        double r, g, b;
+        PdfColorFractions(colourValue(figure.PenColor(), palette), r, g, b);
+        writer.SetTextColor(r, g, b);
+        writer.SetTextAlign(0);
+        writer.SelectFont(id);
+        writer.SetTextSize(std::abs(text->height()));
+        const double c = std::cos(layout.rotation), s = std::sin(layout.rotation);
+        const QPointF o = layout.localOrigin;
+        const QPointF at = layout.insertion + QPointF(o.x() * c - o.y() * s, o.x() * s + o.y() * c);
+        writer.DrawRotatedText(at.x() + offsetX, at.y() + offsetY, degrees(layout.rotation),
+                               layout.text, layout.widthFactor);
+    } else if (auto *image = engine::figure_cast<engine::ImageFigure>(&figure)) {
+        if (image->ImageFileName().trimmed().isEmpty() || !image->definition() ||
+            image->Display() == engine::ImageFigure::DisplayNone)
+            return;
+        const int id = writer.AddImage(image->definition()->image());
+        if (!id)
+            return;
+        writer.SelectImage(id);
+        writer.DrawRotatedImage(image->InsertionPoint().x() + offsetX,
+                                image->InsertionPoint().y() + offsetY, image->width(),
+                                image->height(), degrees(image->Rotation()));
+    }
+}
+
+namespace {
+
+bool escapePressed(ExportState &state)
+{
+    if (state.ProcessEvents)
+        state.ProcessEvents();
+    return state.EscapeKeyPressed;
+}
+
+// Breaks every figure of one kind up into simple figures, in its place in the draw order;
+// parts of the same kind (nested references) are broken up in turn.
+bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKind kind)
+{
+    if (escapePressed(state))
+        return false;
+    bool any = false;
+    for (const auto &f : drawing.Figures())
+        if (f->kind() == kind) {
+            any = true;
+            break;
+        }
+    if (!any)
+        return true;
+    std::vector<engine::Figure *> order;
+    order.reserve(size_t(drawing.Figures().count()) * 2);
+    const engine::Palette &palette = state.palette;
+
+    std::vector<engine::Figure *> doomed;
+    std::function<void(engine::Figure *)> expand = [&](engine::Figure *figure) {
+        // A filled polyline stays whole, so that its fill is written as the canvas shows it.
+        if (figure->kind() != kind ||
+            (kind == engine::ObjectKind::Polyline && figure->FillMode() != 0)) {
+            order.push_back(figure);
+            return;
+        }
+        std::vector<std::unique_ptr<engine::Figure>> parts;
+        if (kind == engine::ObjectKind::Insert) {
+            auto *insert = static_cast<engine::InsertFigure *>(figure);
+            if (insert->BlockName().trimmed().isEmpty() || !insert->referencedBlock()) {
+                order.push_back(figure);
+                return;
+            }
+            const engine::FigureColor &pen = insert->PenColor();
+            const uint32_t noted = (pen.isByBlock() || pen.isByLayer() ||
+                                    pen.ColorIndex() == engine::FigureColor::ByBlockIndex)
+                                       ? 0
+                                       : colourValue(pen, palette);
+            const QRgb notedRgb = qRgb(noted & 0xff, (noted >> 8) & 0xff, (noted >> 16) & 0xff);
+            std::vector<engine::Figure *> made = drawing.Explode(figure);
+            for (engine::Figure *part : made) {
+                const engine::FigureColor &pc = part->PenColor();
+                if (pc.isByBlock() || pc.isByLayer() ||
+                    pc.ColorIndex() == engine::FigureColor::ByBlockIndex)
+                    part->setPenColor(engine::FigureColor::fromRgb(notedRgb));
+                const engine::FigureColor &fc = part->FillColor();
+                if (IsFillableFigure(*part) &&
+                    (fc.isByLayer() || fc.isByBlock() ||
+                     fc.ColorIndex() == engine::FigureColor::ByBlockIndex))
+                    part->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
+                expand(part);
+            }
+            state.StepExportProgress();
+            return;
+        }
+        if (kind == engine::ObjectKind::Dimension)
+            parts = static_cast<engine::DimensionFigure *>(figure)->explodeParts();
+        else if (kind == engine::ObjectKind::Ellipse) {
+            auto poly = std::make_unique<engine::PolylineFigure>();
+            poly->copyCommonFrom(*figure);
+            poly->setFillMode(0);
+            poly->setVertexList(static_cast<engine::EllipseFigure *>(figure)->sample(50));
+            parts.push_back(std::move(poly));
+        } else if (kind == engine::ObjectKind::Polyline)
+            parts = static_cast<engine::PolylineFigure *>(figure)->explodeSegments();
+        // The broken-up figure goes with the others in one pass at the end.
+        doomed.push_back(figure);
+        for (auto &part : parts)
+            expand(drawing.AddFigure(std::move(part)));
+        state.StepExportProgress();
+    };
+
+    std::vector<engine::Figure *> originals;
+    for (const auto &f : drawing.Figures())
+        originals.push_back(f.get());
+    for (engine::Figure *figure : originals)
+        expand(figure);
+    drawing.DeleteFigures(doomed);
+    // One reorder: every part stands where its figure stood.
+    std::vector<engine::PlacedFigure> taken = drawing.TakeFigures(order);
+    QHash<const engine::Figure *, size_t> position;
+    for (size_t i = 0; i < order.size(); ++i)
+        position.insert(order[i], i);
+    for (auto &placed : taken) {
+        placed.index = int(position.value(placed.figure.get()));
+        placed.handle.clear();
+    }
+    std::sort(taken.begin(), taken.end(),
+              [](const engine::PlacedFigure &a, const engine::PlacedFigure &b) {
+                  return a.index < b.index;
+              });
+    drawing.InsertFigures(std::move(taken));
+    return true;
+}
+
+} // namespace
+
+ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t category,
+                         double offsetX, double offsetY, const QString &path)
+{
+    pdf::PdfWriter writer;
+    PdfFontList fonts;
+    writer.SetPageDimensions(72.0 * GetOrientedPaperValue(category, 1),
+                             72.0 * GetOrientedPaperValue(category, 2));
+
+    double weight = drawing.TextStyles().count() +
+                    std::max(0, drawing.Blocks().count() - engine::BlockTable::ReservedCount);
+    auto weigh = [&weight](const engine::FigureList &list) {
+        for (const auto &f : list) {
+            if (f->kind() == engine::ObjectKind::Insert ||
+                f->kind() == engine::ObjectKind::Polyline ||
+                f->kind() == engine::ObjectKind::Dimension)
+                weight += 1;
+            else if (f->kind() == engine::ObjectKind::Ellipse)
+                weight += 2;
+        }
+    };
+    for (int i = engine::BlockTable::ReservedCount; i < drawing.Blocks().count(); ++i)
+        weigh(drawing.Blocks().item(i)->Figures());
+    weigh(drawing.Figures());
+    state.ExportProgressValue = 0;
+    state.ExportProgressStep = 25.0 / std::max(1.0, weight);
+    if (state.InitExportProgress)
+        state.InitExportProgress(
+            QStringLiteral("Exporting To PDF  ( press escape key to cancel ) "),
+            state.ExportProgressStep);
+
+    bool okEmbed = false;
+    const int embedValue =
+        ReadRegistryValue(PdfSection, QStringLiteral("Embed Fonts"), 0).trimmed().toInt(&okEmbed);
+    const bool embed = okEmbed && embedValue == 1;
+    for (const auto &style : drawing.TextStyles()) {
+        const QString name = pdf::PdfFontName(style->FontName(), style->bold(), style->italic());
+        if (!fonts.FindCachedPdfFont(name)) {
+            const int id = writer.AddTrueTypeFont(name, embed);
+            if (id)
+                fonts.CachePdfFont(name, id);
+        }
+        state.StepExportProgress();
+    }
+
+    for (engine::ObjectKind kind : {engine::ObjectKind::Insert, engine::ObjectKind::Dimension,
+                                    engine::ObjectKind::Ellipse, engine::ObjectKind::Polyline})
+        if (!explodePass(state, drawing, kind))
+            return ErrorResult::failure(-10, {});
+    if (escapePressed(state))
+        return ErrorResult::failure(-10, {});
+
+    const int count = drawing.Figures().count();
+    state.ExportProgressStep = 75.0 / std::max(1, count);
+    for (int i = 0; i < count; ++i) {
+        engine::Figure &figure = *drawing.Figures().item(i);
+        if (!figure.isDrawn())
+            continue;
+        if (figure.PenColor().isByLayer() || figure.PenColor().isByBlock())
+            figure.setPenColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
+        WritePdfEntity(writer, fonts, drawing, state.palette, figure, offsetX, offsetY, embed);
+        state.StepExportProgress();
+    }
+
+    const QString creator = QStringLiteral("Kelvane v") + ProgramVersionText();
+
+    writer.SetInformation(
+        pdf::InfoField::Author,
+        ReadRegistryValue(PdfSection, QStringLiteral("Author"), QString()).trimmed());
+    writer.SetInformation(
+        pdf::InfoField::Title,
+        ReadRegistryValue(PdfSection, QStringLiteral("Title"), QString()).trimmed());
+    writer.SetInformation(
+        pdf::InfoField::Subject,
+        ReadRegistryValue(PdfSection, QStringLiteral("Subject"), QString()).trimmed());
+    writer.SetInformation(
+        pdf::InfoField::Keywords,
+        ReadRegistryValue(PdfSection, QStringLiteral("Keywords"), QString()).trimmed());
+    writer.SetInformation(
+        pdf::InfoField::Creator,
+        ReadRegistryValue(PdfSection, QStringLiteral("Creator"), creator).trimmed());
+    writer.SetInformation(pdf::InfoField::Producer,
+                          ReadRegistryValue(PdfSection, QStringLiteral("Producer"),
+                                            QStringLiteral("Tarvik Software, Inc"))
+                              .trimmed());
+    ErrorResult result;
+    if (!writer.SaveToFile(path).ok())
+        result.ErrorText = QStringLiteral("An error occurred while trying to save the PDF file.") +
+                           QStringLiteral("\n\n") +
+                           QStringLiteral("If the PDF file is already open in another program then "
+                                          "you will need to close it before you can save or "
+                                          "overwrite the PDF file.");
+    state.SetExportProgress(100, 0, {});
+    return result;
+}

@@ -1,0 +1,72 @@
+// Zip packing through libzip, written to a temporary file and renamed into place.
+#include "platform/zip/zipwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <zip.h>
+
+namespace {
+
+QString zipErrorText(zip_t *archive)
+{
+    return QString::fromLocal8Bit(zip_strerror(archive));
+}
+
+} // namespace
+
+ErrorResult CreateZipFile(const QString &zipPath, const QStringList &files, int level)
+{
+    const QString temporary = zipPath + QStringLiteral(".part");
+    QFile::remove(temporary);
+    int error = 0;
+    zip_t *archive =
+        zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, error);
+        const QString text = QString::fromLocal8Bit(zip_error_strerror(&zipError));
+        zip_error_fini(&zipError);
+        return ErrorResult::failure(error ? error : -1, text);
+    }
+    for (const QString &file : files) {
+        zip_source_t *source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, -1);
+        if (!source) {
+            const ErrorResult result =
+                ErrorResult::failure(-1, file + QStringLiteral(": ") + zipErrorText(archive));
+            zip_discard(archive);
+            QFile::remove(temporary);
+            return result;
+        }
+        const QByteArray name = QFileInfo(file).fileName().toUtf8();
+        const zip_int64_t index =
+            zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            const ErrorResult result = ErrorResult::failure(-1, zipErrorText(archive));
+            zip_discard(archive);
+            QFile::remove(temporary);
+            return result;
+        }
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE,
+                                 zip_uint32_t(std::clamp(level, 1, 9)));
+    }
+    // An archive without entries is not written by libzip: an empty zip still replaces the old.
+    if (zip_close(archive) != 0) {
+        const ErrorResult result = ErrorResult::failure(-1, zipErrorText(archive));
+        zip_discard(archive);
+        QFile::remove(temporary);
+        return result;
+    }
+    if (!QFileInfo::exists(temporary))
+        return ErrorResult::failure(-1, QStringLiteral("No files to add to the ZIP file."));
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(zipPath).constData()) != 0) {
+        QFile::remove(temporary);
+        return ErrorResult::failure(-1, QStringLiteral("The ZIP file could not be written: ") +
+                                            QDir::toNativeSeparators(zipPath));
+    }
+    return ErrorResult::success();
+}

@@ -1,0 +1,403 @@
+// Tests of the export page builder and the PDF page and figure writers on the sample project:
+// the copy's rules, the project left as it was, the PDF read back with poppler and compared
+// with the canvas's own drawing of the same page.
+#include "core/registry.h"
+#include "document/categorylayers.h"
+#include "exporttestutil.h"
+#include "platform/helper/klvdll.h"
+#include "platform/pdf/pdfwriter.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct LayerState
+{
+    bool frozen, locked;
+    bool operator==(const LayerState &) const = default;
+};
+
+std::vector<LayerState> layerStates()
+{
+    std::vector<LayerState> states;
+    for (const auto &layer : CurrentProject().Document().Layers())
+        states.push_back({layer->Frozen(), layer->Locked()});
+    return states;
+}
+
+engine::Figure *addToProject(std::unique_ptr<engine::Figure> figure, const QString &layer)
+{
+    figure->setLayerName(layer);
+    return CurrentProject().Document().AddFigure(std::move(figure));
+}
+
+// A page of its own for the figure tests: floor-plan page 1 emptied of its figures.
+void clearFloorPlanPage()
+{
+    engine::Document &doc = CurrentProject().Document();
+    std::vector<engine::Figure *> gone;
+    for (const auto &f : doc.Figures())
+        if (IsCategoryLayerName(1, f->LayerName()))
+            gone.push_back(f.get());
+    doc.DeleteFigures(gone);
+}
+
+QPointF onPage(double x, double y)
+{
+    const PageRect r = SampleProjectFixture::PageRectOf(1, 1);
+    return QPointF(r.x1 + x, r.y1 + y);
+}
+
+} // namespace
+
+using ExportPageTest = SampleProjectFixture;
+
+TEST_F(ExportPageTest, PreviewBuildsTheCopyAndLeavesTheProjectAsItWas)
+{
+    engine::Document &project = CurrentProject().Document();
+    engine::Layer *plumbing = project.Layers().FindName("PLUMBING");
+    ASSERT_TRUE(plumbing);
+    plumbing->setLocked(true);
+    project.setModified(false);
+    const auto before = layerStates();
+    const int figuresBefore = project.Figures().count();
+
+    ExportState state;
+    engine::Document drawing;
+    QString failure;
+    EXPECT_EQ(BuildExportPage(state, drawing, false, 1, 1, work.path(), "x.PDF", failure), 0);
+    EXPECT_GT(drawing.Figures().count(), 2);
+    EXPECT_TRUE(QDir(work.path()).entryList({"*.PDF"}).isEmpty());
+    EXPECT_EQ(layerStates(), before);
+    EXPECT_EQ(project.Figures().count(), figuresBefore);
+    EXPECT_FALSE(project.modified());
+    ASSERT_TRUE(project.Selections().FindName("temp_print"));
+    EXPECT_EQ(project.Selections().FindName("temp_print")->count(), 0);
+    EXPECT_FALSE(state.PageBuildBusy);
+    // The preview stands on its paper: the two paper rectangles at the back.
+    EXPECT_EQ(drawing.Figures().item(0)->LayerName(), "PAPER");
+    EXPECT_EQ(drawing.Figures().item(1)->LayerName(), "PAPER");
+    for (int i = 0; i < drawing.Blocks().count(); ++i)
+        EXPECT_FALSE(drawing.Blocks().item(i)->name().startsWith("RULER"))
+            << drawing.Blocks().item(i)->name().toStdString();
+}
+
+TEST_F(ExportPageTest, EmptyPagesAndMissingPagesGiveTheirCodes)
+{
+    clearFloorPlanPage();
+    ExportState state;
+    engine::Document drawing;
+    QString failure;
+    EXPECT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.path(), "a.PDF", failure),
+              ExportResultCode::NothingOnPage);
+    EXPECT_FALSE(QFile::exists(work.filePath("a.PDF")));
+    EXPECT_EQ(drawing.Figures().count(), 2); // the empty paper
+    EXPECT_EQ(BuildExportPage(state, drawing, true, 1, 12, work.path(), "b.PDF", failure),
+              ExportResultCode::UnexpectedFailure);
+}
+
+TEST_F(ExportPageTest, CopyRulesMapColoursDropFramesAndDoubleFilledOutlines)
+{
+    clearFloorPlanPage();
+    auto red = std::make_unique<engine::LineFigure>();
+    red->setStartPoint(onPage(1, 1));
+    red->setEndPoint(onPage(2, 2));
+    red->setPenColor(engine::FigureColor::fromIndex(1));
+    red->setLabel("keep,out");
+    addToProject(std::move(red), "FLOORPLAN");
+    auto frame = std::make_unique<engine::RectFigure>();
+    frame->setInsertionPoint(onPage(3, 3));
+    frame->setWidth(1);
+    frame->setHeight(1);
+    frame->setUrl(QStringLiteral("TEXTBOX BOUNDRY") + QChar(0x7F) + "1");
+    addToProject(std::move(frame), "FLOORPLAN");
+    auto filled = std::make_unique<engine::RectFigure>();
+    filled->setInsertionPoint(onPage(4, 4));
+    filled->setWidth(1);
+    filled->setHeight(0.5);
+    filled->setFillMode(1);
+    filled->setFillColor(engine::FigureColor::fromIndex(9));
+    filled->setPenStyle(102);
+    addToProject(std::move(filled), "FLOORPLAN");
+    auto wall = std::make_unique<engine::PolylineFigure>();
+    wall->appendVertex(onPage(1, 6));
+    wall->appendVertex(onPage(5, 6));
+    wall->setLabel("1,1,1,0,0,0,0,0,0,0,0.5,4");
+    wall->setPenColor(engine::FigureColor::fromIndex(5));
+    addToProject(std::move(wall), "WALLS");
+
+    ExportState state;
+    state.ExportType = 4;
+    engine::Document drawing;
+    QString failure;
+    ASSERT_EQ(BuildExportPage(state, drawing, false, 1, 1, {}, {}, failure), 0);
+    std::vector<engine::Figure *> figures;
+    for (const auto &f : drawing.Figures())
+        if (f->LayerName() != "PAPER")
+            figures.push_back(f.get());
+    // The line, the filled rectangle and its outline, the wall and its outline.
+    ASSERT_EQ(figures.size(), 5u);
+    EXPECT_EQ(figures[0]->PenColor().ColorIndex(), 7);
+    EXPECT_TRUE(figures[0]->Label().isEmpty());
+    const PageInfo &info = DocumentPageInfo()[1];
+    EXPECT_NEAR(static_cast<engine::LineFigure *>(figures[0])->StartPoint().x(),
+                1 - info.LEFTMARGIN, 1e-9);
+    EXPECT_EQ(figures[1]->FillMode(), 1);
+    EXPECT_EQ(figures[1]->PenStyle(), 102);
+    EXPECT_EQ(figures[1]->FillColor().ColorIndex(), 255);
+    EXPECT_EQ(figures[2]->FillMode(), 0);
+    EXPECT_EQ(figures[2]->PenStyle(), 0);
+    auto *wallRect = engine::figure_cast<engine::RectFigure>(figures[3]);
+    ASSERT_TRUE(wallRect);
+    EXPECT_EQ(wallRect->FillMode(), 1);
+    EXPECT_EQ(wallRect->FillColor().ColorIndex(), 5);
+    const double scale = CurrentProjectInfo().ScaleFactor ? CurrentProjectInfo().ScaleFactor : 1;
+    EXPECT_NEAR(wallRect->width(), 4 * scale, 1e-9);
+    EXPECT_NEAR(wallRect->height(), 0.5 * scale, 1e-9);
+    EXPECT_EQ(figures[4]->FillMode(), 0);
+}
+
+TEST_F(ExportPageTest, PdfPageHasThePaperSizeAndTheInformationOfTheSettings)
+{
+    WriteRegistryValue("PDF Export Settings", "Title", " Kitchen plan ");
+    WriteRegistryValue("PDF Export Settings", "Author", "J. Sparks");
+    for (int orientation : {1, 2}) {
+        DocumentPageInfo()[1].PAPERORIENTATION = orientation;
+        ExportState state;
+        engine::Document drawing;
+        QString failure;
+        const QString name = QStringLiteral("plan%1.PDF").arg(orientation);
+        ASSERT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.path(), name, failure), 0)
+            << failure.toStdString();
+        auto doc = Poppler::Document::load(work.filePath(name));
+        ASSERT_TRUE(doc);
+        const QSizeF size = doc->page(0)->pageSizeF();
+        const double w = DocumentPageInfo()[1].PAPERWIDTH * 72.0,
+                     h = DocumentPageInfo()[1].PAPERHEIGHT * 72.0;
+        EXPECT_NEAR(size.width(), orientation == 2 ? h : w, 0.01);
+        EXPECT_NEAR(size.height(), orientation == 2 ? w : h, 0.01);
+        EXPECT_EQ(doc->info("Title"), "Kitchen plan");
+        EXPECT_EQ(doc->info("Author"), "J. Sparks");
+        EXPECT_EQ(doc->info("Producer"), "Tarvik Software, Inc");
+        EXPECT_TRUE(doc->info("Creator").startsWith("Kelvane v"));
+        EXPECT_EQ(state.ExportProgressValue, 100);
+    }
+}
+
+TEST_F(ExportPageTest, EscapeBeforeTheFiguresCancelsWithoutAFile)
+{
+    ExportState state;
+    state.EscapeKeyPressed = true;
+    engine::Document drawing;
+    QString failure;
+    EXPECT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.path(), "c.PDF", failure),
+              ExportResultCode::Cancelled);
+    EXPECT_FALSE(QFile::exists(work.filePath("c.PDF")));
+}
+
+TEST_F(ExportPageTest, UnwritablePdfGivesTheSaveText)
+{
+    ExportState state;
+    engine::Document drawing;
+    QString failure;
+    EXPECT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.filePath("no/such/folder"), "d.PDF",
+                              failure),
+              ExportResultCode::FailedWithText);
+    EXPECT_TRUE(failure.startsWith("An error occurred while trying to save the PDF file.\n\n"));
+}
+
+TEST_F(ExportPageTest, PdfLooksLikeTheCanvas)
+{
+    FillInvoicePage();
+    // The sample's floor plan and an invoice page.
+    struct Case
+    {
+        int category;
+        const char *what;
+    };
+    for (const Case &c : {Case{1, "floor plan"}, Case{3, "invoice"}}) {
+        for (double dpi : {72.0, 150.0}) {
+            const QImage canvas = CanvasPageImage(c.category, 1, dpi);
+            ExportState state;
+            engine::Document drawing;
+            QString failure;
+            const QString name = QStringLiteral("golden%1.PDF").arg(c.category);
+            ASSERT_EQ(
+                BuildExportPage(state, drawing, true, c.category, 1, work.path(), name, failure),
+                0);
+            const QImage pdf = PdfPageImage(work.filePath(name), dpi);
+            const double share = DifferingShare(canvas, pdf);
+            EXPECT_LT(share, 0.01) << c.what << " at " << dpi << " dpi";
+            // A page drawn on white paper, not an empty or a covered one.
+            EXPECT_GT(InkShare(canvas), 0.002) << c.what;
+            EXPECT_LT(InkShare(canvas), 0.3) << c.what;
+            if (qEnvironmentVariableIsSet("KELVANE_SCREENSHOTS") && dpi == 72.0) {
+                // The canvas's drawing (left) beside the PDF as poppler renders it (right).
+                QImage pair(canvas.width() * 2 + 10, canvas.height(), QImage::Format_RGB32);
+                pair.fill(Qt::darkGray);
+                QPainter painter(&pair);
+                painter.drawImage(0, 0, canvas);
+                painter.drawImage(canvas.width() + 10, 0, pdf);
+                painter.end();
+                pair.save(qEnvironmentVariable("KELVANE_SCREENSHOTS") +
+                          QStringLiteral("/canvas-and-pdf-%1.png").arg(c.category));
+            }
+            if (share >= 0.01) {
+                canvas.save(work.filePath(QStringLiteral("canvas%1.png").arg(c.category)));
+                pdf.save(work.filePath(QStringLiteral("pdf%1.png").arg(c.category)));
+                work.setAutoRemove(false);
+                ADD_FAILURE() << "images kept in " << work.path().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ExportPageTest, EveryKindOfFigureLooksLikeTheCanvas)
+{
+    clearFloorPlanPage();
+    engine::Document &project = CurrentProject().Document();
+    for (const char *face : {"Liberation Sans", "Liberation Serif", "Liberation Mono"}) {
+        engine::TextStyle *style = project.TextStyles().Add(QString::fromLatin1(face).remove(' '));
+        style->setFontName(QString::fromLatin1(face));
+    }
+    project.TextStyles().FindName("LiberationSerif")->setFlags(engine::TextStyleFlag::Bold);
+    project.TextStyles().FindName("LiberationMono")->setFlags(engine::TextStyleFlag::Italic);
+    // Arcs in every quadrant and across 0 degrees.
+    const double quarter = M_PI / 2;
+    const double arcs[][2] = {{0, quarter},
+                              {quarter, 2 * quarter},
+                              {2 * quarter, 3 * quarter},
+                              {3 * quarter, 4 * quarter},
+                              {-0.5, 0.5},
+                              {5.5, 0.8}};
+    int i = 0;
+    for (const auto &a : arcs) {
+        auto arc = std::make_unique<engine::ArcFigure>();
+        arc->setCenterPoint(onPage(1 + i * 1.1, 1));
+        arc->setRadius(0.4);
+        arc->setStartAngle(a[0]);
+        arc->setEndAngle(a[1]);
+        arc->setPenWidth(0.02);
+        addToProject(std::move(arc), "FLOORPLAN");
+        ++i;
+    }
+    // Every dash of the table.
+    for (int style = 100; style <= 123; ++style) {
+        auto line = std::make_unique<engine::LineFigure>();
+        line->setStartPoint(onPage(0.8, 2 + (style - 100) * 0.12));
+        line->setEndPoint(onPage(7.5, 2 + (style - 100) * 0.12));
+        line->setPenStyle(style);
+        line->setPenWidth(0.01);
+        addToProject(std::move(line), "FLOORPLAN");
+    }
+    // Texts in three fonts, rotated and aligned.
+    const char *styles[] = {"LiberationSans", "LiberationSerif", "LiberationMono"};
+    const int justify[] = {0, 6, 2};
+    for (int k = 0; k < 3; ++k) {
+        auto text = std::make_unique<engine::TextFigure>();
+        text->setTextString(QStringLiteral("Panel %1 GFCI 20A").arg(k + 1));
+        text->setStyleName(QString::fromLatin1(styles[k]));
+        text->setHeight(0.2);
+        text->setHorJustify(justify[k]);
+        text->setVerJustify(k == 1 ? engine::VerJustify::Middle : engine::VerJustify::Bottom);
+        text->setRotation(k * 0.6);
+        text->setInsertionPoint(onPage(2 + k * 2.2, 6.5));
+        addToProject(std::move(text), "FLOORPLAN");
+    }
+    // A filled circle, a rotated filled rectangle, a dimension, an ellipse.
+    auto circle = std::make_unique<engine::CircleFigure>();
+    circle->setCenterPoint(onPage(1.5, 8));
+    circle->setRadius(0.4);
+    circle->setFillMode(1);
+    circle->setFillColor(engine::FigureColor::fromIndex(3));
+    addToProject(std::move(circle), "FLOORPLAN");
+    auto box = std::make_unique<engine::RectFigure>();
+    box->setInsertionPoint(onPage(3, 7.8));
+    box->setWidth(1.2);
+    box->setHeight(0.5);
+    box->setRotation(0.4);
+    box->setFillMode(1);
+    box->setFillColor(engine::FigureColor::fromIndex(5));
+    addToProject(std::move(box), "FLOORPLAN");
+    auto dimension = std::make_unique<engine::DimensionFigure>();
+    dimension->setDefPoint1(onPage(5, 8));
+    dimension->setDefPoint2(onPage(7, 8));
+    dimension->setLinePosition(onPage(6, 8.5));
+    addToProject(std::move(dimension), "FLOORPLAN");
+    // A picture, and nested blocks.
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    const QString picturePath = work.filePath("picture.png");
+    ASSERT_TRUE(picture.save(picturePath));
+    auto image = std::make_unique<engine::ImageFigure>();
+    image->setLayerName("FLOORPLAN");
+    engine::Figure *placed = project.AddFigure(std::move(image));
+    auto *imageFigure = static_cast<engine::ImageFigure *>(placed);
+    ASSERT_TRUE(imageFigure->setImageFileName(picturePath).ok());
+    imageFigure->setInsertionPoint(onPage(1, 9));
+    imageFigure->setHeight(0.5);
+    imageFigure->setDisplay(engine::ImageFigure::DisplayPicture);
+    engine::Block *inner = project.Blocks().Add("TEST_INNER");
+    auto innerLine = std::make_unique<engine::LineFigure>();
+    innerLine->setStartPoint({0, 0});
+    innerLine->setEndPoint({0.5, 0.5});
+    innerLine->setPenColor(engine::FigureColor::byBlock());
+    inner->Figures().Add(std::move(innerLine));
+    engine::Block *outer = project.Blocks().Add("TEST_OUTER");
+    auto ref = std::make_unique<engine::InsertFigure>();
+    ref->setBlockName("TEST_INNER");
+    outer->Figures().Add(std::move(ref));
+    auto outerCircle = std::make_unique<engine::CircleFigure>();
+    outerCircle->setRadius(0.3);
+    outer->Figures().Add(std::move(outerCircle));
+    engine::InsertFigure *insert = project.AddBlockReference("TEST_OUTER", onPage(5, 9.3));
+    insert->setLayerName("FLOORPLAN");
+    insert->setPenColor(engine::FigureColor::fromIndex(5));
+
+    for (double dpi : {72.0, 150.0}) {
+        const QImage canvas = CanvasPageImage(1, 1, dpi);
+        ExportState state;
+        engine::Document drawing;
+        QString failure;
+        ASSERT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.path(), "all.PDF", failure), 0);
+        const QImage pdf = PdfPageImage(work.filePath("all.PDF"), dpi);
+        const double share = DifferingShare(canvas, pdf);
+        EXPECT_LT(share, 0.01) << dpi << " dpi";
+        EXPECT_GT(InkShare(canvas), 0.01);
+        EXPECT_LT(InkShare(canvas), 0.3);
+        if (share >= 0.01) {
+            canvas.save(work.filePath("canvas-all.png"));
+            pdf.save(work.filePath("pdf-all.png"));
+            work.setAutoRemove(false);
+            ADD_FAILURE() << "images kept in " << work.path().toStdString();
+        }
+    }
+    auto doc = Poppler::Document::load(work.filePath("all.PDF"));
+    ASSERT_TRUE(doc);
+    const QString text = doc->page(0)->text(QRectF());
+    EXPECT_TRUE(text.contains("Panel 1 GFCI 20A")) << text.toStdString();
+}
+
+TEST(PdfFigureWriter, HelpersFollowTheirTables)
+{
+    EXPECT_EQ(PdfDashPattern(101), "32 16 .75 16");
+    EXPECT_EQ(PdfDashPattern(103), PdfDashPattern(112));
+    EXPECT_EQ(PdfDashPattern(0), "");
+    EXPECT_EQ(PdfDashPattern(124), "");
+    double r, g, b;
+    PdfColorFractions(255, r, g, b);
+    EXPECT_EQ(std::tuple(r, g, b), std::tuple(1.0, 0.0, 0.0));
+    PdfColorFractions(16711680, r, g, b);
+    EXPECT_EQ(std::tuple(r, g, b), std::tuple(0.0, 0.0, 1.0));
+    EXPECT_DOUBLE_EQ(EngineAngleToDegrees(M_PI / 2), 90.0);
+    EXPECT_DOUBLE_EQ(EngineAngleToDegrees(-M_PI / 4), -45.0);
+    EXPECT_DOUBLE_EQ(EngineAngleToDegrees(2 * M_PI), 0.0);
+    EXPECT_EQ(GetPDFTextHorizontalAlignFromVDAlign(6), 1);
+    EXPECT_EQ(GetPDFTextHorizontalAlignFromVDAlign(2), 2);
+    EXPECT_EQ(GetPDFTextHorizontalAlignFromVDAlign(1), 0);
+    PdfFontList fonts;
+    fonts.CachePdfFont("Arial [Bold]", 3);
+    EXPECT_EQ(fonts.FindCachedPdfFont(" arial [bold] "), 3);
+    EXPECT_EQ(fonts.FindCachedPdfFont("Arial"), 0);
+}

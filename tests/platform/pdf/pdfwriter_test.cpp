@@ -1,0 +1,205 @@
+// Tests of the PDF writer, read back with poppler: page size, the six information entries,
+// fonts as subsets or by name, text that can be extracted, dashes, arcs, images, operators
+// written once per pen change, and a save that keeps the old file on failure.
+#include "platform/pdf/pdfwriter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <poppler-qt6.h>
+
+namespace {
+
+std::unique_ptr<Poppler::Document> load(const QString &path)
+{
+    auto doc = Poppler::Document::load(path);
+    EXPECT_TRUE(doc && !doc->isLocked()) << path.toStdString();
+    return doc;
+}
+
+// Fraction of dark pixels (any channel below 128) inside a rectangle of the image.
+double inkIn(const QImage &image, const QRect &rect)
+{
+    int dark = 0, all = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QRgb c = image.pixel(x, y);
+            ++all;
+            if (qRed(c) < 128 || qGreen(c) < 128 || qBlue(c) < 128)
+                ++dark;
+        }
+    return all ? double(dark) / all : 0;
+}
+
+} // namespace
+
+TEST(PdfWriter, InformationPageSizeAndTextReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("info.pdf");
+    pdf::PdfWriter writer;
+    writer.SetPageDimensions(792, 612);
+    const char *values[] = {"",           "Ann Électricienne", "Kitchen (rev 2)",     "Wiring",
+                            "GFCI, AFCI", "Kelvane v4.0.0",    "Tarvik Software, Inc"};
+    for (int field = 1; field <= 6; ++field)
+        writer.SetInformation(field, QString::fromUtf8(values[field]));
+    const int font = writer.AddTrueTypeFont(pdf::PdfFontName("Liberation Sans", true, false), true);
+    ASSERT_GT(font, 0);
+    writer.SelectFont(font);
+    writer.SetTextSize(24);
+    writer.DrawRotatedText(72, 500, 0, QStringLiteral("Panel A – 200 A"));
+    ASSERT_TRUE(writer.SaveToFile(path).ok());
+
+    auto doc = load(path);
+    ASSERT_TRUE(doc);
+    const char *keys[] = {"", "Author", "Title", "Subject", "Keywords", "Creator", "Producer"};
+    for (int field = 1; field <= 6; ++field)
+        EXPECT_EQ(doc->info(QString::fromLatin1(keys[field])), QString::fromUtf8(values[field]))
+            << keys[field];
+    auto page = doc->page(0);
+    EXPECT_EQ(page->pageSizeF(), QSizeF(792, 612));
+    EXPECT_TRUE(page->text(QRectF()).contains(QStringLiteral("Panel A – 200 A")));
+    const QList<Poppler::FontInfo> fonts = doc->fonts();
+    ASSERT_EQ(fonts.size(), 1);
+    EXPECT_TRUE(fonts[0].isEmbedded());
+    EXPECT_TRUE(fonts[0].isSubset());
+    EXPECT_TRUE(fonts[0].name().contains(QStringLiteral("Bold")));
+}
+
+TEST(PdfWriter, FontsNotEmbeddedAreNamedWithTheirWidths)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("named.pdf");
+    pdf::PdfWriter writer;
+    const int font = writer.AddTrueTypeFont(QStringLiteral("Liberation Serif [Italic]"), false);
+    ASSERT_GT(font, 0);
+    writer.SelectFont(font);
+    writer.SetTextSize(12);
+    writer.DrawRotatedText(72, 700, 0, QStringLiteral("Café"));
+    ASSERT_TRUE(writer.SaveToFile(path).ok());
+    auto doc = load(path);
+    ASSERT_TRUE(doc);
+    const QList<Poppler::FontInfo> fonts = doc->fonts();
+    ASSERT_EQ(fonts.size(), 1);
+    EXPECT_FALSE(fonts[0].isEmbedded());
+    EXPECT_TRUE(doc->page(0)->text(QRectF()).contains(QStringLiteral("Café")));
+}
+
+TEST(PdfWriter, AlignedAndRotatedTextStandsWhereAsked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("text.pdf");
+    pdf::PdfWriter writer;
+    writer.SetPageDimensions(400, 400);
+    const int font = writer.AddTrueTypeFont(QStringLiteral("Liberation Sans"), true);
+    writer.SelectFont(font);
+    writer.SetTextSize(30);
+    writer.SetTextAlign(2); // right: the text ends at x = 200
+    writer.DrawRotatedText(200, 300, 0, QStringLiteral("MMMM"));
+    writer.SetTextAlign(0);
+    writer.DrawRotatedText(300, 50, 90, QStringLiteral("MMMM")); // reads upwards from (300, 50)
+    ASSERT_TRUE(writer.SaveToFile(path).ok());
+    auto doc = load(path);
+    ASSERT_TRUE(doc);
+    const QImage image = doc->page(0)->renderToImage(72, 72);
+    // Image rows run down: y = 400 - pdf y.
+    EXPECT_GT(inkIn(image, QRect(120, 80, 75, 18)), 0.2);   // left of x 200
+    EXPECT_LT(inkIn(image, QRect(205, 80, 60, 18)), 0.01);  // nothing right of it
+    EXPECT_GT(inkIn(image, QRect(278, 200, 18, 140)), 0.2); // up the left of x 300
+    EXPECT_LT(inkIn(image, QRect(278, 360, 18, 30)), 0.01); // nothing below y 50
+}
+
+TEST(PdfWriter, ArcsRunCounterClockwiseAcrossZero)
+{
+    struct Case
+    {
+        double start, end;
+        QRect inked, empty; // at 72 dpi on a 200 x 200 page, centre (100, 100), radius 60
+    };
+    for (const Case &c : {Case{0, 90, QRect(155, 70, 8, 8), QRect(37, 95, 8, 10)},
+                          Case{180, 270, QRect(37, 120, 10, 10), QRect(152, 60, 12, 12)},
+                          Case{315, 45, QRect(155, 95, 8, 10), QRect(37, 95, 8, 10)},
+                          Case{90, 0, QRect(37, 95, 8, 10), QRect(125, 45, 8, 8)}}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("arc.pdf");
+        pdf::PdfWriter writer;
+        writer.SetPageDimensions(200, 200);
+        writer.SetLineWidth(4);
+        writer.DrawArc(100, 100, 60, c.start, c.end);
+        ASSERT_TRUE(writer.SaveToFile(path).ok());
+        auto doc = load(path);
+        ASSERT_TRUE(doc);
+        const QImage image = doc->page(0)->renderToImage(72, 72);
+        EXPECT_GT(inkIn(image, c.inked), 0.05) << c.start << "-" << c.end;
+        EXPECT_EQ(inkIn(image, c.empty), 0) << c.start << "-" << c.end;
+    }
+}
+
+TEST(PdfWriter, PenStateIsWrittenOnlyWhenItChanges)
+{
+    pdf::PdfWriter writer;
+    writer.setCompression(pdf::Compression::None);
+    writer.SetLineWidth(0.5);
+    writer.SetLineColor(1, 0, 0);
+    writer.SetLineDash(QStringLiteral("32 16 .75 16"));
+    writer.DrawLine(0, 0, 10, 10);
+    writer.DrawLine(10, 10, 20, -5.25);
+    writer.SetSolidLine();
+    writer.DrawLine(1, 1, 2, 2);
+    const QByteArray content = writer.contentStream();
+    EXPECT_EQ(content.count(" w\n"), 1);
+    EXPECT_EQ(content.count(" RG\n"), 1);
+    EXPECT_TRUE(content.contains("[32 16 .75 16 ] 0 d") || content.contains("[32 16 0.75 16 ] 0 d"))
+        << content.constData();
+    EXPECT_TRUE(content.contains("[] 0 d"));
+    EXPECT_TRUE(content.contains("20 -5.25 l S"));
+}
+
+TEST(PdfWriter, ImagesAndFilledShapesDraw)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shapes.pdf");
+    pdf::PdfWriter writer;
+    writer.SetPageDimensions(200, 200);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 255));
+    const int id = writer.AddImage(picture);
+    ASSERT_GT(id, 0);
+    writer.SelectImage(id);
+    writer.DrawRotatedImage(10, 10, 40, 40, 0);
+    writer.SetFillColor(1, 0, 0);
+    writer.DrawRotatedBox(150, 150, 30, 20, 90, pdf::ShapeOption::Fill); // turned about its corner
+    writer.DrawCircle(100, 100, 10, pdf::ShapeOption::FillAndOutline);
+    ASSERT_TRUE(writer.SaveToFile(path).ok());
+    auto doc = load(path);
+    ASSERT_TRUE(doc);
+    const QImage image = doc->page(0)->renderToImage(72, 72);
+    EXPECT_EQ(image.pixelColor(30, 170), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(140, 35), QColor(255, 0, 0)); // x 130-150, y 150-180
+    EXPECT_EQ(image.pixelColor(160, 35), QColor(255, 255, 255));
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(255, 0, 0));
+}
+
+TEST(PdfWriter, FailedSaveKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/folder/page.pdf");
+    pdf::PdfWriter writer;
+    EXPECT_FALSE(writer.SaveToFile(path).ok());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(PdfWriter, FontNamesCarryTheirStyleWord)
+{
+    EXPECT_EQ(pdf::PdfFontName(" Arial ", true, true), "Arial [BoldItalic]");
+    EXPECT_EQ(pdf::PdfFontName("Arial", false, false), "Arial");
+    EXPECT_EQ(pdf::PdfFontName("Arial", false, true), "Arial [Italic]");
+    QString face;
+    bool bold = false, italic = false;
+    pdf::SplitPdfFontName("Liberation Sans [BoldItalic]", &face, &bold, &italic);
+    EXPECT_EQ(face, "Liberation Sans");
+    EXPECT_TRUE(bold && italic);
+}

@@ -1,0 +1,65 @@
+// Tests of the zip writer: flat entries a standard reader lists and unpacks, an old zip of the
+// same name replaced, and a failure that leaves the old zip alone.
+#include "platform/zip/zipwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Names and sizes of the entries, as Python's zipfile reads them.
+QString pythonListing(const QString &zip)
+{
+    QProcess p;
+    p.start("python3",
+            {"-c",
+             "import sys, zipfile\n"
+             "z = zipfile.ZipFile(sys.argv[1])\n"
+             "assert z.testzip() is None\n"
+             "print(';'.join('%s=%d' % (i.filename, len(z.read(i))) for i in z.infolist()))",
+             zip});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+TEST(ZipWriter, EntriesAreStoredFlatAndAnOldZipIsReplaced)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("sub");
+    writeFile(dir.filePath("Kitchen_Floorplan1.PDF"), QByteArray(5000, 'a'));
+    writeFile(dir.filePath("sub/Kitchen_Invoice1.PDF"), "invoice");
+    const QString zip = dir.filePath("Kitchen.zip");
+    writeFile(zip, "an old zip that is not a zip at all");
+    ASSERT_TRUE(CreateZipFile(zip,
+                              {dir.filePath("Kitchen_Floorplan1.PDF"),
+                               dir.filePath("sub/Kitchen_Invoice1.PDF")},
+                              9)
+                    .ok());
+    EXPECT_EQ(pythonListing(zip), "Kitchen_Floorplan1.PDF=5000;Kitchen_Invoice1.PDF=7");
+    EXPECT_LT(QFileInfo(zip).size(), 1000); // deflated
+    EXPECT_FALSE(QFile::exists(zip + ".part"));
+}
+
+TEST(ZipWriter, AMissingFileFailsAndKeepsTheOldZip)
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("Kitchen.zip");
+    writeFile(zip, "old");
+    const ErrorResult r = CreateZipFile(zip, {dir.filePath("gone.PDF")}, 9);
+    EXPECT_FALSE(r.ok());
+    QFile f(zip);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old");
+}
