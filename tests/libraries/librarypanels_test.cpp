@@ -463,6 +463,7 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
     };
     // Opens the door's sizes list as a pointer resting on it does, and clicks row `row`.
     const auto clickRow = [&](int row) {
+        ActiveDrawingTool().toolCode = 0;
         keypad().Show(1, 4);
         keypad().Arrange(QString(QChar(2)), 0);
         hover(1);
@@ -477,7 +478,7 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
         for (int i = 0; i < list->count(); ++i)
             rows << list->item(i)->text();
         started = LibrarySymbolStart();
-        ActiveDrawingTool().toolCode = 0;
+        list->doItemsLayout();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row)).center());
         return rows;

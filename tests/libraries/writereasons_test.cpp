@@ -10,7 +10,6 @@
 #include "plan/symbolsizes.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
-#include "smartblockfixtures.h"
 #include "support/testsupport.h"
 #include "symbolfixture.h"
 
@@ -105,12 +104,12 @@ TEST(WriteReasons, EachWriterGivesTheSystemsReasonForEachCause)
     const QString tooLarge = GetWin32ErrorText(EFBIG);
     for (const Writer &w : writers) {
         SCOPED_TRACE(w.name);
-        // A file that may not grow past 64 bytes: the write stops part-way, as on a full disk.
+        // A file that may not grow past 32 bytes: the write stops part-way, as on a full disk.
         const QString limited = dir.filePath(QStringLiteral("limited-") + w.name);
         QDir().mkpath(limited);
         ErrorResult full;
         {
-            testsupport::ScopedFileSizeLimit limit(64);
+            testsupport::ScopedFileSizeLimit limit(32);
             full = w.write(limited);
         }
         EXPECT_FALSE(full.ok());
