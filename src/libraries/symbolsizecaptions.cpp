@@ -13,7 +13,7 @@ QString PadTextToWidth(const QString &text, int width, int32_t alignment, const 
     // checked against the padded text itself, since a text's width need not be the sum of its
     // parts'.
     const QChar blank = QLatin1Char(' ');
-    const auto padded = [&](qsizetype count) {
+    const auto padded = [&](qsizetype count) -> QString {
         qsizetype before = 0, after = 0;
         if (alignment == 0)
             before = count;

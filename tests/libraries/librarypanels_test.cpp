@@ -836,6 +836,47 @@ TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
     }
 }
 
+TEST(LibrarySymbolStarts, NumbersOfADamagedRecordBeyondTheIntRangeAreClamped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lib.dat");
+    testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
+    testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
+    testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
+    testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
+    ::LibraryPanels().MouseButtonDown = [] { return false; };
+    MainLibraryView().MainCategory = 1;
+    MainLibraryView().SubCategory = 4;
+    MainLibraryView().ItemType = 7;
+    struct Case
+    {
+        const char *what;
+        int dynamic;
+        double minimum;
+        QString sizes;
+        int32_t swap, interact;
+    };
+    const Case cases[] = {
+        {"a dynamic symbol's minimum", 1, 1e300, QStringLiteral("1,0,0,0,0,a,1,2,,,0,0,0"),
+         INT32_MAX, 0},
+        {"a negative minimum", 1, -1e300, QStringLiteral("1,0,0,0,0,a,1,2,,,0,0,0"), INT32_MIN, 0},
+        {"a fixed symbol's entry order", 0, 0, QStringLiteral("1,0,0,0,1e300,a,1,2,,,0,0,0"), 0,
+         INT32_MAX},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SymbolRecord r = Record(1, 4, 7, 1, c.dynamic, c.sizes);
+        r.Value1Minimum = c.minimum;
+        WriteRecords(path, {r});
+        ActiveDrawingTool().toolCode = 0;
+        LastLibrarySymbolStart() = LibrarySymbolStart();
+        InsertSubLibrarySymbol(path, 1, 0, QString());
+        EXPECT_EQ(LastLibrarySymbolStart().SizeSwap, c.swap);
+        EXPECT_EQ(LastLibrarySymbolStart().ToolInteractType, c.interact);
+        EXPECT_EQ(LastLibrarySymbolStart().FirstSize, 1);
+    }
+}
+
 TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
 {
     QTemporaryDir dir;

@@ -335,8 +335,9 @@ TEST(WallSnapDefaults, WallDevicesSitOnTheFaceCeilingDevicesStayAndAppliancesSta
         const WallSnapInfo &row = defaults[size_t(kindIndex(c.sub, c.item))];
         EXPECT_EQ(row.RotateFlag != 0, c.turns) << c.what;
         EXPECT_EQ(row.SnapFlag != 0, c.turns) << c.what;
-        if (c.turns)
+        if (c.turns) {
             EXPECT_EQ(row.DistanceFromWall, c.distance) << c.what;
+        }
     }
 }
 
