@@ -466,6 +466,7 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
         ActiveDrawingTool().toolCode = 0;
         keypad().Show(1, 4);
         keypad().Arrange(QString(QChar(2)), 0);
+        keypad().HoverAt(-10, 5); // the pointer comes from outside the cells each time
         hover(1);
         keypad().PopupTick();
         MainLibraryView().HoveredSymbol = 1;
@@ -499,7 +500,7 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
         CurrentProjectInfo().MEASUREMENTSCALE = c.scale;
         const QStringList rows = clickRow(c.row);
         ASSERT_EQ(rows.size(), c.scale == 0 ? 5 : 3) << rows.join('|').toStdString();
-        EXPECT_TRUE(rows.last().startsWith(QStringLiteral("Drag Size")));
+        EXPECT_TRUE(rows.last().trimmed().startsWith(QStringLiteral("Drag Size")));
         EXPECT_EQ(ActiveDrawingTool().toolCode, c.toolCode);
         if (c.toolCode == 19) {
             EXPECT_TRUE(started.BlockName.isEmpty()); // the drag tool places it
