@@ -117,7 +117,7 @@ TEST(WriteReasons, EachWriterGivesTheSystemsReasonForEachCause)
         EXPECT_FALSE(full.ErrorText.contains("Unknown error")) << full.ErrorText.toStdString();
         EXPECT_FALSE(full.ErrorText.contains("disk is full")) << full.ErrorText.toStdString();
         // A folder that is not there: another cause, another text.
-        const ErrorResult missing = w.write(dir.filePath("no such folder"));
+        const ErrorResult missing = w.write(dir.filePath(QStringLiteral("gone/") + w.name));
         EXPECT_FALSE(missing.ok());
         EXPECT_FALSE(missing.ErrorText.trimmed().isEmpty());
         EXPECT_FALSE(missing.ErrorText.contains(tooLarge)) << missing.ErrorText.toStdString();
