@@ -103,7 +103,7 @@ TEST_F(CircuitTest, RenameChangesMembersRecordAndNodeAndUndoesAll)
     names.Rename(names.item(0)->name(), QStringLiteral(" Network  "));
     RenameCircuit(doc(), 5, "network", "LAN");
     EXPECT_EQ(names.item(0)->name(), QStringLiteral("LAN"));
-    UndoRedo(1, 0);
+    UndoRedo(UndoStepPosition(), 0);
     EXPECT_EQ(names.item(0)->name(), QStringLiteral(" Network  "));
 }
 
