@@ -103,7 +103,7 @@ TEST_F(CircuitTest, RenameChangesMembersRecordAndNodeAndUndoesAll)
     names.Rename(names.item(0)->name(), QStringLiteral(" Network  "));
     RenameCircuit(doc(), 5, "network", "LAN");
     EXPECT_EQ(names.item(0)->name(), QStringLiteral("LAN"));
-    UndoRedo(UndoStepPosition(), 0);
+    UndoRedo(2, 0); // the newest step: the earlier rename's redo part was dropped
     EXPECT_EQ(names.item(0)->name(), QStringLiteral(" Network  "));
 }
 
