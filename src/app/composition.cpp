@@ -124,8 +124,8 @@ void InstallStartupSteps()
 
     s.GetImportNewDatabasePath = GetImportNewDatabasePath;
     s.SetImportNewDatabasePath = SetImportNewDatabasePath;
-    s.ImportInventory = ImportInventory;
-    s.ImportQuickLinks = ImportQuickLinks;
+    s.ImportInventory = ImportInventoryAtStartup;
+    s.ImportQuickLinks = ImportQuickLinksAtStartup;
 }
 
 void InstallProjectLifecycle()
@@ -316,6 +316,7 @@ void InstallTextHooks();
 void InstallLibraryPanelHooks();
 void InstallSmartBlockHooks();
 void InstallSnippetHooks();
+void InstallBackgroundImageHooks();
 
 void InstallProgramHooks()
 {
@@ -334,4 +335,5 @@ void InstallProgramHooks()
     InstallLibraryPanelHooks();
     InstallSmartBlockHooks();
     InstallSnippetHooks();
+    InstallBackgroundImageHooks();
 }
