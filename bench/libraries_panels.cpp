@@ -1,5 +1,6 @@
 // The keypad as the user meets it: building and showing a 60-cell keypad, one hover step with
-// its repaint as the pointer sweeps the cells, and loading a 30-symbol pop-up.
+// its repaint as the pointer sweeps the cells, loading a 30-symbol pop-up, and one row of the
+// sizes list padded beside a very long caption.
 #include "core/globals.h"
 #include "document/versioninfo.h"
 #include "libraries/librarybuild.h"
@@ -7,12 +8,14 @@
 #include "libraries/mainlibrarybuild.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
+#include "libraries/symbolsizecaptions.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
@@ -158,6 +161,17 @@ void BM_LoadThirtySymbolPopup(benchmark::State &state)
     state.counters["picture KB"] = double(popup.view()->picture().sizeInBytes()) / 1024.0;
 }
 BENCHMARK(BM_LoadThirtySymbolPopup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A row of the dynamic sizes list is centred in the widest caption's width; with a caption of
+// 2 000 characters every other row takes some 2 000 blanks. Target: 1 ms a row.
+void BM_SizesListRowBesideALongCaption(benchmark::State &state)
+{
+    const QFontMetrics fm(QApplication::font());
+    const int width = fm.horizontalAdvance(QString(2000, u'W'));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PadTextToWidth(QStringLiteral("Single Door"), width, 1, fm));
+}
+BENCHMARK(BM_SizesListRowBesideALongCaption)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -28,7 +28,8 @@ QString ShippedFolder()
 // A plan holding the schedule as block "SCHEDULE".
 void LoadSchedule(engine::Document &plan, QString &blockName)
 {
-    QString folder = ShippedFolder(), name = QStringLiteral("Panel Schedule.vdf"), full;
+    QString folder = ShippedFolder() + QStringLiteral("/Schedules"),
+            name = QStringLiteral("Panel Schedule.vdf"), full;
     LoadSmartBlockFile(plan, nullptr, nullptr, QString(), folder, name, QStringLiteral("0"), 0, 0,
                        QString(), 1, false, full, false);
     blockName = engine::figure_cast<engine::InsertFigure>(plan.Figures().last())->BlockName();

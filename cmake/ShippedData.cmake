@@ -32,7 +32,8 @@ set(KELVANE_SHIPPED_FILES
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/New Project Templates/Default New Project.vdf"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Project Samples/Zazi Vorivavo colored wires.vdf"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Program Files/Temp/owsi_default.dat"
-    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Graphic Objects/North Arrow.vdf"
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Graphic Objects/Plan Marks/North Arrow.vdf"
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Smart Blocks/Legends/Symbol Legend.vdf"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane Inventory/Database/QuickLink.dat")
 add_custom_command(
   OUTPUT ${KELVANE_SHIPPED_FILES}

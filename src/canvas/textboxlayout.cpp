@@ -9,6 +9,13 @@ namespace {
 
 const QString NewLine = QStringLiteral("\r\n");
 
+// A line as wide as its frame fits: widths that differ in their last bits (a frame width read
+// back from a file, a box measured at another place) must not break it differently.
+bool FitsWidth(double measured, double width)
+{
+    return measured <= width + 1e-9 * std::abs(width);
+}
+
 } // namespace
 
 QString CleanTextBoxText(const QString &text)
@@ -67,7 +74,7 @@ QString EncodeTextSpaces(const QString &text)
 
 QString LongestFittingPrefix(const QString &text, double width, const TextWidthMeasure &measure)
 {
-    if (text.isEmpty() || measure(text) <= width)
+    if (text.isEmpty() || FitsWidth(measure(text), width))
         return text;
     // Ends of the characters as a reader sees them (grapheme clusters).
     std::vector<qsizetype> ends;
@@ -80,7 +87,7 @@ QString LongestFittingPrefix(const QString &text, double width, const TextWidthM
     qsizetype best = -1;
     while (lo < hi) {
         const qsizetype mid = lo + (hi - lo) / 2;
-        if (measure(text.left(ends[size_t(mid)])) <= width) {
+        if (FitsWidth(measure(text.left(ends[size_t(mid)])), width)) {
             best = mid;
             lo = mid + 1;
         } else {
@@ -113,7 +120,7 @@ TextBoxLayoutResult BreakTextBoxLines(const QString &prepared, double width, dou
         for (qsizetype k = 0; k < words.size(); ++k) {
             const QString &word = words[k];
             const QString candidate = inLine == 0 ? word : s + QLatin1Char(' ') + word;
-            if (inLine == 0 || measure(candidate) <= w) {
+            if (inLine == 0 || FitsWidth(measure(candidate), w)) {
                 s = candidate;
                 ++inLine;
                 continue;

@@ -42,6 +42,27 @@ ErrorResult DeviceResult(const QFileDevice &file, int savedErrno)
     return ErrorResult::failure(number, file.errorString());
 }
 
+// The whole buffer written. A device that takes part of it and then fails (a full disk, a file
+// size limit) reports no reason for the short write: the rest is written again, and that
+// write fails with the system's own error.
+ErrorResult writeWhole(QIODevice &device, const char *data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        errno = 0;
+        const qint64 n = device.write(data + done, size - done);
+        if (n <= 0) {
+            const int number = errno != 0 ? errno : EIO;
+            QString text = device.errorString();
+            if (errno != 0 || text.isEmpty() || text == QLatin1String("Unknown error"))
+                text = GetWin32ErrorText(number);
+            return ErrorResult::failure(number, text);
+        }
+        done += n;
+    }
+    return ErrorResult::success();
+}
+
 // The folder and the last component of a path; the folder is "." for a bare name.
 void SplitLast(const QString &path, QString &folder, QString &last)
 {
@@ -204,9 +225,7 @@ ErrorResult SaveFileAtomically(const QString &path,
 ErrorResult WriteFileAtomically(const QString &path, const QByteArray &contents)
 {
     return SaveFileAtomically(path, [&contents](QIODevice &device) {
-        if (device.write(contents) != contents.size())
-            return ErrorResult::failure(EIO, device.errorString());
-        return ErrorResult::success();
+        return writeWhole(device, contents.constData(), contents.size());
     });
 }
 
@@ -273,8 +292,8 @@ ErrorResult CopyOneFile(const QString &source, const QString &target)
                     continue;
                 return ErrnoResult(errno);
             }
-            if (device.write(buffer, n) != n)
-                return ErrorResult::failure(EIO, device.errorString());
+            if (ErrorResult r = writeWhole(device, buffer, n); !r.ok())
+                return r;
         }
     });
     ::close(fd);

@@ -96,6 +96,19 @@ bool HasWildcards(const QString &text)
     return text.contains(u'*') || text.contains(u'?');
 }
 
+bool IsPlainFileName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           !name.contains(QLatin1String(".."));
+}
+
+QString InvalidFileNameText(const QString &name)
+{
+    return QStringLiteral("The file name \"%1\" is not valid: a file name may not be blank or "
+                          "hold \"/\", \"\\\" or \"..\".")
+        .arg(name);
+}
+
 bool WildcardMatch(const QString &name, const QString &pattern)
 {
     if (pattern == u"*.*" || pattern == u"*")

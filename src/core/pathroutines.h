@@ -32,5 +32,11 @@ bool WildcardMatch(const QString &name, const QString &pattern);
 // True when the text holds "*" or "?".
 bool HasWildcards(const QString &text);
 
+// True when the name names a file inside its folder: not blank, no "/" or "\\" and no "..",
+// so joined to a folder it can lead nowhere else.
+bool IsPlainFileName(const QString &name);
+// The message for a name IsPlainFileName refuses.
+QString InvalidFileNameText(const QString &name);
+
 // Makes the folder of the running program the current folder.
 void SetProgramFolderCurrent();

@@ -112,6 +112,9 @@ void AddMainProperties(engine::Document &out, GraphicFileKind kind, double scale
 ErrorResult WriteFile(GraphicFileKind kind, const QString &folder, const QString &fileName,
                       const QString &selectionName)
 {
+    // The name goes inside the folder chosen; it never leads out of it.
+    if (!IsPlainFileName(fileName))
+        return ErrorResult::badInput(InvalidFileNameText(fileName));
     engine::Document &project = ProjectDocument();
     engine::Selection *selection = project.Selections().FindName(selectionName);
     if (!selection || selection->count() == 0)
@@ -266,8 +269,11 @@ ErrorResult WriteGraphicFile(GraphicFileKind kind,
     // The file's text boxes link by the file's own handles, so an insert finds their parts.
     RelinkPastedTextBoxes(parts, handles);
     if (ErrorResult saved = out.Save(path, 100); !saved) {
-        const QString text = GetFileErrorText(out.FileErrorCode());
-        return ErrorResult::badInput(text.isEmpty() ? saved.ErrorText : text);
+        // The engine's text holds the system's reason; its code's fixed text would call every
+        // failed write a full disk.
+        const QString text =
+            saved.ErrorText.isEmpty() ? GetFileErrorText(out.FileErrorCode()) : saved.ErrorText;
+        return ErrorResult::badInput(text);
     }
     return ErrorResult::success();
 }

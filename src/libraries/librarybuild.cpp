@@ -140,8 +140,10 @@ ErrorResult saveDrawing(engine::Document &doc, const QString &path, qint64 &byte
     ErrorResult r = doc.Save(path, 307);
     if (!r.ok()) {
         const int32_t code = doc.FileErrorCode() ? doc.FileErrorCode() : r.ErrorNumber;
-        const QString text = GetFileErrorText(code);
-        return ErrorResult::failure(code ? code : -1, text.isEmpty() ? r.ErrorText : text);
+        // The engine's text holds the system's reason; its code's fixed text would call every
+        // failed write a full disk.
+        const QString text = r.ErrorText.isEmpty() ? GetFileErrorText(code) : r.ErrorText;
+        return ErrorResult::failure(code ? code : -1, text);
     }
     bytes = QFileInfo(path).size();
     if (bytes > INT32_MAX)
@@ -442,7 +444,11 @@ ErrorResult deleteLibraryFiles(const QString &folder, int32_t main = -1, int32_t
     cFileIO().GetFolderContents(folder, QStringLiteral("*.dat,*.vdf"), 0, files, 0);
     for (int i = 1; i < files.size(); ++i) {
         int32_t m = 0, s = 0, t = 0;
-        if (GETCATEGORIESFROMLIBRARYNAME(files.at(i), m, s, t) != 0)
+        // A library's cache drawing carries its library's name before "_cache.vdf".
+        QString name = files.at(i);
+        if (name.endsWith(QStringLiteral("_cache.vdf"), Qt::CaseInsensitive))
+            name = name.chopped(10) + QStringLiteral(".vdf");
+        if (GETCATEGORIESFROMLIBRARYNAME(name, m, s, t) != 0)
             continue;
         if (main >= 0 && (m != main || s != sub))
             continue;
@@ -450,6 +456,22 @@ ErrorResult deleteLibraryFiles(const QString &folder, int32_t main = -1, int32_t
             return r;
     }
     return ErrorResult::success();
+}
+
+// The numbers of every size entry (order, the two values, format class, small limit, custom
+// mode) are finite and within the int range; text fields are not looked at.
+bool SizeStringNumbersFit(const QString &sizes)
+{
+    const QStringList f = sizes.trimmed().split(u',');
+    for (qsizetype i = 4; i < f.size(); ++i) {
+        const qsizetype k = (i - 4) % 9;
+        if (k == 1 || k == 4 || k == 5)
+            continue;
+        const double v = GETVALUEFROMSTRINGBYPOSITION(f.at(i), 1, Comma);
+        if (!std::isfinite(v) || std::fabs(v) > double(INT32_MAX))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -460,14 +482,21 @@ ErrorResult ReadSymbolFileInfo(const engine::Block &block, SymbolRecord &record)
     if (!info)
         return ErrorResult::badInput(QStringLiteral("The symbol drawing has no INFO#1 figure."));
     const QString url = info->url();
-    bool finite = true;
+    bool finite = true, fits = true;
     auto number = [&](int n) {
         const double v = GETVALUEFROMSTRINGBYPOSITION(url, n, Comma);
         if (!std::isfinite(v))
             finite = false;
         return v;
     };
-    auto whole = [&](int n) { return RoundToLong(number(n)); };
+    // Whole numbers, view numbers and sizes end up in ints: beyond that range they are refused.
+    auto bounded = [&](int n) {
+        const double v = number(n);
+        if (std::isfinite(v) && std::fabs(v) > double(INT32_MAX))
+            fits = false;
+        return v;
+    };
+    auto whole = [&](int n) { return RoundToLong(bounded(n)); };
     auto text = [&](int n) { return TrimBlanks(GetDelimitedField(url, n, Comma)); };
     SymbolRecord r;
     r.SymbolVersion = float(number(1));
@@ -486,11 +515,11 @@ ErrorResult ReadSymbolFileInfo(const engine::Block &block, SymbolRecord &record)
     r.ViewCount = whole(16);
     r.SizeText = text(17);
     r.Value1Label = text(18);
-    r.Value1Minimum = number(19);
-    r.Value1Maximum = number(20);
+    r.Value1Minimum = bounded(19);
+    r.Value1Maximum = bounded(20);
     r.Value2Label = text(21);
-    r.Value2Minimum = number(22);
-    r.Value2Maximum = number(23);
+    r.Value2Minimum = bounded(22);
+    r.Value2Maximum = bounded(23);
     r.LibraryText = text(24);
     if (r.LibraryText.size() < 155)
         r.LibraryText += QString(155 - r.LibraryText.size(), u' ');
@@ -506,6 +535,8 @@ ErrorResult ReadSymbolFileInfo(const engine::Block &block, SymbolRecord &record)
             QStringLiteral("INFO#1 holds %1 of its 24 fields").arg(fields));
     if (!finite || !std::isfinite(r.SymbolVersion) || !std::isfinite(r.KeypadScale))
         return ErrorResult::invalidData(QStringLiteral("a number is not finite"));
+    if (!fits || !SizeStringNumbersFit(r.DimensionSizeString))
+        return ErrorResult::invalidData(QStringLiteral("a number is out of range"));
     return ErrorResult::success();
 }
 
@@ -635,6 +666,9 @@ LibraryBuildReport BuildSymbolLibraryFiles(const LibraryBuildOptions &o)
 
 ErrorResult BuildSymbolLibraries()
 {
+    // A build that dies half-way (killed, disk full) leaves fewer libraries than before: the
+    // flag stays set until a build ends with result 0, so the next start builds them again.
+    SetRebuildLibrariesFlag(1);
     MainWindowInterface *window = CurrentMainWindow();
     const bool wasEnabled = window ? window->WindowEnabled() : true;
     SetMainWindowEnabled(false);

@@ -9,6 +9,7 @@
 #include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
 #include "core/messagebox.h"
+#include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
@@ -284,7 +285,7 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
     if (symbol < 1 || !ReadLibrarySymbolRecord(dataPath, symbol, r).ok())
         return;
     QString list;
-    BuildSizeList(r.DimensionSizeString, list, CurrentProjectInfo().MEASUREMENTSCALE == 0 ? 0 : 1);
+    BuildSizeList(r.DimensionSizeString, list, -1);
     int32_t b = entry;
     if (!caption.isEmpty())
         b = FindSizeEntryByCaption(caption, list);
@@ -319,7 +320,8 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
         s.FirstSize = e.FirstValue;
         s.SecondSize = e.SecondValue;
         s.Placing = s.SubCategory != 0 && tool.toolCode != 19;
-        s.SizeSwap = static_cast<int32_t>(r.Value1Minimum);
+        // A damaged record's number may lie outside the int range: clamped, never cast.
+        s.SizeSwap = RoundToLong(r.Value1Minimum);
     } else {
         if (s.MainCategory == 1 && s.SubCategory == 1 && s.ItemType == 1 && r.Mode == 253) {
             s.SubCategory = 0;
@@ -334,7 +336,7 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
                 s.ToolCode = r.Mode;
         }
         s.SizeSwap = r.ViewCount;
-        s.ToolInteractType = static_cast<int32_t>(e.Order);
+        s.ToolInteractType = RoundToLong(e.Order);
         s.Placing = s.SubCategory != 0;
         s.FirstSize = e.FirstValue;
         s.SecondSize = e.SecondValue;

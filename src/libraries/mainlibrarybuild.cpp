@@ -220,17 +220,20 @@ MainLibraryBuildResult BuildMainLibrary(engine::Document &keypad, const QString 
     }
     const QString file = keypadName + suffix;
     const QString path = JoinPath(librariesFolder, file);
-    if (!DeleteFileProcedure(path).ok()) {
+    QString reason; // the system's, when a file could not be deleted or saved
+    if (const ErrorResult deleted = DeleteFileProcedure(path); !deleted.ok()) {
         result.Result = -5;
+        reason = deleted.ErrorText;
     } else {
         log(QString());
         log(QStringLiteral("--Total symbols added: ") + QString::number(added));
         log(QStringLiteral("--Creating main library file: ") + file);
-        if (keypad.Save(path, 307).ok()) {
+        if (const ErrorResult saved = keypad.Save(path, 307); saved.ok()) {
             log(QStringLiteral("--File created successfully"));
         } else {
             log(QStringLiteral("-->>File creation <ERROR>"));
             result.Result = -2;
+            reason = saved.ErrorText;
         }
     }
     if (result.Result != 0) {
@@ -241,7 +244,8 @@ MainLibraryBuildResult BuildMainLibrary(engine::Document &keypad, const QString 
                                                                "not be deleted.")
                                               : QStringLiteral("The keypad file \"%1\" could not "
                                                                "be saved."))
-                             .arg(path);
+                             .arg(path) +
+                         (reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + reason);
     }
     return result;
 }

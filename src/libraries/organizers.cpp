@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -45,6 +46,14 @@ int32_t recordCount(const QByteArray &bytes)
     return int32_t(bytes.size() / OrganizerRecordBytes);
 }
 
+// Item types are one character of a code string, and circuit and sub-category records separate
+// their fields with character 255: a larger item type would split such a record.
+bool itemTypesFit(const std::array<int16_t, OrganizerItemTypeSlots> &itemTypes)
+{
+    return std::all_of(itemTypes.begin(), itemTypes.end(),
+                       [](int16_t t) { return t <= OrganizerMaxItemType; });
+}
+
 } // namespace
 
 QString LibraryOrganizerFilePath()
@@ -65,6 +74,11 @@ ErrorResult EncodeLibraryOrganizerRecord(const LibraryOrganizerRecord &r, QByteA
     if (encoded.size() > OrganizerNameWidth)
         return ErrorResult::badInput(
             QStringLiteral("The organizer name \"%1\" is longer than 30 characters.").arg(name));
+    if (!itemTypesFit(r.ItemTypes))
+        return ErrorResult::badInput(
+            QStringLiteral("The organizer \"%1\" holds an item type above %2.")
+                .arg(name)
+                .arg(OrganizerMaxItemType));
     QByteArray b(OrganizerRecordBytes, '\0');
     put<int32_t>(b, 0, r.MainCategory);
     put<int32_t>(b, 4, r.SubCategory);
@@ -112,7 +126,7 @@ ErrorResult ReadLibraryOrganizerRecord(const QString &path, int32_t n,
         return ErrorResult::badInput(QStringLiteral("Bad Library Organizer Record Number."));
     const LibraryOrganizerRecord r = DecodeLibraryOrganizerRecord(
         bytes.mid((n - 1) * OrganizerRecordBytes, OrganizerRecordBytes));
-    if (r.Marker != OrganizerMarker)
+    if (r.Marker != OrganizerMarker || !itemTypesFit(r.ItemTypes))
         return ErrorResult::invalidData(QStringLiteral("The record information is not valid."));
     record = r;
     return ErrorResult::success();
@@ -131,14 +145,10 @@ ErrorResult WriteLibraryOrganizerRecord(const QString &path, int32_t n,
     const int32_t next = recordCount(bytes) + 1;
     if (n <= 0)
         n = next;
-    if (n > next) {
-        LibraryOrganizerRecord blank;
-        QByteArray blankBytes;
-        EncodeLibraryOrganizerRecord(blank, blankBytes);
-        for (int32_t k = next; k < n; ++k)
-            bytes += blankBytes;
-    }
-    if (n == recordCount(bytes) + 1)
+    // A number far beyond the file would make it as large in memory first.
+    if (n > next)
+        return ErrorResult::badInput(QStringLiteral("Bad Library Organizer Record Number."));
+    if (n == next)
         bytes += encoded;
     else
         bytes.replace((n - 1) * OrganizerRecordBytes, OrganizerRecordBytes, encoded);
@@ -233,7 +243,7 @@ ErrorResult ReadCategoryOrganizers(const QString &path, int32_t mainCategory, in
         const LibraryOrganizerRecord r = DecodeLibraryOrganizerRecord(
             bytes.mid((n - 1) * OrganizerRecordBytes, OrganizerRecordBytes));
         if (r.Marker != OrganizerMarker || r.MainCategory != mainCategory ||
-            r.SubCategory != subCategory)
+            r.SubCategory != subCategory || !itemTypesFit(r.ItemTypes))
             continue;
         entries.append({n, TrimBlanks(r.OrganizerName), ItemTypesToCodeString(r.ItemTypes)});
     }

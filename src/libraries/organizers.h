@@ -13,6 +13,8 @@
 constexpr int32_t OrganizerRecordBytes = 250;
 constexpr int32_t OrganizerItemTypeSlots = 100;
 constexpr int32_t OrganizerNameWidth = 30;
+// Item types above this cannot be stored: they would be the field separator of circuit records.
+constexpr int16_t OrganizerMaxItemType = 254;
 // The marker of a valid record, stored as the Single nearest to 12345.54321.
 constexpr float OrganizerMarker = 12345.54321f;
 
@@ -30,18 +32,20 @@ struct LibraryOrganizerRecord
 // "Library Organizer.dat" in the program-files folder.
 QString LibraryOrganizerFilePath();
 
-// The record in its file form; a name longer than 30 bytes or outside Windows-1252 is refused.
+// The record in its file form; a name longer than 30 bytes or outside Windows-1252, or an item
+// type above 254, is refused.
 // NUL characters of the name become blanks.
 ErrorResult EncodeLibraryOrganizerRecord(const LibraryOrganizerRecord &record, QByteArray &bytes);
 LibraryOrganizerRecord DecodeLibraryOrganizerRecord(const QByteArray &bytes);
 
 // Record n (from 1): -1 "Bad Library Organizer Record Number." for n outside 1..count, -2 "The
-// record information is not valid." for a record without the marker; a system failure gives
-// its number. A missing file has no records.
+// record information is not valid." for a record without the marker or with an item type above
+// 254; a system failure gives its number. A missing file has no records.
 ErrorResult ReadLibraryOrganizerRecord(const QString &path, int32_t n,
                                        LibraryOrganizerRecord &record);
-// Writes record n; n of 0 or below appends; a gap before n is filled with blank records
-// (marker 0). The caller sets the marker. The file is rewritten through a temporary file.
+// Writes record n; n of 0 or below (or count + 1) appends; a number beyond count + 1 is refused
+// with "Bad Library Organizer Record Number.". The caller sets the marker. The file is rewritten
+// through a temporary file.
 ErrorResult WriteLibraryOrganizerRecord(const QString &path, int32_t n,
                                         const LibraryOrganizerRecord &record);
 // Removes record n, moving the later ones down; -1 "Record number out of range." for n outside
@@ -67,7 +71,8 @@ struct OrganizerEntry
     QString Name; // trimmed
     QString CodeString;
 };
-// The valid organizers of (main, sub) in file order.
+// The valid organizers of (main, sub) in file order (records with an item type above 254 are
+// skipped).
 ErrorResult ReadCategoryOrganizers(const QString &path, int32_t mainCategory, int32_t subCategory,
                                    QList<OrganizerEntry> &entries);
 

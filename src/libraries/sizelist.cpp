@@ -1,6 +1,7 @@
 // Size lists of library symbols: building one system's list and reading its entries.
 #include "libraries/sizelist.h"
 
+#include "document/projectinfo.h"
 #include "platform/helper/klvdll.h"
 
 #include <QStringList>
@@ -34,6 +35,9 @@ int32_t BuildSizeList(const QString &dimensionSizeString, QString &list, int32_t
     if (!(usCount >= 0) || usCount > entries)
         return -2;
     const int32_t n = int32_t(usCount);
+    // -1 asks for the project's own system, so the rows listed are the entries a click places.
+    if (system == -1)
+        system = CurrentProjectInfo().MEASUREMENTSCALE == 0 ? 0 : 1;
     QString out = f.at(2);
     const int first = system == 0 ? 4 : 9 * n + 4;
     const int last = system == 0 ? 9 * n + 3 : int(f.size()) - 1;

@@ -21,7 +21,8 @@ struct SizeEntry
     bool operator==(const SizeEntry &) const = default;
 };
 
-// The size list text of one measurement system (0 US, 1 metric) from a dimension size string:
+// The size list text of one measurement system (0 US, 1 metric, -1 the project's own) from a
+// dimension size string:
 // its header field and that system's entries. 0; -1 an empty string; -2 a field count that is
 // not 4 + 9k, or a US entry count the string cannot hold. `list` is unchanged on failure.
 int32_t BuildSizeList(const QString &dimensionSizeString, QString &list, int32_t system);

@@ -185,6 +185,9 @@ void RemoveSmartBlockFileParts(engine::Document &document)
 ErrorResult WriteSmartBlockFile(engine::Document &document, const QString &folder,
                                 const QString &name, const QString &description)
 {
+    // The name goes inside the folder given; it never leads out of it.
+    if (!IsPlainFileName(name))
+        return ErrorResult::badInput(InvalidFileNameText(name));
     const bool wasModified = document.modified();
     document.Layers().Add(PropertiesLayerName);
     document.Layers().Add(PaperLayer);
@@ -194,8 +197,11 @@ ErrorResult WriteSmartBlockFile(engine::Document &document, const QString &folde
     const QString path = JoinPath(folder, WithVdfExtension(name));
     ErrorResult result = document.Save(path, 100);
     if (!result.ok()) {
-        const QString engineText = GetFileErrorText(document.FileErrorCode());
-        result = ErrorResult::badInput(engineText.isEmpty() ? result.ErrorText : engineText);
+        // The engine's text holds the system's reason; its code's fixed text would call every
+        // failed write a full disk.
+        if (result.ErrorText.isEmpty())
+            result.ErrorText = GetFileErrorText(document.FileErrorCode());
+        result = ErrorResult::badInput(result.ErrorText);
     }
     RemoveSmartBlockFileParts(document);
     document.setModified(result.ok() ? false : wasModified);

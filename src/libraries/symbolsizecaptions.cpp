@@ -4,24 +4,38 @@
 #include "document/projectinfo.h"
 #include "platform/helper/klvdll.h"
 
+#include <algorithm>
+
 QString PadTextToWidth(const QString &text, int width, int32_t alignment, const QFontMetrics &fm)
 {
-    QString t = text;
-    bool after = true;
-    // Stops before one more blank would reach the width.
-    while (width > fm.horizontalAdvance(t + QLatin1Char(' '))) {
+    // Blanks are added while one more would still end before the width. Their number comes from
+    // the measured widths at once (a long caption measured once per blank took seconds), and is
+    // checked against the padded text itself, since a text's width need not be the sum of its
+    // parts'.
+    const QChar blank = QLatin1Char(' ');
+    const auto padded = [&](qsizetype count) -> QString {
+        qsizetype before = 0, after = 0;
         if (alignment == 0)
-            t.prepend(QLatin1Char(' '));
+            before = count;
         else if (alignment == 1) {
-            if (after)
-                t.append(QLatin1Char(' '));
-            else
-                t.prepend(QLatin1Char(' '));
-            after = !after;
+            after = (count + 1) / 2; // alternately after and before, beginning after
+            before = count / 2;
         } else
-            t.append(QLatin1Char(' '));
-    }
-    return t;
+            after = count;
+        return QString(before, blank) + text + QString(after, blank);
+    };
+    const auto roomForOneMore = [&](qsizetype count) {
+        return width > fm.horizontalAdvance(padded(count) + blank);
+    };
+    const int blankWidth = fm.horizontalAdvance(blank);
+    if (blankWidth <= 0 || !roomForOneMore(0))
+        return text;
+    qsizetype count = std::max<qsizetype>(0, (width - fm.horizontalAdvance(text)) / blankWidth - 1);
+    while (count > 0 && !roomForOneMore(count - 1))
+        --count;
+    while (roomForOneMore(count))
+        ++count;
+    return padded(count);
 }
 
 QString GetSizeCaptionText(const SizeEntry &entry, int width, int32_t alignment,

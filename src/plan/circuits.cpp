@@ -410,7 +410,9 @@ void RenameCircuit(engine::Document &document, int32_t subCategory, const QStrin
     const QString caption = QStringLiteral("Circuit Name Change");
     const int32_t before = OpenFiguresHalf(caption, UndoKind::Changed, members);
     // Undo finds the renamed property and node by the new name and gives them the old one.
-    AppendCircuitUndoRecord(3, before, subCategory, newTrimmed, storedOld);
+    // The stored name comes back byte for byte, blanks and all.
+    const QString exactOld = p->name();
+    AppendCircuitUndoRecord(3, before, subCategory, newTrimmed, exactOld);
     AppendCircuitUndoRecord(4, before, subCategory, newTrimmed, storedOld);
     {
         engine::ChangeBatch batch(&document);
@@ -422,7 +424,7 @@ void RenameCircuit(engine::Document &document, int32_t subCategory, const QStrin
     CallHook(CircuitTree().RenameCircuitNode, subCategory, storedOld, newTrimmed);
     CallHook(CircuitTree().ShowCircuitName, newTrimmed);
     const int32_t after = OpenFiguresHalf(caption, UndoKind::Changed, members);
-    AppendCircuitUndoRecord(3, after, subCategory, storedOld, newTrimmed);
+    AppendCircuitUndoRecord(3, after, subCategory, exactOld, newTrimmed);
     AppendCircuitUndoRecord(4, after, subCategory, storedOld, newTrimmed);
     ClearWorkingSelection(document);
     LogLine(QStringLiteral("Exit change circuit name"));

@@ -1,11 +1,11 @@
 // Dynamic symbol sizes: the sized block name and block, and the size file.
 #include "plan/symbolsizes.h"
 
+#include "core/fileio.h"
 #include "plan/symbolresize.h"
 #include "platform/engine/document.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cmath>
 
@@ -108,17 +108,26 @@ int32_t ReadSymbolSizeRecord(const QString &path, int32_t n, double &first, doub
 }
 
 int32_t WriteSymbolSizeRecord(const QString &path, int32_t &n, int32_t sub, int32_t itemType,
-                              int32_t subItemType, double first, double second)
+                              int32_t subItemType, double first, double second, ErrorResult *why)
 {
     bool ok = false;
     QByteArray bytes = readWholeFile(path, &ok);
-    if (!ok)
+    if (!ok) {
+        if (why) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            *why = ErrorResult::failure(-1, file.errorString());
+        }
         return -1;
+    }
     if (n <= 0)
         n = int32_t(bytes.size() / SymbolSizeRecordBytes) + 1;
     const qint64 start = qint64(n - 1) * SymbolSizeRecordBytes;
-    if (start > (qint64(1) << 24))
+    if (start > (qint64(1) << 24)) {
+        if (why)
+            *why = ErrorResult::badInput(QStringLiteral("Bad symbol size record number."));
         return -1; // no size file grows that large
+    }
     if (bytes.size() < start + SymbolSizeRecordBytes)
         bytes.append(QByteArray(int(start + SymbolSizeRecordBytes - bytes.size()), '\0'));
     char *at = bytes.data() + start;
@@ -129,8 +138,10 @@ int32_t WriteSymbolSizeRecord(const QString &path, int32_t &n, int32_t sub, int3
     qToLittleEndian<int32_t>(subItemType, at + 12);
     qToLittleEndian<double>(first, at + 24);
     qToLittleEndian<double>(second, at + 32);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (const ErrorResult r = WriteFileAtomically(path, bytes); !r.ok()) {
+        if (why)
+            *why = r;
         return -1;
+    }
     return n;
 }

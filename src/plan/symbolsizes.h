@@ -2,6 +2,8 @@
 // rules of its parts, its name, and the file that remembers the last size chosen per kind.
 #pragma once
 
+#include "platform/errorresult.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -37,6 +39,7 @@ int32_t FindSymbolSizeRecord(const QString &path, int32_t sub, int32_t itemType,
 int32_t ReadSymbolSizeRecord(const QString &path, int32_t n, double &first, double &second);
 // Writes record n (0 or less: appended after the last whole record; n comes back as the
 // number written). The file is rewritten whole through a temporary file. The record number,
-// or -1 when the file cannot be read or written.
+// or -1 when the file cannot be read or written; `why`, when given, then gets the system's reason.
 int32_t WriteSymbolSizeRecord(const QString &path, int32_t &n, int32_t sub, int32_t itemType,
-                              int32_t subItemType, double first, double second);
+                              int32_t subItemType, double first, double second,
+                              ErrorResult *why = nullptr);

@@ -54,6 +54,22 @@ TEST(TextBoxLayout, LinesByTable)
     EXPECT_TRUE(BreakTextBoxLines(words("aa"), 5, 1, 1, Fixed).FitsOne);
 }
 
+TEST(TextBoxLayout, ALineExactlyAsWideAsItsFrameStaysWhole)
+{
+    // Widths in tenths: n * 0.1 and n / 10.0 differ in their last bits for many n, as a frame
+    // width read back from a file differs from the measure of the line it was made to hold.
+    const TextWidthMeasure tenths = [](const QString &s) { return double(s.size()) * 0.1; };
+    for (int n = 3; n <= 60; ++n) {
+        const QString text = QString(n / 2, u'a') + Sep + QString(n - n / 2 - 1, u'b');
+        const double frame = n / 10.0;
+        const TextBoxLayoutResult whole = BreakTextBoxLines(text, frame, 10, 1, tenths);
+        EXPECT_EQ(whole.Lines.size(), 1) << n;
+        // Narrower by a real amount, it breaks; a long word is cut at the same place each time.
+        EXPECT_EQ(BreakTextBoxLines(text, frame - 0.01, 10, 1, tenths).Lines.size(), 2) << n;
+        EXPECT_EQ(LongestFittingPrefix(QString(n, u'c'), frame, tenths).size(), n) << n;
+    }
+}
+
 TEST(TextBoxLayout, AlignmentShiftsAndLineX)
 {
     // Three lines (two after the first) in five line heights: middle one line down, bottom two.

@@ -155,6 +155,10 @@ TEST_F(ProjectSaveTest, WriteFailureKeepsTheSystemsReason)
     EXPECT_FALSE(r.ErrorText.contains("disk is full")) << r.ErrorText.toStdString();
     // The engine's own text reaches the user (the system's reason inside it is the engine's).
     EXPECT_TRUE(r.ErrorText.contains("could not be written")) << r.ErrorText.toStdString();
+    // The write stops part-way (as on a full disk); its reason is the system's, not "Unknown".
+    EXPECT_TRUE(r.ErrorText.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << r.ErrorText.toStdString();
+    EXPECT_FALSE(r.ErrorText.contains("Unknown error")) << r.ErrorText.toStdString();
     ASSERT_EQ(answers.Titles, QStringList{"Error Saving File"});
     EXPECT_TRUE(answers.Texts[0].contains(r.ErrorText));
     EXPECT_FALSE(answers.Texts[0].contains("disk is full"));

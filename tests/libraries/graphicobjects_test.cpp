@@ -307,6 +307,23 @@ TEST_F(GraphicObjectTest, WithoutAPointTheObjectCentresOnThePlansFirstPage)
     }
 }
 
+TEST_F(GraphicObjectTest, NamesLeadingOutOfTheFolderAreRefused)
+{
+    BuildSelection("1");
+    QDir().mkpath(Folder + "/sub");
+    for (const QString name : {"../escaped", "sub/inner", "sub\\inner", "..", "a..b", " "}) {
+        for (bool object : {true, false}) {
+            const ErrorResult r = object ? WriteGraphicObjectFile(Folder, name, "0")
+                                         : WriteSnippetFile(Folder, name, "0");
+            EXPECT_EQ(r.ErrorNumber, -1) << name.toStdString();
+            EXPECT_TRUE(r.ErrorText.contains(name)) << r.ErrorText.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(m_home.path() + "/escaped.vdf"));
+    EXPECT_EQ(QDir(Folder + "/sub").entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(Folder).entryList(QDir::Files), QStringList());
+}
+
 TEST_F(GraphicObjectTest, RefusedFilesChangeNothing)
 {
     BuildSelection("1");

@@ -2,15 +2,22 @@
 // symbols and their log lines, what is deleted and what is kept, and the main keypad made from
 // the sub libraries.
 #include "core/fileio.h"
+#include "core/globals.h"
+#include "core/registry.h"
+#include "core/settings.h"
 #include "libraries/librarybuild.h"
+#include "libraries/libraryrebuild.h"
 #include "libraries/mainlibrarybuild.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
+#include "support/fakemainwindow.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -244,6 +251,11 @@ TEST_F(LibraryBuild, RefusedSymbolsAreListedAndTheRestIsBuilt)
          "-->>Dimension size string is empty <ERROR>: "},
         {{"dynidx.vdf", "Dyn Index", 2, 0, 1, 4, 1, "1,0,5,0,1,a,1,1,,,0,0,0"},
          "-->>Dimension size string index is too large <ERROR>: "},
+        // Numbers that reach ints: a view number and a size entry's order beyond their range.
+        {{"bigview.vdf", "Big View", 2, 0, 1, 4, 0, {}, true, "d", "1", "1e300"},
+         "-->>Symbol information <ERROR>: "},
+        {{"bigorder.vdf", "Big Order", 2, 0, 1, 4, 1, "1,0,0,0,1e300,a,1,1,,,0,0,0"},
+         "-->>Symbol information <ERROR>: "},
     };
     writeSymbol(power, {"a_good.vdf", "Good", 2, 0});
     writeSymbol(power, {"n50.vdf", name50, 2, 1});
@@ -322,6 +334,8 @@ TEST_F(LibraryBuild, ViewsShowTheChosenViewLayer)
 TEST_F(LibraryBuild, NoSymbolsDeletesNothingAndOnlyLibraryFilesGo)
 {
     QFile(lib("Lib_1_4_2.dat")).open(QIODevice::WriteOnly);
+    QFile(lib("Lib_1_4_2_cache.vdf")).open(QIODevice::WriteOnly);
+    QFile(lib("notes_cache.vdf")).open(QIODevice::WriteOnly);
     QFile keep(lib("notes.dat"));
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.close();
@@ -335,7 +349,9 @@ TEST_F(LibraryBuild, NoSymbolsDeletesNothingAndOnlyLibraryFilesGo)
     report = BuildSymbolLibraryFiles(options());
     ASSERT_TRUE(report.Result.ok());
     EXPECT_FALSE(QFileInfo::exists(lib("Lib_1_4_2.dat")));
+    EXPECT_FALSE(QFileInfo::exists(lib("Lib_1_4_2_cache.vdf")));
     EXPECT_TRUE(QFileInfo::exists(lib("notes.dat")));
+    EXPECT_TRUE(QFileInfo::exists(lib("notes_cache.vdf")));
 
     // A relative or root folder is never emptied.
     LibraryBuildOptions o = options();
@@ -453,4 +469,56 @@ TEST_F(LibraryBuild, KeypadLoadRefusesAnInsertWithoutCaption)
     EXPECT_TRUE(r.ErrorText.contains("Lib_1_5_lib.vdf"));
     EXPECT_EQ(MainLibrarySymbols().size(), 1u);
     EXPECT_EQ(LoadMainLibrary(shown, libraries, 1, 3).ErrorNumber, -1); // missing
+}
+
+namespace {
+
+// Reads the stored flag whenever the build shows its progress: what a build killed there leaves.
+class FlagWatch : public testsupport::FakeMainWindow
+{
+public:
+    void ShowProgress(const QString &caption, double step) override
+    {
+        FakeMainWindow::ShowProgress(caption, step);
+        Flags << ReadRegistryValue("Settings", "Rebuild Libraries Flag", "?");
+    }
+    QStringList Flags;
+};
+
+} // namespace
+
+TEST_F(LibraryBuild, TheRebuildFlagHoldsFromTheStartUntilAResultOfZero)
+{
+    testsupport::ScopedHome home;
+    testsupport::ScopedOverride<ProgramSettings> settings(Settings());
+    testsupport::ScopedOverride<GlobalValues> globals(Globals());
+    Globals().SymbolsFolder = symbols;
+    Globals().LibrariesFolder = libraries;
+    Globals().ProgramFilesFolder = dir.path();
+    Globals().LibraryBuildFolders = options().Folders;
+    MessageAnswerer answerer;
+    FlagWatch window;
+    SetRebuildLibrariesFlag(0);
+    writeSymbol(power, {"a.vdf", "Alpha", 2, 0});
+
+    ErrorResult r = BuildSymbolLibraries();
+    ASSERT_TRUE(r.ok()) << r.ErrorText.toStdString();
+    ASSERT_FALSE(window.Flags.isEmpty());
+    EXPECT_EQ(QSet<QString>(window.Flags.begin(), window.Flags.end()),
+              QSet<QString>{"1"}); // a build dying here leaves it set
+    EXPECT_EQ(ReadRegistryValue("Settings", "Rebuild Libraries Flag", "?"), "1");
+    ShowLibraryRebuildOutcome(r);
+    EXPECT_EQ(ReadRegistryValue("Settings", "Rebuild Libraries Flag", "?"), "0");
+    EXPECT_EQ(Settings().RebuildLibrariesFlag, 0);
+
+    // A build that ends in errors or fails keeps it, so the next start builds again.
+    writeSymbol(power, {"bad.vdf", "a/b", 2, 1});
+    for (int expected : {-2, -1}) {
+        SetRebuildLibrariesFlag(0);
+        r = RebuildSymbolLibraries();
+        EXPECT_EQ(r.ErrorNumber, expected);
+        EXPECT_EQ(ReadRegistryValue("Settings", "Rebuild Libraries Flag", "?"), "1") << expected;
+        EXPECT_EQ(Settings().RebuildLibrariesFlag, 1);
+        QDir(power).removeRecursively(); // no symbols: -1
+    }
 }

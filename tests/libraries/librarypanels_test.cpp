@@ -432,6 +432,89 @@ TEST_F(LibraryPanels, SizesListMarksTheLastSizeAndMapsRowsToEntries)
     EXPECT_EQ(list.list()->currentRow(), -1);
 }
 
+TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
+{
+    // A door whose US entries (three widths, custom, drag) differ from its metric ones.
+    const QString power = dir.filePath("Symbols/Power");
+    const QString us = QStringLiteral("1,Door,4.5,28,\" Wall,\" Wide,1,0,0,"
+                                      "1,Door,4.5,32,\" Wall,\" Wide,1,0,0,"
+                                      "1,Door,4.5,36,\" Wall,\" Wide,1,0,0,"
+                                      "1,Custom Size...,-2,-2,,,0,0,1,"
+                                      "1,Drag Size,-2,-2,,,0,0,2");
+    const QString metric = QStringLiteral("1,Door,3.937,31.4961,mm,mm,1,0,0,"
+                                          "1,Custom Size...,-2,-2,,,0,0,1,"
+                                          "1,Drag Size,-2,-2,,,0,0,2");
+    WriteSymbol(power, "door.vdf", "Door", 2, 1, "5,0,0,0," + us + "," + metric, 1, 1);
+    LibraryBuildOptions o;
+    o.SymbolsFolder = Globals().SymbolsFolder;
+    o.LibrariesFolder = libraries;
+    o.LogPath = dir.filePath("log.txt");
+    o.Folders[4][1] = QStringLiteral("Power");
+    ASSERT_TRUE(BuildSymbolLibraryFiles(o).Result.ok());
+    testsupport::ScopedOverride<ProjectInfo> info{CurrentProjectInfo()};
+    testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
+    LibrarySymbolStart started;
+    ::LibraryPanels().BeginSymbolPlacement = [&](const LibrarySymbolStart &st) { started = st; };
+    ::LibraryPanels().MouseButtonDown = [] { return false; };
+    ::LibraryPanels().RunCustomSizeDialog = [](frmCustomSymbolSize &dialog) {
+        dialog.PRV_Canceled = false;
+        dialog.PRV_ReturnValue0 = 6.5;
+        dialog.PRV_ReturnValue1 = 40;
+    };
+    // Opens the door's sizes list as a pointer resting on it does, and clicks row `row`.
+    const auto clickRow = [&](int row) {
+        ActiveDrawingTool().toolCode = 0;
+        keypad().Show(1, 4);
+        keypad().Arrange(QString(QChar(2)), 0);
+        keypad().HoverAt(-10, 5); // the pointer comes from outside the cells each time
+        hover(1);
+        keypad().PopupTick();
+        MainLibraryView().HoveredSymbol = 1;
+        keypad().popup()->SizesTick();
+        QListWidget *list = keypad().sizes()->list();
+        EXPECT_TRUE(keypad().sizes()->isVisible());
+        if (row >= list->count())
+            return QStringList();
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        started = LibrarySymbolStart();
+        list->doItemsLayout();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        return rows;
+    };
+    struct Case
+    {
+        int scale; // 0 US, 1 metric
+        int row;
+        double first, second;
+        int toolCode;
+    };
+    const Case cases[] = {
+        {0, 0, 4.5, 28, 0},        {0, 2, 4.5, 36, 0}, {0, 3, 6.5, 40, 0}, {0, 4, 0, 0, 19},
+        {1, 0, 3.937, 31.4961, 0}, {1, 1, 6.5, 40, 0}, {1, 2, 0, 0, 19},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " row " << c.row);
+        CurrentProjectInfo().MEASUREMENTSCALE = c.scale;
+        const QStringList rows = clickRow(c.row);
+        ASSERT_EQ(rows.size(), c.scale == 0 ? 5 : 3) << rows.join('|').toStdString();
+        EXPECT_TRUE(rows.last().trimmed().startsWith(QStringLiteral("Drag Size")));
+        EXPECT_EQ(ActiveDrawingTool().toolCode, c.toolCode);
+        if (c.toolCode == 19) {
+            EXPECT_TRUE(started.BlockName.isEmpty()); // the drag tool places it
+        } else {
+            EXPECT_EQ(started.BlockName, QStringLiteral("Door"));
+            EXPECT_DOUBLE_EQ(started.FirstSize, c.first);
+            EXPECT_DOUBLE_EQ(started.SecondSize, c.second);
+        }
+        SymbolRecord r;
+        ASSERT_TRUE(ReadLibrarySymbolRecord(QDir(libraries).filePath("Lib_1_4_2.dat"), 1, r).ok());
+        EXPECT_EQ(r.LastSizeIndex, c.row);
+    }
+}
+
 TEST_F(LibraryPanels, ClickOnASymbolStartsItAndRemembersTheSize)
 {
     keypad().Show(1, 4);
@@ -751,6 +834,47 @@ TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
         // The placed symbol's Label carries the record's version and category text.
         EXPECT_EQ(LastLibrarySymbolStart().SymbolVersion, 1.0f);
         EXPECT_EQ(LastLibrarySymbolStart().CategoryText, QStringLiteral("Receptacles"));
+    }
+}
+
+TEST(LibrarySymbolStarts, NumbersOfADamagedRecordBeyondTheIntRangeAreClamped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lib.dat");
+    testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
+    testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
+    testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
+    testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
+    ::LibraryPanels().MouseButtonDown = [] { return false; };
+    MainLibraryView().MainCategory = 1;
+    MainLibraryView().SubCategory = 4;
+    MainLibraryView().ItemType = 7;
+    struct Case
+    {
+        const char *what;
+        int dynamic;
+        double minimum;
+        QString sizes;
+        int32_t swap, interact;
+    };
+    const Case cases[] = {
+        {"a dynamic symbol's minimum", 1, 1e300, QStringLiteral("1,0,0,0,0,a,1,2,,,0,0,0"),
+         INT32_MAX, 0},
+        {"a negative minimum", 1, -1e300, QStringLiteral("1,0,0,0,0,a,1,2,,,0,0,0"), INT32_MIN, 0},
+        {"a fixed symbol's entry order", 0, 0, QStringLiteral("1,0,0,0,1e300,a,1,2,,,0,0,0"), 0,
+         INT32_MAX},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SymbolRecord r = Record(1, 4, 7, 1, c.dynamic, c.sizes);
+        r.Value1Minimum = c.minimum;
+        WriteRecords(path, {r});
+        ActiveDrawingTool().toolCode = 0;
+        LastLibrarySymbolStart() = LibrarySymbolStart();
+        InsertSubLibrarySymbol(path, 1, 0, QString());
+        EXPECT_EQ(LastLibrarySymbolStart().SizeSwap, c.swap);
+        EXPECT_EQ(LastLibrarySymbolStart().ToolInteractType, c.interact);
+        EXPECT_EQ(LastLibrarySymbolStart().FirstSize, 1);
     }
 }
 

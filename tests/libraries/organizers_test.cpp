@@ -59,30 +59,69 @@ TEST_F(Organizers, RecordBytesFollowTheOffsetTable)
     EXPECT_EQ(double(marker), 12345.54296875);
 }
 
-TEST_F(Organizers, WritingBeyondTheEndFillsTheGapWithInvalidRecords)
+TEST_F(Organizers, WritingBeyondCountPlusOneIsRefusedAndUnmarkedRecordsAreInvalid)
 {
     ASSERT_TRUE(WriteLibraryOrganizerRecord(file, 0, organizer(1, 4, "A", {1})).ok());
     ASSERT_TRUE(WriteLibraryOrganizerRecord(file, 0, organizer(1, 4, "B", {2})).ok());
-    ASSERT_TRUE(WriteLibraryOrganizerRecord(file, 5, organizer(1, 5, "E", {5})).ok());
-    EXPECT_EQ(readAll(file).size(), 5 * 250);
+    // A number past the end would build the whole gap in memory (2^31 records: 500 GB).
+    for (int32_t n : {4, 5, INT32_MAX}) {
+        const ErrorResult e = WriteLibraryOrganizerRecord(file, n, organizer(1, 5, "E", {5}));
+        EXPECT_EQ(e.ErrorNumber, -1) << n;
+        EXPECT_EQ(e.ErrorText, QStringLiteral("Bad Library Organizer Record Number.")) << n;
+    }
+    EXPECT_EQ(readAll(file).size(), 2 * 250);
+    LibraryOrganizerRecord unmarked = organizer(1, 5, "", {});
+    unmarked.Marker = 0;
+    ASSERT_TRUE(WriteLibraryOrganizerRecord(file, 3, unmarked).ok()); // count + 1 appends
+    ASSERT_TRUE(WriteLibraryOrganizerRecord(file, 0, organizer(1, 5, "E", {5})).ok());
+    EXPECT_EQ(readAll(file).size(), 4 * 250);
     LibraryOrganizerRecord r;
     EXPECT_EQ(ReadLibraryOrganizerRecord(file, 3, r).ErrorNumber, -2);
-    EXPECT_EQ(ReadLibraryOrganizerRecord(file, 6, r).ErrorNumber, -1);
+    EXPECT_EQ(ReadLibraryOrganizerRecord(file, 5, r).ErrorNumber, -1);
     EXPECT_EQ(ReadLibraryOrganizerRecord(file, 0, r).ErrorNumber, -1);
-    ASSERT_TRUE(ReadLibraryOrganizerRecord(file, 5, r).ok());
+    ASSERT_TRUE(ReadLibraryOrganizerRecord(file, 4, r).ok());
     EXPECT_EQ(r.OrganizerName, QStringLiteral("E"));
     EXPECT_EQ(readAll(file).mid(2 * 250 + 8, 30), QByteArray(30, ' '));
 
     // Deleting moves the later records down; out of range changes nothing.
     const QByteArray before = readAll(file);
     EXPECT_EQ(DeleteLibraryOrganizerRecord(file, 0).ErrorNumber, -1);
-    EXPECT_EQ(DeleteLibraryOrganizerRecord(file, 6).ErrorNumber, -1);
+    EXPECT_EQ(DeleteLibraryOrganizerRecord(file, 5).ErrorNumber, -1);
     EXPECT_EQ(readAll(file), before);
     ASSERT_TRUE(DeleteLibraryOrganizerRecord(file, 1).ok());
     EXPECT_EQ(readAll(file), before.mid(250));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(DeleteLibraryOrganizerRecord(file, 1).ok());
     EXPECT_EQ(readAll(file).size(), 0);
+}
+
+TEST_F(Organizers, ItemTypesAbove254AreRefusedWrittenAndRead)
+{
+    // Character 255 separates the fields of circuit and sub-category records.
+    ASSERT_TRUE(WriteLibraryOrganizerRecord(file, 0, organizer(1, 4, "Top", {254})).ok());
+    const QByteArray before = readAll(file);
+    for (int16_t type : {255, 300}) {
+        EXPECT_EQ(
+            WriteLibraryOrganizerRecord(file, 0, organizer(1, 4, "Bad", {2, type})).ErrorNumber, -1)
+            << type;
+        QByteArray bytes;
+        EXPECT_FALSE(EncodeLibraryOrganizerRecord(organizer(1, 4, "Bad", {type}), bytes).ok());
+    }
+    EXPECT_EQ(readAll(file), before);
+    // A damaged file holding one: the record is invalid and no panel lists it.
+    QByteArray damaged = before + before;
+    qToLittleEndian<int16_t>(255, damaged.data() + 250 + 48);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(damaged);
+    f.close();
+    LibraryOrganizerRecord r;
+    EXPECT_EQ(ReadLibraryOrganizerRecord(file, 2, r).ErrorNumber, -2);
+    ASSERT_TRUE(ReadLibraryOrganizerRecord(file, 1, r).ok());
+    QList<OrganizerEntry> entries;
+    ASSERT_TRUE(ReadCategoryOrganizers(file, 1, 4, entries).ok());
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].CodeString, QString(QChar(254)));
 }
 
 TEST_F(Organizers, FindComparesTrimmedNamesWithinTheCategory)

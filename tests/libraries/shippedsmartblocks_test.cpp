@@ -1,7 +1,9 @@
-// The shipped Smart Blocks: generated the same twice, stable through open and save, each loads
-// as a block, and the panel schedule totals the loads typed into it.
+// The shipped Smart Blocks: generated the same twice into folders of their kind, stable through
+// open and save, each loads as a block and shows in the panel, and the panel schedule totals the
+// loads typed into it.
 #include "canvas/figurerecords.h"
 #include "datagen/smartblockdata.h"
+#include "libraries/librarytilepanels.h"
 #include "libraries/smartblockeditor.h"
 #include "libraries/smartblockfiles.h"
 #include "libraries/smartblocktext.h"
@@ -9,9 +11,12 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,8 +33,20 @@ QByteArray Bytes(const QString &path)
     return file.readAll();
 }
 
-const QStringList ShippedNames = {"Estimate Summary.vdf", "Panel Schedule.vdf", "Room Box.vdf",
-                                  "Symbol Legend.vdf", "Title Block.vdf"};
+// Each kind in a folder of its own: the panel lists the files one folder down.
+const QStringList ShippedNames = {"Legends/Symbol Legend.vdf", "Room Labels/Room Box.vdf",
+                                  "Schedules/Estimate Summary.vdf", "Schedules/Panel Schedule.vdf",
+                                  "Title Blocks/Title Block.vdf"};
+
+QStringList FilesBelow(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
 
 class ShippedSmartBlocks : public ::testing::Test
 {
@@ -54,7 +71,7 @@ ErrorResult ShippedSmartBlocks::s_result;
 TEST_F(ShippedSmartBlocks, TwoRunsGiveEqualBytesAndOpenSaveKeepsThem)
 {
     ASSERT_TRUE(s_result.ok()) << qPrintable(s_result.ErrorText);
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files, QDir::Name), ShippedNames);
+    EXPECT_EQ(FilesBelow(Folder()), ShippedNames);
     QTemporaryDir second;
     ASSERT_TRUE(GenerateShippedSmartBlocks(SourceFolder(), second.path()).ok());
     for (const QString &name : ShippedNames) {
@@ -80,7 +97,8 @@ TEST_F(ShippedSmartBlocks, EachLoadsAsOneBlock)
     engine::Document target;
     for (const QString &name : ShippedNames) {
         SCOPED_TRACE(qPrintable(name));
-        QString folder = Folder(), file = name, full;
+        QString folder = QFileInfo(QDir(Folder()).filePath(name)).absolutePath(),
+                file = QFileInfo(name).fileName(), full;
         ASSERT_TRUE(LoadSmartBlockFile(target, nullptr, nullptr, QString(), folder, file, "0", 0, 0,
                                        "", 1, false, full, true)
                         .ok());
@@ -96,6 +114,18 @@ TEST_F(ShippedSmartBlocks, EachLoadsAsOneBlock)
     }
 }
 
+TEST_F(ShippedSmartBlocks, TheSmartBlocksPanelShowsEveryOne)
+{
+    ASSERT_TRUE(s_result.ok());
+    testsupport::ScopedOverride<std::function<bool(TilePanelKind, const QString &)>> kind{
+        TileFileOfKind(), [](TilePanelKind, const QString &) { return true; }};
+    QWidget host;
+    LibraryTilePanel panel(TilePanelKind::SmartBlocks, &host);
+    panel.resize(300, 400);
+    panel.Load(Folder());
+    EXPECT_EQ(panel.TileCount(), ShippedNames.size());
+}
+
 TEST_F(ShippedSmartBlocks, ThePanelScheduleTotalsItsLoads)
 {
     ASSERT_TRUE(s_result.ok());
@@ -103,7 +133,7 @@ TEST_F(ShippedSmartBlocks, ThePanelScheduleTotalsItsLoads)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     testsupport::ScopeExit restore([old] { QLocale::setDefault(old); });
     engine::Document document;
-    ASSERT_TRUE(document.Open(QDir(Folder()).filePath("Panel Schedule.vdf")).ok());
+    ASSERT_TRUE(document.Open(QDir(Folder()).filePath("Schedules/Panel Schedule.vdf")).ok());
     RemoveSmartBlockFileParts(document);
     auto work = BuildCalculationWorkList(document);
     const auto order = OrderCalculatedTextBoxes(document, work);

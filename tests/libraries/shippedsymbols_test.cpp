@@ -3,12 +3,14 @@
 #include "core/globals.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "datagen/smartblockdata.h"
 #include "datagen/symboldata.h"
 #include "libraries/librarybuild.h"
 #include "libraries/libraryfiles.h"
 #include "libraries/libraryrebuild.h"
 #include "libraries/mainlibrarybuild.h"
 #include "platform/engine/document.h"
+#include "platform/engine/figures.h"
 #include "platform/engine/output.h"
 #include "platform/helper/klvdll.h"
 #include "support/testsupport.h"
@@ -162,6 +164,54 @@ TEST_F(ShippedSymbols, EveryFloorPlanKindHasASymbol)
     }
     for (int32_t index = 1; index <= GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX(); ++index)
         EXPECT_TRUE(covered.contains(index)) << "wall-snap index " << index;
+}
+
+TEST_F(ShippedSymbols, TheSymbolLegendDrawsTheLibrarysOwnBlocks)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(
+        GenerateShippedSmartBlocks(testsupport::dataPath("../../data/smartblocks"), out.path())
+            .ok());
+    engine::Document legend;
+    ASSERT_TRUE(
+        legend.Open(ShippedSmartBlockFolder(out.path()) + "/Legends/Symbol Legend.vdf").ok());
+    // Every symbol block of the libraries, from their cache drawings (the symbols as drawn).
+    std::vector<std::unique_ptr<engine::Document>> caches;
+    QMap<QString, const engine::Block *> library;
+    for (const QString &f : QDir(libraries()).entryList({"Lib_1_*_cache.vdf"}, QDir::Files)) {
+        caches.push_back(std::make_unique<engine::Document>());
+        ASSERT_TRUE(caches.back()->Open(QDir(libraries()).filePath(f)).ok()) << f.toStdString();
+        const engine::BlockTable &blocks = caches.back()->Blocks();
+        for (int i = engine::BlockTable::ReservedCount; i < blocks.count(); ++i)
+            library.insert(blocks.item(i)->name(), blocks.item(i));
+    }
+    QStringList shown;
+    for (const auto &f : legend.Figures()) {
+        const auto *insert = engine::figure_cast<engine::InsertFigure>(f.get());
+        if (!insert || insert->url() != "LIBRARYSYMBOL INSERT")
+            continue;
+        const QString name = insert->BlockName();
+        shown << name;
+        const engine::Block *own = library.value(name);
+        ASSERT_NE(own, nullptr) << "no library symbol " << name.toStdString();
+        const engine::Block *drawn = insert->referencedBlock();
+        ASSERT_EQ(drawn->Figures().count(), own->Figures().count()) << name.toStdString();
+        for (int i = 0; i < own->Figures().count(); ++i) {
+            const engine::Figure *a = drawn->Figures().item(i);
+            const engine::Figure *b = own->Figures().item(i);
+            EXPECT_EQ(a->Type(), b->Type()) << name.toStdString() << " " << i;
+            const QRectF ra = a->GetBoundingBox(), rb = b->GetBoundingBox();
+            EXPECT_NEAR(ra.left(), rb.left(), 1e-9) << name.toStdString() << " " << i;
+            EXPECT_NEAR(ra.top(), rb.top(), 1e-9) << name.toStdString() << " " << i;
+            EXPECT_NEAR(ra.width(), rb.width(), 1e-9) << name.toStdString() << " " << i;
+            EXPECT_NEAR(ra.height(), rb.height(), 1e-9) << name.toStdString() << " " << i;
+        }
+    }
+    EXPECT_EQ(shown.size(), 13);
+    for (const char *wanted : {"GFCI Receptacle", "Ceiling Light", "Recessed Light", "Ceiling Fan",
+                               "Range Receptacle 240 V", "Duplex Receptacle 20 A",
+                               "Switched Duplex Receptacle", "Low Voltage Switch", "Timer Switch"})
+        EXPECT_TRUE(shown.contains(wanted)) << wanted;
 }
 
 TEST_F(ShippedSymbols, InstallAddsDrawingsAndLibrariesAsASet)

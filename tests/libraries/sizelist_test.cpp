@@ -1,7 +1,12 @@
 // Size lists of library symbols: one measurement system's list from the dimension size string,
-// and reading its entries.
+// reading its entries, and captions padded to a width.
+#include "document/projectinfo.h"
 #include "libraries/sizelist.h"
+#include "libraries/symbolsizecaptions.h"
+#include "support/testsupport.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +42,15 @@ TEST(SizeList, BuildsTheListOfOneSystem)
         EXPECT_EQ(BuildSizeList(c.text, list, 0), c.code) << c.text.toStdString();
         EXPECT_EQ(list, QStringLiteral("unchanged"));
     }
+    // -1 is the project's own system: the rows a US project lists are the entries it places.
+    testsupport::ScopedOverride<ProjectInfo> info{CurrentProjectInfo()};
+    for (int scale : {0, 1}) {
+        CurrentProjectInfo().MEASUREMENTSCALE = scale;
+        QString own, chosen;
+        ASSERT_EQ(BuildSizeList(Sizes, own, -1), 0);
+        ASSERT_EQ(BuildSizeList(Sizes, chosen, scale), 0);
+        EXPECT_EQ(own, chosen) << scale;
+    }
     // 13 fields hold one entry; 12 do not.
     EXPECT_EQ(BuildSizeList(QStringLiteral("1,0,0,0,1,a,1,1,,,0,0,0"), list, 0), 0);
     EXPECT_EQ(BuildSizeList(QStringLiteral("1,0,0,0,1,a,1,1,,,0,0"), list, 0), -2);
@@ -69,4 +83,42 @@ TEST(SizeList, ParsesEntriesAndFindsCaptions)
     EXPECT_EQ(CountDelimitedRecords(list, 9), 2);
     EXPECT_EQ(CountDelimitedRecords(QString(), 9), 0);
     EXPECT_EQ(CountDelimitedRecords(list, 0), 0);
+}
+
+TEST(SizeCaptions, PaddingStopsBeforeOneMoreBlankWouldReachTheWidth)
+{
+    const QFontMetrics fm(QApplication::font());
+    const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+    ASSERT_GT(blank, 0);
+    const QString texts[] = {QStringLiteral("Door"), QStringLiteral("Single Door 36 In"),
+                             QString(2000, u'W') /* a caption far wider than any list */};
+    for (const QString &text : texts) {
+        const int own = fm.horizontalAdvance(text);
+        for (int width :
+             {0, own, own + blank, own + 7 * blank + 1, own + 40 * blank, 2 * own + 9}) {
+            for (int32_t alignment : {0, 1, 2}) {
+                const QString padded = PadTextToWidth(text, width, alignment, fm);
+                const std::string what = std::to_string(text.size()) + " in " +
+                                         std::to_string(width) + ", alignment " +
+                                         std::to_string(alignment);
+                const qsizetype at = padded.indexOf(text);
+                ASSERT_GE(at, 0) << what;
+                const qsizetype before = at, after = padded.size() - at - text.size();
+                EXPECT_EQ(padded.trimmed(), text.trimmed()) << what;
+                // No room for one more blank; the text with one blank fewer had room.
+                EXPECT_LE(width, fm.horizontalAdvance(padded + QLatin1Char(' '))) << what;
+                if (before + after > 0) {
+                    const QString fewer = before > 0 ? padded.mid(1) : padded.chopped(1);
+                    EXPECT_GT(width, fm.horizontalAdvance(fewer + QLatin1Char(' '))) << what;
+                }
+                // Right-aligned, centred (the odd blank after) or left-aligned.
+                if (alignment == 0)
+                    EXPECT_EQ(after, 0) << what;
+                else if (alignment == 1)
+                    EXPECT_TRUE(after == before || after == before + 1) << what;
+                else
+                    EXPECT_EQ(before, 0) << what;
+            }
+        }
+    }
 }

@@ -455,6 +455,17 @@ TEST(SmartBlockSave, TheDocumentIsBackInItsEditingStateOnEveryPath)
     EXPECT_FALSE(failed.ok());
     EXPECT_FALSE(failed.ErrorText.isEmpty());
     EXPECT_EQ(Contents(document), before);
+    // A name never leads out of its folder.
+    QDir().mkpath(dir.filePath("blocks/sub"));
+    for (const QString name : {"../escaped", "sub/inner", "sub\\inner", "..", "a..b", ""}) {
+        const ErrorResult refused =
+            WriteSmartBlockFile(document, dir.filePath("blocks"), name, "d");
+        EXPECT_EQ(refused.ErrorNumber, -1) << name.toStdString();
+        EXPECT_EQ(Contents(document), before);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("escaped.vdf")));
+    EXPECT_EQ(QDir(dir.filePath("blocks")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(dir.filePath("blocks/sub")).entryList(QDir::Files), QStringList());
 }
 
 } // namespace

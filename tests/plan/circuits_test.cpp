@@ -96,6 +96,15 @@ TEST_F(CircuitTest, RenameChangesMembersRecordAndNodeAndUndoesAll)
     EXPECT_EQ(CircuitNames(doc(), 5), QStringList{"LAN"});
     UndoRedo(2, 0);
     EXPECT_EQ(CircuitNames(doc(), 5), QStringList{"Network"});
+
+    // A stored name with blanks (an older file's) comes back byte for byte.
+    engine::XPropertyList &names =
+        GetMainPropertyObject(doc(), GetCircuitPropertiesId(5))->XProperties();
+    names.Rename(names.item(0)->name(), QStringLiteral(" Network  "));
+    RenameCircuit(doc(), 5, "network", "LAN");
+    EXPECT_EQ(names.item(0)->name(), QStringLiteral("LAN"));
+    UndoRedo(2, 0); // the newest step: the earlier rename's redo part was dropped
+    EXPECT_EQ(names.item(0)->name(), QStringLiteral(" Network  "));
 }
 
 TEST_F(CircuitTest, DuplicateCopiesMembersAndRecord)

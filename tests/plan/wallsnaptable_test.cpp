@@ -314,6 +314,33 @@ TEST(WallSnapDefaults, GeneratedRowsOfADoorAndAReceptacle)
                                       .toHex());
 }
 
+TEST(WallSnapDefaults, WallDevicesSitOnTheFaceCeilingDevicesStayAndAppliancesStandOff)
+{
+    // The shipped defaults, by kind of device: what a user sees when placing one near a wall.
+    struct Case
+    {
+        const char *what;
+        int sub, item;
+        bool turns;
+        double distance;
+    };
+    const Case cases[] = {
+        {"receptacle", 4, 2, true, 0},       {"switch", 4, 3, true, 0},
+        {"ceiling light", 4, 4, false, 0},   {"ceiling fan", 4, 8, false, 0},
+        {"smoke detector", 4, 17, false, 0}, {"refrigerator", 2, 2, true, 2},
+        {"toilet", 3, 2, true, 2},           {"bathtub", 3, 3, true, 2},
+    };
+    const std::vector<WallSnapInfo> &defaults = DefaultWallSnapRecords();
+    for (const Case &c : cases) {
+        const WallSnapInfo &row = defaults[size_t(kindIndex(c.sub, c.item))];
+        EXPECT_EQ(row.RotateFlag != 0, c.turns) << c.what;
+        EXPECT_EQ(row.SnapFlag != 0, c.turns) << c.what;
+        if (c.turns) {
+            EXPECT_EQ(row.DistanceFromWall, c.distance) << c.what;
+        }
+    }
+}
+
 TEST(WallSnapDefaults, TheSourceNamesEveryKindOnce)
 {
     QFile file(QStringLiteral(KELVANE_TEST_DATA "/../../data/wallsnap/defaults.json"));

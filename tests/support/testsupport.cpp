@@ -3,8 +3,31 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace testsupport {
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(long long bytes)
+{
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    m_cur = old.rlim_cur;
+    m_max = old.rlim_max;
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit()
+{
+    rlimit old{};
+    old.rlim_cur = rlim_t(m_cur);
+    old.rlim_max = rlim_t(m_max);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, m_handler);
+}
 
 static const char *const kVars[5] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                                      "XDG_DOCUMENTS_DIR"};

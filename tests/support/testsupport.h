@@ -65,6 +65,22 @@ private:
     std::function<void()> m_restore;
 };
 
+// Files written while it lives may grow to `bytes` only: a write past that takes what fits and
+// then fails with the system's "File too large", as a full disk does with "No space left on
+// device". The limit and the signal it raises come back on every path.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(long long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    unsigned long long m_cur = 0, m_max = 0;
+    void (*m_handler)(int) = nullptr;
+};
+
 // Path of a file kept under tests/data.
 QString dataPath(const QString &relative);
 

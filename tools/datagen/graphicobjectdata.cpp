@@ -1,6 +1,7 @@
 // Our shipped graphic objects, drawn from their JSON sources into graphic object files.
 #include "datagen/graphicobjectdata.h"
 
+#include "core/pathroutines.h"
 #include "libraries/graphicobjects.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
@@ -135,7 +136,15 @@ ErrorResult GenerateGraphicObjects(const QString &sourceFolder, const QString &o
         std::vector<const engine::Figure *> figures;
         for (const auto &f : drawing.Figures())
             figures.push_back(f.get());
-        const QString path = target + u'/' + source.value("name").toString() + ".vdf";
+        // Each kind in a folder of its own: the panel lists the files one folder down.
+        const QString kind = source.value("folder").toString();
+        if (!IsPlainFileName(kind))
+            return ErrorResult::badInput(info.fileName() +
+                                         QStringLiteral(": \"folder\" names no folder"));
+        if (!QDir().mkpath(target + u'/' + kind))
+            return ErrorResult::failure(-1, QStringLiteral("Cannot make the folder ") + target +
+                                                u'/' + kind);
+        const QString path = target + u'/' + kind + u'/' + source.value("name").toString() + ".vdf";
         if (ErrorResult r = WriteGraphicFile(GraphicFileKind::GraphicObject, figures, path,
                                              ShippedGraphicObjectScale, {1, 96});
             !r)

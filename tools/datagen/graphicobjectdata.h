@@ -19,5 +19,6 @@ constexpr double ShippedGraphicObjectScale = 1.0 / 96.0;
 ErrorResult BuildGraphicObjectFigures(const QJsonObject &source, engine::Document &document);
 
 // Reads every "*.json" of `sourceFolder` and writes each object as
-// "<output>/documents/Tarvik Software/Kelvane 4.0/Graphic Objects/<name>.vdf".
+// "<output>/documents/Tarvik Software/Kelvane 4.0/Graphic Objects/<folder>/<name>.vdf": the
+// panel lists the files one folder down, by kind ("Appliances", "Furniture", "Plan Marks").
 ErrorResult GenerateGraphicObjects(const QString &sourceFolder, const QString &outputFolder);

@@ -3,6 +3,7 @@
 
 #include "canvas/figurerecords.h"
 #include "core/pathroutines.h"
+#include "datagen/symboldata.h"
 #include "libraries/smartblockfiles.h"
 #include "libraries/smartblocktext.h"
 #include "platform/engine/document.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <algorithm>
 
@@ -101,7 +103,10 @@ ErrorResult AddFigures(engine::Document &document, const QJsonArray &figures,
             boundary->setPenStyle(engine::PenStyles::Null);
             boundary->setUrl(QStringLiteral("LIBRARYSYMBOL BOUNDRY"));
             add(std::move(boundary));
-            const QString name = o.value("block").toString(QStringLiteral("EMPTYBLOCK"));
+            // A library symbol's block carries the symbol's own name, as in the libraries.
+            const QString name =
+                o.value("librarySymbol")
+                    .toString(o.value("block").toString(QStringLiteral("EMPTYBLOCK")));
             engine::InsertFigure *insert = document.AddBlockReference(name, r.topLeft());
             insert->setUrl(QStringLiteral("LIBRARYSYMBOL INSERT"));
             const engine::Block *block = document.Blocks().FindName(name);
@@ -144,6 +149,39 @@ ErrorResult AddFigures(engine::Document &document, const QJsonArray &figures,
     return ErrorResult::success();
 }
 
+// The block of a shipped library symbol, named after it and drawn by its own figures (layer
+// "0" of its symbol drawing, as the library build takes them), so that a Smart Block showing
+// it shows what the keypad places.
+ErrorResult AddLibrarySymbolBlock(engine::Document &document, const QString &symbolSources,
+                                  const QString &name)
+{
+    if (document.Blocks().FindName(name))
+        return ErrorResult::success();
+    const QStringList files =
+        QDir(symbolSources).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        QFile source(JoinPath(symbolSources, file));
+        if (!source.open(QIODevice::ReadOnly))
+            return ErrorResult::failure(-1, QStringLiteral("Cannot read ") + source.fileName());
+        const QJsonObject folder = QJsonDocument::fromJson(source.readAll()).object();
+        for (const QJsonValue &value : folder.value("symbols").toArray()) {
+            const QJsonObject symbol = value.toObject();
+            if (symbol.value("name").toString() != name)
+                continue;
+            engine::Document drawing;
+            if (ErrorResult r = BuildSymbolDrawing(folder, symbol, drawing); !r.ok())
+                return r;
+            engine::Block *block = drawing.Blocks().Add(name, QPointF(0, 0));
+            for (const auto &f : drawing.Figures())
+                if (f->LayerName().compare(QStringLiteral("0"), Qt::CaseInsensitive) == 0)
+                    block->Figures().Add(f->Copy());
+            document.CopyBlockFrom(drawing, name);
+            return ErrorResult::success();
+        }
+    }
+    return ErrorResult::invalidData(QStringLiteral("No library symbol is named ") + name);
+}
+
 } // namespace
 
 QString ShippedSmartBlockFolder(const QString &outputFolder)
@@ -152,8 +190,16 @@ QString ShippedSmartBlockFolder(const QString &outputFolder)
                     QStringLiteral("documents/Tarvik Software/Kelvane 4.0/Smart Blocks"));
 }
 
-ErrorResult BuildShippedSmartBlock(const QJsonObject &description, engine::Document &document)
+ErrorResult BuildShippedSmartBlock(const QJsonObject &description, engine::Document &document,
+                                   const QString &symbolSources)
 {
+    for (const QJsonValue &value : description.value("figures").toArray()) {
+        const QString symbol = value.toObject().value("librarySymbol").toString();
+        if (symbol.isEmpty())
+            continue;
+        if (ErrorResult r = AddLibrarySymbolBlock(document, symbolSources, symbol); !r.ok())
+            return r;
+    }
     const QJsonObject blocks = description.value("blocks").toObject();
     for (auto it = blocks.begin(); it != blocks.end(); ++it) {
         engine::Block *block = document.Blocks().Add(it.key());
@@ -190,10 +236,20 @@ ErrorResult GenerateShippedSmartBlocks(const QString &sourceFolder, const QStrin
                                             parse.errorString());
         const QJsonObject description = json.object();
         engine::Document document;
-        if (ErrorResult r = BuildShippedSmartBlock(description, document); !r.ok())
+        if (ErrorResult r = BuildShippedSmartBlock(
+                description, document, JoinPath(sourceFolder, QStringLiteral("../symbols")));
+            !r.ok())
             return ErrorResult::invalidData(file.fileName() + QStringLiteral(": ") + r.ErrorText);
+        // Each kind in a folder of its own: the panel lists the files one folder down.
+        const QString kind = description.value("folder").toString();
+        if (!IsPlainFileName(kind))
+            return ErrorResult::invalidData(file.fileName() +
+                                            QStringLiteral(": \"folder\" names no folder"));
+        const QString into = JoinPath(target, kind);
+        if (!QDir().mkpath(into))
+            return ErrorResult::failure(-1, QStringLiteral("Cannot make the folder ") + into);
         if (ErrorResult r =
-                WriteSmartBlockFile(document, target, description.value("file").toString(),
+                WriteSmartBlockFile(document, into, description.value("file").toString(),
                                     description.value("description").toString());
             !r.ok())
             return r;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <cerrno>
 #include <zlib.h>
 
 Q_LOGGING_CATEGORY(lcDrawingFile, "kelvane.engine.file")
@@ -609,8 +610,17 @@ ErrorResult DocumentFile::write(const Document &doc, const QString &path)
         return failure(
             FileError::CannotCreate,
             QStringLiteral("The file could not be created (%1).").arg(file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
+    // A write that takes part of the bytes and then fails (full disk, size limit) gives no
+    // reason: the rest is written again, and that write fails with the system's own error.
+    for (qint64 done = 0; done < bytes.size();) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        const int number = errno;
+        const QString why = number != 0 ? qt_error_string(number) : file.errorString();
         file.cancelWriting();
         return failure(13, QStringLiteral("The file could not be written (%1).").arg(why));
     }
