@@ -43,6 +43,7 @@
 #include "mainwindow/windowsetup.h"
 #include "plan/categorytable.h"
 #include "plan/frmobjectsnapinfosetup.h"
+#include "plan/rulerdrawings.h"
 #include "plan/rulers.h"
 #include "plan/rulersection.h"
 #include "plan/rulersnap.h"
@@ -197,6 +198,14 @@ void InstallPageSelectorServices()
     p.ShowCanvasToolTip = ShowCanvasToolTip;
     p.HideCanvasToolTip = HideCanvasToolTip;
     PageSettingsServices().ZoomExtents = ZoomExtents;
+    // A new paper changes the page rectangles the rulers were built on.
+    PageSettingsServices().RebuildRulersForPaper = [] {
+        if (GetRulerSetting(0, 3).toInt() != 0)
+            BuildPageRuler(QString());
+        if (GetRulerSetting(1, 3).toInt() != 0)
+            BuildFloorPlanRuler(QString());
+        SetVisibleRuler(GetVisibleRulerSetting(), false);
+    };
     p.ShowStatusText = [](const QString &text) {
         QWidget *window = MainWindowWidget();
         if (QLabel *pane =
@@ -224,6 +233,8 @@ static void InstallCanvasInputServices()
         const QPointF centre = view->ViewCenter();
         PreviousView() = {centre.x(), centre.y(), view->ViewSize()};
         view->ZoomWindow(a, b);
+        if (MainWindowInterface *window = CurrentMainWindow())
+            window->SetCommandEnabled(151, true);
     };
     io.GetPageAtPoint = GetPageAtPoint;
     io.ZoomToPageRect = ZoomToPageRect;
@@ -316,6 +327,8 @@ void InstallTextHooks();
 void InstallLibraryPanelHooks();
 void InstallSmartBlockHooks();
 void InstallSnippetHooks();
+void InstallTreeAndToolHooks();
+void InstallRemainingHooks();
 
 void InstallProgramHooks()
 {
@@ -334,4 +347,6 @@ void InstallProgramHooks()
     InstallLibraryPanelHooks();
     InstallSmartBlockHooks();
     InstallSnippetHooks();
+    InstallTreeAndToolHooks();
+    InstallRemainingHooks();
 }
