@@ -14,7 +14,6 @@
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "libraries/mainlibraryview.h"
-#include "libraries/sublibrarypopup.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projecttree.h"
 #include "mainwindow/shellservices.h"
@@ -28,6 +27,7 @@
 #include "platform/engine/figure.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "properties/selectionproperties.h"
 
 #include <QTreeWidget>
 
@@ -109,6 +109,7 @@ void InstallTreeAndToolHooks()
         return GetIncompatibleCategoryText(copy, layer, circuit, -1);
     };
     editing.MessageBoxShowing = MessageBoxOpen;
+    editing.ResetSelectionProperties = [] { ResetSelectionProperties(0); };
     editing.TurnToWallWhileDragged = TurnToWallWhileDragged;
     editing.SnapAfterDrop = SnapAfterDrop;
 

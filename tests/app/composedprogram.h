@@ -54,8 +54,13 @@ protected:
         SetCommandLine(QStringLiteral("/Updates=1"));
         const QString generated = JoinPath(home.path(), QStringLiteral("generated"));
         const QString data = QStringLiteral(KELVANE_TEST_DATA "/../../data");
-        ASSERT_TRUE(GenerateShippedSymbols(data + "/symbols", generated).ok());
+        // As the build does it: the projects' circuits and categories take the organizers'
+        // code strings, which order their keypads.
+        OrganizerCodes codes;
+        ASSERT_TRUE(GenerateShippedSymbols(data + "/symbols", generated, &codes).ok());
+        SetShippedOrganizerCodes(codes);
         ASSERT_TRUE(GenerateShippedData(data + "/projects", generated).ok());
+        SetShippedOrganizerCodes({});
         ASSERT_TRUE(SeedShippedData(generated).ok());
         Main();
         ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
