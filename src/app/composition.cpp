@@ -329,6 +329,7 @@ void InstallSmartBlockHooks();
 void InstallSnippetHooks();
 void InstallTreeAndToolHooks();
 void InstallRemainingHooks();
+void InstallBackgroundImageHooks();
 
 void InstallProgramHooks()
 {
@@ -349,4 +350,5 @@ void InstallProgramHooks()
     InstallSnippetHooks();
     InstallTreeAndToolHooks();
     InstallRemainingHooks();
+    InstallBackgroundImageHooks();
 }

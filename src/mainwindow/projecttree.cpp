@@ -490,6 +490,47 @@ void TreeNodeChosen(QTreeWidgetItem *node)
     ReturnFocusToCanvas();
 }
 
+namespace {
+
+// The first node of the whole tree, depth first, whose text equals `text` as a whole.
+QTreeWidgetItem *FindNodeAnywhere(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &text)
+{
+    if (QTreeWidgetItem *found = FindChildNode(tree, parent, text))
+        return found;
+    const int n = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < n; ++i)
+        if (QTreeWidgetItem *found =
+                FindNodeAnywhere(tree, parent ? parent->child(i) : tree->topLevelItem(i), text))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+bool IsTreeNodeUnderSubCategory(int32_t subCategory, const QString &text)
+{
+    QTreeWidget *tree = Tree();
+    QTreeWidgetItem *node = tree ? FindNodeAnywhere(tree, nullptr, text) : nullptr;
+    return node && node->parent() &&
+           node->parent()->text(0) == GETDESCRIPTIONFORCATEGORYTYPE(1, subCategory);
+}
+
+void TreeNodeCollapsed(QTreeWidgetItem *node)
+{
+    QTreeWidget *tree = Tree();
+    QTreeWidgetItem *selected = tree ? tree->currentItem() : nullptr;
+    if (!node || !selected || g_treeBusy)
+        return;
+    const TreeNodeKey e = ParseTreeNodeTag(TreeNodeTagOf(node));
+    const TreeNodeKey s = ParseTreeNodeTag(TreeNodeTagOf(selected));
+    const bool circuitOfSub = IsTreeNodeUnderSubCategory(s.SubCategory, selected->text(0));
+    // A collapsed node holding the chosen one takes the choice, so it stays in sight.
+    if ((circuitOfSub && e.SubCategory == s.SubCategory) ||
+        (e.MainCategory == s.MainCategory &&
+         (e.SubCategory == 0 || e.SubCategory == s.SubCategory)))
+        tree->setCurrentItem(node);
+}
+
 void TreeNodeCheckChanged(QTreeWidgetItem *node)
 {
     QTreeWidget *tree = Tree();

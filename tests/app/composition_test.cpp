@@ -2,6 +2,7 @@
 // composition, or waits for a subsystem still to come and is listed in docs/pending.md with it.
 // The table below names each slot and what it is: a slot added to a table, a slot left empty by
 // mistake, a row in docs/pending.md for a slot that is filled, all fail here.
+#include "background/backgroundimageeditorstate.h"
 #include "canvas/canvasdrop.h"
 #include "canvas/canvasinput.h"
 #include "canvas/canvasoverlay.h"
@@ -172,9 +173,10 @@ std::vector<SlotRow> AllSlots()
         HOOK(EditingHooks, SetImageFileCaption, P),
         HOOK(EditingHooks, SetScaleSliderAndCaption, P),
         HOOK(EditingHooks, ChoosePictureFile, D),
-        HOOK(EditingHooks, RenderPdfPageForImage, P),
+        HOOK(EditingHooks, RenderPdfPageForImage, F),
         HOOK(EditingHooks, GetRulerSetting, F),
         HOOK(EditingHooks, SetRulerSizeText, F),
+        HOOK(EditingHooks, SelectionSpansCategories, F),
         // Turning.
         HOOK(RotateHooks, DimensionToolActive, F),
         HOOK(RotateHooks, AdjustableDimensionPreview, F),
@@ -215,7 +217,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(PageSettingsServices, SetPageInfoSection, P),
         HOOK(PageSettingsServices, ZoomExtents, F),
         HOOK(PageSelectorServices, ZoomToPageRect, F),
-        HOOK(PageSelectorServices, BackgroundImagePanel, P),
+        HOOK(PageSelectorServices, BackgroundImagePanel, F),
         HOOK(PageSelectorServices, DrawingToolOrSymbolActive, F),
         HOOK(PageSelectorServices, ShowCanvasToolTip, F),
         HOOK(PageSelectorServices, HideCanvasToolTip, F),
@@ -402,6 +404,7 @@ std::vector<SlotRow> SingleSlots()
         {"UpdateButtonChangedHook()", "", bool(UpdateButtonChangedHook()), F},
         {"ProjectLengthSettingsHook()", "", bool(ProjectLengthSettingsHook()), F},
         {"SubLibraryPanelDocumentHook()", "", bool(SubLibraryPanelDocumentHook()), F},
+        {"BackgroundImageEditorRunner()", "", bool(BackgroundImageEditorRunner()), F},
     };
 }
 
