@@ -457,6 +457,7 @@ TEST_F(ComposedSample, ADraggedSymbolMeetsTheWallAndADroppedWallSnaps)
 
 TEST_F(ComposedSample, APasteGoesIntoTheChosenNodeAndAFloorPlanRefusesAnotherCategory)
 {
+    dismissModals = false; // the answerer reads each message box before it goes
     MessageAnswerer answers;
     engine::Figure *symbol = SymbolOf(QStringLiteral("Kitchen"));
     ASSERT_NE(symbol, nullptr);
