@@ -44,6 +44,7 @@
 #include "mainwindow/windowsetup.h"
 #include "plan/categorytable.h"
 #include "plan/frmobjectsnapinfosetup.h"
+#include "plan/rulerdrawings.h"
 #include "plan/rulers.h"
 #include "plan/rulersection.h"
 #include "plan/rulersnap.h"
@@ -199,6 +200,14 @@ void InstallPageSelectorServices()
     p.HideCanvasToolTip = HideCanvasToolTip;
     PageSettingsServices().ZoomExtents = ZoomExtents;
     PageSettingsServices().ChoosePaper = ChoosePaperForCategory;
+    // A new paper changes the page rectangles the rulers were built on.
+    PageSettingsServices().RebuildRulersForPaper = [] {
+        if (GetRulerSetting(0, 3).toInt() != 0)
+            BuildPageRuler(QString());
+        if (GetRulerSetting(1, 3).toInt() != 0)
+            BuildFloorPlanRuler(QString());
+        SetVisibleRuler(GetVisibleRulerSetting(), false);
+    };
     p.ShowStatusText = [](const QString &text) {
         QWidget *window = MainWindowWidget();
         if (QLabel *pane =
@@ -226,6 +235,8 @@ static void InstallCanvasInputServices()
         const QPointF centre = view->ViewCenter();
         PreviousView() = {centre.x(), centre.y(), view->ViewSize()};
         view->ZoomWindow(a, b);
+        if (MainWindowInterface *window = CurrentMainWindow())
+            window->SetCommandEnabled(151, true);
     };
     io.GetPageAtPoint = GetPageAtPoint;
     io.ZoomToPageRect = ZoomToPageRect;
@@ -318,6 +329,8 @@ void InstallTextHooks();
 void InstallLibraryPanelHooks();
 void InstallSmartBlockHooks();
 void InstallSnippetHooks();
+void InstallTreeAndToolHooks();
+void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
 
 void InstallProgramHooks()
@@ -337,5 +350,7 @@ void InstallProgramHooks()
     InstallLibraryPanelHooks();
     InstallSmartBlockHooks();
     InstallSnippetHooks();
+    InstallTreeAndToolHooks();
+    InstallRemainingHooks();
     InstallBackgroundImageHooks();
 }

@@ -9,6 +9,7 @@
 #include "core/hooks.h"
 #include "core/startup.h"
 #include "document/projectdocument.h"
+#include "document/projecthooks.h"
 #include "editing/undohistory.h"
 #include "libraries/organizers.h"
 #include "mainwindow/frmmain.h"
@@ -19,9 +20,13 @@
 #include "plan/frmcircuitidproperties.h"
 #include "plan/frmnewcircuit.h"
 #include "plan/wires.h"
+#include "platform/engine/document.h"
+#include "platform/engine/view.h"
 #include "properties/selectionproperties.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace {
@@ -71,6 +76,44 @@ void ShowSectionsOf(QTreeWidgetItem *node)
         ShowCircuitSectionsForTreeNode({}, {});
 }
 
+// The circuit sections follow every change of the project: the counts after a symbol, a wire,
+// a delete, an undo or a paste, and nothing of a project replaced by File > New or Open. Every
+// change is drawn, so the canvas's paint tells when the document's content moved on.
+class CircuitSectionsFollower : public QObject
+{
+public:
+    using QObject::QObject;
+    void Refresh()
+    {
+        m_revision = ProjectDocument().revision();
+        QTreeWidget *tree = Tree();
+        ShowSectionsOf(tree ? tree->currentItem() : nullptr);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && ProjectDocument().revision() != m_revision)
+            Refresh();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    quint64 m_revision = ~quint64(0);
+};
+
+QPointer<CircuitSectionsFollower> &SectionsFollower()
+{
+    static QPointer<CircuitSectionsFollower> follower;
+    return follower;
+}
+
+void RefreshCircuitSections()
+{
+    if (CircuitSectionsFollower *f = SectionsFollower())
+        f->Refresh();
+}
+
 void InstallTreeHooks()
 {
     CircuitTreeHooks &h = CircuitTree();
@@ -95,6 +138,22 @@ void InstallTreeHooks()
     };
     h.DuplicateSelectedNode = [](const QString &text, const QString &tag) {
         RebuildTree(ParseTreeNodeTag(tag).SubCategory, text);
+    };
+    h.RemoveSelectedNode = [] {
+        QTreeWidget *tree = Tree();
+        QTreeWidgetItem *node = tree ? tree->currentItem() : nullptr;
+        if (!node)
+            return;
+        QTreeWidgetItem *parent = node->parent();
+        QTreeWidgetItem *next = nullptr;
+        if (parent) {
+            const int i = parent->indexOfChild(node);
+            next = i + 1 < parent->childCount() ? parent->child(i + 1)
+                   : i > 0                      ? parent->child(i - 1)
+                                                : parent;
+        }
+        delete node;
+        SelectNode(next);
     };
     h.RenameCircuitNode = [](int32_t sub, const QString &oldText, const QString &newText) {
         if (QTreeWidgetItem *node = CircuitNode(sub, oldText))
@@ -201,7 +260,22 @@ void InstallCircuitHooks()
             CreateCircuitSections(w->picProperties);
             QObject::connect(w->TreeView1, &QTreeWidget::currentItemChanged, w->TreeView1,
                              [](QTreeWidgetItem *node) { ShowSectionsOf(node); });
+            SectionsFollower() = new CircuitSectionsFollower(w->TreeView1);
+            if (w->VDPro1)
+                w->VDPro1->installEventFilter(SectionsFollower());
         }
         return window;
+    };
+    // The tree is emptied and built again without telling its choice: the sections follow.
+    ProjectLifecycle().ClearProjectTree = [clear = ProjectLifecycle().ClearProjectTree] {
+        if (clear)
+            clear();
+        RefreshCircuitSections();
+    };
+    ProjectLifecycle().SelectFloorPlanTreeNode = [select =
+                                                      ProjectLifecycle().SelectFloorPlanTreeNode] {
+        if (select)
+            select();
+        RefreshCircuitSections();
     };
 }

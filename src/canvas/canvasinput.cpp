@@ -4,6 +4,7 @@
 #include "canvas/canvasoverlay.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
+#include "canvas/mouseinfo.h"
 #include "canvas/textboxselection.h"
 #include "core/hooks.h"
 #include "core/textroutines.h"
@@ -371,12 +372,17 @@ void CanvasMouseMove(engine::DrawingView *view, double x, double y)
         CallHook(io.SetRulerSnap, CallHook(io.IsPointOnRuler, n, x, y) == 1 ? (n == 0 ? 2 : 3) : 0);
     }
     const bool follows = CallHook(io.SymbolCursorFollows);
-    if (ActiveDrawingTool().toolCode != 0 && !follows) {
+    // The prompt box shows once the pointer rests: each move starts the rest anew.
+    const int32_t toolCode = ActiveDrawingTool().toolCode;
+    if (toolCode != 0 && !follows) {
         CallHook(io.PositionMouseInfoBox);
+        if (toolCode != DistanceTool && toolCode != AreaTool)
+            RestartMouseInfoTimer(MouseInfoTipRuleAllows());
         CallHook(io.UpdateDrawingToolPreview, QPointF(x, y));
     } else if (CallHook(io.SymbolPlacementSelected) && !Held(107) && !Held(109) && !Held(187) &&
                !Held(189)) {
         CallHook(io.PositionMouseInfoBox);
+        RestartMouseInfoTimer(MouseInfoTipRuleAllows());
         CallHook(io.MoveNewSymbol, QPointF(x, y));
     }
     Q_UNUSED(view);

@@ -164,8 +164,10 @@ void ZoomToPageRect(int32_t page)
         view->ZoomPage({r.x1, r.y1}, {r.x2, r.y2});
         SavePageView(currentCategory());
     }
-    if (!(viewOf(*view) == before))
+    if (!(viewOf(*view) == before)) {
         PreviousView() = before;
+        enableZoomPrevious();
+    }
 }
 
 bool ZoomCanvasStep(bool zoomIn)

@@ -19,6 +19,7 @@
 #include "core/hooks.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
+#include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/project.h"
 #include "document/projectinfo.h"
@@ -153,6 +154,19 @@ void LogValue(const QString &name, const QString &value)
 
 } // namespace
 
+// The Label of a figure being drawn, with a wire tool's kind code (-12 to -14) read as the
+// wire's (254): recording the first segment's undo step makes the drawn figure a wire for good,
+// and it is still the figure the tool goes on with.
+static QString DrawnFigureIdentity(QString label)
+{
+    const QString comma = QStringLiteral(",");
+    const QString code = GetDelimitedField(label, 3, comma).trimmed();
+    if (code == QLatin1String("-12") || code == QLatin1String("-13") ||
+        code == QLatin1String("-14"))
+        ReplaceDelimitedField(label, 3, QStringLiteral("254"), comma);
+    return label;
+}
+
 engine::Figure *DrawingToolDocumentFigure()
 {
     DrawingToolState &t = ActiveDrawingTool();
@@ -162,8 +176,9 @@ engine::Figure *DrawingToolDocumentFigure()
     // A handle alone could name another project's figure after Open or New.
     auto *figure =
         engine::figure_cast<engine::PolylineFigure>(document->FindFromHandle(t.committedHandle));
-    if (!figure || figure->Label() != t.previewFigure->Label() || figure->vertexCount() < 2 ||
-        figure->vertex(figure->vertexCount() - 1) != t.lastVertex)
+    if (!figure ||
+        DrawnFigureIdentity(figure->Label()) != DrawnFigureIdentity(t.previewFigure->Label()) ||
+        figure->vertexCount() < 2 || figure->vertex(figure->vertexCount() - 1) != t.lastVertex)
         return nullptr;
     return figure;
 }

@@ -617,6 +617,38 @@ void PutDrawingToolPreviewBack()
                                  t.lastCursorPoint.y(), false);
 }
 
+bool DimensionToolActive()
+{
+    return ActiveDrawingTool().toolCode == DimensionTool;
+}
+
+bool AdjustableDimensionPreview()
+{
+    const DrawingToolState &t = ActiveDrawingTool();
+    return t.toolCode == DimensionTool && t.interactType == 7;
+}
+
+double RotateDimensionPreview(double step)
+{
+    DrawingToolState &t = ActiveDrawingTool();
+    if (!AdjustableDimensionPreview())
+        return 0;
+    auto *d = engine::figure_cast<engine::DimensionFigure>(t.previewFigure.get());
+    // Before the first point there is no preview yet: the angle waits for it.
+    const double current = d ? d->Rotation() : t.dimensionRotation;
+    const double next = ROTATETONEXTDEGREEVALUE(NormalizeAngle(current), step);
+    t.dimensionRotation = RoundDistance(next);
+    if (d) {
+        d->setRotation(t.dimensionRotation);
+        if (t.previewActive && t.lastCursorPoint != NoCursor)
+            UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                                     t.lastCursorPoint.y(), false);
+    }
+    const double shown = NormalizeAngle(t.dimensionRotation);
+    CallHook(DrawingToolHooks().SetRotationCaption, shown);
+    return shown;
+}
+
 QPointF BuildDimensionHelperLines(const QPointF &a, double angleA, const QPointF &b, double angleB,
                                   bool show)
 {

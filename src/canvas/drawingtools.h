@@ -131,6 +131,14 @@ void InstallDrawingToolCanvasSlots();
 // taking off happens (twice in a row is harmless). Never touches the document or redraws it.
 void UpdateDrawingToolPreview(int32_t toolCode, int32_t interactType, double x, double y,
                               bool eraseOnly);
+// R and Shift+R with the adjustable dimension tool (10, interact type 7): the dimension's
+// preview turns to the next angle of `step` degrees and is drawn again; the tool keeps the
+// angle for the dimensions it makes. Returns the new angle in degrees (0 with no such tool).
+double RotateDimensionPreview(double step);
+// Whether the dimension tool is active, and whether it draws an adjustable dimension.
+bool DimensionToolActive();
+bool AdjustableDimensionPreview();
+
 // The intersection of the line through `a` at `angleA` with the line through `b` at `angleB`
 // (radians); `a` when they are parallel.
 QPointF BuildDimensionHelperLines(const QPointF &a, double angleA, const QPointF &b, double angleB,

@@ -2,11 +2,13 @@
 // drags and the focus return to the canvas.
 #include "core/dividers.h"
 #include "core/globals.h"
+#include "document/pageselector.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/view.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QLayout>
 #include <QProgressBar>
 #include <QToolBar>
 
@@ -57,6 +59,11 @@ void frmMain::ResizeFormObjects()
 void frmMain::ResizeAfterVerticalDividerMove()
 {
     ApplyLayout();
+    // The quick page display shows its whole page grid at its new size.
+    if (picPageSelect->layout())
+        picPageSelect->layout()->activate();
+    if (engine::DrawingView *pages = PageSelectView(0); pages && pages->isVisible())
+        pages->ZoomExtents();
     Client->update();
 }
 

@@ -3,6 +3,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/engine/view.h"
 
+#include <QAction>
 #include <QLabel>
 
 namespace {
@@ -44,6 +45,13 @@ QString frmMain::CommandCaption(int32_t id) const
 
 void frmMain::SetCommandEnabled(int32_t id, bool enabled)
 {
+    // A zoom that stored a previous view offers Zoom Previous from then on, on the menu, F12
+    // and toolbar button 22 alike; the command states keep it so.
+    if (id == 151 && enabled && !ZoomPreviousAvailable) {
+        ZoomPreviousAvailable = true;
+        if (QAction *button = ToolbarButton[22])
+            button->setEnabled(true);
+    }
     commandbarMainMenu->SetEnabled(id, enabled);
 }
 

@@ -104,6 +104,37 @@ void Highlight(QTreeWidget *tree, QTreeWidgetItem *node)
     tree->setCurrentItem(node);
 }
 
+// The keypad offers the symbols of the chosen node only while the node and its sub category
+// are shown and unlocked. A state change of the chosen node, or of the sub category a chosen
+// circuit belongs to, shows the node's keypad again or empties it; a change elsewhere in the
+// tree leaves the keypad of the chosen node alone.
+void RearrangeKeypadForSelectedNode(int32_t main, int32_t sub, int32_t number, const QString &text)
+{
+    QTreeWidget *tree = Tree();
+    QTreeWidgetItem *chosen = tree ? tree->currentItem() : nullptr;
+    if (!chosen)
+        return;
+    const TreeNodeKey key = ParseTreeNodeTag(TreeNodeTagOf(chosen));
+    if (key.MainCategory != main || key.SubCategory != sub)
+        return;
+    const bool circuit = IsCircuitSubCategory(key.MainCategory, key.SubCategory) && key.Number > 0;
+    if (number != 0 &&
+        (!circuit || chosen->text(0).trimmed().compare(text.trimmed(), Qt::CaseInsensitive) != 0))
+        return;
+    engine::Document &document = ProjectDocument();
+    auto open = [](int32_t bits) {
+        return EXAMINEBIT(bits, CategoryStateBit::Visible) == 1 &&
+               EXAMINEBIT(bits, CategoryStateBit::Locked) == 0;
+    };
+    bool shown = open(ReadSubCategoryStateBits(document, main, sub));
+    if (circuit) {
+        const int32_t bits = ReadCircuitStateBits(document, sub, chosen->text(0).trimmed());
+        shown = shown && bits >= 0 && open(bits);
+    }
+    ShowTreeNodeLibrary({key.MainCategory, key.SubCategory, circuit ? -key.Number : key.Number,
+                         chosen->text(0), shown});
+}
+
 } // namespace
 
 ErrorResult ParseTreeNodeTag(const QString &tag, TreeNodeKey &key)
@@ -300,7 +331,19 @@ void SetTreeNodeStateBit(int32_t main, int32_t sub, int32_t number, const QStrin
         WriteSubCategoryStateBits(document, main, sub, bits);
         SetLayerState(main, sub, bits, 0, document);
     }
+    RearrangeKeypadForSelectedNode(main, sub, number, text);
     RedrawCanvas();
+}
+
+void SetupPropertiesFromTreeNode()
+{
+    QTreeWidget *tree = Tree();
+    const TreeNodeKey key = ParseTreeNodeTag(TreeNodeTagOf(tree ? tree->currentItem() : nullptr));
+    const int32_t number =
+        IsCircuitSubCategory(key.MainCategory, key.SubCategory) ? -key.Number : key.Number;
+    SetupPropertiesWindow(
+        SelectionToSetupCode(key.MainCategory, key.SubCategory, number, 0, QStringLiteral("0")),
+        QStringLiteral("0"), false);
 }
 
 bool ObjectKindKeysEqual(const ObjectKindKey &a, const ObjectKindKey &b)

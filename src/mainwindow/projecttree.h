@@ -55,6 +55,9 @@ QTreeWidgetItem *FindOrAddTreeNode(const ObjectKindKey &key);
 void SetTreeNodeStateBit(int32_t mainCategory, int32_t subCategory, int32_t number,
                          const QString &text, int32_t bit, int32_t value);
 
+// Sets the properties panel up for the chosen node (a circuit's number negated).
+void SetupPropertiesFromTreeNode();
+
 // The kinds of the figures of a named selection (entry 0 an empty key), each once.
 int32_t CollectSelectionKinds(std::vector<ObjectKindKey> &list, const QString &selectionName);
 // The key all entries 1..n share, field by field while every earlier field agreed.

@@ -1,0 +1,540 @@
+// Every slot through which a lower layer reaches a higher one is filled by the program's own
+// composition, or waits for a subsystem still to come and is listed in docs/pending.md with it.
+// The table below names each slot and what it is: a slot added to a table, a slot left empty by
+// mistake, a row in docs/pending.md for a slot that is filled, all fail here.
+#include "background/backgroundimageeditorstate.h"
+#include "canvas/canvasdrop.h"
+#include "canvas/canvasinput.h"
+#include "canvas/canvasoverlay.h"
+#include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
+#include "canvas/textboxes.h"
+#include "canvas/textboxselection.h"
+#include "composedprogram.h"
+#include "core/frmcustomsymbolsize.h"
+#include "core/updatecheck.h"
+#include "document/pageselector.h"
+#include "document/pagesettings.h"
+#include "document/projecthooks.h"
+#include "editing/editcommands.h"
+#include "editing/editinghooks.h"
+#include "editing/graphicobjectinsert.h"
+#include "editing/rotateselection.h"
+#include "editing/selection.h"
+#include "editing/snippethooks.h"
+#include "editing/undohistory.h"
+#include "libraries/graphicobjects.h"
+#include "libraries/librarypanels.h"
+#include "libraries/librarytilepanels.h"
+#include "mainwindow/shellservices.h"
+#include "plan/circuits.h"
+#include "plan/frmcircuitidproperties.h"
+#include "plan/frmnewcircuit.h"
+#include "plan/rulers.h"
+#include "plan/rulersection.h"
+#include "plan/symbolplacement.h"
+#include "plan/wallopenings.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <map>
+#include <set>
+
+namespace {
+
+// Filled: the composition fills it. Pending: empty until its subsystem comes (docs/pending.md
+// names it). OwnDefault: empty on purpose: the lower layer then does the program's own thing
+// (its dialog, its message box, the view's own point), and a test may put its own in.
+enum class Expect { Filled, Pending, OwnDefault };
+constexpr Expect F = Expect::Filled, P = Expect::Pending, D = Expect::OwnDefault;
+
+struct SlotRow
+{
+    std::string table;
+    std::string name;
+    bool filled;
+    Expect expect;
+};
+
+struct TableSize
+{
+    std::string table;
+    size_t count; // std::function members the type holds
+};
+
+template <typename T> constexpr size_t SlotsIn()
+{
+    return sizeof(T) / sizeof(std::function<void()>);
+}
+
+#define HOOK(table, member, expect)                                                                \
+    SlotRow                                                                                        \
+    {                                                                                              \
+#table "()", #member, bool(table().member), expect                                         \
+    }
+#define SIZE(table, type)                                                                          \
+    TableSize                                                                                      \
+    {                                                                                              \
+#table "()", SlotsIn < type>()                                                             \
+    }
+
+std::vector<SlotRow> AllSlots()
+{
+    return {
+        // The canvas's mouse and key input.
+        HOOK(CanvasInput, DrawRubberBand, F),
+        HOOK(CanvasInput, ZoomWindow, F),
+        HOOK(CanvasInput, GetPageAtPoint, F),
+        HOOK(CanvasInput, ZoomToPageRect, F),
+        HOOK(CanvasInput, UpdatePageStatusText, F),
+        HOOK(CanvasInput, HideMouseInfoBox, F),
+        HOOK(CanvasInput, HideOverlay, F),
+        HOOK(CanvasInput, RestoreOverlay, F),
+        HOOK(CanvasInput, PositionMouseInfoBox, F),
+        HOOK(CanvasInput, SetRulerSnap, F),
+        HOOK(CanvasInput, IsPointOnRuler, F),
+        HOOK(CanvasInput, IsRulerVisible, F),
+        HOOK(CanvasInput, ShowCanvasContextMenu, F),
+        HOOK(CanvasInput, EditMenuEnabled, F),
+        HOOK(CanvasInput, MainMenuExecute, F),
+        HOOK(CanvasInput, RecordEditorOpen, P),
+        HOOK(CanvasInput, SelectPropertiesTab, F),
+        HOOK(CanvasInput, SymbolPlacementSelected, F),
+        HOOK(CanvasInput, SymbolCursorFollows, F),
+        HOOK(CanvasInput, EndCurrentTool, F),
+        HOOK(CanvasInput, StartDrawingTool, F),
+        HOOK(CanvasInput, CommitDrawingToolClick, F),
+        HOOK(CanvasInput, FinishDrawingToolFigure, F),
+        HOOK(CanvasInput, StartMeasurement, F),
+        HOOK(CanvasInput, UpdateDrawingToolPreview, F),
+        HOOK(CanvasInput, AddNewSymbol, F),
+        HOOK(CanvasInput, MoveNewSymbol, F),
+        HOOK(CanvasInput, OpenSmartBlockEditor, F),
+        HOOK(CanvasInput, ClearSelection, F),
+        HOOK(CanvasInput, AddToSelection, F),
+        HOOK(CanvasInput, ToggleInSelection, F),
+        HOOK(CanvasInput, SelectWindow, F),
+        HOOK(CanvasInput, SelectionChanged, F),
+        HOOK(CanvasInput, DragGrip, F),
+        HOOK(CanvasInput, MoveSelectionWithMouse, F),
+        HOOK(CanvasInput, RotateSelectionWithMouse, F),
+        HOOK(CanvasInput, InsertPolylineVertex, F),
+        HOOK(CanvasInput, DeletePolylineVertex, F),
+        HOOK(CanvasInput, DeleteSelection, F),
+        HOOK(CanvasInput, RotateWithKey, F),
+        HOOK(CanvasInput, MoveSelectionWithKey, F),
+        HOOK(CanvasInput, SwitchWallAlignment, F),
+        HOOK(CanvasInput, WallLengthDialog, F),
+        HOOK(CanvasInput, CopyCommandEnabled, F),
+        HOOK(CanvasInput, RulerSelected, F),
+        HOOK(CanvasInput, GeneralSectionVisible, P),
+        // The drawing tools.
+        HOOK(DrawingToolHooks, AddUndoStep, F),
+        HOOK(DrawingToolHooks, FinishWireFigure, F),
+        HOOK(DrawingToolHooks, CountSweepingWire, F),
+        HOOK(DrawingToolHooks, ApplyScaleRatio, P),
+        HOOK(DrawingToolHooks, DynamicSymbolSizeMeasured, F),
+        HOOK(DrawingToolHooks, RemoveSymbolCursor, F),
+        HOOK(DrawingToolHooks, SymbolPlacementInteractType, F),
+        HOOK(DrawingToolHooks, SymbolLibraryText, F),
+        HOOK(DrawingToolHooks, ResetSelectionProperties, F),
+        HOOK(DrawingToolHooks, SetupPropertiesFromTreeNode, F),
+        HOOK(DrawingToolHooks, SetPropertiesLabelText, P),
+        HOOK(DrawingToolHooks, SetRotationCaption, P),
+        HOOK(DrawingToolHooks, SetScaleRatioCalculatorText, P),
+        HOOK(DrawingToolHooks, ShowStatusText, F),
+        HOOK(DrawingToolHooks, TextInput, P),
+        HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
+        HOOK(DrawingToolHooks, SelectedTreeNodeText, F),
+        HOOK(DrawingToolHooks, AskYesNo, D),
+        HOOK(DrawingToolHooks, AskWallLength, D),
+        HOOK(DrawingToolHooks, DisableCopyCommand, F),
+        // Editing of the selection.
+        HOOK(EditingHooks, GetSelectedRulerIndex, F),
+        HOOK(EditingHooks, IsRulerLocked, F),
+        HOOK(EditingHooks, TurnToWallWhileDragged, F),
+        HOOK(EditingHooks, SnapAfterDrop, F),
+        HOOK(EditingHooks, RescaleEntities, P),
+        HOOK(EditingHooks, GatherSelectionProperties, P),
+        HOOK(EditingHooks, ResetSelectionProperties, F),
+        HOOK(EditingHooks, AddCategoryTreeNodes, F),
+        HOOK(EditingHooks, SelectedTreeNodeText, F),
+        HOOK(EditingHooks, IncompatibleCategoryText, F),
+        HOOK(EditingHooks, CursorPoint, D),
+        HOOK(EditingHooks, MessageBoxShowing, F),
+        HOOK(EditingHooks, LeftButtonDown, F),
+        HOOK(EditingHooks, KeyDown, F),
+        HOOK(EditingHooks, IsCategoryVisible, F),
+        HOOK(EditingHooks, IsCategoryLocked, F),
+        HOOK(EditingHooks, IsCircuitShowingWires, F),
+        HOOK(EditingHooks, ApplyLayerStateBits, F),
+        HOOK(EditingHooks, SelectionScaleMode, P),
+        HOOK(EditingHooks, SetSizeCaption, P),
+        HOOK(EditingHooks, SetImageFileCaption, P),
+        HOOK(EditingHooks, SetScaleSliderAndCaption, P),
+        HOOK(EditingHooks, ChoosePictureFile, D),
+        HOOK(EditingHooks, RenderPdfPageForImage, F),
+        HOOK(EditingHooks, GetRulerSetting, F),
+        HOOK(EditingHooks, SetRulerSizeText, F),
+        HOOK(EditingHooks, SelectionSpansCategories, F),
+        // Turning.
+        HOOK(RotateHooks, DimensionToolActive, F),
+        HOOK(RotateHooks, AdjustableDimensionPreview, F),
+        HOOK(RotateHooks, RotateDimensionPreview, F),
+        HOOK(RotateHooks, SymbolPlacementPending, F),
+        HOOK(RotateHooks, RotateSymbolCursor, F),
+        HOOK(RotateHooks, AddRotationOffset, P),
+        HOOK(RotateHooks, ShowRotation, P),
+        // After every change of the working selection.
+        HOOK(SelectionChangeHooks, GatherSelectionProperties, P),
+        HOOK(SelectionChangeHooks, SyncTreeToSelection, F),
+        HOOK(SelectionChangeHooks, SelectionToSetupCode, F),
+        HOOK(SelectionChangeHooks, SetupPropertiesWindow, F),
+        // Undo and redo.
+        HOOK(UndoRestoreHooks, RestoreCircuitRecord, F),
+        HOOK(UndoRestoreHooks, RecountCircuits, F),
+        HOOK(UndoRestoreHooks, EndCurrentTool, F),
+        HOOK(UndoRestoreHooks, SetupPropertiesFromTreeNode, F),
+        HOOK(SelectAllHooks, EndCurrentTool, F),
+        // The main window's commands.
+        HOOK(Shell, IsRulerVisible, F),
+        HOOK(Shell, GetSelectedRulerIndex, F),
+        HOOK(Shell, AlignRuler, F),
+        HOOK(Shell, SelectRulerForProperties, F),
+        HOOK(Shell, ClearSelection, F),
+        HOOK(Shell, EndCurrentTool, F),
+        HOOK(Shell, SetCanvasCursorSize, F),
+        HOOK(Shell, ShowLibraryPanelTab, F),
+        HOOK(Shell, EditCircuitIdFont, F),
+        HOOK(Shell, ReformatDimensionTexts, P),
+        HOOK(Shell, ApplyWallFillType, F),
+        HOOK(Shell, ShowObjectSnapInfoSetup, F),
+        HOOK(Shell, OpenUrl, D),
+        // Pages.
+        HOOK(PageSettingsServices, ChoosePaper, F),
+        HOOK(PageSettingsServices, ChoosePageGrid, D),
+        HOOK(PageSettingsServices, RebuildRulersForPaper, F),
+        HOOK(PageSettingsServices, SetPageInfoSection, P),
+        HOOK(PageSettingsServices, ZoomExtents, F),
+        HOOK(PageSelectorServices, ZoomToPageRect, F),
+        HOOK(PageSelectorServices, BackgroundImagePanel, F),
+        HOOK(PageSelectorServices, DrawingToolOrSymbolActive, F),
+        HOOK(PageSelectorServices, ShowCanvasToolTip, F),
+        HOOK(PageSelectorServices, HideCanvasToolTip, F),
+        HOOK(PageSelectorServices, ShowStatusText, F),
+        // The project's life cycle.
+        HOOK(ProjectLifecycle, ClearSubLibrarySymbols, F),
+        HOOK(ProjectLifecycle, ClearProjectInventory, F),
+        HOOK(ProjectLifecycle, ResetSelectionProperties, F),
+        HOOK(ProjectLifecycle, ClearProjectTree, F),
+        HOOK(ProjectLifecycle, ClearMainLibrary, F),
+        HOOK(ProjectLifecycle, SetupPropertiesWindow, F),
+        HOOK(ProjectLifecycle, RefreshPropertiesPanel, F),
+        HOOK(ProjectLifecycle, LoadLibraryOrganizerList, F),
+        HOOK(ProjectLifecycle, StoreRulerPositions, F),
+        HOOK(ProjectLifecycle, SaveRulerSettings, F),
+        HOOK(ProjectLifecycle, AddCategoryTreeNodes, F),
+        HOOK(ProjectLifecycle, EnableDocumentCommands, F),
+        HOOK(ProjectLifecycle, ResetUndoHistory, F),
+        HOOK(ProjectLifecycle, BuildTreeFromDocument, F),
+        HOOK(ProjectLifecycle, LoadProjectInventory, F),
+        HOOK(ProjectLifecycle, RemoveInvalidSymboldbInfoArrayIndexs, F),
+        HOOK(ProjectLifecycle, LoadRulerSettings, F),
+        HOOK(ProjectLifecycle, BuildPageRuler, F),
+        HOOK(ProjectLifecycle, BuildFloorPlanRuler, F),
+        HOOK(ProjectLifecycle, ShowScaleRatioStatus, F),
+        HOOK(ProjectLifecycle, SelectionToSetupCode, F),
+        HOOK(ProjectLifecycle, SelectFloorPlanTreeNode, F),
+        HOOK(ProjectLifecycle, UpdateEditCommandStates, F),
+        HOOK(ProjectLifecycle, RefreshSelectionTextBoxes, F),
+        HOOK(ProjectLifecycle, AddObjectToSelectionSet, F),
+        HOOK(ProjectLifecycle, ChangeDrawOrder, F),
+        HOOK(ProjectLifecycle, GetVisibleRulerSetting, F),
+        HOOK(ProjectLifecycle, SetVisibleRuler, F),
+        HOOK(ProjectLifecycle, UpdateRulerMenuChecks, F),
+        HOOK(ProjectLifecycle, FillSelectByObjectTypeList, F),
+        HOOK(ProjectLifecycle, SetRulerSnap, F),
+        HOOK(ProjectLifecycle, CleanProjectFigures, F),
+        HOOK(ProjectLifecycle, PruneProjectInventory, F),
+        HOOK(ProjectLifecycle, SaveProjectInventory, F),
+        HOOK(ProjectLifecycle, DeleteRuler, F),
+        HOOK(ProjectLifecycle, GetPreviousNonRulerEntity, F),
+        HOOK(ProjectLifecycle, GetCurrentSetupCode, F),
+        HOOK(ProjectLifecycle, SetPageCountLabels, F),
+        HOOK(ProjectLifecycle, ResetPropertiesScrollPosition, F),
+        HOOK(ProjectLifecycle, UpdatePropertiesScrollBar, F),
+        HOOK(ProjectLifecycle, DeletePageBackgroundImages, F),
+        HOOK(ProjectLifecycle, AlignBackgroundImagesWithPages, F),
+        HOOK(ProjectLifecycle, CanvasView, F),
+        HOOK(ProjectLifecycle, RedrawCanvas, F),
+        HOOK(ProjectLifecycle, SavePageView, F),
+        HOOK(ProjectLifecycle, EndCurrentTool, F),
+        HOOK(ProjectLifecycle, RegisterToolStyles, F),
+        // Start-up's steps.
+        HOOK(StartupSteps, ClearOrganizerLists, F),
+        HOOK(StartupSteps, SetInventoryCategoryNames, F),
+        HOOK(StartupSteps, InitializeCategoryTable, F),
+        HOOK(StartupSteps, InitLibraryLayout, F),
+        HOOK(StartupSteps, InitializeDrawingToolValues, F),
+        HOOK(StartupSteps, BuildHatchPatternTable, F),
+        HOOK(StartupSteps, LoadPenStyleTable, F),
+        HOOK(StartupSteps, ApplyKeptDrawingToolSettings, F),
+        HOOK(StartupSteps, SetRotateToolbarImages, F),
+        HOOK(StartupSteps, AssignMissingRecordIds, F),
+        HOOK(StartupSteps, CreateMainWindow, F),
+        HOOK(StartupSteps, BuildSecondaryWindowToolbar, F),
+        HOOK(StartupSteps, EraseProjectInfo, F),
+        HOOK(StartupSteps, SetMruMenuLineWriter, F),
+        HOOK(StartupSteps, SetMruMenuLines, F),
+        HOOK(StartupSteps, SetNewProjectMruMenuLines, F),
+        HOOK(StartupSteps, RecentFileDisplayName, F),
+        HOOK(StartupSteps, EnableDocumentCommands, F),
+        HOOK(StartupSteps, InitializeDrawingToolCursor, F),
+        HOOK(StartupSteps, SetScaleRatioCalculatorCaption, F),
+        HOOK(StartupSteps, MergeDefaultWallSnapInfo, F),
+        HOOK(StartupSteps, SetPanelControlsForeColor, F),
+        HOOK(StartupSteps, PreloadPropertiesInventoryRows, F),
+        HOOK(StartupSteps, SetEditMenuCaptions, F),
+        HOOK(StartupSteps, SetMainLibraryColors, F),
+        HOOK(StartupSteps, SetSubLibraryColors, F),
+        HOOK(StartupSteps, ResetSelectionProperties, F),
+        HOOK(StartupSteps, SetDefaultSymbolListFormats, F),
+        HOOK(StartupSteps, LoadWallSnapInfo, F),
+        HOOK(StartupSteps, SetRulerSnap, F),
+        HOOK(StartupSteps, BuildSymbolLibraries, F),
+        HOOK(StartupSteps, LoadFileProcedure, F),
+        HOOK(StartupSteps, ResetProjectState, F),
+        HOOK(StartupSteps, LoadDefaultNewProject, F),
+        HOOK(StartupSteps, SetCurrentProjectFile, F),
+        HOOK(StartupSteps, CurrentProjectFile, F),
+        HOOK(StartupSteps, SetProjectFileVersion, F),
+        HOOK(StartupSteps, DrawPageSelector, F),
+        HOOK(StartupSteps, DrawPageOutline, F),
+        HOOK(StartupSteps, PlacePageSelectThumbnails, F),
+        HOOK(StartupSteps, UpdateRulerMenuChecks, F),
+        HOOK(StartupSteps, SetKeyboardHookMonitoring, F),
+        HOOK(StartupSteps, GetImportNewDatabasePath, F),
+        HOOK(StartupSteps, SetImportNewDatabasePath, F),
+        HOOK(StartupSteps, ImportInventory, F),
+        HOOK(StartupSteps, ImportQuickLinks, F),
+        // Rulers, placement, circuits.
+        HOOK(RulerHooksSlots, SetRulerToolbarStates, F),
+        HOOK(RulerHooksSlots, SpaceKeyDown, F),
+        HOOK(RulerHooksSlots, SelectionChanged, F),
+        HOOK(RulerSectionHookSlots, SetRotationAndPositionEnabled, P),
+        HOOK(RulerSectionHookSlots, SetSizeButtonsEnabled, P),
+        HOOK(RulerSectionHookSlots, ClearSymbolCursorFlags, P),
+        HOOK(RulerSectionHookSlots, SetRulerPropertiesButtonPressed, P),
+        HOOK(SymbolPlacementServices, Message, D),
+        HOOK(SymbolPlacementServices, HideCanvasPointer, F),
+        HOOK(SymbolPlacementServices, SelectedTreeNodeText, F),
+        HOOK(SymbolPlacementServices, AttachDefaultInventory, F),
+        HOOK(SymbolPlacementServices, ApplySymbolPenSize, P),
+        HOOK(SymbolPlacementServices, CircuitSymbolPlaced, D),
+        HOOK(CircuitTree, AddCircuitNode, F),
+        HOOK(CircuitTree, SelectSubCategoryNode, F),
+        HOOK(CircuitTree, SelectedNodeText, F),
+        HOOK(CircuitTree, SelectedNodeTag, F),
+        HOOK(CircuitTree, SetSelectedNodeText, F),
+        HOOK(CircuitTree, DuplicateSelectedNode, F),
+        HOOK(CircuitTree, RemoveSelectedNode, F),
+        HOOK(CircuitTree, RenameCircuitNode, F),
+        HOOK(CircuitTree, RemoveCircuitNode, F),
+        HOOK(CircuitTree, RefreshCategoryNodes, F),
+        HOOK(CircuitTree, ShowCircuitName, F),
+        HOOK(CircuitTree, SetupPanelForSelection, F),
+        HOOK(CircuitTree, Redraw, F),
+        HOOK(NewCircuitDialog, OrganizerNames, F),
+        HOOK(NewCircuitDialog, OrganizerCodes, F),
+        HOOK(NewCircuitDialog, OpenLibraryManager, F),
+        // Libraries, graphic objects, snippets, text boxes, drops and views.
+        HOOK(LibraryPanels, BeginSymbolPlacement, F),
+        HOOK(LibraryPanels, RemoveSymbolCursor, F),
+        HOOK(LibraryPanels, EndCurrentTool, F),
+        HOOK(LibraryPanels, ShowDrawingToolPrompt, F),
+        HOOK(LibraryPanels, SetupDrawingToolProperties, F),
+        HOOK(LibraryPanels, ClearSelection, F),
+        HOOK(LibraryPanels, ReturnFocusToCanvas, F),
+        HOOK(LibraryPanels, SelectedTreeNode, F),
+        HOOK(LibraryPanels, MouseButtonDown, D),
+        HOOK(LibraryPanels, ReadRememberedSize, F),
+        HOOK(LibraryPanels, WriteRememberedSize, F),
+        HOOK(LibraryPanels, RunCustomSizeDialog, D),
+        HOOK(LibraryPanels, ShowMessage, F),
+        HOOK(GraphicObjectHooks, LoadGraphicObjectProcedure, F),
+        HOOK(GraphicObjectHooks, GraphicObjectFolder, F),
+        HOOK(GraphicObjectServices, ChooseFile, F),
+        HOOK(GraphicObjectServices, EnableMainWindow, F),
+        HOOK(GraphicObjectServices, SelectedTreeNode, F),
+        HOOK(GraphicObjectServices, RedrawCanvas, F),
+        HOOK(GraphicObjectServices, Message, D),
+        HOOK(GraphicObjectServices, PasteSnippetItems, F),
+        HOOK(SnippetHooks, FindCircuitIndex, F),
+        HOOK(SnippetHooks, CountCircuitsInCategory, F),
+        HOOK(SnippetHooks, MaxCircuitsInCategory, F),
+        HOOK(SnippetHooks, AddCircuit, F),
+        HOOK(SnippetHooks, TurnTargetOn, F),
+        HOOK(SnippetHooks, RefreshCategoryNodes, F),
+        HOOK(SnippetHooks, ViewCenter, D),
+        HOOK(TextBoxServices, AddUndoStep, F),
+        HOOK(CanvasDropServices, SecondWindowTab, F),
+        HOOK(CanvasDropServices, LibraryFolder, D),
+        HOOK(CanvasDropServices, SelectedTreeNode, F),
+        HOOK(CanvasDropServices, LoadGraphicObjectProcedure, F),
+        HOOK(CanvasDropServices, LoadSmartBlockFile, F),
+        HOOK(CanvasDropServices, AddUndoStep, F),
+        HOOK(CanvasDropServices, SetupPropertiesForSelection, F),
+        HOOK(CanvasDropServices, UpdateEditCommandStates, F),
+        HOOK(CanvasViewServices, TakePreviewOff, F),
+        HOOK(CanvasViewServices, PutPreviewBack, F),
+        HOOK(CanvasViewServices, UpdateRulerGridVisibility, F),
+        HOOK(CanvasOverlayServices, ZKeyHeld, F),
+    };
+}
+
+// Single slots: a routine each.
+std::vector<SlotRow> SingleSlots()
+{
+    return {
+        {"WallUndoStepHook()", "", bool(WallUndoStepHook()), F},
+        {"BuildCurvedWireHook()", "", bool(BuildCurvedWireHook()), F},
+        {"CircuitIdColorPicker()", "", bool(CircuitIdColorPicker()), F},
+        {"TileDragMainCategory()", "", bool(TileDragMainCategory()), F},
+        {"EditStateChangedHook()", "", bool(EditStateChangedHook()), F},
+        {"UpdateButtonChangedHook()", "", bool(UpdateButtonChangedHook()), F},
+        {"ProjectLengthSettingsHook()", "", bool(ProjectLengthSettingsHook()), F},
+        {"SubLibraryPanelDocumentHook()", "", bool(SubLibraryPanelDocumentHook()), F},
+        {"BackgroundImageEditorRunner()", "", bool(BackgroundImageEditorRunner()), F},
+    };
+}
+
+std::vector<TableSize> TableSizes()
+{
+    return {SIZE(CanvasInput, CanvasInputServices),
+            SIZE(DrawingToolHooks, DrawingToolHookSlots),
+            SIZE(EditingHooks, EditingSteps),
+            SIZE(RotateHooks, RotateSteps),
+            SIZE(SelectionChangeHooks, SelectionChangeSteps),
+            SIZE(UndoRestoreHooks, UndoHooks),
+            SIZE(SelectAllHooks, SelectAllSteps),
+            SIZE(Shell, ShellServices),
+            SIZE(PageSettingsServices, PageSettingsHooks),
+            SIZE(PageSelectorServices, PageSelectorHooks),
+            SIZE(ProjectLifecycle, ProjectHooks),
+            // Less the list of initialisers, which is no single slot.
+            {"StartupSteps()",
+             SlotsIn<StartupStepRoutines>() -
+                 sizeof(std::vector<std::function<void()>>) / sizeof(std::function<void()>)},
+            SIZE(RulerHooksSlots, RulerHooks),
+            SIZE(RulerSectionHookSlots, RulerSectionHooks),
+            SIZE(SymbolPlacementServices, SymbolPlacementHooks),
+            SIZE(CircuitTree, CircuitTreeHooks),
+            SIZE(NewCircuitDialog, NewCircuitDialogHooks),
+            SIZE(LibraryPanels, LibraryPanelServices),
+            SIZE(GraphicObjectHooks, GraphicObjectSteps),
+            SIZE(GraphicObjectServices, GraphicObjectFileHooks),
+            SIZE(SnippetHooks, SnippetPasteSteps),
+            SIZE(TextBoxServices, TextBoxHooks),
+            SIZE(CanvasDropServices, CanvasDropHooks),
+            SIZE(CanvasViewServices, CanvasViewHooks),
+            SIZE(CanvasOverlayServices, CanvasOverlayHooks)};
+}
+
+struct PendingSlot
+{
+    std::string table;
+    std::string name;
+    int subsystem = 0;
+};
+
+// The rows of docs/pending.md whose routine cell names slots: "`Table()`: `Slot`, `Slot`".
+std::vector<PendingSlot> PendingSlots(QStringList &badRows)
+{
+    QFile file(QStringLiteral(KELVANE_TEST_DATA "/../../docs/pending.md"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        badRows << QStringLiteral("docs/pending.md cannot be read");
+        return {};
+    }
+    static const QRegularExpression table(QStringLiteral("^`(\\w+\\(\\))`:(.*)$"));
+    static const QRegularExpression name(QStringLiteral("`(\\w+)`"));
+    std::vector<PendingSlot> found;
+    bool inTable = false;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.startsWith(u'|')) {
+            inTable = false;
+            continue;
+        }
+        const QStringList cells = line.split(u'|');
+        if (cells.size() < 4 || cells[1].trimmed() == QLatin1String("waits for") ||
+            cells[1].trimmed().startsWith(u'-')) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable)
+            continue;
+        // Every row waits for one of the subsystems still to come.
+        const QStringList waits = cells[1].split(u',');
+        int first = 0;
+        for (const QString &w : waits) {
+            const int n = w.trimmed().toInt();
+            if (n < 8 || n > 13)
+                badRows << QStringLiteral("waits for no subsystem 8-13: ") + line;
+            if (!first)
+                first = n;
+        }
+        const QRegularExpressionMatch m = table.match(cells[2].trimmed());
+        if (!m.hasMatch())
+            continue;
+        auto it = name.globalMatch(m.captured(2));
+        while (it.hasNext())
+            found.push_back(
+                {m.captured(1).toStdString(), it.next().captured(1).toStdString(), first});
+    }
+    return found;
+}
+
+TEST_F(ComposedProgram, EverySlotIsFilledOrWaitsForItsSubsystem)
+{
+    std::vector<SlotRow> rows = AllSlots();
+    std::map<std::string, size_t> listed;
+    for (const SlotRow &r : rows)
+        ++listed[r.table];
+    for (const TableSize &t : TableSizes())
+        EXPECT_EQ(listed[t.table], t.count)
+            << t.table << ": a slot is missing from the table of this test";
+    for (const SlotRow &r : SingleSlots())
+        rows.push_back(r);
+
+    QStringList badRows;
+    const std::vector<PendingSlot> pending = PendingSlots(badRows);
+    EXPECT_TRUE(badRows.isEmpty()) << badRows.join(u'\n').toStdString();
+    std::set<std::string> pendingNames;
+    for (const PendingSlot &p : pending)
+        pendingNames.insert(p.table + " " + p.name);
+
+    std::set<std::string> known;
+    for (const SlotRow &r : rows) {
+        const std::string id = r.table + " " + r.name;
+        known.insert(id);
+        const bool listedPending = pendingNames.count(id) != 0;
+        switch (r.expect) {
+        case Expect::Filled:
+            EXPECT_TRUE(r.filled) << id << " is left empty";
+            EXPECT_FALSE(listedPending) << id << " is filled but docs/pending.md lists it";
+            break;
+        case Expect::Pending:
+            EXPECT_FALSE(r.filled) << id << " is filled: mark it so here and in docs/pending.md";
+            EXPECT_TRUE(listedPending) << id << " is empty and missing from docs/pending.md";
+            break;
+        case Expect::OwnDefault:
+            EXPECT_FALSE(r.filled) << id << " is filled: mark it so here";
+            EXPECT_FALSE(listedPending) << id << " waits for nothing";
+            break;
+        }
+    }
+    for (const PendingSlot &p : pending)
+        EXPECT_TRUE(known.count(p.table + " " + p.name))
+            << "docs/pending.md names " << p.table << " " << p.name << ", which is no slot";
+}
+
+} // namespace

@@ -1,0 +1,496 @@
+// The composed program on its sample project, driven as a user drives it: the project tree and
+// the selection follow each other, a new or pasted figure joins the chosen node, wires keep
+// every click and count in their circuit, R turns the adjustable dimension, the prompts show,
+// Zoom Previous follows every zoom, arrow keys wait for the message box, dragged symbols meet
+// walls, the cursor buttons size the crosshair, a hidden category offers no symbols, and the
+// circuit section follows every change.
+#include "canvas/canvasinput.h"
+#include "canvas/drawingtools.h"
+#include "canvas/figurerecords.h"
+#include "canvas/mouseinfo.h"
+#include "composedprogram.h"
+#include "core/settings.h"
+#include "document/projectfiles.h"
+#include "editing/selection.h"
+#include "editing/undohistory.h"
+#include "libraries/libraryfiles.h"
+#include "libraries/librarypanels.h"
+#include "libraries/mainlibrarysymbols.h"
+#include "libraries/mainlibraryview.h"
+#include "mainwindow/pendingcommands.h"
+#include "plan/circuits.h"
+#include "plan/circuitsections.h"
+#include "plan/walls.h"
+#include "plan/wallsnaptable.h"
+#include "platform/engine/figures.h"
+#include "platform/helper/klvdll.h"
+#include "support/messageanswerer.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int32_t Power = 4, Structured = 5;
+
+class ComposedSample : public ComposedProgram
+{
+protected:
+    engine::Document &Doc() const { return ProjectDocument(); }
+
+    // A symbol placed in the circuit (a block insert whose Label names it).
+    engine::Figure *SymbolOf(const QString &circuit, int skip = 0) const
+    {
+        for (const auto &f : Doc().Figures())
+            if (f->kind() == engine::ObjectKind::Insert &&
+                GetLabelField(*f, 17).trimmed() == circuit && skip-- == 0)
+                return f.get();
+        return nullptr;
+    }
+    static double RotationOf(const engine::Figure *figure)
+    {
+        const auto *insert = engine::figure_cast<engine::InsertFigure>(figure);
+        return insert ? insert->Rotation() : 0;
+    }
+    CircuitRecord Record(int32_t sub, const QString &circuit) const
+    {
+        CircuitRecord r;
+        EXPECT_TRUE(ReadCircuitRecord(Doc(), sub, circuit, r)) << circuit.toStdString();
+        return r;
+    }
+    // Waits for what a timer of the program brings about.
+    static bool Eventually(const std::function<bool()> &condition)
+    {
+        for (int i = 0; i < 150 && !condition(); ++i)
+            QTest::qWait(20);
+        return condition();
+    }
+    // The wire tool as the keypad's Wires cell starts it: the symbol of the drawing-tool
+    // library whose mode names the tool, at its first size.
+    void ArmWireTool(int32_t tool)
+    {
+        const QString data = Globals().LibrariesFolder + u'/' +
+                             GETLIBRARYNAMEFROMCATEGORIES(1, 0, 254) + QStringLiteral(".dat");
+        for (int32_t k = 1; k < 60; ++k) {
+            SymbolRecord record;
+            if (!ReadLibrarySymbolRecord(data, k, record).ok())
+                break;
+            if (record.ItemType == 254 && record.Mode == tool - 11) {
+                LibraryViewState &v = MainLibraryView();
+                v.MainCategory = 1;
+                v.SubCategory = 0;
+                v.ItemType = 254;
+                v.SubLibraryName = QFileInfo(data).completeBaseName();
+                InsertSubLibrarySymbol(data, k, 0, QString());
+                break;
+            }
+        }
+        ASSERT_EQ(ActiveDrawingTool().toolCode, tool);
+    }
+    // The area the sample's plan takes.
+    QRectF Plan() const
+    {
+        QRectF box;
+        for (const auto &f : Doc().Figures())
+            if (f->LayerName().compare(QLatin1String("WALLS"), Qt::CaseInsensitive) == 0)
+                box = box.united(f->GetBoundingBox());
+        return box;
+    }
+};
+
+TEST_F(ComposedSample, ClickingACircuitsSymbolChoosesItsNodeAndChoosingANodeEmptiesTheSelection)
+{
+    struct Case
+    {
+        int32_t sub;
+        const char *circuit;
+    };
+    for (const Case &c :
+         {Case{Power, "Kitchen"}, Case{Power, "Living Room"}, Case{Structured, "Network"}}) {
+        SCOPED_TRACE(c.circuit);
+        ASSERT_NE(ChooseNode(ObjectKindKey{1, 1, 0, 0, {}}), nullptr);
+        engine::Figure *symbol = SymbolOf(QString::fromLatin1(c.circuit));
+        ASSERT_NE(symbol, nullptr);
+        Show(symbol->GetBoundingBox());
+        Click(symbol->GetBoundingBox().center());
+        ASSERT_EQ(SelectedCount(), 1);
+        EXPECT_EQ(ChosenNodeText(), QString::fromLatin1(c.circuit));
+
+        // Choosing the walls empties the selection: Delete then removes nothing of the circuit.
+        const int before = Doc().Figures().count();
+        ChooseNode(ObjectKindKey{1, 1, 0, 0, {}});
+        EXPECT_EQ(SelectedCount(), 0);
+        QTest::keyClick(Canvas(), Qt::Key_Delete);
+        QApplication::processEvents();
+        EXPECT_EQ(Doc().Figures().count(), before);
+    }
+}
+
+TEST_F(ComposedSample, AWireDrawnOnACircuitKeepsEveryClickAndCountsInIt)
+{
+    struct Case
+    {
+        const char *what;
+        int32_t tool; // the wire tool the keypad's Wires cell starts
+        bool curved;  // rounded at its corners when finished
+        int clicks;   // points clicked before the right click
+        int vertices; // the finished wire's
+    };
+    const Case cases[] = {
+        {"curved", CurvedWireTool, true, 4, 6},
+        {"straight", StraightWireTool, false, 4, 4},
+        {"sweeping", SweepingWireTool, true, 2, 2},
+    };
+    const QRectF plan = Plan();
+    ASSERT_FALSE(plan.isEmpty());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(ChooseNode(ObjectKindKey{1, Power, 0, 0, QStringLiteral("Kitchen")})->text(0),
+                  QStringLiteral("Kitchen"));
+        const CircuitRecord before = Record(Power, QStringLiteral("Kitchen"));
+        ArmWireTool(c.tool);
+        Show(plan);
+        const int figures = Doc().Figures().count();
+        const QPointF o = plan.center();
+        const double w = plan.width() / 10, h = plan.height() / 10;
+        const QPointF points[] = {o, o + QPointF(2 * w, 0), o + QPointF(2 * w, 2 * h),
+                                  o + QPointF(4 * w, 2 * h)};
+        for (int k = 0; k < c.clicks; ++k)
+            Click(points[k]);
+        if (c.tool != SweepingWireTool)
+            Click(points[c.clicks - 1] + QPointF(5, 5), Qt::RightButton);
+        ASSERT_EQ(Doc().Figures().count(), figures + 1);
+        auto *wire = engine::figure_cast<engine::PolylineFigure>(
+            Doc().Figures().item(Doc().Figures().count() - 1));
+        ASSERT_NE(wire, nullptr);
+        EXPECT_EQ(wire->vertexCount(), c.vertices);
+        bool bent = false;
+        for (int v = 0; v < wire->vertexCount(); ++v)
+            bent = bent || wire->GetBulge(v) != 0;
+        EXPECT_EQ(bent, c.curved);
+        EXPECT_EQ(GetLabelField(*wire, 2).toInt(), Power);
+        EXPECT_EQ(GetLabelField(*wire, 3).toInt(), 254);
+        EXPECT_EQ(GetLabelField(*wire, 17).trimmed(), QStringLiteral("Kitchen"));
+        EXPECT_EQ(Record(Power, QStringLiteral("Kitchen")).WireCount, before.WireCount + 1);
+        // The circuit's section says so.
+        ASSERT_NE(CircuitSections().Info, nullptr);
+        EXPECT_EQ(CircuitSections().Info->lblPropertiesCircuitInfo[4]->text(),
+                  QString::number(before.WireCount + 1));
+        QTest::keyClick(Canvas(), Qt::Key_Escape);
+        ActiveDrawingTool().toolCode = 0;
+    }
+}
+
+TEST_F(ComposedSample, RTurnsTheAdjustableDimensionNeverTheSelection)
+{
+    engine::Figure *symbol = SymbolOf(QStringLiteral("Kitchen"));
+    ASSERT_NE(symbol, nullptr);
+    const QRectF box = symbol->GetBoundingBox();
+    Show(box);
+    Click(box.center());
+    ASSERT_EQ(SelectedCount(), 1);
+    const double rotation = RotationOf(symbol);
+    // The adjustable dimension armed while the symbol stays selected.
+    ActiveDrawingTool().toolCode = DimensionTool;
+    ActiveDrawingTool().interactType = 7;
+    const QPointF a = box.center() + QPointF(box.width(), box.height());
+    const QPointF b = a + QPointF(box.width(), 0);
+    Click(a);
+    MoveTo(b);
+    QTest::keyClick(Canvas(), Qt::Key_R);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(RotationOf(symbol), rotation);
+    auto *preview =
+        engine::figure_cast<engine::DimensionFigure>(ActiveDrawingTool().previewFigure.get());
+    ASSERT_NE(preview, nullptr);
+    const double turned = preview->Rotation();
+    EXPECT_NE(turned, 0);
+    const int figures = Doc().Figures().count();
+    Click(b);
+    ASSERT_EQ(Doc().Figures().count(), figures + 1);
+    auto *made = engine::figure_cast<engine::DimensionFigure>(
+        Doc().Figures().item(Doc().Figures().count() - 1));
+    ASSERT_NE(made, nullptr);
+    EXPECT_DOUBLE_EQ(made->Rotation(), turned);
+    EXPECT_DOUBLE_EQ(RotationOf(symbol), rotation);
+}
+
+TEST_F(ComposedSample, TheToolPromptShowsWhenThePointerRestsOnTheCanvas)
+{
+    Settings().ShowDrawingToolTips = 2;
+    ASSERT_NE(ChooseNode(ObjectKindKey{1, Power, 0, 0, {}}), nullptr);
+    ArmWireTool(CurvedWireTool);
+    const QRectF plan = Plan();
+    Show(plan);
+    MoveTo(plan.center());
+    MoveTo(plan.center() + QPointF(plan.width() / 20, 0));
+    EXPECT_TRUE(Eventually([] { return picMouseInfo() && picMouseInfo()->isVisible(); }));
+    ASSERT_NE(lblMouseInfo(), nullptr);
+    EXPECT_EQ(lblMouseInfo()->text(),
+              QStringLiteral("Select starting point for the new wire (right click to exit)"));
+}
+
+TEST_F(ComposedSample, EveryZoomThatKeepsAViewOffersZoomPrevious)
+{
+    const QRectF plan = Plan();
+    struct Case
+    {
+        const char *what;
+        std::function<void()> zoom;
+    };
+    const Case cases[] = {
+        {"wheel",
+         [&] {
+             const QPoint at = Pixel(plan.center());
+             QWheelEvent wheel(at, Canvas()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(Canvas(), &wheel);
+         }},
+        {"F8", [&] { QTest::keyClick(Canvas(), Qt::Key_F8); }},
+        {"F9", [&] { QTest::keyClick(Canvas(), Qt::Key_F9); }},
+        {"menu zoom in", [&] { window->MainMenuExecute(147); }},
+        {"zoom extents", [&] { window->MainMenuExecute(149); }},
+        {"page", [&] { QTest::mouseDClick(Canvas(), Qt::LeftButton, {}, Pixel(plan.center())); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(plan);
+        window->ZoomPreviousAvailable = false;
+        UpdateEditCommandStates();
+        ASSERT_FALSE(window->MenuAction(151)->isEnabled());
+        c.zoom();
+        QApplication::processEvents();
+        UpdateEditCommandStates();
+        EXPECT_TRUE(window->MenuAction(151)->isEnabled());
+        EXPECT_TRUE(window->ToolbarButton[22]->isEnabled());
+    }
+}
+
+TEST_F(ComposedSample, ArrowKeysMoveNothingWhileTheMessageBoxIsOpen)
+{
+    engine::Figure *symbol = SymbolOf(QStringLiteral("Kitchen"));
+    ASSERT_NE(symbol, nullptr);
+    Show(symbol->GetBoundingBox());
+    Click(symbol->GetBoundingBox().center());
+    ASSERT_EQ(SelectedCount(), 1);
+    engine::Figure *selected =
+        ProjectDocument().Selections().FindName(QStringLiteral("0"))->item(0);
+    // The right arrow, as the key hook hands it on, while the program's message box is open
+    // (a key pressed before the box came and still held) and after it closed.
+    auto right = [] {
+        CanvasInput().MoveSelectionWithKey(39);
+        QApplication::processEvents();
+    };
+    const QRectF before = selected->GetBoundingBox();
+    dismissModals = false;
+    bool boxWasOpen = false;
+    QTimer::singleShot(100, [&] {
+        boxWasOpen = MessageBoxOpen();
+        right();
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    ShowMessage(QStringLiteral("A message"), MsgFlags::Information, QStringLiteral("Note"));
+    EXPECT_TRUE(boxWasOpen);
+    EXPECT_EQ(selected->GetBoundingBox(), before);
+    right();
+    EXPECT_GT(selected->GetBoundingBox().left(), before.left());
+}
+
+TEST_F(ComposedSample, TheCursorButtonsSizeTheCrosshair)
+{
+    for (const auto &[button, size] : {std::pair{26, engine::DrawingView::LargeCrosshair},
+                                       std::pair{27, engine::DrawingView::SmallCrosshair},
+                                       std::pair{26, engine::DrawingView::LargeCrosshair}}) {
+        SCOPED_TRACE(button);
+        QWidget *widget = window->ctToolBar1->widgetForAction(window->ToolbarButton[button]);
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(Canvas()->CrosshairSize(), size);
+    }
+}
+
+TEST_F(ComposedSample, AHiddenCategoryOffersNoSymbols)
+{
+    struct Case
+    {
+        const char *what;
+        ObjectKindKey chosen;  // the node whose keypad shows
+        ObjectKindKey checked; // the node whose box is clicked
+    };
+    const Case cases[] = {
+        {"the circuit itself", {1, Power, 0, 0, "Kitchen"}, {1, Power, 0, 0, "Kitchen"}},
+        {"its sub category", {1, Power, 0, 0, "Kitchen"}, {1, Power, 0, 0, {}}},
+        {"walls", {1, 1, 0, 0, {}}, {1, 1, 0, 0, {}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(ChooseNode(c.chosen), nullptr);
+        const int32_t shown = MainLibraryView().ShownCells;
+        ASSERT_GT(shown, 0);
+        QTreeWidgetItem *node = FindOrAddTreeNode(c.checked);
+        ASSERT_NE(node, nullptr);
+        // The check box is the first thing on the node's row.
+        const QRect row = window->TreeView1->visualItemRect(node);
+        const QPoint box(row.left() + 10, row.center().y());
+        QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, box);
+        QApplication::processEvents();
+        ASSERT_EQ(node->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(MainLibraryView().ShownCells, 0);
+        QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, box);
+        QApplication::processEvents();
+        ASSERT_EQ(node->checkState(0), Qt::Checked);
+        EXPECT_EQ(MainLibraryView().ShownCells, shown);
+    }
+}
+
+TEST_F(ComposedSample, TheCircuitSectionFollowsEveryChange)
+{
+    dismissModals = false;
+    const QString sampleFolder = Settings().ProjectFolder, sampleName = CurrentProjectFile();
+    ASSERT_NE(ChooseNode(ObjectKindKey{1, Power, 0, 0, QStringLiteral("Kitchen")}), nullptr);
+    CircuitInfoSection *info = CircuitSections().Info;
+    ASSERT_NE(info, nullptr);
+    // What the section shows and what the circuit's record holds: wires, symbols.
+    auto shows = [&] {
+        return std::pair(info->lblPropertiesCircuitInfo[4]->text().toInt(),
+                         info->lblPropertiesCircuitInfo[6]->text().toInt());
+    };
+    auto holds = [&] {
+        const CircuitRecord r = Record(Power, QStringLiteral("Kitchen"));
+        return std::pair(r.WireCount, r.SymbolCount);
+    };
+    const auto placed = holds();
+    ASSERT_EQ(shows(), placed);
+
+    // A wire drawn into the circuit, and taken back.
+    const QRectF plan = Plan();
+    ArmWireTool(SweepingWireTool);
+    Show(plan);
+    Click(plan.center());
+    Click(plan.center() + QPointF(plan.width() / 5, 0));
+    ActiveDrawingTool().toolCode = 0;
+    ASSERT_EQ(holds(), std::pair(placed.first + 1, placed.second));
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(shows(), holds());
+    window->MainMenuExecute(124);
+    QApplication::processEvents();
+    EXPECT_EQ(holds(), placed);
+    EXPECT_EQ(shows(), placed);
+
+    // A new project and the sample opened again show no circuit of the project before.
+    MessageAnswerer answers({{QStringLiteral("Save Changes"), 1}});
+    window->MainMenuExecute(101);
+    QApplication::processEvents();
+    EXPECT_NE(CurrentProjectFile(), QStringLiteral("Zazi Vorivavo colored wires.vdf"));
+    EXPECT_FALSE(info->isVisible() &&
+                 info->lblPropertiesCircuitInfo[2]->text() == QStringLiteral("Kitchen"));
+    testsupport::ScopedOverride<ProjectFileDialogRunner> dialog(
+        ProjectFileDialog(), [&](const QString &, bool, int32_t, QString &f, QString &name) {
+            f = sampleFolder;
+            name = sampleName;
+            return true;
+        });
+    window->MainMenuExecute(109);
+    QApplication::processEvents();
+    ASSERT_EQ(CurrentProjectFile(), sampleName);
+    EXPECT_FALSE(info->isVisible());
+    ASSERT_NE(ChooseNode(ObjectKindKey{1, Power, 0, 0, QStringLiteral("Kitchen")}), nullptr);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(shows(), placed);
+}
+
+TEST_F(ComposedSample, ADraggedSymbolMeetsTheWallAndADroppedWallSnaps)
+{
+    Settings().AutoSnapWallToWall = true;
+    engine::Figure *symbol = nullptr;
+    for (int k = 0; (symbol = SymbolOf(QStringLiteral("Kitchen"), k)); ++k) {
+        const WallSnapInfo &i = WallSnapEntryForLabel(symbol->Label());
+        if (i.RotateFlag != 0 && i.SnapFlag != 0 && i.DistanceFromWall != CenterInWall)
+            break;
+    }
+    ASSERT_NE(symbol, nullptr);
+    const QRectF plan = Plan();
+    Show(plan);
+    auto drag = [&](engine::Figure *figure, const QPointF &to) {
+        const QPointF from = figure->GetBoundingBox().center();
+        MoveTo(from);
+        QTest::mousePress(Canvas(), Qt::LeftButton, {}, Pixel(from));
+        for (int i = 1; i <= 6; ++i)
+            QTest::mouseMove(Canvas(), Pixel(from + (to - from) * (i / 6.0)));
+        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, Pixel(to));
+        QApplication::processEvents();
+    };
+    // The outer walls' inner faces: the left wall's right edge, the bottom wall's top edge.
+    const double left = plan.left() + 0.125, bottom = plan.top() + 0.125;
+    const double y = plan.center().y(), x = plan.center().x();
+    const double reach = symbol->GetBoundingBox().width() / 2 + 0.04;
+    drag(symbol, {left + reach, y});
+    const double nearLeft = RotationOf(symbol);
+    const QRectF droppedOnce = symbol->GetBoundingBox();
+    drag(symbol, {left + reach + 0.05, y});
+    // Turned the same and spaced the same from the wall, however near it was dropped.
+    EXPECT_NEAR(RotationOf(symbol), nearLeft, 1e-9);
+    EXPECT_NEAR(symbol->GetBoundingBox().left(), droppedOnce.left(), 1e-6);
+    drag(symbol, {x, bottom + reach});
+    // At the bottom wall it stands at a right angle to how it stood at the left wall.
+    EXPECT_NEAR(std::fabs(std::sin(RotationOf(symbol) - nearLeft)), 1, 1e-6);
+
+    // The interior wall, dragged off the top wall, snaps back onto it.
+    engine::Figure *wall = nullptr;
+    for (const auto &f : Doc().Figures())
+        if (IsWallFigure(f.get()) && f->GetBoundingBox().height() > f->GetBoundingBox().width() &&
+            f->GetBoundingBox().left() > plan.left() + 1)
+            wall = f.get();
+    ASSERT_NE(wall, nullptr);
+    const QRectF before = wall->GetBoundingBox();
+    ClearSelection(1);
+    drag(wall, before.center() - QPointF(0, 0.06));
+    EXPECT_NEAR(wall->GetBoundingBox().bottom(), before.bottom(), 1e-3);
+}
+
+TEST_F(ComposedSample, APasteGoesIntoTheChosenNodeAndAFloorPlanRefusesAnotherCategory)
+{
+    dismissModals = false; // the answerer reads each message box before it goes
+    MessageAnswerer answers;
+    engine::Figure *symbol = SymbolOf(QStringLiteral("Kitchen"));
+    ASSERT_NE(symbol, nullptr);
+    Show(symbol->GetBoundingBox());
+    Click(symbol->GetBoundingBox().center());
+    ASSERT_EQ(SelectedCount(), 1);
+    window->MainMenuExecute(129);
+    ASSERT_NE(ChooseNode(ObjectKindKey{1, Power, 0, 0, QStringLiteral("Living Room")}), nullptr);
+    const int before = Doc().Figures().count();
+    MoveTo(symbol->GetBoundingBox().center() + QPointF(0.3, 0.3));
+    window->MainMenuExecute(130);
+    QApplication::processEvents();
+    ASSERT_EQ(Doc().Figures().count(), before + 1);
+    engine::Figure *pasted = Doc().Figures().item(before);
+    EXPECT_EQ(GetLabelField(*pasted, 17).trimmed(), QStringLiteral("Living Room"));
+
+    // A structured wiring device cannot go into a power circuit.
+    engine::Figure *outlet = SymbolOf(QStringLiteral("Network"));
+    ASSERT_NE(outlet, nullptr);
+    Show(outlet->GetBoundingBox());
+    Click(outlet->GetBoundingBox().center());
+    ASSERT_EQ(SelectedCount(), 1);
+    window->MainMenuExecute(129);
+    ASSERT_NE(ChooseNode(ObjectKindKey{1, Power, 0, 0, QStringLiteral("Kitchen")}), nullptr);
+    const int withOutlet = Doc().Figures().count();
+    window->MainMenuExecute(130);
+    QApplication::processEvents();
+    EXPECT_EQ(Doc().Figures().count(), withOutlet);
+    ASSERT_FALSE(answers.Titles.isEmpty());
+    EXPECT_EQ(answers.Titles.last(), QStringLiteral("Paste"));
+    EXPECT_TRUE(answers.Texts.last().contains(QStringLiteral("cannot be added to the destination "
+                                                             "category 'Kitchen'")))
+        << answers.Texts.last().toStdString();
+}
+
+} // namespace
