@@ -16,6 +16,7 @@
 #include "platform/engine/styles.h"
 #include "platform/helper/klvdll.h"
 
+#include <QFontMetricsF>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -241,9 +242,13 @@ void LayoutTextBox(engine::Document &document, engine::Figure *&figure, bool byI
     primary->setTextString(QStringLiteral("_^"));
     const double v = primary->GetBoundingBox().height();
     primary->setTextString(QString());
-    const TextWidthMeasure measure = [primary](const QString &s) {
-        primary->setTextString(s);
-        return primary->GetBoundingBox().width();
+    // Widths from the font's advances, as the figure's box would have them unturned: the
+    // figure stays as it is while measuring.
+    const engine::TextLayout font = primary->layout();
+    const QFontMetricsF metrics(font.font);
+    const double scale = font.scale, widthFactor = font.widthFactor;
+    const TextWidthMeasure measure = [&metrics, scale, widthFactor](const QString &s) {
+        return s.isEmpty() ? 0.0 : std::abs(metrics.horizontalAdvance(s) * scale * widthFactor);
     };
     const TextBoxLayoutResult lines =
         BreakTextBoxLines(GetDelimitedField(url, 5, Sep), width, height, v, measure);

@@ -103,36 +103,73 @@ TextBoxLayoutResult BreakTextBoxLines(const QString &prepared, double width, dou
     const auto roomFor = [&](int lineCount) { return v * lineCount <= h + 1e-9 * h; };
     QStringList &lines = result.Lines;
     lines << QString();
+    // A line's width is estimated from its words, each measured once, with a blank's width
+    // between them. Kerning across a blank and rounding make the estimate differ from the
+    // measure of the whole line by a little per join, so the whole line is measured only when
+    // the estimate is within that margin of the edge; afterwards it is the new base of the
+    // estimate. A line of n words then costs n word measures and a few line measures, where
+    // measuring every candidate line cost n^2 characters.
+    const double blank = measure(QStringLiteral(" "));
+    const double perJoin = 0.1 * v; // far above kerning across a blank, in the font's em
     const QStringList paragraphs = prepared.split(NewLine);
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
         const QString &paragraph = paragraphs[p];
+        // The paragraph with its separators as blanks: a line is one slice of it.
+        QString spaced = paragraph;
+        spaced.replace(QChar(WordSeparator), QLatin1Char(' '));
         const QStringList words =
             paragraph.isEmpty() ? QStringList() : paragraph.split(QChar(WordSeparator));
-        QString s;
+        qsizetype lineStart = 0, lineEnd = 0; // the line's slice of `spaced`
+        qsizetype wordStart = 0;              // where words[k] begins in `spaced`
         int inLine = 0;
+        double base = 0; // the line's width measured, or estimated while joins > 0
+        int joins = 0;   // words added since the line was last measured whole
+        const auto lineText = [&] { return spaced.mid(lineStart, lineEnd - lineStart); };
         for (qsizetype k = 0; k < words.size(); ++k) {
             const QString &word = words[k];
-            const QString candidate = inLine == 0 ? word : s + QLatin1Char(' ') + word;
-            if (inLine == 0 || measure(candidate) <= w) {
-                s = candidate;
+            const qsizetype wordEnd = wordStart + word.size();
+            const double wordWidth = measure(word);
+            if (inLine == 0) {
+                lineStart = wordStart;
+                lineEnd = wordEnd;
+                base = wordWidth;
+                joins = 0;
+                inLine = 1;
+                wordStart = wordEnd + 1;
+                continue;
+            }
+            const double estimate = base + blank + wordWidth;
+            const double margin = perJoin * (joins + 1) + 1e-9 * (w + estimate);
+            bool fits = estimate <= w - margin, measured = false;
+            double lineWidth = estimate;
+            if (!fits && estimate <= w + margin) {
+                lineWidth = measure(spaced.mid(lineStart, wordEnd - lineStart));
+                fits = lineWidth <= w;
+                measured = true;
+            }
+            if (fits) {
+                lineEnd = wordEnd;
                 ++inLine;
+                base = lineWidth;
+                joins = measured ? 0 : joins + 1;
+                wordStart = wordEnd + 1;
                 continue;
             }
             // The word does not fit: a line of one word is cut at the edge, then a new line.
-            if (inLine == 1)
-                s = LongestFittingPrefix(s, w, measure);
-            lines.last() = s;
+            lines.last() = inLine == 1 ? LongestFittingPrefix(lineText(), w, measure) : lineText();
             if (!roomFor(int(lines.size()) + 1)) {
                 result.Overflow = true;
                 return result;
             }
             lines << QString();
-            s = word;
+            lineStart = wordStart;
+            lineEnd = wordEnd;
+            base = wordWidth;
+            joins = 0;
             inLine = 1;
+            wordStart = wordEnd + 1;
         }
-        if (inLine == 1)
-            s = LongestFittingPrefix(s, w, measure);
-        lines.last() = s;
+        lines.last() = inLine == 1 ? LongestFittingPrefix(lineText(), w, measure) : lineText();
         if (p + 1 < paragraphs.size()) {
             if (!roomFor(int(lines.size()) + 1)) {
                 result.Overflow = true;

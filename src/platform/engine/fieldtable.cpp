@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 namespace engine {
 
@@ -16,7 +18,61 @@ std::optional<double> memberReal(const QVariant &v);
 std::optional<QPointF> memberPoint(const QVariant &v);
 std::optional<FigureColor> memberColor(const QVariant &v);
 
+struct SharedTextScope::Pool
+{
+    // Keys view the bytes being read, which outlive the scope.
+    std::unordered_map<std::string_view, QString> texts;
+};
+
 namespace {
+
+thread_local SharedTextScope *t_sharedTexts = nullptr;
+// Texts longer than this are rarely repeated (a note, a text string): read as they come.
+constexpr qsizetype MaxSharedText = 64;
+// A drawing of unique texts must not grow the pool without end.
+constexpr size_t MaxSharedTexts = 1 << 18;
+
+} // namespace
+
+SharedTextScope::SharedTextScope() : m_pool(std::make_unique<Pool>()), m_outer(t_sharedTexts)
+{
+    t_sharedTexts = this;
+}
+
+SharedTextScope::~SharedTextScope()
+{
+    t_sharedTexts = m_outer;
+}
+
+SharedTextScope::Pool *SharedTextScope::current()
+{
+    return t_sharedTexts ? t_sharedTexts->m_pool.get() : nullptr;
+}
+
+namespace {
+
+// A short text, shared with an equal one read before in the same scope.
+QString readSharedText(BinaryReader &in)
+{
+    SharedTextScope::Pool *shared = SharedTextScope::current();
+    if (!shared)
+        return in.shortText();
+    auto *pool = &shared->texts;
+    const qsizetype n = in.length();
+    if (n == 0)
+        return {};
+    const char *p = in.position();
+    in.skip(n);
+    if (n > MaxSharedText)
+        return QString::fromUtf8(p, n);
+    const std::string_view key(p, size_t(n));
+    if (const auto it = pool->find(key); it != pool->end())
+        return it->second;
+    QString text = QString::fromUtf8(p, n);
+    if (pool->size() < MaxSharedTexts)
+        pool->emplace(key, text);
+    return text;
+}
 
 void putRaw(QByteArray &out, const void *p, int n)
 {
@@ -131,7 +187,7 @@ template <> struct Codec<QString>
     }
     static bool take(BinaryReader &in, QString &v)
     {
-        v = in.shortText();
+        v = readSharedText(in);
         return in.ok();
     }
     static bool same(const QString &a, const QString &b) { return a == b; }
@@ -607,11 +663,11 @@ struct FigureCodec
     {
         BinaryReader in = outer.sub(outer.length());
         auto p = std::make_unique<XProperty>();
-        p->m_name = in.shortText();
+        p->m_name = readSharedText(in);
         const int64_t code = in.zigzag();
         switch (code) {
         case GroupCode::Text:
-            p->m_value = in.shortText();
+            p->m_value = readSharedText(in);
             break;
         case GroupCode::Real:
             p->m_value = in.f64();
