@@ -16,7 +16,6 @@
 #include "platform/engine/styles.h"
 #include "platform/helper/klvdll.h"
 
-#include <QFontMetricsF>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -242,13 +241,17 @@ void LayoutTextBox(engine::Document &document, engine::Figure *&figure, bool byI
     primary->setTextString(QStringLiteral("_^"));
     const double v = primary->GetBoundingBox().height();
     primary->setTextString(QString());
-    // Widths from the font's advances, as the figure's box would have them unturned: the
-    // figure stays as it is while measuring.
-    const engine::TextLayout font = primary->layout();
-    const QFontMetricsF metrics(font.font);
-    const double scale = font.scale, widthFactor = font.widthFactor;
-    const TextWidthMeasure measure = [&metrics, scale, widthFactor](const QString &s) {
-        return s.isEmpty() ? 0.0 : std::abs(metrics.horizontalAdvance(s) * scale * widthFactor);
+    // Widths measured on a detached copy in the primary's resolved font: the primary, its box
+    // and the document stay as they are while measuring (the engine keeps the widths of texts
+    // it measured, so repeated words cost nothing).
+    std::unique_ptr<engine::Figure> probeCopy = primary->Copy();
+    auto *probe = engine::figure_cast<engine::TextFigure>(probeCopy.get());
+    if (const engine::Document *owner = primary->document())
+        if (const engine::TextStyle *style = owner->TextStyles().FindName(primary->StyleName()))
+            probe->setFontFace(style->FontName());
+    const TextWidthMeasure measure = [probe](const QString &s) {
+        probe->setTextString(s);
+        return probe->GetBoundingBox().width();
     };
     const TextBoxLayoutResult lines =
         BreakTextBoxLines(GetDelimitedField(url, 5, Sep), width, height, v, measure);

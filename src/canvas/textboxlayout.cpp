@@ -65,29 +65,56 @@ QString EncodeTextSpaces(const QString &text)
     return s;
 }
 
+namespace {
+
+// The longest start of `text`, which is known to be wider than `width`, that fits. The ends of
+// the characters are found only as far as needed, and the prefix grows by doubling before
+// it is halved: a pasted 100 000-character word in a narrow frame costs a few short measures.
+QString LongestFittingCut(const QString &text, double width, const TextWidthMeasure &measure)
+{
+    // Ends of the characters as a reader sees them (grapheme clusters).
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    std::vector<qsizetype> ends;
+    const auto endOf = [&](size_t count) -> qsizetype { // end of the first `count` characters
+        while (ends.size() < count) {
+            const qsizetype p = finder.toNextBoundary();
+            if (p <= 0)
+                return -1;
+            ends.push_back(p);
+        }
+        return ends[count - 1];
+    };
+    // Widths grow with the length: `good` characters fit, `bad` do not.
+    size_t good = 0, bad = 0;
+    for (size_t count = 1;; count *= 2) {
+        const qsizetype end = endOf(count);
+        if (end < 0 || end >= text.size()) {
+            bad = ends.size(); // the whole text, too wide
+            break;
+        }
+        if (measure(text.left(end)) > width) {
+            bad = count;
+            break;
+        }
+        good = count;
+    }
+    while (bad - good > 1) {
+        const size_t mid = good + (bad - good) / 2;
+        if (measure(text.left(ends[mid - 1])) <= width)
+            good = mid;
+        else
+            bad = mid;
+    }
+    return good == 0 ? QString() : text.left(ends[good - 1]);
+}
+
+} // namespace
+
 QString LongestFittingPrefix(const QString &text, double width, const TextWidthMeasure &measure)
 {
     if (text.isEmpty() || measure(text) <= width)
         return text;
-    // Ends of the characters as a reader sees them (grapheme clusters).
-    std::vector<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary())
-        ends.push_back(p);
-    // Widths grow with the length: the longest fitting end by halving, not one measure per
-    // removed character.
-    qsizetype lo = 0, hi = qsizetype(ends.size()) - 1; // ends[hi] is the whole text: too wide
-    qsizetype best = -1;
-    while (lo < hi) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        if (measure(text.left(ends[size_t(mid)])) <= width) {
-            best = mid;
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return best < 0 ? QString() : text.left(ends[size_t(best)]);
+    return LongestFittingCut(text, width, measure);
 }
 
 TextBoxLayoutResult BreakTextBoxLines(const QString &prepared, double width, double height,
@@ -125,6 +152,10 @@ TextBoxLayoutResult BreakTextBoxLines(const QString &prepared, double width, dou
         double base = 0; // the line's width measured, or estimated while joins > 0
         int joins = 0;   // words added since the line was last measured whole
         const auto lineText = [&] { return spaced.mid(lineStart, lineEnd - lineStart); };
+        // A line of one word wider than the frame (its width is measured: `base`) is cut.
+        const auto lineOrCut = [&] {
+            return inLine == 1 && base > w ? LongestFittingCut(lineText(), w, measure) : lineText();
+        };
         for (qsizetype k = 0; k < words.size(); ++k) {
             const QString &word = words[k];
             const qsizetype wordEnd = wordStart + word.size();
@@ -156,7 +187,7 @@ TextBoxLayoutResult BreakTextBoxLines(const QString &prepared, double width, dou
                 continue;
             }
             // The word does not fit: a line of one word is cut at the edge, then a new line.
-            lines.last() = inLine == 1 ? LongestFittingPrefix(lineText(), w, measure) : lineText();
+            lines.last() = lineOrCut();
             if (!roomFor(int(lines.size()) + 1)) {
                 result.Overflow = true;
                 return result;
@@ -169,7 +200,7 @@ TextBoxLayoutResult BreakTextBoxLines(const QString &prepared, double width, dou
             inLine = 1;
             wordStart = wordEnd + 1;
         }
-        lines.last() = inLine == 1 ? LongestFittingPrefix(lineText(), w, measure) : lineText();
+        lines.last() = lineOrCut();
         if (p + 1 < paragraphs.size()) {
             if (!roomFor(int(lines.size()) + 1)) {
                 result.Overflow = true;
