@@ -3,7 +3,7 @@
 # the current file format. Output: <build>/data/appdata/... and <build>/data/documents/...
 file(GLOB KELVANE_PROJECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/projects/*.json
      ${CMAKE_SOURCE_DIR}/data/symbols/*.json ${CMAKE_SOURCE_DIR}/data/smartblocks/*.json
-     ${CMAKE_SOURCE_DIR}/data/graphicobjects/*.json)
+     ${CMAKE_SOURCE_DIR}/data/graphicobjects/*.json ${CMAKE_SOURCE_DIR}/data/inventory/*.txt)
 set(KELVANE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 
 # The builder of shipped files is no part of the program: only the generator and the tests that
@@ -18,8 +18,13 @@ target_link_libraries(kelvane_shippeddata PUBLIC kelvane_libraries)
 target_include_directories(kelvane_shippeddata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
 kelvane_use_pch(kelvane_shippeddata)
 
+# Our starter inventory: item tables in, the Database folder's fixed-record files out.
+add_library(kelvane_inventorydata STATIC tools/datagen/inventorydata.cpp tools/datagen/inventorydata.h)
+target_link_libraries(kelvane_inventorydata PUBLIC kelvane_inventory)
+target_include_directories(kelvane_inventorydata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+
 add_executable(datagen tools/datagen/main.cpp tools/datagen/wallsnapdata.cpp tools/datagen/wallsnapdata.h)
-target_link_libraries(datagen PRIVATE kelvane_shippeddata kelvane_plan)
+target_link_libraries(datagen PRIVATE kelvane_shippeddata kelvane_plan kelvane_inventorydata)
 kelvane_use_pch(datagen)
 
 set(KELVANE_SHIPPED_FILES
@@ -27,7 +32,8 @@ set(KELVANE_SHIPPED_FILES
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/New Project Templates/Default New Project.vdf"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Project Samples/Zazi Vorivavo colored wires.vdf"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Program Files/Temp/owsi_default.dat"
-    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Graphic Objects/North Arrow.vdf")
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Graphic Objects/North Arrow.vdf"
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane Inventory/Database/QuickLink.dat")
 add_custom_command(
   OUTPUT ${KELVANE_SHIPPED_FILES}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen

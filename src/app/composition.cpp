@@ -124,8 +124,8 @@ void InstallStartupSteps()
 
     s.GetImportNewDatabasePath = GetImportNewDatabasePath;
     s.SetImportNewDatabasePath = SetImportNewDatabasePath;
-    s.ImportInventory = ImportInventory;
-    s.ImportQuickLinks = ImportQuickLinks;
+    s.ImportInventory = ImportInventoryAtStartup;
+    s.ImportQuickLinks = ImportQuickLinksAtStartup;
 }
 
 void InstallProjectLifecycle()

@@ -1,14 +1,35 @@
-// The inventory as start-up prepares and imports it. Waits for its subsystem (docs/pending.md).
+// The inventory steps of start-up: the registry value of the import folder and the import
+// itself with the main window's progress bar.
 #include "inventory/inventorystartup.h"
 
+#include "core/mainwindowinterface.h"
 #include "core/registry.h"
+#include "inventory/inventoryimport.h"
 
-void SetInventoryCategoryNames() {}
+#include <memory>
 
-ErrorResult AssignMissingRecordIds(const QString &, bool)
+namespace {
+
+// The main window's bar counts steps of one percent.
+ImportProgress MainWindowProgress(bool use)
 {
-    return ErrorResult::success();
+    if (!use)
+        return {};
+    auto shown = std::make_shared<int32_t>(0);
+    ImportProgress progress;
+    progress.Show = [shown](const QString &caption) {
+        *shown = 0;
+        ShowProgressBar(caption, 1.0);
+    };
+    progress.SetValue = [shown](int32_t value) {
+        for (; *shown < value; ++*shown)
+            StepProgressBar(true);
+    };
+    progress.Hide = [] { HideProgressBar(); };
+    return progress;
 }
+
+} // namespace
 
 QString GetImportNewDatabasePath()
 {
@@ -23,12 +44,23 @@ void SetImportNewDatabasePath(const QString &path)
                        path);
 }
 
-ErrorResult ImportInventory(const QString &, const QString &, bool)
+ErrorResult ImportInventoryAtStartup(const QString &sourceFolder, const QString &databaseFolder,
+                                     bool useMainProgressBar)
 {
-    return ErrorResult::badInput(QStringLiteral("Importing inventory items is not available yet."));
+    ImportReport report;
+    const ErrorResult r = ImportInventory(sourceFolder, databaseFolder,
+                                          MainWindowProgress(useMainProgressBar), report, true);
+    if (!r.ok())
+        return r;
+    if (report.NotMerged > 0)
+        return ErrorResult::invalidData(
+            QString::number(report.NotMerged) +
+            QStringLiteral(" inventory file(s) could not be merged and were kept."));
+    return ErrorResult::success();
 }
 
-ErrorResult ImportQuickLinks(const QString &, const QString &)
+ErrorResult ImportQuickLinksAtStartup(const QString &sourceFolder, const QString &databaseFolder)
 {
-    return ErrorResult::badInput(QStringLiteral("Importing quick links is not available yet."));
+    ImportReport report;
+    return ImportQuickLinks(sourceFolder, databaseFolder, MainWindowProgress(true), report, true);
 }

@@ -611,10 +611,15 @@ TEST_F(StartupTest, InventoryImportKeepsItsFolderWhileFilesRemainAndLogsFailures
     InstallProductFolder();
     const QString source = JoinPath(home.path(), QStringLiteral("import"));
     QDir().mkpath(source);
-    for (const char *name : {"new items.kvi", "QuickLink.dat"}) {
+    // One whole record each (an item 560 bytes, a link 304); in the database folder a folder
+    // stands where each file would be merged into, so both merges fail.
+    const QString database = JoinPath(GETSPECIALFOLDERLOCATION(SpecialFolder::UserDocuments),
+                                      QStringLiteral("Tarvik Software/Kelvane Inventory/Database"));
+    for (const auto &[name, size] : {std::pair{"new items.kvi", 560}, {"QuickLink.dat", 304}}) {
         QFile f(JoinPath(source, QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("record");
+        f.write(QByteArray(size, ' '));
+        ASSERT_TRUE(QDir().mkpath(JoinPath(database, QString::fromLatin1(name))));
     }
     WriteRegistryValue("Settings", "Import New Database Path", source);
     // Every import question is answered Yes: the merges are tried and fail.
@@ -632,6 +637,43 @@ TEST_F(StartupTest, InventoryImportKeepsItsFolderWhileFilesRemainAndLogsFailures
     // Nothing merged, so the files are offered again at the next start.
     EXPECT_EQ(ReadRegistryValue("Settings", "Import New Database Path"), source);
     EXPECT_TRUE(QFile::exists(JoinPath(source, QStringLiteral("new items.kvi"))));
+}
+
+TEST_F(StartupTest, InventoryImportMergesOnYesAndDeletesNothingOnNo)
+{
+    const QString source = JoinPath(home.path(), QStringLiteral("import"));
+    const QString database = JoinPath(GETSPECIALFOLDERLOCATION(SpecialFolder::UserDocuments),
+                                      QStringLiteral("Tarvik Software/Kelvane Inventory/Database"));
+    for (const int answer : {MsgResult::No, MsgResult::Yes}) {
+        SCOPED_TRACE(answer);
+        InstallProductFolder();
+        QDir().mkpath(source);
+        QDir().mkpath(database);
+        // The database has an item file of its own, so the import asks first.
+        QByteArray record(560, ' ');
+        record[0] = 36; // a receptacle
+        for (const QString &file : {JoinPath(database, QStringLiteral("RECEPTACLES.kvi")),
+                                    JoinPath(source, QStringLiteral("SWITCHES.kvi"))}) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(record);
+        }
+        WriteRegistryValue("Settings", "Import New Database Path", source);
+        StartupEnvironment().Message = [this, answer](const QString &prompt, int32_t,
+                                                      const QString &title) {
+            messages.push_back({title, prompt});
+            return title == QStringLiteral("Import Inventory Items") ? answer : MsgResult::Ok;
+        };
+        Main();
+        ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
+        EXPECT_EQ(QFile::exists(JoinPath(source, QStringLiteral("SWITCHES.kvi"))),
+                  answer == MsgResult::No);
+        EXPECT_EQ(QFile::exists(JoinPath(database, QStringLiteral("SWITCHES.kvi"))),
+                  answer == MsgResult::Yes);
+        EXPECT_EQ(ReadRegistryValue("Settings", "Import New Database Path").isEmpty(),
+                  answer == MsgResult::Yes);
+        delete Window();
+    }
 }
 
 TEST_F(StartupTest, RebuildFlagRebuildsTheLibrariesAndIsClearedAfterSuccess)

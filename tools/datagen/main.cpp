@@ -2,6 +2,7 @@
 // sources lie beside the descriptions, in "../symbols"); datagen --install <generated folder>
 // installs a generated tree into the user's folders.
 #include "datagen/graphicobjectdata.h"
+#include "datagen/inventorydata.h"
 #include "datagen/shippeddata.h"
 #include "datagen/smartblockdata.h"
 #include "datagen/symboldata.h"
@@ -47,6 +48,8 @@ int main(int argc, char *argv[])
         r = GenerateShippedSmartBlocks(args.at(1) + QStringLiteral("/../smartblocks"), args.at(2));
     if (r.ok())
         r = GenerateGraphicObjects(args.at(1) + QStringLiteral("/../graphicobjects"), args.at(2));
+    if (r.ok())
+        r = GenerateShippedInventory(args.at(1) + QStringLiteral("/../inventory"), args.at(2));
     if (!r.ok()) {
         std::fprintf(stderr, "datagen: %s\n", qPrintable(r.ErrorText));
         return 1;
