@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -18,10 +18,16 @@ std::optional<double> memberReal(const QVariant &v);
 std::optional<QPointF> memberPoint(const QVariant &v);
 std::optional<FigureColor> memberColor(const QVariant &v);
 
+// A fixed table of recent texts by hash: a repeated text is found again, a unique one only
+// takes the place of another (nothing is allocated for it beyond its string).
 struct SharedTextScope::Pool
 {
-    // Keys view the bytes being read, which outlive the scope.
-    std::unordered_map<std::string_view, QString> texts;
+    struct Slot
+    {
+        std::string_view key; // views the bytes being read, which outlive the scope
+        QString text;
+    };
+    std::vector<Slot> slots = std::vector<Slot>(4096);
 };
 
 namespace {
@@ -29,8 +35,6 @@ namespace {
 thread_local SharedTextScope *t_sharedTexts = nullptr;
 // Texts longer than this are rarely repeated (a note, a text string): read as they come.
 constexpr qsizetype MaxSharedText = 64;
-// A drawing of unique texts must not grow the pool without end.
-constexpr size_t MaxSharedTexts = 1 << 18;
 
 } // namespace
 
@@ -54,10 +58,9 @@ namespace {
 // A short text, shared with an equal one read before in the same scope.
 QString readSharedText(BinaryReader &in)
 {
-    SharedTextScope::Pool *shared = SharedTextScope::current();
-    if (!shared)
+    SharedTextScope::Pool *pool = SharedTextScope::current();
+    if (!pool)
         return in.shortText();
-    auto *pool = &shared->texts;
     const qsizetype n = in.length();
     if (n == 0)
         return {};
@@ -66,12 +69,13 @@ QString readSharedText(BinaryReader &in)
     if (n > MaxSharedText)
         return QString::fromUtf8(p, n);
     const std::string_view key(p, size_t(n));
-    if (const auto it = pool->find(key); it != pool->end())
-        return it->second;
-    QString text = QString::fromUtf8(p, n);
-    if (pool->size() < MaxSharedTexts)
-        pool->emplace(key, text);
-    return text;
+    SharedTextScope::Pool::Slot &slot =
+        pool->slots[std::hash<std::string_view>{}(key) % pool->slots.size()];
+    if (slot.key == key)
+        return slot.text;
+    slot.key = key;
+    slot.text = QString::fromUtf8(p, n);
+    return slot.text;
 }
 
 void putRaw(QByteArray &out, const void *p, int n)

@@ -86,10 +86,10 @@ bool decodeFigureFields(Figure &figure, BinaryReader &in, QString *fault, int *u
 // Copies stored members (every one, or only the common ones) and the extended properties.
 void copyFigureFields(Figure &to, const Figure &from, bool commonOnly);
 
-// While one lives on this thread, equal short texts that decodeFigureFields reads share one
-// string (layer, style and block names, labels and urls repeated over thousands of figures):
-// an opened drawing holds one copy of each instead of one per figure. The bytes read must
-// outlive it. Scopes nest; the innermost is used.
+// While one lives on this thread, short texts that decodeFigureFields reads again (layer,
+// style and block names, labels and urls repeated over thousands of figures) share the string
+// read first: an opened drawing holds about one copy of each instead of one per figure. The
+// bytes read must outlive it. Scopes nest; the innermost is used.
 class SharedTextScope
 {
 public:
