@@ -27,7 +27,7 @@ struct SharedTextScope::Pool
         std::string_view key; // views the bytes being read, which outlive the scope
         QString text;
     };
-    std::vector<Slot> slots = std::vector<Slot>(4096);
+    std::vector<Slot> recent = std::vector<Slot>(4096);
 };
 
 namespace {
@@ -70,7 +70,7 @@ QString readSharedText(BinaryReader &in)
         return QString::fromUtf8(p, n);
     const std::string_view key(p, size_t(n));
     SharedTextScope::Pool::Slot &slot =
-        pool->slots[std::hash<std::string_view>{}(key) % pool->slots.size()];
+        pool->recent[std::hash<std::string_view>{}(key) % pool->recent.size()];
     if (slot.key == key)
         return slot.text;
     slot.key = key;
