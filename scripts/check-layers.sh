@@ -23,6 +23,7 @@ engine-view         3    platform/engine view*, overlay*, renderer*, output*, ..
 platform/pdf        4
 platform/zip        4
 platform/transfer   4
+platform/printers   4
 core                10
 document            20
 canvas-records      20   the figures Label/url records: canvas/figurerecords.*

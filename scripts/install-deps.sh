@@ -5,13 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6opengl6-dev
   qt6-image-formats-plugins qt6-qpa-plugins libgl-dev libglx-dev
   libpoppler-qt6-dev libzip-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-dev
   fonts-liberation2 fontconfig xvfb xauth
   python3 python3-pyftpdlib
+  libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
 )
 
 missing=()

@@ -38,6 +38,7 @@
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projectstate.h"
 #include "mainwindow/projecttree.h"
+#include "output/frmpaperselection.h"
 #include "mainwindow/shellservices.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowsetup.h"
@@ -197,6 +198,7 @@ void InstallPageSelectorServices()
     p.ShowCanvasToolTip = ShowCanvasToolTip;
     p.HideCanvasToolTip = HideCanvasToolTip;
     PageSettingsServices().ZoomExtents = ZoomExtents;
+    PageSettingsServices().ChoosePaper = ChoosePaperForCategory;
     p.ShowStatusText = [](const QString &text) {
         QWidget *window = MainWindowWidget();
         if (QLabel *pane =
@@ -316,6 +318,7 @@ void InstallTextHooks();
 void InstallLibraryPanelHooks();
 void InstallSmartBlockHooks();
 void InstallSnippetHooks();
+void InstallBackgroundImageHooks();
 
 void InstallProgramHooks()
 {
@@ -334,4 +337,5 @@ void InstallProgramHooks()
     InstallLibraryPanelHooks();
     InstallSmartBlockHooks();
     InstallSnippetHooks();
+    InstallBackgroundImageHooks();
 }

@@ -9,6 +9,7 @@
 #include "editing/rotateselection.h"
 #include "editing/undohistory.h"
 #include "plan/categorystates.h"
+#include "plan/objectkinds.h"
 #include "plan/rulers.h"
 #include "platform/helper/klvdll.h"
 
@@ -24,6 +25,9 @@ void InstallSelectionEditHooks()
         io.DeleteSelection = DeleteSelection;
 
     EditingSteps &steps = EditingHooks();
+    steps.SelectionSpansCategories = [](engine::Document &document, const QString &name) {
+        return SelectionSpansCategories(document, name, -1) != 0;
+    };
     steps.GetSelectedRulerIndex = GetSelectedRulerIndex;
     steps.IsRulerLocked = [](int32_t ruler) { return GetRulerSetting(ruler, 2).toInt() != 0; };
 

@@ -1,6 +1,7 @@
 // The canvas's mouse input: the decisions and the handlers that carry them out.
 #include "canvas/canvasinput.h"
 
+#include "canvas/canvasoverlay.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
@@ -229,7 +230,7 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
         button == 1 && s.toolCode == 0 && !s.symbolFollows && s.editLevel >= 2 && !s.symbolStarting;
     if (plainLeft) {
         if (engine::Figure *sole = SoleSelectedItem(doc)) {
-            grip = view->GripAt(p);
+            grip.grip = GetGripAtPoint(view, nullptr, x, y, &grip.figure);
             engine::Selection *sel = Working(doc);
             s.gripUnder = grip.figure && grip.grip >= 0 && sel && sel->contains(grip.figure);
             Q_UNUSED(sole);

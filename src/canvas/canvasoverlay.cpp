@@ -341,8 +341,11 @@ QPointF DrawRubberBand(double x, double y, double xMin, double yMin, double xMax
     return cursor;
 }
 
-int32_t GetGripAtPoint(engine::DrawingView *canvas, engine::Figure *figure, double x, double y)
+int32_t GetGripAtPoint(engine::DrawingView *canvas, engine::Figure *figure, double x, double y,
+                       engine::Figure **hitFigure)
 {
+    if (hitFigure)
+        *hitFigure = nullptr;
     if (!canvas)
         return -1;
     engine::GripHit hit;
@@ -354,8 +357,11 @@ int32_t GetGripAtPoint(engine::DrawingView *canvas, engine::Figure *figure, doub
     }
     if (hit.grip < 0 || !hit.figure)
         return -1;
-    // A dimension's grip 2 is never moved by the program.
+    // A dimension's grip 2 (its text) is never moved by the program: a press there moves the
+    // whole dimension.
     if (hit.figure->kind() == engine::ObjectKind::Dimension && hit.grip == 2)
         return -1;
+    if (hitFigure)
+        *hitFigure = hit.figure;
     return hit.grip;
 }

@@ -81,4 +81,6 @@ constexpr double NoRubberBandBound = -9999999.0;
 
 // The grip of `figure` (or, with none, of the topmost figure showing grips) under (x, y);
 // -1 when none, and for grip 2 of a dimension (which the program never moves).
-int32_t GetGripAtPoint(engine::DrawingView *canvas, engine::Figure *figure, double x, double y);
+// `hitFigure`, when given, receives the figure whose grip it is (null when none).
+int32_t GetGripAtPoint(engine::DrawingView *canvas, engine::Figure *figure, double x, double y,
+                       engine::Figure **hitFigure = nullptr);

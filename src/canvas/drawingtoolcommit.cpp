@@ -628,13 +628,9 @@ void FinishDrawingToolFigure()
 {
     DrawingToolState &t = ActiveDrawingTool();
     const int32_t code = t.toolCode;
+    // The measurements restart here like the other tools; a right click ends them.
     if (code == 0 || t.phase == 0)
         return;
-    if (code == DistanceTool || code == AreaTool) {
-        // The measurements have no figure to keep: ending it ends them.
-        EndCurrentTool(false);
-        return;
-    }
     UpdateDrawingToolPreview(code, t.interactType, t.lastCursorPoint.x(), t.lastCursorPoint.y(),
                              true);
     if (code == PolylineTool) {

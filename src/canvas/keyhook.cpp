@@ -323,6 +323,10 @@ bool CanvasKeyHook::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride: {
         // A key the canvas takes must not also fire a menu shortcut (one undo per press).
         auto *k = static_cast<QKeyEvent *>(event);
+        // A key that fires a menu shortcut never arrives as a key press, yet it is held all the
+        // same: R of Ctrl+R (a report) turns the selection with the mouse while it is down.
+        if (watched->isWidgetType() && !k->isAutoRepeat())
+            SetHeldKey(VirtualKeyFromQtKey(k->key()), true);
         if (!KeyboardHookMonitoring() || !KeyForCanvasWindow(watched, m_canvas))
             break;
         const KeySituation s =

@@ -120,7 +120,8 @@ int32_t CopySelection(engine::Document &source, engine::Document &copy,
                       const QString &selectionName)
 {
     engine::Selection *sel = source.Selections().FindName(selectionName);
-    if (sel && SpansCategories(*sel)) {
+    const auto &spans = EditingHooks().SelectionSpansCategories;
+    if (sel && (spans ? spans(source, selectionName) : SpansCategories(*sel))) {
         ShowMessage(QStringLiteral("Except for drawing tools, you cannot copy items from multiple "
                                    "categories.\n\nFor Example: You cannot copy items from "
                                    "'Electrical Appliances' and items from 'Power' together. Only "

@@ -39,6 +39,10 @@ struct EditingSteps
     std::function<QString()> SelectedTreeNodeText;
     std::function<QString(engine::Document &, const QString &, const QString &)>
         IncompatibleCategoryText;
+    // Whether a named selection holds figures of more than one category layer or circuit
+    // (drawing-tool figures skipped): Copy refuses such a selection. Empty: only main and sub
+    // categories are compared.
+    std::function<bool(engine::Document &, const QString &)> SelectionSpansCategories;
     std::function<QPointF()> CursorPoint;
     // Whether the program's own message box is open (keys then move nothing).
     std::function<bool()> MessageBoxShowing;

@@ -284,6 +284,10 @@ void MoveSelectionWithMouse(const QPointF &press, int32_t recordUndo)
         return;
     if (!drag.Begin(press, recordUndo == -1, GETKEYSTATE(16) != 0))
         return;
+    HoldEditMenuOff(true);
     FollowCanvasMouse([](const QPointF &p) { CurrentSelectionDrag().MoveTo(p); },
-                      [](const QPointF &) { CurrentSelectionDrag().End(GETKEYSTATE(16) != 0); });
+                      [](const QPointF &) {
+                          CurrentSelectionDrag().End(GETKEYSTATE(16) != 0);
+                          HoldEditMenuOff(false);
+                      });
 }

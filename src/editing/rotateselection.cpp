@@ -401,6 +401,10 @@ void RotateSelectionWithMouse(const QString &selectionName)
         return;
     if (!BeginSelectionTurn(selectionName, view->CursorPoint()))
         return;
+    HoldEditMenuOff(true);
     FollowCanvasMouse([](const QPointF &p) { TurnSelectionTo(p); },
-                      [](const QPointF &) { EndSelectionTurn(); });
+                      [](const QPointF &) {
+                          EndSelectionTurn();
+                          HoldEditMenuOff(false);
+                      });
 }

@@ -61,7 +61,7 @@ std::vector<CommandDefinition> BuildCatalogue()
 
     menu(2, "&Edit");
     add(124, 2, "Undo", B, true, Ctrl(Qt::Key_Z));
-    add(125, 2, "Redo", B, false);
+    add(125, 2, "Redo", B, false, Ctrl(Qt::Key_Y));
     add(126, 2, "Select All On Current Layer", B, true, Ctrl(Qt::Key_U));
     add(127, 2, "Select All", B, false, Ctrl(Qt::Key_A));
     add(137, 2, "Select All By Object Type", K::ComboBox, false, Ctrl(Qt::Key_E));

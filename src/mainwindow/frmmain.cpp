@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -194,6 +195,8 @@ void frmMain::CreateControls()
             [](QTreeWidgetItem *current) { TreeNodeChosen(current); });
     connect(TreeView1, &QTreeWidget::itemChanged, this,
             [](QTreeWidgetItem *node) { TreeNodeCheckChanged(node); });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this,
+            [](QTreeWidgetItem *node) { TreeNodeCollapsed(node); });
 
     picVdPro = pane("picVdPro");
     picVdPro->installEventFilter(this);
@@ -298,7 +301,12 @@ frmMain *CreateAndShowMainWindow()
         s.VerticalDivider1 > 0 ? s.VerticalDivider1 : Globals().ScreenWidthPixels - 320;
     saved.Horizontal0 = s.HorizontalDivider0 > 0 ? s.HorizontalDivider0 : 250;
     window->SetDividerPositions(saved);
-    window->resize(1024, 768);
+    // Without a window manager nothing maximizes the window: it takes the screen's available
+    // area itself first.
+    if (const QScreen *screen = window->screen())
+        window->setGeometry(screen->availableGeometry());
+    else
+        window->resize(1024, 768);
     window->showMaximized();
     window->ResizeFormObjects();
     window->ResizeAfterVerticalDividerMove();

@@ -2,6 +2,7 @@
 // from, applying them to the menu bar and the toolbar, and the menus' refresh as they open.
 #include "mainwindow/projectstate.h"
 
+#include "background/backgroundimages.h"
 #include "document/accesslevels.h"
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"
@@ -11,6 +12,7 @@
 #include "document/projectinfo.h"
 #include "document/versioninfo.h"
 #include "editing/editcommands.h"
+#include "editing/mousesession.h"
 #include "mainwindow/commandstates.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/options.h"
@@ -80,7 +82,7 @@ CommandStateSummary CurrentCommandStateSummary()
     const VersionInfo &version = CurrentVersionInfo();
     s.EditLockLevel = version.EDITLOCKLEVEL;
     const AccessLevelStates access = GetAccessLevelStates(version);
-    s.EditMenuAllowed = access.EditMenuEnabled;
+    s.EditMenuAllowed = access.EditMenuEnabled && !EditMenuHeldOff();
     s.PrintAllowed = access.PrintEnabled;
     s.ExportAllowed = access.ExportEnabled;
     ReadSelection(s);
@@ -88,6 +90,9 @@ CommandStateSummary CurrentCommandStateSummary()
     s.CopyDrawingHasFigures = CopyDrawingHasFigures();
     s.CurrentCategoryPageCount = std::max<int32_t>(0, int32_t(CurrentPageRects().size()) - 1);
     s.FloorPlanPageCount = DocumentPageInfo()[1].pageCount();
+    for (int32_t page : FloorPlanPagesWithBackgroundImages(ProjectDocument()))
+        if (page >= 1 && page <= 9)
+            s.FloorPlanPageHasImage[size_t(page)] = true;
     const TreeSelection &tree = CurrentTreeSelection();
     s.TreeCategory = tree.Category;
     s.TreeSubCategory = tree.SubCategory;

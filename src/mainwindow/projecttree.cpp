@@ -14,8 +14,8 @@
 #include "document/pageselector.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
-#include "mainwindow/frmmain.h"
 #include "libraries/librarypanels.h"
+#include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/shellservices.h"
 #include "plan/symbolplacement.h"
@@ -438,14 +438,54 @@ void TreeNodeChosen(QTreeWidgetItem *node)
                                                CurrentTreeNodeNumber(), 0, QStringLiteral("0")),
                           QStringLiteral("0"), false);
     DrawPageSelector(0, key.MainCategory, -1, 0);
-    ShowTreeNodeLibrary({key.MainCategory, key.SubCategory, CurrentTreeNodeNumber(),
-                         node->text(0),
-                         !(node->flags() & Qt::ItemIsUserCheckable) ||
-                             node->checkState(0) == Qt::Checked});
+    ShowTreeNodeLibrary(
+        {key.MainCategory, key.SubCategory, CurrentTreeNodeNumber(), node->text(0),
+         !(node->flags() & Qt::ItemIsUserCheckable) || node->checkState(0) == Qt::Checked});
     UpdateEditCommandStates();
     RedrawCanvas();
     tree->setEnabled(true);
     ReturnFocusToCanvas();
+}
+
+namespace {
+
+// The first node of the whole tree, depth first, whose text equals `text` as a whole.
+QTreeWidgetItem *FindNodeAnywhere(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &text)
+{
+    if (QTreeWidgetItem *found = FindChildNode(tree, parent, text))
+        return found;
+    const int n = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < n; ++i)
+        if (QTreeWidgetItem *found =
+                FindNodeAnywhere(tree, parent ? parent->child(i) : tree->topLevelItem(i), text))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+bool IsTreeNodeUnderSubCategory(int32_t subCategory, const QString &text)
+{
+    QTreeWidget *tree = Tree();
+    QTreeWidgetItem *node = tree ? FindNodeAnywhere(tree, nullptr, text) : nullptr;
+    return node && node->parent() &&
+           node->parent()->text(0) == GETDESCRIPTIONFORCATEGORYTYPE(1, subCategory);
+}
+
+void TreeNodeCollapsed(QTreeWidgetItem *node)
+{
+    QTreeWidget *tree = Tree();
+    QTreeWidgetItem *selected = tree ? tree->currentItem() : nullptr;
+    if (!node || !selected || g_treeBusy)
+        return;
+    const TreeNodeKey e = ParseTreeNodeTag(TreeNodeTagOf(node));
+    const TreeNodeKey s = ParseTreeNodeTag(TreeNodeTagOf(selected));
+    const bool circuitOfSub = IsTreeNodeUnderSubCategory(s.SubCategory, selected->text(0));
+    // A collapsed node holding the chosen one takes the choice, so it stays in sight.
+    if ((circuitOfSub && e.SubCategory == s.SubCategory) ||
+        (e.MainCategory == s.MainCategory &&
+         (e.SubCategory == 0 || e.SubCategory == s.SubCategory)))
+        tree->setCurrentItem(node);
 }
 
 void TreeNodeCheckChanged(QTreeWidgetItem *node)

@@ -70,3 +70,9 @@ int32_t &CurrentTreeNodeNumber();
 // is busy) and a check box changed.
 void TreeNodeChosen(QTreeWidgetItem *node);
 void TreeNodeCheckChanged(QTreeWidgetItem *node);
+// A node collapsed by the user: when it holds the chosen node (the chosen node's sub category,
+// or the category above it), it becomes the chosen node.
+void TreeNodeCollapsed(QTreeWidgetItem *node);
+// Whether the first node with the text (whole, ignoring case) lies directly under the node of
+// floor-plan sub category `subCategory`.
+bool IsTreeNodeUnderSubCategory(int32_t subCategory, const QString &text);

@@ -3,6 +3,7 @@
 // never through a command line.
 #include "mainwindow/viewcommands.h"
 
+#include "background/backgroundimages.h"
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "core/globals.h"
@@ -17,8 +18,8 @@
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
 #include "inventory/inventorystartup.h"
-#include "libraries/librarybuild.h"
 #include "libraries/frmlibrarymanager.h"
+#include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
 #include "libraries/libraryrebuild.h"
 #include "mainwindow/commandtable.h"
@@ -48,6 +49,17 @@ bool IsRulerShown(int32_t ruler)
     return Shell().IsRulerVisible && Shell().IsRulerVisible(ruler);
 }
 
+// Hands the help file to the desktop; a desktop without a program for it gets a word.
+void OpenHelpPath(const QString &path)
+{
+    if (!OpenThroughDesktop(QUrl::fromLocalFile(path)))
+        ShowMessage(QStringLiteral("The help file could not be opened:\n\n") +
+                        QDir::toNativeSeparators(path) +
+                        QStringLiteral("\n\nNo program of the desktop opens it. Open it with "
+                                       "a web browser."),
+                    MsgFlags::Exclamation, HelpTitle);
+}
+
 // Opens `<base>.chm` of the application-data folder, else our HTML help `<base>.html` there.
 void OpenHelpFile(const QString &base, const std::function<QString()> &makeHtml = {})
 {
@@ -55,14 +67,14 @@ void OpenHelpFile(const QString &base, const std::function<QString()> &makeHtml 
     for (const QString &ext : {QStringLiteral(".chm"), QStringLiteral(".html")}) {
         const QString path = JoinPath(folder, base + ext);
         if (QFileInfo::exists(path)) {
-            OpenThroughDesktop(QUrl::fromLocalFile(path));
+            OpenHelpPath(path);
             return;
         }
     }
     if (makeHtml) {
         const QString path = makeHtml();
         if (!path.isEmpty()) {
-            OpenThroughDesktop(QUrl::fromLocalFile(path));
+            OpenHelpPath(path);
             return;
         }
     }
@@ -264,9 +276,20 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
     case 276:
         OpenThroughDesktop(QUrl::fromLocalFile(programFiles));
         break;
+    case 291:
+    case 292:
+    case 293:
+    case 294:
+    case 295:
+    case 296:
+    case 297:
+    case 298:
+    case 299:
+        SetBackgroundImageProcedure(id - 290);
+        break;
     default:
-        // Reports (164), inventory windows (181, 242), background images (291-299) and the
-        // wall-snap window (223 is an Options command) wait for their subsystems.
+        // Reports (164), inventory windows (181, 242) and the wall-snap window (223 is an
+        // Options command) wait for their subsystems.
         break;
     }
 }

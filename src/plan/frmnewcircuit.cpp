@@ -120,7 +120,12 @@ void frmNewCircuit::FillOrganizers()
     const QSignalBlocker block(ctCombo1);
     ctCombo1->clear();
     ctCombo1->addItems(CallHook(NewCircuitDialog().OrganizerNames, PRV_MainCat, PRV_SubCat));
-    ctCombo1->setCurrentIndex(ctCombo1->findText(current));
+    // The organizer chosen before stays chosen; a new dialog offers "All", so that a name is
+    // all OK waits for.
+    int row = ctCombo1->findText(current);
+    if (row < 0)
+        row = ctCombo1->findText(QStringLiteral("All"), Qt::MatchFixedString);
+    ctCombo1->setCurrentIndex(row);
     TestOk();
 }
 

@@ -41,7 +41,6 @@ struct CursorHolder
     engine::InsertFigure *insert = nullptr;
     QPointer<engine::DrawingView> view;
     engine::Overlay::ItemId item = 0;
-    QString wallHandle; // the wall the cursor was last turned to
 };
 CursorHolder &Cursor()
 {
@@ -306,7 +305,6 @@ void BeginSymbolPlacement(SymbolPlacementState &state, double x, double y, int32
     c.insert = nullptr;
     c.doc = std::make_unique<engine::Document>();
     c.insert = nullptr;
-    c.wallHandle.clear();
     if (CreateSymbolFromLibrary(*c.doc, state.LibraryName, state.BlockName, x, y, true,
                                 state.FirstValue, state.SecondValue, rotation, 100) != 0 ||
         c.doc->Figures().count() == 0) {
@@ -350,11 +348,10 @@ void MoveNewSymbolTo(const QPointF &point)
     if (!c.insert)
         return;
     const WallSnapInfo &info = WallSnapEntryForLabel(c.insert->Label());
+    // No previous wall: the cursor turns again to the same wall when it crosses to the wall's
+    // other face.
     if (info.RotateFlag != 0)
-        if (const QString wall =
-                RotateSymbolToWall(c.insert, info, c.wallHandle, ProjectDocument());
-            !wall.isEmpty())
-            c.wallHandle = wall;
+        RotateSymbolToWall(c.insert, info, QString(), ProjectDocument());
     PutLowerLeftAt(*c.insert, point);
     DrawCrosshairMarker(point.x(), point.y(), true);
     ShowCursor();
@@ -393,10 +390,11 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
             hooks.ApplySymbolPenSize(insert);
         const WallSnapInfo &info = WallSnapEntry(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(
             s.MainCategory, s.SubCategory, s.ItemType, s.SubItemType));
+        // Shift keeps the symbol where it is (the spacing tests it); a door or window still
+        // cuts its opening in the walls it stands in.
         QStringList walls;
-        const int32_t n = GETKEYSTATE(16) ? 0
-                                          : FindWallsNearSymbol(placed, info.DetectionDistance,
-                                                                info.PlacementMode, walls);
+        const int32_t n =
+            FindWallsNearSymbol(placed, info.DetectionDistance, info.PlacementMode, walls);
         if (n == 1 && info.SnapFlag != 0)
             SpaceSymbolFromWall(placed, doc.FindFromHandle(walls.value(1)), info);
         if (n > 0 && (IsDoorSymbol(placed->Label()) || IsWindowSymbol(placed->Label()))) {
@@ -460,7 +458,6 @@ void RemoveSymbolCursor()
     const bool had = c.insert != nullptr;
     c.insert = nullptr;
     c.doc.reset();
-    c.wallHandle.clear();
     SymbolPlacementState &s = CurrentSymbolPlacement();
     s.SubLibraryIndex = 0;
     s.Placing = s.CursorCreated = s.CursorDrawn = false;

@@ -646,7 +646,7 @@ TEST_F(DrawingToolTest, BuildDimensionHelperLinesCrossesTheTwoDirections)
     }
 }
 
-TEST_F(DrawingToolTest, EscEndsTheFigureKeepingAPolylineAndASecondEscEndsTheTool)
+TEST_F(DrawingToolTest, EscRestartsTheFigureKeepingAPolylineAndASecondEscEndsTheTool)
 {
     view->setFocusPolicy(Qt::StrongFocus);
     InstallCanvasKeyHook(view.get());
@@ -669,6 +669,27 @@ TEST_F(DrawingToolTest, EscEndsTheFigureKeepingAPolylineAndASecondEscEndsTheTool
     EXPECT_EQ(ActiveDrawingTool().phase, 0);
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(ActiveDrawingTool().toolCode, 0);
+
+    // The distance and area measurements (D or A held at the click) restart the same way: the
+    // next click measures again.
+    for (const auto &[key, code] : {std::pair{'D', 17}, std::pair{'A', 18}}) {
+        SCOPED_TRACE(code);
+        SetHeldKey(key, true);
+        click({1, 1});
+        SetHeldKey(key, false);
+        ASSERT_EQ(ActiveDrawingTool().toolCode, code);
+        move({3, 2});
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        EXPECT_EQ(ActiveDrawingTool().toolCode, code);
+        EXPECT_EQ(ActiveDrawingTool().phase, 0);
+        EXPECT_TRUE(DrawingToolStatusText().isEmpty());
+        click({2, 2});
+        EXPECT_EQ(ActiveDrawingTool().phase, 1) << "a new measurement starts";
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        EXPECT_EQ(ActiveDrawingTool().toolCode, 0);
+    }
+    EXPECT_EQ(figures(), 1);
 }
 
 TEST_F(DrawingToolTest, APolylineClosesOnItsFirstPointButAClickOnItsLastVertexAddsNothing)

@@ -1,10 +1,12 @@
 // The shipped project files: what they hold, and seeding them without replacing a user's files.
+#include "core/textroutines.h"
 #include "datagen/shippeddata.h"
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"
 #include "document/pagemodel.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
+#include "platform/engine/figures.h"
 #include "platform/engine/layer.h"
 #include "platform/helper/klvdll.h"
 #include "projectfiletestutil.h"
@@ -43,6 +45,13 @@ TEST(ShippedDataTest, GeneratedFilesHoldEveryObjectAProjectNeeds)
         walls += f->LayerName() == "WALLS";
         texts += f->kind() == engine::ObjectKind::Text;
         dims += f->kind() == engine::ObjectKind::Dimension;
+        // The house's 6.5 in of paper at 1:48, in feet and inches as the dimension tool
+        // writes them.
+        if (const auto *dim = engine::figure_cast<engine::DimensionFigure>(f.get())) {
+            EXPECT_EQ(dim->dimText(), QStringLiteral("26 Ft"));
+            EXPECT_EQ(GetDelimitedField(dim->Label(), 3, QStringLiteral(",")),
+                      QStringLiteral("-10"));
+        }
     }
     EXPECT_GE(walls, 3);
     EXPECT_GE(texts, 3);

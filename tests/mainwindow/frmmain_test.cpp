@@ -5,16 +5,22 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/shellservices.h"
 #include "platform/engine/view.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +124,7 @@ TEST_F(MainWindowTest, KeyPressesRunTheirCommandOnce)
         {Qt::Key_S, Qt::ControlModifier, 110},
         {Qt::Key_D, Qt::ControlModifier, 114},
         {Qt::Key_Z, Qt::ControlModifier, 124},
+        {Qt::Key_Y, Qt::ControlModifier, 125},
         {Qt::Key_E, Qt::ControlModifier, 137},
         {Qt::Key_L, Qt::ControlModifier | Qt::AltModifier, 133},
         {Qt::Key_B, Qt::ControlModifier, 144},
@@ -132,10 +139,6 @@ TEST_F(MainWindowTest, KeyPressesRunTheirCommandOnce)
         QTest::keyClick(w->VDPro1, c.key, c.mods);
         EXPECT_EQ(ran, std::vector<int32_t>{c.id}) << c.id;
     }
-    ran.clear();
-    // No binding of the menu bar: the canvas's key hook takes Ctrl+Y for Redo.
-    QTest::keyClick(w->VDPro1, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(ran, std::vector<int32_t>{125});
 }
 
 TEST_F(MainWindowTest, GateAndGuards)
@@ -208,6 +211,10 @@ TEST_F(MainWindowTest, MenuWidgetsFollowTheEntries)
     EXPECT_EQ(w->MenuAction(124)->text(),
               QStringLiteral("Undo Move\t") +
                   QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
+    // Redo shows the key that runs it.
+    EXPECT_EQ(w->MenuAction(125)->text(),
+              QStringLiteral("Redo\t") +
+                  QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
     w->commandbarMainMenu->SetCaption(119, QStringLiteral("1 Plan.vdf"));
     w->commandbarMainMenu->SetVisible(119, true);
     EXPECT_TRUE(w->MenuAction(119)->isVisible());
@@ -384,6 +391,13 @@ TEST(MainWindowStartup, CreateAndShowMainWindowGivesAUsableWindow)
     EXPECT_EQ(MainWindowShell().Window, w);
     EXPECT_NE(w->MenuAction(109), nullptr);
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Kelvane 4.0 [ New File ]")));
+    // Also where no window manager maximizes it, the window covers the screen's free area.
+    ASSERT_NE(w->screen(), nullptr);
+    const QRect free = w->screen()->availableGeometry();
+    const QRect normal = w->normalGeometry();
+    EXPECT_EQ(normal.width(), free.width());
+    EXPECT_LE(normal.height(), free.height());
+    EXPECT_GE(normal.height(), free.height() * 9 / 10);
     delete w;
     EXPECT_EQ(MainWindowShell().Window, nullptr);
 }
@@ -428,3 +442,38 @@ TEST_F(MainWindowTest, TheRestOfTheProgramReachesItThroughItsInterface)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, HelpOpensThroughTheDesktopOrSaysWhyNot)
+{
+    testsupport::ScopedOverride<ShellServices> shell{Shell()};
+    w->SetCommandBranchRunner({});
+    Globals().ProductAppDataFolder = home.path();
+    const QString help = QDir(home.path()).filePath(QStringLiteral("Kelvane 4.0.html"));
+    {
+        QFile f(help);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body>Help</body></html>");
+    }
+    struct Case
+    {
+        const char *what;
+        bool desktopOpens;
+        qsizetype messages;
+    };
+    for (const Case &c : {Case{"opened", true, 0}, Case{"no program for it", false, 1}}) {
+        SCOPED_TRACE(c.what);
+        QList<QUrl> asked;
+        Shell().OpenUrl = [&](const QUrl &url) {
+            asked << url;
+            return c.desktopOpens;
+        };
+        MessageAnswerer answerer;
+        QTest::keyClick(w->VDPro1, Qt::Key_F1);
+        EXPECT_EQ(asked, QList<QUrl>{QUrl::fromLocalFile(help)});
+        ASSERT_EQ(answerer.Titles.size(), c.messages);
+        if (c.messages > 0) {
+            EXPECT_EQ(answerer.Titles[0], QStringLiteral("Help File"));
+            EXPECT_TRUE(answerer.Texts[0].contains(QDir::toNativeSeparators(help)));
+        }
+    }
+}

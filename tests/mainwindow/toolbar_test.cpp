@@ -77,6 +77,12 @@ TEST_F(MainToolbar, ButtonsRunTheirCommandsThroughTheGate)
             EXPECT_FALSE(a->icon().isNull()) << d.Position;
         }
     }
+    // Zoom Previous has a picture of its own, not the one of Undo.
+    const QImage undo = QIcon(QStringLiteral(":/icons/edit-undo.svg")).pixmap(20, 20).toImage();
+    ASSERT_FALSE(undo.isNull());
+    for (int32_t position : {4, 22})
+        EXPECT_NE(w->ToolbarButton[size_t(position)]->icon().pixmap(20, 20).toImage(), undo)
+            << position;
     // A project is open and a figure selected: the command buttons run their commands; Paste
     // (nothing copied) is refused by the gate even when its button is forced on.
     auto f = engine::CreateFigure(engine::ObjectKind::Line);

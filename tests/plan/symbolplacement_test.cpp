@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,7 +102,8 @@ protected:
     }
     // The pop-up's choice of a symbol, then its start at (x, y).
     void Start(const QString &block, bool dynamic, double first = 0, double second = 0,
-               double percent = 0, double rotation = 0, int32_t itemType = 1)
+               double percent = 0, double rotation = 0, int32_t itemType = 1,
+               int32_t subItemType = 2)
     {
         SymbolPlacementState &s = CurrentSymbolPlacement();
         s = SymbolPlacementState{};
@@ -109,7 +111,7 @@ protected:
         s.MainCategory = 1;
         s.SubCategory = dynamic ? 1 : 4;
         s.ItemType = dynamic ? 3 : itemType;
-        s.SubItemType = 2;
+        s.SubItemType = subItemType;
         s.BlockName = block;
         s.Description = dynamic ? " Interior Door " : " Duplex Receptacle ";
         s.CategoryText = "Receptacles";
@@ -149,6 +151,27 @@ protected:
             if (auto *i = engine::figure_cast<engine::InsertFigure>(f.get()))
                 list.push_back(i);
         return list;
+    }
+    // A wall of the plan from `start` along x, its right-hand face at y = start.y().
+    static engine::Figure *AddWall(QPointF start, double length, double thickness)
+    {
+        auto w = std::make_unique<engine::PolylineFigure>();
+        w->setVertexList(
+            QPolygonF({start, start + QPointF(length, 0), start + QPointF(length, thickness),
+                       start + QPointF(0, thickness), start}));
+        w->setClosed(true);
+        w->setLayerName("WALLS");
+        w->setLabel(QStringLiteral("1,1,1,1,,,,,0,,%1,%2").arg(thickness / 0.5).arg(length / 0.5));
+        ProjectDocument().Layers().Add("WALLS");
+        return ProjectDocument().AddFigure(std::move(w));
+    }
+    // The walls, not the doors set into them (on the same layer).
+    static int Walls()
+    {
+        int n = 0;
+        for (const auto &f : ProjectDocument().Figures())
+            n += f->LayerName() == "WALLS" && f->kind() == engine::ObjectKind::Polyline;
+        return n;
     }
     static bool TempBlockAnywhere()
     {
@@ -394,4 +417,53 @@ TEST_F(SymbolPlacementTest, AMissingCacheDrawingMakesNothing)
     Start("No Such Symbol", false); // a block the library lacks
     EXPECT_EQ(Messages, QStringList{"Error Reading Library"});
     EXPECT_FALSE(SymbolPlacementUnderWay());
+}
+
+TEST_F(SymbolPlacementTest, TheCursorTurnsToEachFaceOfAnInteriorWall)
+{
+    testsupport::ScopedOverride<std::vector<WallSnapInfo>> table{WallSnapTable()};
+    FillDefaultWallSnapTable();
+    Settings().AutoRotateObjectsToWall = true;
+    AddWall({20, 50}, 60, 3);                  // faces at y 50 and 53
+    Start("Dup.lex", false, 0, 0, 0, 0, 2, 1); // a receptacle: turns to one wall
+    engine::InsertFigure *cursor = SymbolCursor();
+    ASSERT_NE(cursor, nullptr);
+    // The cursor is turned where it stands before it follows the pointer: two steps each.
+    const auto hover = [this](QPointF p) {
+        MoveTo(p);
+        MoveTo(p + QPointF(0.5, 0));
+    };
+    hover({40, 46.5}); // below the wall
+    const double below = cursor->Rotation();
+    hover({40, 54}); // across the wall, above it
+    const double above = cursor->Rotation();
+    EXPECT_NEAR(std::abs(std::remainder(above - below, 2 * M_PI)), M_PI, 1e-6)
+        << "below " << below << ", above " << above;
+    hover({40, 46.5});
+    EXPECT_NEAR(std::remainder(cursor->Rotation() - below, 2 * M_PI), 0, 1e-6);
+}
+
+TEST_F(SymbolPlacementTest, ADoorPlacedWithShiftStaysPutButStillCutsItsWall)
+{
+    testsupport::ScopedOverride<std::vector<WallSnapInfo>> table{WallSnapTable()};
+    FillDefaultWallSnapTable();
+    Settings().AutoRotateObjectsToWall = true;
+    Settings().AutoSpaceObjectsFromWall = true;
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift held" : "no Shift");
+        ProjectDocument().New();
+        AddWall({20, 50}, 60, 3);
+        Start("Door", true, 4.5, 30);
+        SetHeldKey(16, shift);
+        MoveTo({40, 50.5});
+        ClickAt({40, 50.5});
+        SetHeldKey(16, false);
+        ASSERT_EQ(Inserts().size(), 1u);
+        EXPECT_GT(Walls(), 1) << "the wall is cut at the door";
+        if (shift) {
+            EXPECT_NEAR(LowerLeft(*Inserts()[0]).x(), Snapped({40, 50.5}).x(), 1e-9);
+            EXPECT_NEAR(LowerLeft(*Inserts()[0]).y(), Snapped({40, 50.5}).y(), 1e-9);
+        }
+        RemoveSymbolCursor();
+    }
 }

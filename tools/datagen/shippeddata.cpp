@@ -327,6 +327,19 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
         if (ErrorResult r = AddFigure(f.toObject(), document, devices); !r.ok())
             return r;
     }
+    // Dimensions show their length as the dimension tool writes it: in the project's units
+    // and format, of the building when the Label's field 12 says so.
+    info.ScaleFactor = ComputeScaleFactor(info.SCALERATIO[0], info.SCALERATIO[1]);
+    for (const auto &f : document.Figures())
+        if (auto *dim = engine::figure_cast<engine::DimensionFigure>(f.get())) {
+            const bool building =
+                GetDelimitedField(dim->Label(), 12, QStringLiteral(",")).trimmed().toInt() != 0;
+            const double length = building && info.ScaleFactor != 0
+                                      ? dim->DimLength() / info.ScaleFactor
+                                      : dim->DimLength();
+            dim->setDimText(FormatLengthText(length, false, ProjectLengthSettings(info),
+                                             GETFORMATEDTEXTFROMINCHES));
+        }
     RecountCircuits(document, {4, 5}); // the circuits' wire and symbol counts
     document.setModified(false);
     return ErrorResult::success();
