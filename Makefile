@@ -3,6 +3,7 @@ JOBS        ?= $(shell nproc)
 RUN_DIR     := build/release
 TEST_DIR    := build/test
 BENCH_DIR   := build/bench
+BENCH_ARGS  ?=
 FUZZ_DIR    := build/fuzz
 FUZZ_TIME   ?= 600
 GENERATOR   := -G Ninja
@@ -26,7 +27,7 @@ run: build
 	bash scripts/run.sh $(RUN_DIR)
 
 test: deps
-	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKELVANE_SANITIZE=ON -DKELVANE_PCH=OFF
+	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKELVANE_SANITIZE=ON -DKELVANE_PCH=OFF -DKELVANE_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
@@ -37,7 +38,7 @@ test: deps
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF -DKELVANE_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	QT_QPA_PLATFORM=offscreen bash scripts/run-benchmarks.sh $(BENCH_DIR)
+	QT_QPA_PLATFORM=offscreen bash scripts/run-benchmarks.sh $(BENCH_DIR) $(BENCH_ARGS)
 
 # The drawing reader under libFuzzer (clang, AddressSanitizer, UBSan) for FUZZ_TIME seconds,
 # seeded with the drawings the engine tests write (fuzz/seeds, tests/data/engine).

@@ -1,5 +1,6 @@
 // Text boxes on the figures: counting a selection of 50,000 figures holding 5,000 text boxes,
-// and laying out a 2,000-word box and a box holding one 100,000-character word.
+// and laying out a 2,000-word box, 4,000 words in a wide frame and a box holding one
+// 100,000-character word.
 #include "canvas/drawingtools.h"
 #include "canvas/textboxes.h"
 #include "canvas/textboxselection.h"
@@ -84,6 +85,24 @@ void LayOutATwoThousandWordBox(benchmark::State &state)
     state.counters["lines"] = double(doc.Figures().count() - 2);
 }
 BENCHMARK(LayOutATwoThousandWordBox)->Unit(benchmark::kMillisecond);
+
+// One paragraph of 4 000 words in a frame 100 inches wide (about 80 words a line at 1/8 inch):
+// the cost must follow the words, not the words times the line's length.
+void LayOutFourThousandWordsInAWideFrame(benchmark::State &state)
+{
+    QString text;
+    const char *const words[] = {"receptacle", "circuit",   "kitchen", "GFCI", "20",
+                                 "A",          "dedicated", "for",     "the",  "refrigerator"};
+    for (int i = 0; i < 4000; ++i)
+        text += QString::fromLatin1(words[i % 10]) + QLatin1Char(' ');
+    engine::Document doc;
+    engine::Figure *primary = Box(doc, 0, state.range(0), 100, text);
+    for (auto _ : state)
+        LayoutTextBox(doc, primary, false);
+    state.counters["lines"] = double(doc.Figures().count() - 2);
+}
+// 100 inches: many lines of about 200 words; 2000 inches: the whole paragraph on one line.
+BENCHMARK(LayOutFourThousandWordsInAWideFrame)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void LayOutAHundredThousandCharacterWord(benchmark::State &state)
 {

@@ -1,5 +1,5 @@
-// Breaking a text box's text into lines with a real font: a 2,000-word box and a pasted
-// 100,000-character word.
+// Breaking a text box's text into lines with a real font: a 2,000-word box, 4,000 words in a
+// wide frame and a pasted 100,000-character word.
 #include "canvas/textboxlayout.h"
 
 #include <QFont>
@@ -36,6 +36,30 @@ void LayOutTwoThousandWords(benchmark::State &state)
     }
 }
 BENCHMARK(LayOutTwoThousandWords)->Unit(benchmark::kMillisecond);
+
+// 4 000 words in one paragraph: 1 000 units wide (lines of about 150 words) and wide enough
+// for all of them on one line.
+void LayOutFourThousandWordsInAWideFrame(benchmark::State &state)
+{
+    QString text;
+    const char *const words[] = {"receptacle", "circuit",   "kitchen", "GFCI", "20",
+                                 "A",          "dedicated", "for",     "the",  "refrigerator"};
+    for (int i = 0; i < 4000; ++i)
+        text += QString::fromLatin1(words[i % 10]) + QLatin1Char(' ');
+    const QString prepared = EncodeTextSpaces(text);
+    const TextWidthMeasure measure = RealMeasure();
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        const TextBoxLayoutResult r =
+            BreakTextBoxLines(prepared, state.range(0), 10000, 1, measure);
+        lines = r.Lines.size();
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(LayOutFourThousandWordsInAWideFrame)
+    ->Arg(1000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 
 void CutAHundredThousandCharacterWord(benchmark::State &state)
 {

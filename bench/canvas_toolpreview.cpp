@@ -100,10 +100,15 @@ struct Canvas
     std::unique_ptr<DrawingView> view;
 };
 
+// Made on first use and destroyed in main while the application still exists: a widget must
+// not outlive it.
+std::unique_ptr<Canvas> theCanvas;
+
 Canvas &TheCanvas()
 {
-    static Canvas canvas;
-    return canvas;
+    if (!theCanvas)
+        theCanvas = std::make_unique<Canvas>();
+    return *theCanvas;
 }
 
 void PreviewStep(benchmark::State &state, int32_t tool, bool segment)
@@ -170,5 +175,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theCanvas.reset();
     return 0;
 }

@@ -1,10 +1,20 @@
-// Drawing documents of 1 000 to 100 000 mixed figures: build, save, open and picking.
+// Drawing documents of 1 000 to 100 000 mixed figures: build, save, open (also as the first
+// thing a fresh process does, with the memory the open document holds) and picking.
 #include "platform/engine/document.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <malloc.h>
 #include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+
+extern char **environ;
 
 using namespace engine;
 
@@ -282,6 +292,104 @@ void BM_TakeRecords(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
+// 100 000 plain lines: no label, no url, the default layer and pen.
+std::unique_ptr<Document> makePlainLines(int count)
+{
+    auto doc = std::make_unique<Document>();
+    for (int i = 0; i < count; ++i) {
+        auto f = CreateFigure(ObjectKind::Line);
+        figure_cast<LineFigure>(f.get())->setStartPoint({double(i % 300), double(i / 300)});
+        figure_cast<LineFigure>(f.get())->setEndPoint({i % 300 + 0.5, i / 300 + 0.5});
+        doc->AddFigure(std::move(f));
+    }
+    return doc;
+}
+
+double cpuSeconds(const rusage &u)
+{
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// The child: opens the drawing as the first thing it does and writes the open's CPU seconds,
+// the bytes the open document holds and its figure count to the result file.
+int openInFreshProcess(const char *drawing, const char *resultFile)
+{
+    const size_t heapBefore = heapInUse();
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    Document doc;
+    if (!doc.Open(QString::fromLocal8Bit(drawing)).ok())
+        return 1;
+    getrusage(RUSAGE_SELF, &after);
+    const size_t held = heapInUse() - heapBefore;
+    QFile out(QString::fromLocal8Bit(resultFile));
+    if (!out.open(QIODevice::WriteOnly))
+        return 1;
+    out.write(QByteArray::number(cpuSeconds(after) - cpuSeconds(before), 'g', 9) + ' ' +
+              QByteArray::number(qulonglong(held)) + ' ' +
+              QByteArray::number(doc.Figures().count()));
+    return 0;
+}
+
+// The first open of a drawing in a fresh process, whose page faults and allocator growth an
+// open in a warm process hides. Time: the whole child process's CPU (start, open, exit).
+// Counters: the open alone, the wall time, and the bytes per figure the open document holds.
+// Argument 1: 0 the mixed plan, 1 plain lines.
+void BM_FirstOpenInFreshProcess(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.vdf"));
+    const QString result = dir.filePath(QStringLiteral("result.txt"));
+    const int count = int(state.range(0));
+    (state.range(1) ? makePlainLines(count) : makeDocument(count))->Save(path);
+    const QByteArray self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit();
+    const QByteArray drawing = path.toLocal8Bit(), resultPath = result.toLocal8Bit();
+    double openCpu = 0, wall = 0, bytes = 0;
+    for (auto _ : state) {
+        QFile::remove(result);
+        char flag[] = "--open-in-fresh-process";
+        char *argv[] = {const_cast<char *>(self.constData()), flag,
+                        const_cast<char *>(drawing.constData()),
+                        const_cast<char *>(resultPath.constData()), nullptr};
+        timespec t0{}, t1{};
+        clock_gettime(CLOCK_MONOTONIC, &t0);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("the child did not start");
+            return;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        clock_gettime(CLOCK_MONOTONIC, &t1);
+        QFile in(result);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !in.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the child failed to open the drawing");
+            return;
+        }
+        const QList<QByteArray> fields = in.readAll().split(' ');
+        if (fields.size() != 3 || fields[2].toInt() != count) {
+            state.SkipWithError("the child opened the wrong drawing");
+            return;
+        }
+        state.SetIterationTime(cpuSeconds(usage));
+        openCpu += fields[0].toDouble();
+        bytes += fields[1].toDouble() / count;
+        wall += double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+    }
+    const double n = double(state.iterations());
+    state.counters["open_cpu_ms"] = 1000 * openCpu / n;
+    state.counters["wall_ms"] = 1000 * wall / n;
+    state.counters["bytes_per_figure"] = bytes / n;
+}
+
 // Restoring them all in place (an undo of an edit of every figure).
 void BM_RestoreRecords(benchmark::State &state)
 {
@@ -315,6 +423,12 @@ BENCHMARK(BM_OpenAndIndex)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+BENCHMARK(BM_FirstOpenInFreshProcess)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->ArgNames({"figures", "plain"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_FigureAt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveThenFigureAt)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClusteredFigureAt)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -325,6 +439,8 @@ BENCHMARK(BM_ReinsertTenth)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--open-in-fresh-process") == 0)
+        return openInFreshProcess(argv[2], argv[3]);
     QGuiApplication app(argc, argv); // fonts for text metrics
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

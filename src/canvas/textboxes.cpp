@@ -241,9 +241,17 @@ void LayoutTextBox(engine::Document &document, engine::Figure *&figure, bool byI
     primary->setTextString(QStringLiteral("_^"));
     const double v = primary->GetBoundingBox().height();
     primary->setTextString(QString());
-    const TextWidthMeasure measure = [primary](const QString &s) {
-        primary->setTextString(s);
-        return primary->GetBoundingBox().width();
+    // Widths measured on a detached copy in the primary's resolved font: the primary, its box
+    // and the document stay as they are while measuring (the engine keeps the widths of texts
+    // it measured, so repeated words cost nothing).
+    std::unique_ptr<engine::Figure> probeCopy = primary->Copy();
+    auto *probe = engine::figure_cast<engine::TextFigure>(probeCopy.get());
+    if (const engine::Document *owner = primary->document())
+        if (const engine::TextStyle *style = owner->TextStyles().FindName(primary->StyleName()))
+            probe->setFontFace(style->FontName());
+    const TextWidthMeasure measure = [probe](const QString &s) {
+        probe->setTextString(s);
+        return probe->GetBoundingBox().width();
     };
     const TextBoxLayoutResult lines =
         BreakTextBoxLines(GetDelimitedField(url, 5, Sep), width, height, v, measure);

@@ -72,29 +72,56 @@ QString EncodeTextSpaces(const QString &text)
     return s;
 }
 
+namespace {
+
+// The longest start of `text`, which is known to be wider than `width`, that fits. The ends of
+// the characters are found only as far as needed, and the prefix grows by doubling before
+// it is halved: a pasted 100 000-character word in a narrow frame costs a few short measures.
+QString LongestFittingCut(const QString &text, double width, const TextWidthMeasure &measure)
+{
+    // Ends of the characters as a reader sees them (grapheme clusters).
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    std::vector<qsizetype> ends;
+    const auto endOf = [&](size_t count) -> qsizetype { // end of the first `count` characters
+        while (ends.size() < count) {
+            const qsizetype p = finder.toNextBoundary();
+            if (p <= 0)
+                return -1;
+            ends.push_back(p);
+        }
+        return ends[count - 1];
+    };
+    // Widths grow with the length: `good` characters fit, `bad` do not.
+    size_t good = 0, bad = 0;
+    for (size_t count = 1;; count *= 2) {
+        const qsizetype end = endOf(count);
+        if (end < 0 || end >= text.size()) {
+            bad = ends.size(); // the whole text, too wide
+            break;
+        }
+        if (!FitsWidth(measure(text.left(end)), width)) {
+            bad = count;
+            break;
+        }
+        good = count;
+    }
+    while (bad - good > 1) {
+        const size_t mid = good + (bad - good) / 2;
+        if (FitsWidth(measure(text.left(ends[mid - 1])), width))
+            good = mid;
+        else
+            bad = mid;
+    }
+    return good == 0 ? QString() : text.left(ends[good - 1]);
+}
+
+} // namespace
+
 QString LongestFittingPrefix(const QString &text, double width, const TextWidthMeasure &measure)
 {
     if (text.isEmpty() || FitsWidth(measure(text), width))
         return text;
-    // Ends of the characters as a reader sees them (grapheme clusters).
-    std::vector<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary())
-        ends.push_back(p);
-    // Widths grow with the length: the longest fitting end by halving, not one measure per
-    // removed character.
-    qsizetype lo = 0, hi = qsizetype(ends.size()) - 1; // ends[hi] is the whole text: too wide
-    qsizetype best = -1;
-    while (lo < hi) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        if (FitsWidth(measure(text.left(ends[size_t(mid)])), width)) {
-            best = mid;
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return best < 0 ? QString() : text.left(ends[size_t(best)]);
+    return LongestFittingCut(text, width, measure);
 }
 
 TextBoxLayoutResult BreakTextBoxLines(const QString &prepared, double width, double height,
@@ -110,36 +137,78 @@ TextBoxLayoutResult BreakTextBoxLines(const QString &prepared, double width, dou
     const auto roomFor = [&](int lineCount) { return v * lineCount <= h + 1e-9 * h; };
     QStringList &lines = result.Lines;
     lines << QString();
+    // A line's width is estimated from its words, each measured once, with a blank's width
+    // between them. Kerning across a blank and rounding make the estimate differ from the
+    // measure of the whole line by a little per join, so the whole line is measured only when
+    // the estimate is within that margin of the edge; afterwards it is the new base of the
+    // estimate. A line of n words then costs n word measures and a few line measures, where
+    // measuring every candidate line cost n^2 characters.
+    const double blank = measure(QStringLiteral(" "));
+    const double perJoin = 0.1 * v; // far above kerning across a blank, in the font's em
     const QStringList paragraphs = prepared.split(NewLine);
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
         const QString &paragraph = paragraphs[p];
+        // The paragraph with its separators as blanks: a line is one slice of it.
+        QString spaced = paragraph;
+        spaced.replace(QChar(WordSeparator), QLatin1Char(' '));
         const QStringList words =
             paragraph.isEmpty() ? QStringList() : paragraph.split(QChar(WordSeparator));
-        QString s;
+        qsizetype lineStart = 0, lineEnd = 0; // the line's slice of `spaced`
+        qsizetype wordStart = 0;              // where words[k] begins in `spaced`
         int inLine = 0;
+        double base = 0; // the line's width measured, or estimated while joins > 0
+        int joins = 0;   // words added since the line was last measured whole
+        const auto lineText = [&] { return spaced.mid(lineStart, lineEnd - lineStart); };
+        // A line of one word wider than the frame (its width is measured: `base`) is cut.
+        const auto lineOrCut = [&] {
+            return inLine == 1 && !FitsWidth(base, w) ? LongestFittingCut(lineText(), w, measure)
+                                                      : lineText();
+        };
         for (qsizetype k = 0; k < words.size(); ++k) {
             const QString &word = words[k];
-            const QString candidate = inLine == 0 ? word : s + QLatin1Char(' ') + word;
-            if (inLine == 0 || FitsWidth(measure(candidate), w)) {
-                s = candidate;
+            const qsizetype wordEnd = wordStart + word.size();
+            const double wordWidth = measure(word);
+            if (inLine == 0) {
+                lineStart = wordStart;
+                lineEnd = wordEnd;
+                base = wordWidth;
+                joins = 0;
+                inLine = 1;
+                wordStart = wordEnd + 1;
+                continue;
+            }
+            const double estimate = base + blank + wordWidth;
+            const double margin = perJoin * (joins + 1) + 1e-9 * (w + estimate);
+            bool fits = estimate <= w - margin, measured = false;
+            double lineWidth = estimate;
+            if (!fits && estimate <= w + margin) {
+                lineWidth = measure(spaced.mid(lineStart, wordEnd - lineStart));
+                fits = FitsWidth(lineWidth, w);
+                measured = true;
+            }
+            if (fits) {
+                lineEnd = wordEnd;
                 ++inLine;
+                base = lineWidth;
+                joins = measured ? 0 : joins + 1;
+                wordStart = wordEnd + 1;
                 continue;
             }
             // The word does not fit: a line of one word is cut at the edge, then a new line.
-            if (inLine == 1)
-                s = LongestFittingPrefix(s, w, measure);
-            lines.last() = s;
+            lines.last() = lineOrCut();
             if (!roomFor(int(lines.size()) + 1)) {
                 result.Overflow = true;
                 return result;
             }
             lines << QString();
-            s = word;
+            lineStart = wordStart;
+            lineEnd = wordEnd;
+            base = wordWidth;
+            joins = 0;
             inLine = 1;
+            wordStart = wordEnd + 1;
         }
-        if (inLine == 1)
-            s = LongestFittingPrefix(s, w, measure);
-        lines.last() = s;
+        lines.last() = lineOrCut();
         if (p + 1 < paragraphs.size()) {
             if (!roomFor(int(lines.size()) + 1)) {
                 result.Overflow = true;

@@ -141,3 +141,51 @@ TEST(TextBoxLayout, RealFontsBreakWithinTheFrame)
         EXPECT_EQ(r.Lines.join(' ').remove(' '), QString::fromUtf8(text).remove(' ')) << text;
     }
 }
+
+// Lines are chosen as if every candidate line were measured whole, even where a line's width
+// is not the sum of its words (a blank narrowed after some letters, as kerning does), while a
+// long paragraph is measured about once per word, not once per word per line.
+TEST(TextBoxLayout, WordWidthsGiveTheLinesOfWholeLineMeasuresInLinearWork)
+{
+    qsizetype measured = 0;
+    const TextWidthMeasure kerned = [&](const QString &s) {
+        measured += s.size();
+        double w = double(s.size());
+        for (qsizetype i = 0; i + 1 < s.size(); ++i)
+            if (s.at(i) == u'A' && s.at(i + 1) == u' ')
+                w -= 0.05;
+        return w;
+    };
+    // The greedy rule stated plainly: a word joins the line when the whole line fits.
+    const auto reference = [&](const QStringList &wordList, double width) {
+        QStringList lines{wordList.value(0)};
+        for (qsizetype k = 1; k < wordList.size(); ++k) {
+            const QString candidate = lines.last() + ' ' + wordList[k];
+            if (kerned(candidate) <= width)
+                lines.last() = candidate;
+            else
+                lines << wordList[k];
+        }
+        return lines;
+    };
+    const char *const pool[] = {"A", "bb", "cccA", "dA", "eeeee", "ff"};
+    QStringList wordList;
+    for (int i = 0; i < 400; ++i)
+        wordList << QString::fromLatin1(pool[(i * 7 + i / 3) % 6]);
+    const QString text = wordList.join(' ');
+    for (double width : {6.0, 9.9, 10.0, 12.95, 30.0, 2000.0}) {
+        const TextBoxLayoutResult r =
+            BreakTextBoxLines(EncodeTextSpaces(text), width, 1e6, 1, kerned);
+        EXPECT_EQ(r.Lines, reference(wordList, width)) << "width " << width;
+    }
+
+    QStringList many;
+    for (int i = 0; i < 4000; ++i)
+        many << QStringLiteral("word");
+    const QString paragraph = EncodeTextSpaces(many.join(' '));
+    for (double width : {100.0, 1e6}) {
+        measured = 0;
+        BreakTextBoxLines(paragraph, width, 1e6, 1, kerned);
+        EXPECT_LT(measured, 3 * paragraph.size()) << "width " << width;
+    }
+}

@@ -56,6 +56,22 @@ public:
             m_out.append(char(0));
             return;
         }
+        // Most texts (names, labels, handles) are ASCII: written as they are, without a
+        // converted copy for each.
+        const QChar *c = s.constData();
+        const qsizetype n = s.size();
+        qsizetype ascii = 0;
+        while (ascii < n && c[ascii].unicode() < 0x80)
+            ++ascii;
+        if (ascii == n) {
+            varint(uint64_t(n));
+            const qsizetype at = m_out.size();
+            m_out.resize(at + n);
+            char *out = m_out.data() + at;
+            for (qsizetype i = 0; i < n; ++i)
+                out[i] = char(c[i].unicode());
+            return;
+        }
         const QByteArray utf8 = s.toUtf8();
         varint(uint64_t(utf8.size()));
         m_out.append(utf8);

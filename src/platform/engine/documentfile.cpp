@@ -247,6 +247,7 @@ public:
 
     ErrorResult read(BinaryReader &in)
     {
+        reserveForFigures(in);
         bool ended = false;
         while (in.ok() && in.remaining() > 0 && !ended) {
             const uint8_t tag = in.u8();
@@ -296,6 +297,25 @@ public:
     }
 
 private:
+    // The draw order and the handle table sized once for the figures the body holds, rather
+    // than grown (and the handles rehashed) step by step while reading.
+    void reserveForFigures(BinaryReader in) const
+    {
+        qsizetype figures = 0;
+        while (in.ok() && in.remaining() > 0) {
+            const uint8_t tag = in.u8();
+            const qsizetype n = in.length();
+            in.skip(n);
+            if (tag == FigureTag)
+                ++figures;
+            else if (tag == EndTag)
+                break;
+        }
+        figures = std::min<qsizetype>(figures, qsizetype(m_limits.maxFigures));
+        m_doc.m_figures.m_items.reserve(m_doc.m_figures.m_items.size() + size_t(figures));
+        m_doc.m_handles.reserve(m_doc.m_handles.size() + figures);
+    }
+
     void note(const QString &text)
     {
         qCInfo(lcDrawingFile, "%s", qPrintable(text));
@@ -547,6 +567,7 @@ ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc, QString
 
     BinaryReader in(bodyData, qsizetype(length));
     BodyReader reader(doc, limits, notes);
+    const SharedTextScope sharedTexts; // the body outlives it
     if (ErrorResult r = reader.read(in); !r.ok())
         return r;
     if (ErrorResult r = doc.checkBlockNesting(limits.maxExpandedFigures); !r.ok())

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -16,7 +18,65 @@ std::optional<double> memberReal(const QVariant &v);
 std::optional<QPointF> memberPoint(const QVariant &v);
 std::optional<FigureColor> memberColor(const QVariant &v);
 
+// A fixed table of recent texts by hash: a repeated text is found again, a unique one only
+// takes the place of another (nothing is allocated for it beyond its string).
+struct SharedTextScope::Pool
+{
+    struct Slot
+    {
+        std::string_view key; // views the bytes being read, which outlive the scope
+        QString text;
+    };
+    std::vector<Slot> recent = std::vector<Slot>(4096);
+};
+
 namespace {
+
+thread_local SharedTextScope *t_sharedTexts = nullptr;
+// Texts longer than this are rarely repeated (a note, a text string): read as they come.
+constexpr qsizetype MaxSharedText = 64;
+
+} // namespace
+
+SharedTextScope::SharedTextScope() : m_pool(std::make_unique<Pool>()), m_outer(t_sharedTexts)
+{
+    t_sharedTexts = this;
+}
+
+SharedTextScope::~SharedTextScope()
+{
+    t_sharedTexts = m_outer;
+}
+
+SharedTextScope::Pool *SharedTextScope::current()
+{
+    return t_sharedTexts ? t_sharedTexts->m_pool.get() : nullptr;
+}
+
+namespace {
+
+// A short text, shared with an equal one read before in the same scope.
+QString readSharedText(BinaryReader &in)
+{
+    SharedTextScope::Pool *pool = SharedTextScope::current();
+    if (!pool)
+        return in.shortText();
+    const qsizetype n = in.length();
+    if (n == 0)
+        return {};
+    const char *p = in.position();
+    in.skip(n);
+    if (n > MaxSharedText)
+        return QString::fromUtf8(p, n);
+    const std::string_view key(p, size_t(n));
+    SharedTextScope::Pool::Slot &slot =
+        pool->recent[std::hash<std::string_view>{}(key) % pool->recent.size()];
+    if (slot.key == key)
+        return slot.text;
+    slot.key = key;
+    slot.text = QString::fromUtf8(p, n);
+    return slot.text;
+}
 
 void putRaw(QByteArray &out, const void *p, int n)
 {
@@ -131,7 +191,7 @@ template <> struct Codec<QString>
     }
     static bool take(BinaryReader &in, QString &v)
     {
-        v = in.shortText();
+        v = readSharedText(in);
         return in.ok();
     }
     static bool same(const QString &a, const QString &b) { return a == b; }
@@ -607,11 +667,11 @@ struct FigureCodec
     {
         BinaryReader in = outer.sub(outer.length());
         auto p = std::make_unique<XProperty>();
-        p->m_name = in.shortText();
+        p->m_name = readSharedText(in);
         const int64_t code = in.zigzag();
         switch (code) {
         case GroupCode::Text:
-            p->m_value = in.shortText();
+            p->m_value = readSharedText(in);
             break;
         case GroupCode::Real:
             p->m_value = in.f64();

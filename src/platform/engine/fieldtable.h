@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -84,6 +85,26 @@ void encodeFigureHandle(const QString &handle, QByteArray &out);
 bool decodeFigureFields(Figure &figure, BinaryReader &in, QString *fault, int *unknown);
 // Copies stored members (every one, or only the common ones) and the extended properties.
 void copyFigureFields(Figure &to, const Figure &from, bool commonOnly);
+
+// While one lives on this thread, short texts that decodeFigureFields reads again (layer,
+// style and block names, labels and urls repeated over thousands of figures) share the string
+// read first: an opened drawing holds about one copy of each instead of one per figure. The
+// bytes read must outlive it. Scopes nest; the innermost is used.
+class SharedTextScope
+{
+public:
+    SharedTextScope();
+    ~SharedTextScope();
+    SharedTextScope(const SharedTextScope &) = delete;
+    SharedTextScope &operator=(const SharedTextScope &) = delete;
+    struct Pool;
+    // The innermost scope's texts on this thread; nullptr outside any.
+    static Pool *current();
+
+private:
+    std::unique_ptr<Pool> m_pool;
+    SharedTextScope *m_outer;
+};
 
 } // namespace engine
 

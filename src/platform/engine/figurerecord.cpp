@@ -41,8 +41,12 @@ FigureRecord Figure::record() const
         r.block = m_block->name();
     if (m_document)
         r.order = (m_block ? m_block->Figures() : m_document->Figures()).indexOf(this);
-    r.data.reserve(96);
-    encodeFigureFields(*this, r.data);
+    // Encoded into a buffer kept for the next record, then copied at its size: one allocation
+    // of the right size per record (an edit of thousands of figures records each of them).
+    thread_local QByteArray scratch;
+    scratch.resize(0);
+    encodeFigureFields(*this, scratch);
+    r.data = QByteArray(scratch.constData(), scratch.size());
     return r;
 }
 

@@ -3,6 +3,8 @@
 
 #include "platform/engine/document.h"
 
+#include <optional>
+
 namespace engine {
 
 namespace {
@@ -66,9 +68,34 @@ void Selection::Select(const SelectionFilter &filter)
     RemoveAll();
     if (!m_document)
         return;
-    for (const auto &f : m_document->Figures())
-        if (filter.admits(*f))
-            AddItem(f.get());
+    // Figures share their layer names' strings (a layer's name, a file's texts read once):
+    // the answer for the last string and the last kind seen is reused instead of comparing
+    // names again for each of thousands of figures.
+    const QChar *lastLayer = nullptr;
+    qsizetype lastLayerSize = -1;
+    std::optional<ObjectKind> lastKind;
+    bool layerAdmitted = false, typeAdmitted = false;
+    for (const auto &f : m_document->Figures()) {
+        if (!filter.layerNames.isEmpty()) {
+            const QString &layer = f->LayerName();
+            if (layer.constData() != lastLayer || layer.size() != lastLayerSize) {
+                lastLayer = layer.constData();
+                lastLayerSize = layer.size();
+                layerAdmitted = listHas(filter.layerNames, layer);
+            }
+            if (!layerAdmitted)
+                continue;
+        }
+        if (!filter.typeNames.isEmpty()) {
+            if (f->kind() != lastKind) {
+                lastKind = f->kind();
+                typeAdmitted = listHas(filter.typeNames, f->Type());
+            }
+            if (!typeAdmitted)
+                continue;
+        }
+        AddItem(f.get());
+    }
 }
 
 void Selection::SelectCrossing(const QRectF &window)
