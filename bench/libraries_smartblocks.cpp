@@ -75,14 +75,16 @@ void BM_LoadIntoALargePlan(benchmark::State &state)
         plan.AddFigure(std::move(line));
     }
     plan.Extents();
-    QString folder = ShippedFolder(), full;
+    QString folder = ShippedFolder() + QStringLiteral("/Title Blocks"), full;
     for (auto _ : state) {
         QString name = QStringLiteral("Title Block.vdf");
         const ErrorResult r =
             LoadSmartBlockFile(plan, nullptr, nullptr, QString(), folder, name, QStringLiteral("0"),
                                0, 0, QString(), 1, false, full, false);
-        if (!r.ok())
+        if (!r.ok()) {
             state.SkipWithError("not loaded");
+            break;
+        }
         state.PauseTiming();
         plan.DeleteFigure(plan.Figures().last());
         state.ResumeTiming();
