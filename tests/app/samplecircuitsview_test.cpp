@@ -1,6 +1,6 @@
 // The installed sample as a first start opens it: the project tree lists its circuits, and a
 // circuit's section shows the wires and devices the plan holds.
-#include "app/composition.h"
+#include "composedprogram.h"
 #include "core/commandline.h"
 #include "core/globals.h"
 #include "core/messagebox.h"
@@ -28,60 +28,12 @@
 
 namespace {
 
-class SampleCircuitsView : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        InstallProgramHooks();
-        StartupServices &env = StartupEnvironment();
-        env.ScreenSize = [] { return QSize(1600, 1000); };
-        env.Message = [this](const QString &, int32_t, const QString &title) {
-            messages << title;
-            return MsgResult::Ok;
-        };
-        env.OpenFolder = [](const QString &) {};
-        env.SplashInterval = 50;
-        m_dismisser.setInterval(20);
-        QObject::connect(&m_dismisser, &QTimer::timeout, [this] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                messages << modal->windowTitle();
-                modal->close();
-            }
-        });
-        m_dismisser.start();
-        SetCommandLine(QStringLiteral("/Updates=1"));
-        // What the installer leaves: the symbols, libraries and shipped projects.
-        const QString generated = JoinPath(home.path(), QStringLiteral("generated"));
-        const QString data = QStringLiteral(KELVANE_TEST_DATA "/../../data");
-        ASSERT_TRUE(GenerateShippedSymbols(data + "/symbols", generated).ok());
-        ASSERT_TRUE(GenerateShippedData(data + "/projects", generated).ok());
-        ASSERT_TRUE(SeedShippedData(generated).ok());
-    }
-    void TearDown() override
-    {
-        delete dynamic_cast<frmMain *>(StartupMainWindow());
-        SetCommandLine(QString());
-        SetUseOwnMessageBox(false);
-    }
-
-    testsupport::ScopedHome home;
-    QStringList messages;
-
-private:
-    QTimer m_dismisser;
-    testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
-    testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
-    testsupport::ScopedOverride<StartupServices> m_savedServices{StartupEnvironment()};
-};
+using SampleCircuitsView = ComposedProgram;
 
 TEST_F(SampleCircuitsView, TreeListsTheCircuitsAndTheSectionShowsTheirCounts)
 {
-    Main();
-    ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
     ASSERT_EQ(CurrentProjectFile(), QStringLiteral("Zazi Vorivavo colored wires.vdf"));
-    auto *w = dynamic_cast<frmMain *>(StartupMainWindow());
-    ASSERT_NE(w, nullptr);
+    frmMain *w = window;
     EXPECT_TRUE(messages.isEmpty()) << messages.join(", ").toStdString();
 
     struct Case

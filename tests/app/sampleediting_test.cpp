@@ -2,7 +2,7 @@
 // the category's organizers, a dimension pressed on its text moves, a copy across two circuits
 // is refused, no context menu opens during a drag, and collapsing a node keeps the choice in
 // sight.
-#include "app/composition.h"
+#include "composedprogram.h"
 #include "core/commandline.h"
 #include "core/globals.h"
 #include "core/pathroutines.h"
@@ -36,39 +36,24 @@
 
 namespace {
 
-class SampleEditing : public ::testing::Test
+// The started program with the window active and the sample's house in view. Windows the
+// tests open stay open for them to answer.
+class SampleEditing : public ComposedProgram
 {
 protected:
     void SetUp() override
     {
-        InstallProgramHooks();
-        StartupServices &env = StartupEnvironment();
-        env.ScreenSize = [] { return QSize(1600, 1000); };
-        env.Message = [](const QString &, int32_t, const QString &) { return MsgResult::Ok; };
-        env.OpenFolder = [](const QString &) {};
-        env.SplashInterval = 50;
-        SetCommandLine(QStringLiteral("/Updates=1"));
-        const QString generated = JoinPath(home.path(), QStringLiteral("generated"));
-        const QString data = QStringLiteral(KELVANE_TEST_DATA "/../../data");
-        ASSERT_TRUE(GenerateShippedSymbols(data + "/symbols", generated).ok());
-        ASSERT_TRUE(GenerateShippedData(data + "/projects", generated).ok());
-        ASSERT_TRUE(SeedShippedData(generated).ok());
-        Main();
-        ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
-        w = dynamic_cast<frmMain *>(StartupMainWindow());
-        ASSERT_NE(w, nullptr);
+        dismissModals = false;
+        ComposedProgram::SetUp();
+        if (HasFatalFailure())
+            return;
+        w = window;
         w->resize(1600, 1000);
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         view = w->VDPro1;
         view->ZoomWindow({0.5, 3.5}, {8, 10});
         QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        delete dynamic_cast<frmMain *>(StartupMainWindow());
-        SetCommandLine(QString());
-        SetUseOwnMessageBox(false);
     }
 
     // Chooses the tree node of the sub category (and circuit) with the mouse.
@@ -108,14 +93,8 @@ protected:
     }
     static QPointF Centre(const engine::Figure *f) { return f->GetBoundingBox().center(); }
 
-    testsupport::ScopedHome home;
     frmMain *w = nullptr;
     engine::DrawingView *view = nullptr;
-
-private:
-    testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
-    testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
-    testsupport::ScopedOverride<StartupServices> m_savedServices{StartupEnvironment()};
 };
 
 TEST_F(SampleEditing, ANewCircuitOffersTheOrganizersWithAllChosen)
