@@ -37,7 +37,7 @@ QVector<QByteArray> MakeFiles()
                     .arg(15 + id % 40)
                     .arg(id);
             SetFixedText(r.Name, text.left(40));
-            SetFixedText(r.Description, text + QStringLiteral(" 125 V Specification Grade"));
+            SetFixedText(r.Description, text + QStringLiteral(" 125 V Commercial Grade"));
             r.Single3 = float(id % 997) / 10.0f;
             bytes.append(RecordBytes(r), InventoryRecordSize);
         }
