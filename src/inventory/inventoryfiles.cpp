@@ -223,20 +223,24 @@ ErrorResult ReadAllInventoryRecords(QFile &file, QVector<InventoryRecord> &recor
     return r;
 }
 
+// The record id of record i (0-based) in a buffer of whole records.
+static int32_t RecordIdAt(const QByteArray &bytes, qsizetype i)
+{
+    int32_t id;
+    std::memcpy(&id,
+                bytes.constData() + i * InventoryRecordSize + offsetof(InventoryRecord, RecordId),
+                sizeof id);
+    return id;
+}
+
 int32_t FindRecordById(QFile &file, int32_t id)
 {
     QByteArray bytes;
     ReadAllFixedRecords(file, InventoryRecordSize, bytes);
     const qsizetype count = bytes.size() / InventoryRecordSize;
-    for (qsizetype i = 0; i < count; ++i) {
-        int32_t recordId;
-        std::memcpy(&recordId,
-                    bytes.constData() + i * InventoryRecordSize +
-                        offsetof(InventoryRecord, RecordId),
-                    sizeof recordId);
-        if (recordId == id)
+    for (qsizetype i = 0; i < count; ++i)
+        if (RecordIdAt(bytes, i) == id)
             return int32_t(i + 1);
-    }
     return 0;
 }
 
@@ -246,14 +250,8 @@ ErrorResult CollectRecordIds(QFile &file, QList<int32_t> &ids)
     const ErrorResult r = ReadAllFixedRecords(file, InventoryRecordSize, bytes);
     const qsizetype count = bytes.size() / InventoryRecordSize;
     ids.reserve(ids.size() + count);
-    for (qsizetype i = 0; i < count; ++i) {
-        int32_t recordId;
-        std::memcpy(&recordId,
-                    bytes.constData() + i * InventoryRecordSize +
-                        offsetof(InventoryRecord, RecordId),
-                    sizeof recordId);
-        ids.append(recordId);
-    }
+    for (qsizetype i = 0; i < count; ++i)
+        ids.append(RecordIdAt(bytes, i));
     return r;
 }
 
@@ -298,14 +296,8 @@ ErrorResult AssignMissingRecordIds(const QString &folder, bool showDoneMessage)
         if (!ReadAllFixedRecords(*file, InventoryRecordSize, bytes).ok())
             continue;
         const qsizetype count = bytes.size() / InventoryRecordSize;
-        for (qsizetype i = 0; i < count; ++i) {
-            int32_t id;
-            std::memcpy(&id,
-                        bytes.constData() + i * InventoryRecordSize +
-                            offsetof(InventoryRecord, RecordId),
-                        sizeof id);
-            pool.Add(id);
-        }
+        for (qsizetype i = 0; i < count; ++i)
+            pool.Add(RecordIdAt(bytes, i));
         bool changed = false;
         for (qsizetype i = 0; i < count; ++i) {
             char *at = bytes.data() + i * InventoryRecordSize + offsetof(InventoryRecord, RecordId);

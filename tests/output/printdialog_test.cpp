@@ -13,6 +13,7 @@
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 #include "platform/printers/printers.h"
+#include "printtestutil.h"
 #include "support/cupsfixture.h"
 #include "support/messageanswerer.h"
 #include "support/testsupport.h"
@@ -29,19 +30,6 @@ namespace {
 
 using testsupport::ScopedOverride;
 
-PageInfo pages(int32_t columns, int32_t orientation)
-{
-    PageInfo info;
-    info.PAGECOLUMNS = columns;
-    info.PAGEROWS = 1;
-    info.PAPERNAME = QStringLiteral("Letter");
-    info.PAPERWIDTH = 8.5f;
-    info.PAPERHEIGHT = 11.0f;
-    info.PAPERORIENTATION = orientation;
-    info.TOPMARGIN = info.BOTTOMMARGIN = info.LEFTMARGIN = info.RIGHTMARGIN = 0.5f;
-    return info;
-}
-
 class PrintDialog : public ::testing::Test
 {
 protected:
@@ -54,7 +42,7 @@ protected:
         s.clearOutput();
         CreateStandardLayers(project);
         for (int32_t category = 1; category <= 6; ++category)
-            DocumentPageInfo()[size_t(category)] = pages(category == 1 ? 2 : 1, 1);
+            DocumentPageInfo()[size_t(category)] = LetterPages(category == 1 ? 2 : 1, 1);
         DocumentPageInfo()[1].PAPERORIENTATION = 2;
         for (int32_t category = 1; category <= 6; ++category) {
             CreateCategoryPages(category, project);

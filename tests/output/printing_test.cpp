@@ -12,6 +12,7 @@
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 #include "platform/printers/printers.h"
+#include "printtestutil.h"
 #include "support/cupsfixture.h"
 #include "support/messageanswerer.h"
 #include "support/testsupport.h"
@@ -21,20 +22,6 @@
 namespace {
 
 using testsupport::ScopedOverride;
-
-PageInfo letterPages(int32_t columns, int32_t orientation)
-{
-    PageInfo info;
-    info.PAGECOLUMNS = columns;
-    info.PAGEROWS = 1;
-    info.PAPERINDEX = 0;
-    info.PAPERNAME = QStringLiteral("Letter");
-    info.PAPERWIDTH = 8.5f;
-    info.PAPERHEIGHT = 11.0f;
-    info.PAPERORIENTATION = orientation;
-    info.TOPMARGIN = info.BOTTOMMARGIN = info.LEFTMARGIN = info.RIGHTMARGIN = 0.5f;
-    return info;
-}
 
 class PagePrinting : public ::testing::Test
 {
@@ -47,8 +34,8 @@ protected:
         s.clearOutput();
 
         CreateStandardLayers(project);
-        DocumentPageInfo()[1] = letterPages(2, 2); // two landscape floor-plan pages
-        DocumentPageInfo()[3] = letterPages(1, 1); // one portrait invoice page
+        DocumentPageInfo()[1] = LetterPages(2, 2); // two landscape floor-plan pages
+        DocumentPageInfo()[3] = LetterPages(1, 1); // one portrait invoice page
         CreateCategoryPages(1, project);
         CreateCategoryPages(3, project);
         // Every floor-plan sub category shown but plumbing.
