@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "document/categorylayers.h"
 #include "document/pagemodel.h"
+#include "document/propertystore.h"
 #include "output/pageselectiongrid.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
@@ -28,7 +29,6 @@ QString DoubleNewLine()
     const QString &nl = StartupRun().DoubleNewLine;
     return nl.isEmpty() ? QStringLiteral("\r\n\r\n") : nl;
 }
-const QString PropertiesLayer = QStringLiteral("PROPERTIES");
 
 // The project's layer states as found, put back when the copy is done, on every path.
 class LayerStateGuard
@@ -174,7 +174,7 @@ bool copyPage(int32_t category, int32_t page, const PageInfo &printer, engine::D
     }
 
     copy.New();
-    copy.Layers().Add(PropertiesLayer)->setFrozen(true);
+    copy.Layers().Add(PropertiesLayerName)->setFrozen(true);
     engine::Layer *paper = copy.Layers().Add(PaperLayer);
     paper->setLocked(true);
     paper->setFrozen(true);
@@ -218,7 +218,7 @@ bool copyPage(int32_t category, int32_t page, const PageInfo &printer, engine::D
     for (int i = 0; i < copy.Layers().count(); ++i) {
         engine::Layer *layer = copy.Layers().item(i);
         if (layer->name().compare(PaperLayer, Qt::CaseInsensitive) != 0 &&
-            layer->name().compare(PropertiesLayer, Qt::CaseInsensitive) != 0)
+            layer->name().compare(PropertiesLayerName, Qt::CaseInsensitive) != 0)
             layer->setFrozen(false);
     }
     return true;
