@@ -718,16 +718,23 @@ double SizeOf(const GatherFigures &figures, int32_t kind, bool height)
         case Wall:
             v = g.number(height ? LabelField::ScaleReference : LabelField::WallThickness);
             break;
-        case Line: {
-            const auto *l = static_cast<const engine::LineFigure *>(g.figure);
-            v = QLineF(l->StartPoint(), l->EndPoint()).length();
+        case Line:
+            if (const auto *l = engine::figure_cast<engine::LineFigure>(g.figure))
+                v = QLineF(l->StartPoint(), l->EndPoint()).length();
+            else
+                return Visit::End;
             break;
-        }
         case Circle:
-            v = 2 * static_cast<const engine::CircleFigure *>(g.figure)->Radius();
+            if (const auto *c = engine::figure_cast<engine::CircleFigure>(g.figure))
+                v = 2 * c->Radius();
+            else
+                return Visit::End;
             break;
         case Dimension:
-            v = static_cast<const engine::DimensionFigure *>(g.figure)->DimLength();
+            if (const auto *d = engine::figure_cast<engine::DimensionFigure>(g.figure))
+                v = d->DimLength();
+            else
+                return Visit::End;
             break;
         default: {
             const QSizeF s = UnrotatedSize(g);
