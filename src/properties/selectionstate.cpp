@@ -219,7 +219,11 @@ double FillBkColorOf(const GatherFigures &figures)
         if (g.is(ObjectKind::Insert) || g.is(ObjectKind::Image))
             return Visit::End;
         if (g.part == Background) {
-            v = ColorIndexOf(g.figure->FillColor()); // the box's back colour
+            // The box's back colour: the colour its solid fill paints (the fill back colour
+            // when one is set, else the fill colour).
+            const engine::FigureColor &bk = g.figure->FillBkColor();
+            v = ColorIndexOf(bk.ColorIndex() >= 0 && bk.ColorIndex() < 256 ? bk
+                                                                           : g.figure->FillColor());
             return Visit::Count;
         }
         if (g.part != NoPart)
@@ -958,7 +962,7 @@ void GatherSelectionPropertiesInto(SelectionState &s, const QString &selectionNa
     }
 
     GetSelectionInventoryCategory(selectionName, s.InventoryCategory);
-    s.MainInventoryIndex = GetSelectionMainInventoryIndex(selectionName);
+    s.MainInventoryIndex = any ? GetSelectionMainInventoryIndex(selectionName) : NotSetValue;
     AdditionalItemsOf(figures, s.AdditionalItems, s.AdditionalQuantities,
                       s.UncommonAdditionalItems);
 
