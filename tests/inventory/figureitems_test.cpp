@@ -6,6 +6,7 @@
 #include "document/projectdocument.h"
 #include "inventory/figureitems.h"
 #include "inventory/inventorygroups.h"
+#include "inventory/labelfields.h"
 #include "inventory/projectinventory.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
@@ -209,6 +210,20 @@ TEST_F(FigureItems, CountAfterAddingAGroup)
     EXPECT_GT(CountAdditionalItemsAfterAdd(group, Working), MaxAdditionalItems);
 
     EXPECT_EQ(CountAdditionalItemsAfterAdd(group, QStringLiteral("no such selection")), 0);
+}
+
+TEST(LabelFields, ReadAsTheDelimitedFieldRoutinesDo)
+{
+    const QString label =
+        QStringLiteral("1,-4, 0.1 ,12abc,,-0.35,2.5e3,.5,1234567890123456789,-,x");
+    for (int32_t n = 0; n <= 12; ++n) {
+        EXPECT_EQ(DelimitedFieldView(label, n).toString(),
+                  GetDelimitedField(label, n, QStringLiteral(",")))
+            << n;
+        EXPECT_EQ(FieldNumber(DelimitedFieldView(label, n)),
+                  GETVALUEFROMSTRINGBYPOSITION(label, n, QStringLiteral(",")))
+            << n;
+    }
 }
 
 TEST(CategoryTexts, PrefixAndClassName)
