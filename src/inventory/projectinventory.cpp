@@ -247,10 +247,10 @@ int32_t AppendProjectItem(const ProjectItem &item)
 int32_t FindProjectItem(const ProjectItem &item, const std::vector<ProjectItem> &items,
                         int32_t first)
 {
-    for (int32_t i = std::max(first, 0); i < int32_t(items.size()); ++i)
+    for (int32_t i = std::max(first, 1); i < int32_t(items.size()); ++i)
         if (ProjectItemsEqual(items[size_t(i)], item))
             return i;
-    return 0;
+    return -1;
 }
 
 int32_t DeleteProjectItem(int32_t n)

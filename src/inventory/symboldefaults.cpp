@@ -154,7 +154,7 @@ int32_t CountSymbolDefaultItemsAfterAdd(QFile *given, int32_t s, int32_t t, int3
         ProjectItem item;
         if (ReadSymbolDefaultRecord(use.file, n, head, item) != 0)
             return -1;
-        if (Matches(head, s, t, u) && FindProjectItem(item, items, 1) == 0)
+        if (Matches(head, s, t, u) && FindProjectItem(item, items, 1) < 1)
             ++total;
     }
     return total;

@@ -193,7 +193,7 @@ TEST_F(ProjectInventoryTest, EqualityIgnoresQuantityFileCaseAndTrailingBlanks)
 
     AppendProjectItem(MakeItem(2, "Plate"));
     AppendProjectItem(item);
-    EXPECT_EQ(FindProjectItem(other, ProjectInventory(), 1), 0);
+    EXPECT_EQ(FindProjectItem(other, ProjectInventory(), 1), -1); // not found
     other.Single1 = item.Single1;
     EXPECT_EQ(FindProjectItem(other, ProjectInventory(), 1), 2);
     EXPECT_EQ(DeleteProjectItem(3), -1);
