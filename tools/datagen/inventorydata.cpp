@@ -249,8 +249,8 @@ ErrorResult WriteInventoryGroups(const QString &sourceFolder, const QString &out
         bytes += ItemBytes(main);
         for (const ProjectItem &item : set.Additional)
             bytes += ItemBytes(item);
-        if (ErrorResult r = WriteFileAtomically(
-                JoinPath(folder, set.Header + QStringLiteral(".dbg")), bytes);
+        if (ErrorResult r =
+                WriteFileAtomically(JoinPath(folder, set.Header + QStringLiteral(".dbg")), bytes);
             !r.ok())
             return r;
         made.Groups.append(set.Header);

@@ -6,8 +6,8 @@
 #include "platform/errorresult.h"
 
 #include <QMap>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The Database folder below a generated tree, where the inventory files go.
