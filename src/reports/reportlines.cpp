@@ -12,6 +12,7 @@
 #include "platform/engine/figure.h"
 #include "platform/helper/klvdll.h"
 
+#include <QHash>
 #include <QStringList>
 #include <cmath>
 
@@ -46,52 +47,109 @@ LineKey KeyOf(const ProjectItem &item)
     return key;
 }
 
-// The line of a project item, found or added, with the item's current costs.
-ReportLine &LineOf(ReportLineList &lines, const ProjectItem &item)
+bool IsProjectIndex(int32_t index);
+
+// The count of one run: the line of each project item found once (by its texts and costs
+// through a table) and remembered by its index, so a plan of many thousand references does not
+// search the lines for every one.
+class Counter
 {
-    int32_t n = FindReportLine(lines, item);
-    if (n < 0)
-        n = AddReportLine(lines, item);
-    const LineKey key = KeyOf(item);
-    ReportLine &line = lines[size_t(n)];
-    line.MyCost = key.MyCost;
-    line.RetailCost = key.RetailCost;
-    return line;
-}
+public:
+    explicit Counter(ReportLineList &lines)
+        : m_lines(lines), m_lineOf(size_t(ProjectInventoryCount()) + 1, 0)
+    {
+    }
+
+    // The line of project item `index` (1..N), found or added, with the item's current costs.
+    ReportLine &LineOf(int32_t index)
+    {
+        int32_t &n = m_lineOf[size_t(index)];
+        if (n == 0) {
+            const ProjectItem &item = ProjectInventory()[size_t(index)];
+            const LineKey key = KeyOf(item);
+            const QString text = KeyText(key);
+            n = m_byKey.value(text, 0);
+            if (n == 0) {
+                n = AddReportLine(m_lines, item);
+                m_byKey.insert(text, n);
+            }
+            m_lines[size_t(n)].MyCost = key.MyCost;
+            m_lines[size_t(n)].RetailCost = key.RetailCost;
+        }
+        return m_lines[size_t(n)];
+    }
+
+    // Additional items (or the project-level list): indexes paired with quantities by
+    // position.
+    void CountList(QStringView indexes, QStringView quantities, const engine::Figure *figure)
+    {
+        const QList<QStringView> items = indexes.trimmed().split(u';', Qt::SkipEmptyParts);
+        const QList<QStringView> counts = quantities.trimmed().split(u';');
+        for (qsizetype k = 0; k < items.size(); ++k) {
+            // Plain whole numbers as a rule; anything else as a leading number.
+            const QStringView text = items.at(k).trimmed();
+            bool whole = false;
+            int32_t index = text.toInt(&whole);
+            if (!whole)
+                index = int32_t(std::lround(LeadingNumber(text.toString())));
+            if (!IsProjectIndex(index))
+                continue;
+            bool number = false;
+            double quantity = 0;
+            if (k < counts.size()) {
+                const QStringView count = counts.at(k).trimmed();
+                quantity = count.toInt(&number);
+                if (!number)
+                    quantity = count.toDouble(&number);
+            }
+            if (!number)
+                WriteActivityLog(std::abs(LoggingLevel()),
+                                 QStringLiteral("Report count: no quantity for item ") +
+                                     QString::number(index) + QStringLiteral(" of ") +
+                                     (figure ? QStringLiteral("figure ") + figure->handle()
+                                             : QStringLiteral("the project")) +
+                                     QStringLiteral("; counted 0"));
+            ReportLine &line = LineOf(index);
+            line.Quantity =
+                int32_t(std::nearbyint(double(line.Quantity) + (number ? quantity : 0)));
+        }
+    }
+
+private:
+    static QString KeyText(const LineKey &key)
+    {
+        const QChar sep(1);
+        return key.Name + sep + key.Manufacturer + sep + key.Model + sep + key.Type + sep +
+               QString::number(key.MyCost, 'g', 9) + sep + QString::number(key.RetailCost, 'g', 9);
+    }
+
+    ReportLineList &m_lines;
+    std::vector<int32_t> m_lineOf;
+    QHash<QString, int32_t> m_byKey;
+};
 
 bool IsProjectIndex(int32_t index)
 {
     return index >= 1 && index <= ProjectInventoryCount();
 }
 
-// Additional items (or the project-level list): indexes paired with quantities by position.
-void CountList(ReportLineList &lines, const QString &indexes, const QString &quantities,
-               const QString &where)
+double FieldNumber(const QList<QStringView> &fields, int32_t position)
 {
-    const QStringList items = indexes.trimmed().split(u';', Qt::SkipEmptyParts);
-    const QStringList counts = quantities.trimmed().split(u';');
-    for (qsizetype k = 0; k < items.size(); ++k) {
-        const int32_t index = int32_t(std::lround(LeadingNumber(items.at(k).trimmed())));
-        if (!IsProjectIndex(index))
-            continue;
-        bool number = false;
-        const double quantity = k < counts.size() ? counts.at(k).trimmed().toDouble(&number) : 0;
-        if (!number)
-            WriteActivityLog(std::abs(LoggingLevel()),
-                             QStringLiteral("Report count: no quantity for item ") +
-                                 QString::number(index) + QStringLiteral(" of ") + where +
-                                 QStringLiteral("; counted 0"));
-        ReportLine &line = LineOf(lines, ProjectInventory()[size_t(index)]);
-        line.Quantity = int32_t(std::nearbyint(double(line.Quantity) + (number ? quantity : 0)));
-    }
+    return position <= fields.size()
+               ? GETVALUEFROMSTRINGBYPOSITION(fields.at(position - 1).toString(), 1, Comma)
+               : 0;
 }
 
-bool IsCounted(const engine::Figure &figure)
+QStringView FieldView(const QList<QStringView> &fields, int32_t position)
 {
-    const QString label = figure.Label();
+    return position <= fields.size() ? fields.at(position - 1) : QStringView();
+}
+
+bool IsCounted(const engine::Figure &figure, const QString &label, const QList<QStringView> &fields)
+{
     if (figure.Type() != QLatin1String("VDINSERT") && ISOBJECTAWIRE(label) == 0)
         return false;
-    const int32_t kind = int32_t(std::lround(GETVALUEFROMSTRINGBYPOSITION(label, 3, Comma)));
+    const int32_t kind = int32_t(std::lround(FieldNumber(fields, 3)));
     return kind >= 1 && kind != SmartBlockKind && kind != GraphicObjectKind;
 }
 
@@ -122,8 +180,9 @@ int32_t AddReportLine(ReportLineList &lines, const ProjectItem &item)
 void CountProjectInventory(engine::Document &document, ReportLineList &lines)
 {
     lines.assign(1, ReportLine());
-    // The layers of the shown Power, Structured and Appliances sub categories, in that order
-    // of precedence; a figure on any other layer is not counted.
+    Counter counter(lines);
+    // The layers of the shown Power, Structured and Appliances sub categories; a figure on any
+    // other layer is not counted.
     QStringList layers;
     for (int32_t sub : {4, 5, 2}) {
         const int32_t state = ReadSubCategoryLayerState(sub, 0, document);
@@ -133,16 +192,17 @@ void CountProjectInventory(engine::Document &document, ReportLineList &lines)
     const engine::FigureList &figures = document.Figures();
     for (int i = figures.count() - 1; i >= 0; --i) {
         const engine::Figure &figure = *figures.item(i);
-        if (!layers.contains(figure.LayerName(), Qt::CaseInsensitive) || !IsCounted(figure))
+        if (!layers.contains(figure.LayerName(), Qt::CaseInsensitive))
             continue;
         const QString label = figure.Label();
-        const int32_t main = int32_t(std::lround(GETVALUEFROMSTRINGBYPOSITION(label, 15, Comma)));
+        const QList<QStringView> fields = QStringView(label).split(u',');
+        if (!IsCounted(figure, label, fields))
+            continue;
+        const int32_t main = int32_t(std::lround(FieldNumber(fields, 15)));
         if (IsProjectIndex(main))
-            ++LineOf(lines, ProjectInventory()[size_t(main)]).Quantity;
-        CountList(lines, GetDelimitedField(label, 19, Comma), GetDelimitedField(label, 20, Comma),
-                  QStringLiteral("figure ") + figure.handle());
+            ++counter.LineOf(main).Quantity;
+        counter.CountList(FieldView(fields, 19), FieldView(fields, 20), &figure);
     }
     const VersionInfo &version = CurrentVersionInfo();
-    CountList(lines, version.INVENTORYINDEXSTRING, version.INVENTORYQUANTITYSTRING,
-              QStringLiteral("the project"));
+    counter.CountList(version.INVENTORYINDEXSTRING, version.INVENTORYQUANTITYSTRING, nullptr);
 }
