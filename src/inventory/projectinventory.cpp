@@ -42,9 +42,13 @@ QString Field(const LabelFields &fields, int32_t position)
 
 double FieldNumber(const LabelFields &fields, int32_t position)
 {
-    return position <= fields.size()
-               ? GETVALUEFROMSTRINGBYPOSITION(Field(fields, position), 1, Comma)
-               : 0;
+    if (position > fields.size())
+        return 0;
+    // Kind codes and indexes are plain whole numbers as a rule; anything else is read as the
+    // helper reads a field.
+    bool whole = false;
+    const int value = fields.at(position - 1).trimmed().toInt(&whole);
+    return whole ? value : GETVALUEFROMSTRINGBYPOSITION(Field(fields, position), 1, Comma);
 }
 
 // The fields as texts, at least `count` of them, to change some and join them again.
@@ -85,7 +89,17 @@ QStringList AdditionalOf(const LabelFields &fields)
 
 int32_t WholeNumber(const QString &text)
 {
-    return int32_t(std::lround(LeadingNumber(text.trimmed())));
+    bool whole = false;
+    const int32_t value = QStringView(text).trimmed().toInt(&whole);
+    return whole ? value : int32_t(std::lround(LeadingNumber(text.trimmed())));
+}
+
+// A stored Single: its shortest text (exponent included), else its leading number.
+float StoredSingle(const QString &text)
+{
+    bool ok = false;
+    const double value = QStringView(text).trimmed().toDouble(&ok);
+    return float(ok ? value : LeadingNumber(text.trimmed()));
 }
 
 // Rewrites fields 15 and 19 through `map` (elements of 0 or less stay) into `label`; true when
@@ -296,13 +310,13 @@ ProjectItem ReadItemProperties(const PropertyLookup &find, int32_t n)
     if (!values(1, 22, v))
         return cleared;
     item.ItemType = WholeNumber(v[0]);
-    item.RecordVersion = float(LeadingNumber(v[1].trimmed()));
+    item.RecordVersion = StoredSingle(v[1]);
     for (int32_t k = 0; k < 8; ++k)
         *LongSlot(item, k) = WholeNumber(v[2 + k]);
     item.Quantity = WholeNumber(v[10]);
     item.RecordId = WholeNumber(v[11]);
     for (int32_t k = 0; k < 10; ++k)
-        *SingleSlot(item, k) = float(LeadingNumber(v[12 + k].trimmed()));
+        *SingleSlot(item, k) = StoredSingle(v[12 + k]);
     for (auto [part, textSlots] :
          {std::pair{2, SecondTexts(item)}, std::pair{3, ThirdTexts(item)}}) {
         if (!values(part, int32_t(textSlots.size()), v))
@@ -329,7 +343,7 @@ ProjectItem ReadItemProperties(const PropertyLookup &find, int32_t n)
         for (int32_t k = 0; k < 10; ++k)
             item.ReservedLong[k] = WholeNumber(v[k]);
         for (int32_t k = 0; k < 5; ++k)
-            item.ReservedSingle[k] = float(LeadingNumber(v[10 + k].trimmed()));
+            item.ReservedSingle[k] = StoredSingle(v[10 + k]);
         if (!values(6, 5, v))
             return cleared;
         for (int32_t k = 0; k < 5; ++k)

@@ -102,6 +102,8 @@ TEST_F(ProjectInventoryTest, SavedAndOpenedGivesEveryFieldBack)
 {
     const QString hundred = QString(97, u'd') + QStringLiteral(",e");
     ProjectItem first = MakeItem(1, hundred + u'f');
+    first.Single10 = 1.5e-5f; // stored as "1.5e-05"
+    first.ReservedSingle[4] = 3e20f;
     ProjectItem second = MakeItem(2, QStringLiteral("Duplex, 20 A") + QChar(1) + "white");
     EXPECT_EQ(ProjectInventoryCount(), 0);
     EXPECT_EQ(AppendProjectItem(first), 1);

@@ -2,9 +2,9 @@
 // every item's type matches its category path, ids are unique, prices are paired, the quick
 // links point at real items, every power and structured symbol kind has its default items and
 // the groups read back; and the count of items per category is listed.
+#include "core/settings.h"
 #include "datagen/inventorydata.h"
 #include "inventory/fieldvalues.h"
-#include "core/settings.h"
 #include "inventory/inventoryfiles.h"
 #include "inventory/inventorygroups.h"
 #include "inventory/inventorylists.h"
@@ -20,8 +20,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace inventorytest;
 
@@ -35,8 +35,8 @@ std::set<std::array<int32_t, 3>> ShippedSymbolKinds()
     std::set<std::array<int32_t, 3>> kinds;
     for (const char *file : {"05-floorplan-power.json", "06-floorplan-structured.json"}) {
         const QJsonObject folder =
-            QJsonDocument::fromJson(ReadBytes(Sources + QStringLiteral("/../symbols/") +
-                                              QLatin1String(file)))
+            QJsonDocument::fromJson(
+                ReadBytes(Sources + QStringLiteral("/../symbols/") + QLatin1String(file)))
                 .object();
         for (const QJsonValue &symbol : folder.value(QStringLiteral("symbols")).toArray())
             kinds.insert({folder.value(QStringLiteral("sub")).toInt(),
@@ -263,15 +263,13 @@ TEST_F(ShippedInventory, BadTablesAreRefusedWithTheirLine)
     const Case cases[] = {
         {"items.txt", "[Gadgets]\nName | My Cost\nx | 1\n", "no main category", "items.txt:1:"},
         {"items.txt", "[Labor]\nName | Color\nx | Red\n", "is no field", "items.txt:2:"},
-        {"items.txt", "[Labor]\nName | My Cost\nx | cheap\n", "is not a number",
-         "items.txt:3:"},
+        {"items.txt", "[Labor]\nName | My Cost\nx | cheap\n", "is not a number", "items.txt:3:"},
         {"items.txt", "[Labor]\nName | My Cost\nx\n", "columns", "items.txt:3:"},
         {"items.txt",
          "[Labor]\nName | My Cost\n"
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx | 1\n",
          "longer than 40", "items.txt:3:"},
-        {"defaults.txt", "[Power 2 1]\nmain | Labor | LABOR Other\n", "no item",
-         "defaults.txt:2:"},
+        {"defaults.txt", "[Power 2 1]\nmain | Labor | LABOR Other\n", "no item", "defaults.txt:2:"},
         {"defaults.txt", "[Lighting 2 1]\nmain | Labor | LABOR Hour\n", "a kind is",
          "defaults.txt:1:"},
         {"defaults.txt", "[Power 2 1]\nmain | Labor | LABOR Hour\nmain | Labor | LABOR Hour\n",
@@ -280,8 +278,8 @@ TEST_F(ShippedInventory, BadTablesAreRefusedWithTheirLine)
          "defaults.txt:2:"},
         {"defaults.txt", "1 | Labor | LABOR Hour\n", "before any", "defaults.txt:1:"},
         {"groups.txt", "[../Outside]\n1 | Labor | LABOR Hour\n", "cannot", "groups.txt:1:"},
-        {"groups.txt", "[Twice]\n1 | Labor | LABOR Hour\n1 | Labor | LABOR Hour\n",
-         "listed twice", "groups.txt:3:"},
+        {"groups.txt", "[Twice]\n1 | Labor | LABOR Hour\n1 | Labor | LABOR Hour\n", "listed twice",
+         "groups.txt:3:"},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
