@@ -448,6 +448,48 @@ void PdfWriter::DrawRotatedBox(double x, double y, double width, double height, 
 
 void PdfWriter::DrawPath(const QPainterPath &path, int option)
 {
+    pathElements(path);
+    paint(option);
+}
+
+void PdfWriter::DrawLines(const std::vector<QLineF> &lines)
+{
+    if (lines.empty())
+        return;
+    flushStrokeState();
+    for (const QLineF &l : lines) {
+        point(l.x1(), l.y1());
+        m_content.append("m ");
+        point(l.x2(), l.y2());
+        m_content.append("l ");
+    }
+    op("S");
+}
+
+void PdfWriter::BeginClip(const QPainterPath &path)
+{
+    m_clips.push_back({m_have, m_strokeColorSet, m_fillColorSet, m_widthSet});
+    m_content.append("q ");
+    pathElements(path);
+    op(path.fillRule() == Qt::OddEvenFill ? "W* n" : "W n");
+}
+
+void PdfWriter::EndClip()
+{
+    if (m_clips.empty())
+        return;
+    op("Q");
+    // The graphics state is back to what it was at BeginClip.
+    const Saved &saved = m_clips.back();
+    m_have = saved.have;
+    m_strokeColorSet = saved.strokeColorSet;
+    m_fillColorSet = saved.fillColorSet;
+    m_widthSet = saved.widthSet;
+    m_clips.pop_back();
+}
+
+void PdfWriter::pathElements(const QPainterPath &path)
+{
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo()) {
@@ -464,7 +506,6 @@ void PdfWriter::DrawPath(const QPainterPath &path, int option)
             i += 2;
         }
     }
-    paint(option);
 }
 
 // ----------------------------------------------------------------------- text
@@ -674,6 +715,8 @@ QByteArray PdfWriter::compress(const QByteArray &data) const
 
 QByteArray PdfWriter::document()
 {
+    while (!m_clips.empty()) // a clip left open would unbalance the page's state
+        EndClip();
     QByteArray out;
     out.reserve(m_content.size() / 2 + (1 << 16));
     std::vector<qsizetype> offsets(1, 0);

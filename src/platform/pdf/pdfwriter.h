@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QLineF>
 #include <QPainterPath>
 #include <QString>
 #include <memory>
@@ -96,6 +97,13 @@ public:
 
     // A path of lines and curves (closed subpaths stay closed), filled and/or outlined.
     void DrawPath(const QPainterPath &path, int option);
+    // Many separate lines stroked as one path with the current pen.
+    void DrawLines(const std::vector<QLineF> &lines);
+
+    // Until EndClip, drawing shows only inside `path` (its own fill rule); the pen and fill
+    // set inside are forgotten at EndClip. Clips nest.
+    void BeginClip(const QPainterPath &path);
+    void EndClip();
 
     // --- Images ------------------------------------------------------------------------------
     // An image id above 0; 0 for a null image.
@@ -127,6 +135,12 @@ private:
         friend bool operator==(const State &, const State &) = default;
     };
 
+    struct Saved
+    {
+        State have;
+        bool strokeColorSet, fillColorSet, widthSet;
+    };
+    void pathElements(const QPainterPath &path);
     void flushStrokeState();
     void flushFillState();
     void num(double value);
@@ -142,6 +156,7 @@ private:
     QByteArray m_content;
     State m_want, m_have;
     bool m_strokeColorSet = false, m_fillColorSet = false, m_widthSet = false;
+    std::vector<Saved> m_clips; // the state written before each open clip
     std::vector<std::unique_ptr<Font>> m_fonts;
     std::vector<std::unique_ptr<Image>> m_images;
     int m_font = 0, m_image = 0, m_align = 0;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
@@ -156,6 +157,37 @@ TEST(PdfWriter, PenStateIsWrittenOnlyWhenItChanges)
         << content.constData();
     EXPECT_TRUE(content.contains("[] 0 d"));
     EXPECT_TRUE(content.contains("20 -5.25 l S"));
+}
+
+TEST(PdfWriter, ClipShowsOnlyInsideAndItsPenIsForgottenAfter)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.pdf");
+    pdf::PdfWriter writer;
+    writer.setCompression(pdf::Compression::None);
+    writer.SetPageDimensions(200, 200);
+    writer.SetLineColor(0, 0, 1);
+    writer.DrawLine(0, 10, 200, 10); // blue, set before the clip
+    QPainterPath square;
+    square.addRect(50, 50, 100, 100);
+    writer.BeginClip(square);
+    writer.SetLineWidth(4);
+    writer.SetLineColor(1, 0, 0);
+    writer.DrawLines({QLineF(0, 100, 200, 100), QLineF(100, 0, 100, 200)});
+    writer.EndClip();
+    // Blue again: the colour in force after the clip is the blue set before it, so asking for
+    // red must write red anew.
+    writer.SetLineColor(1, 0, 0);
+    writer.DrawLine(0, 190, 200, 190);
+    EXPECT_EQ(writer.contentStream().count(" RG\n"), 3) << writer.contentStream().constData();
+    ASSERT_TRUE(writer.SaveToFile(path).ok());
+    auto doc = load(path);
+    ASSERT_TRUE(doc);
+    const QImage image = doc->page(0)->renderToImage(72, 72);
+    EXPECT_GT(inkIn(image, QRect(60, 98, 80, 5)), 0.3);  // inside the square
+    EXPECT_EQ(inkIn(image, QRect(5, 98, 40, 5)), 0.0);   // outside it, same line
+    EXPECT_EQ(inkIn(image, QRect(98, 160, 5, 20)), 0.0); // below it, the other line
+    EXPECT_GT(inkIn(image, QRect(60, 8, 80, 5)), 0.2);   // the line after the clip
 }
 
 TEST(PdfWriter, ImagesAndFilledShapesDraw)
