@@ -229,10 +229,16 @@ struct PdfWriter::Image
     QByteArray rgb, alpha;
 };
 
+namespace {
+// A compressed page's operators are deflated in pieces of about this size as they come, each
+// its own content stream of the page (the page's streams are read as one), so the whole page
+// is never held uncompressed.
+constexpr qsizetype ContentPiece = 1 << 20;
+} // namespace
+
 PdfWriter::PdfWriter()
 {
-    // A busy page holds some megabytes of operators: grow in few steps.
-    m_content.reserve(8 << 20);
+    m_content.reserve(ContentPiece + (64 << 10));
 }
 
 PdfWriter::~PdfWriter() = default;
@@ -254,6 +260,11 @@ void PdfWriter::op(const char *text)
 {
     m_content.append(text);
     m_content.append('\n');
+    // Between operators: a place where the page's streams may be divided.
+    if (m_content.size() >= ContentPiece && m_compression != Compression::None) {
+        m_packedContent.push_back(compress(m_content));
+        m_content.resize(0); // the capacity stays for the next piece
+    }
 }
 
 void PdfWriter::point(double x, double y)
@@ -718,7 +729,10 @@ QByteArray PdfWriter::document()
     while (!m_clips.empty()) // a clip left open would unbalance the page's state
         EndClip();
     QByteArray out;
-    out.reserve(m_content.size() / 2 + (1 << 16));
+    qsizetype packed = 0;
+    for (const QByteArray &piece : m_packedContent)
+        packed += piece.size();
+    out.reserve(packed + m_content.size() / 2 + (1 << 16));
     std::vector<qsizetype> offsets(1, 0);
     auto begin = [&](int number) {
         if (int(offsets.size()) <= number)
@@ -926,9 +940,32 @@ QByteArray PdfWriter::document()
         out.append(" /Font << " + fontResources + ">>");
     if (!imageResources.isEmpty())
         out.append(" /XObject << " + imageResources + ">>");
-    out.append(" >> /Contents 4 0 R >>\n");
+    // The pieces deflated already, then the rest of the operators.
+    std::vector<int> contents;
+    for (size_t i = 0; i < m_packedContent.size(); ++i)
+        contents.push_back(i == 0 ? 4 : next++);
+    const bool rest = !m_content.isEmpty() || m_packedContent.empty();
+    if (rest)
+        contents.push_back(contents.empty() ? 4 : next++);
+    if (contents.size() == 1) {
+        out.append(" >> /Contents 4 0 R >>\n");
+    } else {
+        out.append(" >> /Contents [");
+        for (int c : contents)
+            out.append(ref(c) + ' ');
+        out.append("] >>\n");
+    }
     end();
-    stream(4, {}, m_content);
+    for (size_t i = 0; i < m_packedContent.size(); ++i) {
+        begin(contents[i]);
+        out.append("<< /Length " + QByteArray::number(m_packedContent[i].size()) +
+                   " /Filter /FlateDecode>>\nstream\n");
+        out.append(m_packedContent[i]);
+        out.append("\nendstream\n");
+        end();
+    }
+    if (rest)
+        stream(contents.back(), {}, m_content);
     begin(5);
     static const char *const keys[] = {"",         "Author",  "Title",   "Subject",
                                        "Keywords", "Creator", "Producer"};

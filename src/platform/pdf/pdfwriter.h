@@ -121,7 +121,8 @@ public:
     // Writes through a temporary file renamed over `path`; an old file stays on failure.
     ErrorResult SaveToFile(const QString &path);
 
-    // Operators written to the content stream so far (for tests of the state caching).
+    // Operators written to the content stream so far, when uncompressed (for tests of the
+    // state caching).
     const QByteArray &contentStream() const { return m_content; }
 
 private:
@@ -153,7 +154,8 @@ private:
 
     Compression m_compression = Compression::Fast;
     double m_pageWidth = 612, m_pageHeight = 792;
-    QByteArray m_content;
+    QByteArray m_content;                    // operators not yet deflated
+    std::vector<QByteArray> m_packedContent; // earlier operators, deflated piece by piece
     State m_want, m_have;
     bool m_strokeColorSet = false, m_fillColorSet = false, m_widthSet = false;
     std::vector<Saved> m_clips; // the state written before each open clip

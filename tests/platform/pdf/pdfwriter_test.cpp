@@ -190,6 +190,35 @@ TEST(PdfWriter, ClipShowsOnlyInsideAndItsPenIsForgottenAfter)
     EXPECT_GT(inkIn(image, QRect(60, 8, 80, 5)), 0.2);   // the line after the clip
 }
 
+TEST(PdfWriter, APageOfManyOperatorsIsDeflatedInPiecesAndReadWhole)
+{
+    QTemporaryDir dir;
+    for (pdf::Compression compression : {pdf::Compression::Fast, pdf::Compression::Zlib}) {
+        const QString path = dir.filePath("busy.pdf");
+        pdf::PdfWriter writer;
+        writer.setCompression(compression);
+        writer.SetPageDimensions(200, 200);
+        writer.SetLineWidth(2);
+        // Some megabytes of operators: a line in the lower-left corner first, then many
+        // lines of no length, then one in the upper-right corner, in another colour.
+        writer.DrawLine(10, 10, 40, 10);
+        for (int i = 0; i < 120000; ++i)
+            writer.DrawLine(100.125 + i % 7, 100.375, 100.125 + i % 7, 100.375);
+        writer.SetLineColor(1, 0, 0);
+        writer.DrawLine(160, 190, 190, 190);
+        ASSERT_TRUE(writer.SaveToFile(path).ok());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("/Contents [4 0 R ")) << "one stream for the whole page";
+        auto doc = load(path);
+        ASSERT_TRUE(doc);
+        const QImage image = doc->page(0)->renderToImage(72, 72);
+        EXPECT_GT(inkIn(image, QRect(15, 188, 20, 3)), 0.5);     // the first line
+        EXPECT_EQ(image.pixelColor(175, 10), QColor(255, 0, 0)); // the last, red
+    }
+}
+
 TEST(PdfWriter, ImagesAndFilledShapesDraw)
 {
     QTemporaryDir dir;
