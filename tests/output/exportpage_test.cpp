@@ -383,7 +383,6 @@ TEST_F(ExportPageTest, EveryKindOfFigureLooksLikeTheCanvas)
 TEST_F(ExportPageTest, HatchPatternsAreLinesAsOnTheCanvasNotSolidFills)
 {
     clearFloorPlanPage();
-    engine::Document &project = CurrentProject().Document();
     // Whatever patterns the library holds: the first few that are not solid, one square each.
     QStringList names;
     for (const QString &name : engine::HatchPatternNames())
