@@ -1,6 +1,7 @@
 // The project inventory: the list, its references on figures, the prune and the stored form.
 #include "inventory/projectinventory.h"
 
+#include "canvas/figurerecords.h"
 #include "core/activitylog.h"
 #include "core/settingsconvert.h"
 #include "core/textroutines.h"
@@ -34,7 +35,7 @@ bool IsCarrierLabel(const QString &label, bool isInsert)
 {
     if (!isInsert && ISOBJECTAWIRE(label) == 0)
         return false;
-    const double kind = GETVALUEFROMSTRINGBYPOSITION(label, 3, Comma);
+    const double kind = GETVALUEFROMSTRINGBYPOSITION(label, LabelField::KindCode, Comma);
     return kind > 0 && kind != SmartBlockKind && kind != GraphicObjectKind;
 }
 
@@ -45,7 +46,8 @@ bool IsCarrier(const engine::Figure &figure)
 
 int32_t MainItemOf(const QString &label)
 {
-    return int32_t(std::lround(GETVALUEFROMSTRINGBYPOSITION(label, 15, Comma)));
+    return int32_t(
+        std::lround(GETVALUEFROMSTRINGBYPOSITION(label, LabelField::MainInventoryItem, Comma)));
 }
 
 QStringList ListOf(const QString &text)
@@ -69,7 +71,7 @@ bool RenumberLabel(QString &label, const std::function<int32_t(int32_t)> &map)
         SetDelimitedField(label, 15, QString::number(map(main)), Comma);
         changed = true;
     }
-    const QStringList list = ListOf(GetDelimitedField(label, 19, Comma));
+    const QStringList list = ListOf(GetDelimitedField(label, LabelField::AdditionalItems, Comma));
     if (!list.isEmpty()) {
         QStringList rebuilt;
         bool listChanged = false;
@@ -91,7 +93,8 @@ void CollectReferences(const QString &label, std::vector<int32_t> &out)
 {
     if (const int32_t main = MainItemOf(label); main > 0)
         out.push_back(main);
-    for (const QString &element : ListOf(GetDelimitedField(label, 19, Comma)))
+    for (const QString &element :
+         ListOf(GetDelimitedField(label, LabelField::AdditionalItems, Comma)))
         if (const int32_t e = WholeNumber(element); e > 0)
             out.push_back(e);
 }
@@ -382,8 +385,9 @@ void RemoveInvalidSymboldbInfoArrayIndexs(int32_t logIndex)
             log(QStringLiteral("    - Invalid main inventory index found: ") +
                 QString::number(main));
         }
-        QStringList items = ListOf(GetDelimitedField(label, 19, Comma));
-        QStringList quantities = ListOf(GetDelimitedField(label, 20, Comma));
+        QStringList items = ListOf(GetDelimitedField(label, LabelField::AdditionalItems, Comma));
+        QStringList quantities =
+            ListOf(GetDelimitedField(label, LabelField::AdditionalQuantities, Comma));
         bool listChanged = false;
         for (int32_t k = 0; k < items.size();) {
             if (WholeNumber(items[k]) > count) {

@@ -7,6 +7,7 @@
 #include "inventory/inventorylists.h"
 #include "inventory/itemtypes.h"
 #include "inventorytestutil.h"
+#include "support/testsupport.h"
 
 #include <QDirIterator>
 #include <QSet>
@@ -18,7 +19,7 @@ using namespace inventorytest;
 
 namespace {
 
-const QString Sources = QStringLiteral(KELVANE_TEST_DATA "/../../data/inventory");
+const QString Sources = testsupport::sourcePath(QStringLiteral("data/inventory"));
 
 QMap<QString, QByteArray> Tree(const QString &folder)
 {
