@@ -345,6 +345,10 @@ public:
     void Click(DrawingToolContext &ctx) const override
     {
         DrawingToolState &t = ctx.state;
+        if (!t.previewFigure)
+            return;
+        UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                                 t.lastCursorPoint.y(), true);
         engine::PolylineFigure *polyline = nullptr;
         if (t.phase == 1) {
             auto *p = engine::figure_cast<engine::PolylineFigure>(t.previewFigure.get());
