@@ -289,19 +289,19 @@ QString &LastInsertedSnippet()
 CommandBranch CommandBranchOf(int32_t id)
 {
     // The cases of RunCommandBranch above: a case added or removed there changes this list.
-    using namespace CommandId;
-    constexpr std::pair<int32_t, int32_t> own[] = {{DefaultNewProject, SaveAsTemplate},
-                                                   {ExportPdf, ExportPdf},
-                                                   {ExportImage, Delete},
-                                                   {AlignLeft, InsertSnippet},
-                                                   {SaveAsSnippet, InsertSmartBlock},
-                                                   {CreateAllLogFiles, About}};
+    namespace C = CommandId;
+    constexpr std::pair<int32_t, int32_t> own[] = {{C::DefaultNewProject, C::SaveAsTemplate},
+                                                   {C::ExportPdf, C::ExportPdf},
+                                                   {C::ExportImage, C::Delete},
+                                                   {C::AlignLeft, C::InsertSnippet},
+                                                   {C::SaveAsSnippet, C::InsertSmartBlock},
+                                                   {C::CreateAllLogFiles, C::About}};
     for (const auto &[first, last] : own)
         if (id >= first && id <= last)
             return CommandBranch::Own;
-    if (id >= MeasurementScaleMenu && id <= CheckForUpdatesAtStart)
+    if (id >= C::MeasurementScaleMenu && id <= C::CheckForUpdatesAtStart)
         return CommandBranch::Options;
-    if (id >= ZoomIn)
+    if (id >= C::ZoomIn)
         return CommandBranch::ViewProjectToolsHelp;
     return CommandBranch::None;
 }

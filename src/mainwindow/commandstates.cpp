@@ -3,6 +3,8 @@
 // (Ctrl+Z and Ctrl+A work right after the change).
 #include "mainwindow/commandstates.h"
 
+#include "core/commandids.h"
+
 namespace {
 
 class Builder
