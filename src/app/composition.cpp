@@ -27,6 +27,7 @@
 #include "document/projectinfo.h"
 #include "document/recentfiles.h"
 #include "editing/canvasediting.h"
+#include "editing/editinghooks.h"
 #include "editing/selectionhistory.h"
 #include "inventory/inventorystartup.h"
 #include "inventory/projectinventory.h"
@@ -285,8 +286,10 @@ static void InstallEditingHooks()
 {
     InstallCanvasEditingServices();
     SelectionChangeSteps &steps = SelectionChangeHooks();
+    steps.GatherSelectionProperties = GatherSelectionProperties;
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
+    EditingHooks().GatherSelectionProperties = GatherSelectionProperties;
     WallUndoStepHook() = [](const QString &what, int32_t kind, engine::Figure *figure,
                             int32_t group) { return AddUndoStep(what, kind, figure, group); };
 }
