@@ -2,6 +2,7 @@
 #include "canvas/textboxselection.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
 #include "core/hooks.h"
 #include "core/textroutines.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-const QString UrlDelimiter = QString(QChar(127));
 
 QString UrlField(const engine::Figure *f, int32_t n)
 {

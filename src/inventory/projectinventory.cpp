@@ -1,6 +1,7 @@
 // The project inventory: the list, its references on figures, the prune and the stored form.
 #include "inventory/projectinventory.h"
 
+#include "canvas/figurerecords.h"
 #include "core/activitylog.h"
 #include "core/settingsconvert.h"
 #include "core/textroutines.h"
@@ -65,7 +66,7 @@ QStringList FieldTexts(const LabelFields &fields, qsizetype count)
 
 bool IsCarrierFields(const LabelFields &fields, const QString &label, bool isInsert)
 {
-    const double kind = FieldNumber(fields, 3);
+    const double kind = FieldNumber(fields, LabelField::KindCode);
     if (!(kind > 0 && kind != SmartBlockKind && kind != GraphicObjectKind))
         return false;
     return isInsert || ISOBJECTAWIRE(label) != 0;
@@ -73,7 +74,7 @@ bool IsCarrierFields(const LabelFields &fields, const QString &label, bool isIns
 
 int32_t MainItemOf(const LabelFields &fields)
 {
-    return int32_t(std::lround(FieldNumber(fields, 15)));
+    return int32_t(std::lround(FieldNumber(fields, LabelField::MainInventoryItem)));
 }
 
 QStringList ListOf(const QString &text)
@@ -84,7 +85,7 @@ QStringList ListOf(const QString &text)
 
 QStringList AdditionalOf(const LabelFields &fields)
 {
-    return ListOf(Field(fields, 19));
+    return ListOf(Field(fields, LabelField::AdditionalItems));
 }
 
 int32_t WholeNumber(const QString &text)

@@ -34,6 +34,7 @@
 #include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
+#include "support/testsupport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -146,9 +147,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, TextInput, P),
         HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
         HOOK(DrawingToolHooks, SelectedTreeNodeText, F),
-        HOOK(DrawingToolHooks, AskYesNo, D),
-        HOOK(DrawingToolHooks, AskWallLength, D),
-        HOOK(DrawingToolHooks, DisableCopyCommand, F),
         // Editing of the selection.
         HOOK(EditingHooks, GetSelectedRulerIndex, F),
         HOOK(EditingHooks, IsRulerLocked, F),
@@ -450,7 +448,7 @@ struct PendingSlot
 // The rows of docs/pending.md whose routine cell names slots: "`Table()`: `Slot`, `Slot`".
 std::vector<PendingSlot> PendingSlots(QStringList &badRows)
 {
-    QFile file(QStringLiteral(KELVANE_TEST_DATA "/../../docs/pending.md"));
+    QFile file(testsupport::sourcePath(QStringLiteral("docs/pending.md")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         badRows << QStringLiteral("docs/pending.md cannot be read");
         return {};

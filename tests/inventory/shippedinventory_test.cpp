@@ -12,6 +12,7 @@
 #include "inventory/projectinventory.h"
 #include "inventory/symboldefaults.h"
 #include "inventorytestutil.h"
+#include "support/testsupport.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -27,7 +28,7 @@ using namespace inventorytest;
 
 namespace {
 
-const QString Sources = QStringLiteral(KELVANE_TEST_DATA "/../../data/inventory");
+const QString Sources = testsupport::sourcePath(QStringLiteral("data/inventory"));
 
 // The kinds (sub category, item type, sub item type) of our power and structured symbols.
 std::set<std::array<int32_t, 3>> ShippedSymbolKinds()
