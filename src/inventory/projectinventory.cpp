@@ -542,7 +542,7 @@ void RemoveInvalidSymboldbInfoArrayIndexs(int32_t logIndex)
                 QString::number(main));
         }
         QStringList items = AdditionalOf(view);
-        QStringList quantities = ListOf(Field(view, 20));
+        QStringList quantities = ListOf(Field(view, LabelField::AdditionalQuantities));
         bool listChanged = false;
         for (int32_t k = 0; k < items.size();) {
             if (WholeNumber(items[k]) > count) {
@@ -559,7 +559,7 @@ void RemoveInvalidSymboldbInfoArrayIndexs(int32_t logIndex)
         if (listChanged) {
             // Field 19 exists (it held the removed elements); field 20 is added when missing.
             if (!changed)
-                fields = FieldTexts(view, 20);
+                fields = FieldTexts(view, LabelField::Count);
             while (fields.size() < 20)
                 fields.append(QString());
             fields[18] = items.join(Semicolon);
