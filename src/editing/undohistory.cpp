@@ -3,6 +3,7 @@
 #include "editing/undohistory.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
 #include "core/activitylog.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
@@ -444,7 +445,8 @@ void UndoRedo(int32_t step, int32_t direction)
         return;
     const bool wasEnabled = !CurrentMainWindow() || CurrentMainWindow()->WindowEnabled();
     SetMainWindowEnabled(false);
-    CallHook(UndoRestoreHooks().EndCurrentTool);
+    // The figure under way may be the one taken back.
+    EndCurrentTool(false);
 
     const QString handles = GetSelectionHandleList(QStringLiteral("0"));
     ClearSelection(0);

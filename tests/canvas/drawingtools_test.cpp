@@ -63,7 +63,6 @@ protected:
         view->setViewCenter({4, 3});
         SetCanvasView(view.get());
         ConnectCanvasInputHandlers(view.get());
-        InstallDrawingToolCanvasSlots();
 
         DrawingToolHookSlots &h = DrawingToolHooks();
         h.AddUndoStep = [this](const QString &what, int32_t kind, engine::Figure *, int32_t &g) {
