@@ -281,8 +281,10 @@ void InstallEditingHooks()
     io.DeletePolylineVertex = [](engine::Figure *f, int32_t v) { DeletePolylineVertex(f, v); };
     io.DeleteSelection = DeleteSelectionFromCanvas;
     SelectionChangeSteps &steps = SelectionChangeHooks();
+    steps.GatherSelectionProperties = GatherSelectionProperties;
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
+    EditingHooks().GatherSelectionProperties = GatherSelectionProperties;
 }
 
 // The rulers reach the main window's toolbar.
