@@ -788,6 +788,9 @@ SymbolRecord Record(int main, int sub, int item, int mode, int dynamic, const QS
 TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
 {
     QTemporaryDir dir;
+    // A start without the library's drawing says so; the placement is then left.
+    MessageAnswerer answerer;
+    testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     const QString path = dir.filePath("Lib.dat");
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
     testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
@@ -841,6 +844,9 @@ TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
 TEST(LibrarySymbolStarts, NumbersOfADamagedRecordBeyondTheIntRangeAreClamped)
 {
     QTemporaryDir dir;
+    // A start without the library's drawing says so; the placement is then left.
+    MessageAnswerer answerer;
+    testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     const QString path = dir.filePath("Lib.dat");
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
     testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
@@ -882,12 +888,14 @@ TEST(LibrarySymbolStarts, NumbersOfADamagedRecordBeyondTheIntRangeAreClamped)
 TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
 {
     QTemporaryDir dir;
+    // A start without the library's drawing says so; the placement is then left.
+    MessageAnswerer answerer;
+    testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     const QString path = dir.filePath("Lib.dat");
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
     testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
     testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
-    testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
     Globals().SymbolDynamicSizeFile = dir.filePath("Symbol Dynamic Size.dat");
     int32_t record = 0;
