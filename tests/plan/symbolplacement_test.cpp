@@ -342,7 +342,8 @@ TEST_F(SymbolPlacementTest, EndingThePlacementLeavesOnlyThePlacedSymbols)
         EXPECT_EQ(CurrentSymbolPlacement().SubLibraryIndex, 0);
         EXPECT_FALSE(TempBlockAnywhere());
         EXPECT_FALSE(ProjectDocument().modified());
-        EXPECT_EQ(m_view->overlay().count(), 2); // the crosshair only
+        // The crosshair only; a right click ends the tool, which takes it off until the next move.
+        EXPECT_EQ(m_view->overlay().count(), end == Qt::RightButton ? 0 : 2);
         EXPECT_EQ(Inserts().size(), 0u);
     }
 }
