@@ -47,14 +47,13 @@ void InstallBackgroundImageHooks()
         return RenderPdfPageToImage(pdfFile, page, dpi, bitmapFile) == 0 ? 0 : 3;
     };
 
-    auto create = StartupSteps().CreateMainWindow;
-    StartupSteps().CreateMainWindow = [create]() -> MainWindowInterface * {
-        MainWindowInterface *window = create ? create() : nullptr;
-        if (frmMain *w = MainWindowShell().Window; w && w->picProperties && w->TreeView1) {
-            CreateBackgroundImageSection(w->picProperties);
-            QObject::connect(w->TreeView1, &QTreeWidget::currentItemChanged, w->TreeView1,
-                             [](QTreeWidgetItem *node) { ShowBackgroundSectionFor(node); });
-        }
-        return window;
-    };
+    StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &window) {
+        QWidget *area = window.PropertiesArea();
+        QTreeWidget *tree = window.ProjectTree();
+        if (!area || !tree)
+            return;
+        CreateBackgroundImageSection(area);
+        QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                         [](QTreeWidgetItem *node) { ShowBackgroundSectionFor(node); });
+    });
 }

@@ -33,8 +33,8 @@ namespace {
 
 QTreeWidget *Tree()
 {
-    frmMain *w = MainWindowShell().Window;
-    return w ? w->TreeView1 : nullptr;
+    MainWindowInterface *window = CurrentMainWindow();
+    return window ? window->ProjectTree() : nullptr;
 }
 
 QTreeWidgetItem *CircuitNode(int32_t sub, const QString &name)
@@ -242,7 +242,6 @@ void InstallCircuitHooks()
             AddToCircuitWireCount(document, GetLabelField(*wire, LabelField::SubCategory).toInt(),
                                   GetLabelField(*wire, LabelField::CircuitName), 1);
     };
-    Shell().EditCircuitIdFont = EditCircuitIdTextDefaults;
     CircuitIdColorPicker() = [](int32_t current) {
         frmDrawingToolOptions dialog(MainWindowWidget());
         dialog.Setup(1, 1, 255, 254, 0, current);
@@ -253,29 +252,25 @@ void InstallCircuitHooks()
     InstallOrganizerHooks();
 
     // The circuit sections live on the properties panel and follow the tree's choice.
-    auto create = StartupSteps().CreateMainWindow;
-    StartupSteps().CreateMainWindow = [create]() -> MainWindowInterface * {
-        MainWindowInterface *window = create ? create() : nullptr;
-        if (frmMain *w = MainWindowShell().Window; w && w->picProperties && w->TreeView1) {
-            CreateCircuitSections(w->picProperties);
-            QObject::connect(w->TreeView1, &QTreeWidget::currentItemChanged, w->TreeView1,
-                             [](QTreeWidgetItem *node) { ShowSectionsOf(node); });
-            SectionsFollower() = new CircuitSectionsFollower(w->TreeView1);
-            if (w->VDPro1)
-                w->VDPro1->installEventFilter(SectionsFollower());
-        }
-        return window;
-    };
+    StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &window) {
+        QWidget *area = window.PropertiesArea();
+        QTreeWidget *tree = window.ProjectTree();
+        if (!area || !tree)
+            return;
+        CreateCircuitSections(area);
+        QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                         [](QTreeWidgetItem *node) { ShowSectionsOf(node); });
+        SectionsFollower() = new CircuitSectionsFollower(tree);
+        if (engine::DrawingView *canvas = window.CanvasView())
+            canvas->installEventFilter(SectionsFollower());
+    });
     // The tree is emptied and built again without telling its choice: the sections follow.
-    ProjectLifecycle().ClearProjectTree = [clear = ProjectLifecycle().ClearProjectTree] {
-        if (clear)
-            clear();
+    ProjectLifecycle().ClearProjectTree = [] {
+        ClearProjectTree();
         RefreshCircuitSections();
     };
-    ProjectLifecycle().SelectFloorPlanTreeNode = [select =
-                                                      ProjectLifecycle().SelectFloorPlanTreeNode] {
-        if (select)
-            select();
+    ProjectLifecycle().SelectFloorPlanTreeNode = [] {
+        SelectFloorPlanTreeNode();
         RefreshCircuitSections();
     };
 }

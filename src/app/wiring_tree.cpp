@@ -85,8 +85,6 @@ void InstallTreeAndToolHooks()
 {
     // The tree follows the working selection; choosing a node (or a library cell) empties it.
     SelectionChangeHooks().SyncTreeToSelection = SyncTreeToSelection;
-    Shell().ClearSelection = [](int32_t mode) { ClearSelection(mode); };
-    Shell().SetCanvasCursorSize = [](int32_t large) { SetCanvasCursorSize(large != 0); };
 
     // A new figure carries the chosen node: its sub category and text (a circuit's name).
     DrawingToolHookSlots &tools = DrawingToolHooks();

@@ -3,6 +3,8 @@
 #include "canvas/canvasviews.h"
 
 #include "core/commandids.h"
+#include "canvas/canvasoverlay.h"
+#include "canvas/drawingtoolpreview.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
@@ -60,8 +62,8 @@ private:
 class PreviewOff
 {
 public:
-    PreviewOff() { CallHook(CanvasViewServices().TakePreviewOff); }
-    ~PreviewOff() { CallHook(CanvasViewServices().PutPreviewBack); }
+    PreviewOff() { TakeCanvasPreviewsOff(); }
+    ~PreviewOff() { PutCanvasPreviewsBack(); }
     PreviewOff(const PreviewOff &) = delete;
     PreviewOff &operator=(const PreviewOff &) = delete;
 };
@@ -94,6 +96,34 @@ CanvasViewHooks &CanvasViewServices()
 {
     static CanvasViewHooks hooks;
     return hooks;
+}
+
+void TakeCanvasPreviewsOff()
+{
+    TakeDrawingToolPreviewOff();
+    CallHook(CanvasViewServices().TakePreviewOff);
+}
+
+void PutCanvasPreviewsBack()
+{
+    PutDrawingToolPreviewBack();
+    CallHook(CanvasViewServices().PutPreviewBack);
+}
+
+void HideCanvasOverlay()
+{
+    TakeCanvasPreviewsOff();
+    if (CrosshairCursor().drawn)
+        EraseCrosshairMarker(false);
+}
+
+void RestoreCanvasOverlay()
+{
+    PutCanvasPreviewsBack();
+    if (engine::DrawingView *view = CanvasView()) {
+        const QPointF p = view->CursorPoint();
+        DrawCrosshairMarker(p.x(), p.y(), false);
+    }
 }
 
 void RedrawCanvas()

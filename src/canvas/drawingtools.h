@@ -120,10 +120,6 @@ QString &DrawingToolStatusText();
 // cursor's direction, and the next wall starts at its end.
 void WallLengthDialog();
 
-// Fills the canvas's input slots of the tools (start, commit, finish, measurements, preview,
-// end), the views' preview off/back slots and the figure-in-progress finisher.
-void InstallDrawingToolCanvasSlots();
-
 // --- Previews ------------------------------------------------------------------------------
 
 // One preview step on the canvas overlay: the crosshair comes off, the last preview comes off,

@@ -68,6 +68,20 @@ private:
     bool m_disabled;
 };
 
+// F5 with the wall tool: the wall goes to the other side of its centre line.
+void SwitchWallAlignment()
+{
+    DrawingToolState &t = ActiveDrawingTool();
+    if (t.toolCode != WallTool)
+        return;
+    UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                             t.lastCursorPoint.y(), true);
+    Settings().LineWallAlignment = Settings().LineWallAlignment == 1 ? 0 : 1;
+    if (t.lastCursorPoint != NoCursor)
+        UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                                 t.lastCursorPoint.y(), false);
+}
+
 void RunArrowMove(int32_t key)
 {
     // Waits while a mouse button is held, then moves once with the hook switched off.
@@ -220,7 +234,8 @@ static KeySituation CurrentSituation(QWidget *canvas, int32_t key, Qt::KeyboardM
     s.toolCode = tool.toolCode;
     s.toolPhase = tool.phase;
     s.interactType = tool.interactType;
-    s.copyEnabled = io.CopyCommandEnabled ? io.CopyCommandEnabled() : true;
+    const MainWindowInterface *window = CurrentMainWindow();
+    s.copyEnabled = !window || window->IsCommandEnabled(129);
     s.rulerSelected = CallHook(io.RulerSelected);
     s.generalSectionVisible = io.GeneralSectionVisible ? io.GeneralSectionVisible() : true;
     s.mouseButtonHeld = GETMOUSEBUTTON(0) != 0;
@@ -244,10 +259,10 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
         case KeyAction::None:
             break;
         case KeyAction::Undo:
-            CallHook(io.MainMenuExecute, 124);
+            RunMainWindowCommand(124);
             break;
         case KeyAction::Redo:
-            CallHook(io.MainMenuExecute, 125);
+            RunMainWindowCommand(125);
             break;
         case KeyAction::ArrowMove:
             SetKeyboardHookMonitoring(0);
@@ -255,7 +270,7 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
             break;
         case KeyAction::EndSymbolPlacement:
         case KeyAction::EndTool:
-            CallHook(io.EndCurrentTool, true);
+            EndCurrentTool(true);
             break;
         case KeyAction::RotateSymbol:
         case KeyAction::RotateDimension: {
@@ -269,7 +284,7 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
                 m_canvas->setFocus(Qt::OtherFocusReason);
             break;
         case KeyAction::RestartFigure: {
-            CallHook(io.FinishDrawingToolFigure);
+            FinishDrawingToolFigure();
             DrawingToolState &tool = ActiveDrawingTool();
             tool.phase = 0;
             tool.previewActive = 0;
@@ -277,11 +292,11 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
             break;
         }
         case KeyAction::SwitchWallAlignment:
-            CallHook(io.SwitchWallAlignment);
+            SwitchWallAlignment();
             break;
         case KeyAction::WallLengthDialog: {
             KeyCommandGuard guard(false);
-            CallHook(io.WallLengthDialog);
+            WallLengthDialog();
             break;
         }
         case KeyAction::DeleteSelection:
@@ -294,7 +309,7 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
         }
         case KeyAction::ClearSelection:
             CallHook(io.ClearSelection, 2);
-            CallHook(io.EndCurrentTool, true);
+            EndCurrentTool(true);
             ReturnFocusToCanvas();
             doc.setModified(modified); // clearing a selection changes nothing
             break;

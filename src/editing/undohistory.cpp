@@ -4,6 +4,7 @@
 
 #include "canvas/canvasviews.h"
 #include "canvas/figurerecords.h"
+#include "canvas/drawingtools.h"
 #include "core/activitylog.h"
 #include "core/commandids.h"
 #include "core/hooks.h"
@@ -443,7 +444,8 @@ void UndoRedo(int32_t step, int32_t direction)
         return;
     const bool wasEnabled = !CurrentMainWindow() || CurrentMainWindow()->WindowEnabled();
     SetMainWindowEnabled(false);
-    CallHook(UndoRestoreHooks().EndCurrentTool);
+    // The figure under way may be the one taken back.
+    EndCurrentTool(false);
 
     const QString handles = GetSelectionHandleList(QStringLiteral("0"));
     ClearSelection(0);

@@ -115,8 +115,6 @@ struct UndoHooks
     std::function<ErrorResult(const UndoRecord &, int32_t, int32_t)> RestoreCircuitRecord;
     // Recounts the circuits of the figures a restored step touched (their handles).
     std::function<void(const QStringList &)> RecountCircuits;
-    // Ends the active drawing tool or symbol placement before an undo.
-    std::function<void()> EndCurrentTool;
     // Rebuilds the properties panel for the project tree's node.
     std::function<void()> SetupPropertiesFromTreeNode;
 };

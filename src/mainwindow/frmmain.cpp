@@ -74,16 +74,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     MainWindowShell().CanvasFocusWindow = nullptr;
     SetCurrentMainWindow(this);
     BuildMainToolbar(*this);
-    // The command states follow every change of selection, undo history and copy drawing;
-    // the update button follows its state.
-    EditStateChangedHook() = [] { UpdateEditCommandStates(); };
-    UpdateButtonChangedHook() = [this] { ShowUpdateButtonState(*this); };
 }
 
 frmMain::~frmMain()
 {
-    EditStateChangedHook() = nullptr;
-    UpdateButtonChangedHook() = nullptr;
     if (CurrentMainWindow() == this)
         SetCurrentMainWindow(nullptr);
 }
@@ -99,7 +93,6 @@ engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
     ConnectCanvasInputHandlers(canvas);
     ConnectCanvasDrop(canvas);
     InstallCanvasKeyHook(canvas);
-    CanvasInput().MainMenuExecute = [this](int32_t id) { MainMenuExecute(id); };
     return canvas;
 }
 

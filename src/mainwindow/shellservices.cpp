@@ -1,4 +1,4 @@
-// The slots of other subsystems' routines used by the shell, and the desktop open.
+// The slot of a later subsystem used by the shell, and the desktop open.
 #include "mainwindow/shellservices.h"
 
 #include <QDesktopServices>
@@ -11,7 +11,5 @@ ShellServices &Shell()
 
 bool OpenThroughDesktop(const QUrl &url)
 {
-    if (Shell().OpenUrl)
-        return Shell().OpenUrl(url);
     return QDesktopServices::openUrl(url);
 }

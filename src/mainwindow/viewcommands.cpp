@@ -46,7 +46,7 @@ const QString HelpTitle = QStringLiteral("Help File");
 
 bool IsRulerShown(int32_t ruler)
 {
-    return Shell().IsRulerVisible && Shell().IsRulerVisible(ruler);
+    return IsRulerVisible(ruler);
 }
 
 // Hands the help file to the desktop; a desktop without a program for it gets a word.
@@ -130,7 +130,7 @@ void ToggleRuler(frmMain &w, int32_t ruler)
         w.MainMenuExecute(240 + other);
     tool.toolCode = code;
     if (IsRulerShown(ruler)) {
-        if (Shell().GetSelectedRulerIndex && Shell().GetSelectedRulerIndex() == ruler) {
+        if (GetSelectedRulerIndex() == ruler) {
             ResetSelectionProperties(0);
             const TreeSelection &t = CurrentTreeSelection();
             SetupPropertiesWindow(

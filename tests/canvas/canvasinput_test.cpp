@@ -1,6 +1,7 @@
 // What a mouse press and a double click on the canvas mean, as tables of situations.
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
+#include "canvas/canvasviews.h"
 #include "platform/engine/view.h"
 #include "support/testsupport.h"
 
@@ -179,11 +180,12 @@ TEST(CanvasInputDecision, DoubleClickTable)
 
 TEST(CanvasInputMiddleButton, TheWaitEndsOnAReleaseAnywhereOrALostMouse)
 {
+    // The wait takes the previews off (the symbol cursor's part counts here) and puts them back.
     int hidden = 0, restored = 0;
-    CanvasInputServices fake;
-    fake.HideOverlay = [&hidden] { ++hidden; };
-    fake.RestoreOverlay = [&restored] { ++restored; };
-    testsupport::ScopedOverride<CanvasInputServices> guard(CanvasInput(), fake);
+    CanvasViewHooks views;
+    views.TakePreviewOff = [&hidden] { ++hidden; };
+    views.PutPreviewBack = [&restored] { ++restored; };
+    testsupport::ScopedOverride<CanvasViewHooks> guard(CanvasViewServices(), views);
     engine::DrawingView view;
     QWidget elsewhere;
     for (int ending = 0; ending < 2; ++ending) {

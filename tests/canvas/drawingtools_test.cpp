@@ -68,7 +68,7 @@ protected:
         view->setViewCenter({4, 3});
         SetCanvasView(view.get());
         ConnectCanvasInputHandlers(view.get());
-        InstallDrawingToolCanvasSlots();
+        SetFigureInProgressFinisher(FinishDrawingToolFigure);
 
         DrawingToolHookSlots &h = DrawingToolHooks();
         h.AddUndoStep = [this](const QString &what, int32_t kind, engine::Figure *, int32_t &g) {
@@ -562,7 +562,7 @@ TEST_F(DrawingToolTest, EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomPutsThePrev
     EXPECT_EQ(overlayItems(), empty);
     EXPECT_EQ(ActiveDrawingTool().previewDrawn, 0);
 
-    CanvasViewServices().PutPreviewBack();
+    PutCanvasPreviewsBack();
     ASSERT_EQ(overlayItems(), shown);
     ASSERT_TRUE(ZoomCanvasStep(true));
     EXPECT_EQ(overlayItems(), shown);

@@ -235,7 +235,6 @@ protected:
         QObject::connect(openShortcut, &QAction::triggered, [this] { ++menuOpens; });
 
         CanvasInputServices fake;
-        fake.MainMenuExecute = [this](int32_t id) { commands.push_back(id); };
         fake.ClearSelection = [this](int32_t mode) {
             clears.push_back(mode);
             ProjectDocument().setModified(true); // as a wire's straightening would
@@ -290,7 +289,8 @@ protected:
     QAction *undoShortcut = nullptr, *openShortcut = nullptr;
     int menuUndos = 0, menuOpens = 0, deletes = 0;
     bool recordEditorOpen = false, failRotation = false;
-    std::vector<int32_t> commands, clears;
+    std::vector<int32_t> &commands = mainWindow.RanCommands;
+    std::vector<int32_t> clears;
     std::vector<double> rotations;
     std::unique_ptr<testsupport::ScopedOverride<CanvasInputServices>> services;
 };

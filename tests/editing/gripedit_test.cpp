@@ -526,7 +526,7 @@ protected:
         SetCanvasView(view);
         services =
             std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput());
-        InstallCanvasEditingServices();
+        ConnectCanvasToEditing();
         CanvasInput().DragGrip = DragGrip;
         ConnectCanvasInputHandlers(view);
     }

@@ -202,9 +202,8 @@ TEST(SelectionHelpers, SumsByRangesAndAnglesInRanges)
 
 TEST_F(SelectionTest, SelectAllTakesTheCategoryOrTheCurrentLayerAndTellsTheCommandStates)
 {
-    int notices = 0;
-    testsupport::ScopedOverride guard(EditStateChangedHook(),
-                                      std::function<void()>([&notices] { ++notices; }));
+    testsupport::FakeMainWindow window;
+    const int &notices = window.EditStateNotices;
     CurrentTreeSelection() = {1, 2};
     engine::Figure *plan = Rect(GetCategoryLayerName(1, 0));
     engine::Figure *sub = Rect(GetCategoryLayerName(1, 2), 3);

@@ -470,9 +470,8 @@ TEST_F(UndoTest, CaptionsNameTheTreeCategoryAndTheKind)
 TEST_F(UndoTest, AChangeThatChangedNothingIsNoStep)
 {
     auto *line = Line();
-    int calls = 0;
-    testsupport::ScopedOverride guard(EditStateChangedHook(),
-                                      std::function<void()>([&calls] { ++calls; }));
+    testsupport::FakeMainWindow window;
+    const int &calls = window.EditStateNotices;
     int32_t group = 0;
     AddUndoStep(QStringLiteral("Move"), 0, line, group);
     group = 0;

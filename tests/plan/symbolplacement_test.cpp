@@ -3,6 +3,7 @@
 #include "canvas/canvasinput.h"
 #include "canvas/canvasoverlay.h"
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -85,7 +86,7 @@ protected:
         io.SymbolCursorFollows = [] { return SymbolPlacementUnderWay(); };
         io.MoveNewSymbol = [](const QPointF &p) { MoveNewSymbolTo(p); };
         io.AddNewSymbol = [](const QPointF &p) { AddNewSymbol(p.x(), p.y(), "Kitchen"); };
-        io.EndCurrentTool = [](bool) { RemoveSymbolCursor(); };
+        DrawingToolHooks().RemoveSymbolCursor = RemoveSymbolCursor;
         SymbolPlacementServices().SelectedTreeNodeText = [] { return QString("Kitchen"); };
         SymbolPlacementServices().Message = [this](const QString &, int32_t, const QString &t) {
             Messages << t;
@@ -184,6 +185,7 @@ protected:
     testsupport::ScopedOverride<ProjectInfo> m_info{CurrentProjectInfo()};
     testsupport::ScopedOverride<VersionInfo> m_version{CurrentVersionInfo()};
     testsupport::ScopedOverride<CanvasInputServices> m_io{CanvasInput()};
+    testsupport::ScopedOverride<DrawingToolHookSlots> m_tools{DrawingToolHooks()};
     testsupport::ScopedOverride<SymbolPlacementHooks> m_hooks{SymbolPlacementServices()};
     testsupport::ScopedOverride<SymbolPlacementState> m_state{CurrentSymbolPlacement()};
     std::unique_ptr<engine::DrawingView> m_view;
@@ -340,7 +342,8 @@ TEST_F(SymbolPlacementTest, EndingThePlacementLeavesOnlyThePlacedSymbols)
         EXPECT_EQ(CurrentSymbolPlacement().SubLibraryIndex, 0);
         EXPECT_FALSE(TempBlockAnywhere());
         EXPECT_FALSE(ProjectDocument().modified());
-        EXPECT_EQ(m_view->overlay().count(), 2); // the crosshair only
+        // The crosshair only; a right click ends the tool, which takes it off until the next move.
+        EXPECT_EQ(m_view->overlay().count(), end == Qt::RightButton ? 0 : 2);
         EXPECT_EQ(Inserts().size(), 0u);
     }
 }
