@@ -91,9 +91,15 @@ QString EditUndoCaption(EditCaption editor, engine::Document &document,
 int32_t EditWorkingSelection(EditCaption editor,
                              const std::function<int32_t(engine::Selection *)> &apply)
 {
+    return EditWorkingSelection(editor, UndoKind::Changed, apply);
+}
+
+int32_t EditWorkingSelection(EditCaption editor, int32_t undoKind,
+                             const std::function<int32_t(engine::Selection *)> &apply)
+{
     engine::Document &doc = ProjectDocument();
     engine::Selection *selection = WorkingSelection();
-    AddSelectionUndoStep(EditUndoCaption(editor, doc, WorkingSelectionName), 0, selection);
+    AddSelectionUndoStep(EditUndoCaption(editor, doc, WorkingSelectionName), undoKind, selection);
     int32_t changed = 0;
     {
         engine::ChangeBatch batch(&doc);
@@ -101,7 +107,8 @@ int32_t EditWorkingSelection(EditCaption editor,
     }
     RedrawCanvas();
     // The selection may have gained figures (a text box's new lines): they belong to the step.
-    AddSelectionUndoStep(EditUndoCaption(editor, doc, WorkingSelectionName), 0, WorkingSelection());
+    AddSelectionUndoStep(EditUndoCaption(editor, doc, WorkingSelectionName), undoKind,
+                         WorkingSelection());
     return changed;
 }
 

@@ -55,6 +55,10 @@ QString EditUndoCaption(EditCaption editor, engine::Document &document,
 // Returns what `apply` returned (0 without a selection).
 int32_t EditWorkingSelection(EditCaption editor,
                              const std::function<int32_t(engine::Selection *)> &apply);
+// The same with the step's kind (UndoKind): a change that replaces figures (a text box laid out
+// anew) records its two halves as a replacement.
+int32_t EditWorkingSelection(EditCaption editor, int32_t undoKind,
+                             const std::function<int32_t(engine::Selection *)> &apply);
 
 // Redraws the active tool's preview at its last mouse point (nothing before the first move).
 void RedrawDrawingToolPreview();

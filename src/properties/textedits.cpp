@@ -13,6 +13,7 @@
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
+#include "editing/undohistory.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 #include "properties/editprotocol.h"
@@ -93,12 +94,23 @@ std::vector<engine::DimensionFigure *> Dimensions(engine::Selection *selection)
     return dims;
 }
 
+// Laying a text box out again replaces its line texts: the step gives back the whole box as it
+// was (the new lines go on undo, the old ones come back), as an explode's step does.
+int32_t TextEditUndoKind()
+{
+    if (const engine::Selection *s = WorkingSelection())
+        for (int i = 0; i < s->count(); ++i)
+            if (PartOf(s->item(i)) != 0)
+                return UndoKind::Replaced;
+    return UndoKind::Changed;
+}
+
 // One edit of the selection's text boxes or dimensions, by its first figure.
 void EditTexts(EditCaption caption,
                const std::function<void(Document &, engine::TextFigure *)> &box,
                const std::function<void(Document &, engine::DimensionFigure *)> &dimension)
 {
-    EditWorkingSelection(caption, [&](engine::Selection *s) {
+    EditWorkingSelection(caption, TextEditUndoKind(), [&](engine::Selection *s) {
         Document &doc = ProjectDocument();
         int32_t n = 0;
         if (PartOf(s->first()) != 0 && box) {
@@ -157,11 +169,15 @@ QString MeasurementText(const engine::DimensionFigure *d)
                             GETFORMATEDTEXTFROMINCHES);
 }
 
+// Sets url field n, adding empty fields as needed; a blank text (a dimension's own text of one
+// blank) is kept as it is, never trimmed.
 void SetUrlField(engine::Figure *f, int32_t field, const QString &value)
 {
-    QString url = f->url();
-    SetDelimitedField(url, field, value, UrlDelimiter);
-    f->setUrl(url);
+    QStringList fields = f->url().isEmpty() ? QStringList() : f->url().split(UrlDelimiter);
+    while (fields.size() < field)
+        fields << QString();
+    fields[field - 1] = value;
+    f->setUrl(fields.join(UrlDelimiter));
 }
 
 } // namespace
@@ -325,7 +341,7 @@ bool ApplyTextChanges(const QString &boxText, const QString &dimensionText)
     const QString own = dimensionText.isEmpty() ? QStringLiteral(" ") : dimensionText;
     const QString cleaned = CleanTextBoxText(boxText);
     bool switched = false;
-    EditWorkingSelection(EditCaption::Text, [&](engine::Selection *s) {
+    EditWorkingSelection(EditCaption::Text, TextEditUndoKind(), [&](engine::Selection *s) {
         Document &doc = ProjectDocument();
         // The figures present when the edit starts; a box's new lines join the selection.
         std::vector<engine::Figure *> figures;
