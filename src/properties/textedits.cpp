@@ -184,11 +184,14 @@ void SetUrlField(engine::Figure *f, int32_t field, const QString &value)
 
 QString UseMatchingTextStyle(Document &document, const TextStyle &wanted)
 {
-    QString name = FindTextStyleByFont(document, &wanted);
-    if (!name.isEmpty())
-        return name;
+    // A style the program adds carries its own flag; the search looks for the style as it
+    // would be added, so a copy of a style without the flag finds the one added before.
     TextStyle named(GetUniqueTextStyleName(document));
     named.copyValuesFrom(wanted);
+    named.setFlags(wanted.flags() | engine::TextStyleFlag::ProgramStyle);
+    const QString name = FindTextStyleByFont(document, &named);
+    if (!name.isEmpty())
+        return name;
     AddTextStyleToDocument(document, named);
     return named.name();
 }
