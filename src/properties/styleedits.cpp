@@ -327,36 +327,57 @@ void ApplyOpaqueOption(int32_t option)
     ReturnFocusToCanvas();
 }
 
+namespace {
+
+// The block of a power or structured symbol (Label: 17 fields or more, main category 1, sub
+// category 4 or 5, kind code below 100); nullptr for any other figure.
+engine::Block *PenSizedSymbolBlock(const engine::Figure *figure)
+{
+    const auto *insert = engine::figure_cast<engine::InsertFigure>(figure);
+    if (!insert || !insert->document())
+        return nullptr;
+    const QStringList fields = insert->Label().split(QLatin1Char(','));
+    if (fields.size() < 17 || fields[0].trimmed() != QLatin1String("1"))
+        return nullptr;
+    const QString sub = fields[1].trimmed();
+    if (sub != QLatin1String("4") && sub != QLatin1String("5"))
+        return nullptr;
+    if (fields[2].trimmed().toDouble() >= 100)
+        return nullptr;
+    return insert->document()->Blocks().FindName(insert->BlockName().trimmed());
+}
+
+void SetBlockPenWidth(engine::Block *block, double size)
+{
+    for (const auto &member : block->Figures())
+        member->setPenWidth(size);
+}
+
+} // namespace
+
 bool ApplySymbolPenSize(double size)
 {
     engine::Document &doc = ProjectDocument();
-    QSet<QString> done;
-    bool changed = false;
+    QSet<const engine::Block *> done;
     engine::ChangeBatch batch(&doc);
     for (const auto &f : doc.Figures()) {
-        const auto *insert = engine::figure_cast<engine::InsertFigure>(f.get());
-        if (!insert)
+        engine::Block *block = PenSizedSymbolBlock(f.get());
+        if (!block || done.contains(block))
             continue;
-        const QStringList fields = insert->Label().split(QLatin1Char(','));
-        if (fields.size() < 17 || fields[0].trimmed() != QLatin1String("1"))
-            continue;
-        const QString sub = fields[1].trimmed();
-        if (sub != QLatin1String("4") && sub != QLatin1String("5"))
-            continue;
-        if (fields[2].trimmed().toDouble() >= 100)
-            continue;
-        const QString name = insert->BlockName().trimmed();
-        if (done.contains(name.toLower()))
-            continue;
-        done.insert(name.toLower());
-        engine::Block *block = doc.Blocks().FindName(name);
-        if (!block)
-            continue;
-        for (const auto &member : block->Figures())
-            member->setPenWidth(size);
-        changed = true;
+        done.insert(block);
+        SetBlockPenWidth(block, size);
     }
-    return changed;
+    return !done.isEmpty();
+}
+
+bool ApplySymbolPenSizeToInsert(engine::InsertFigure *insert, double size)
+{
+    engine::Block *block = PenSizedSymbolBlock(insert);
+    if (!block)
+        return false;
+    engine::ChangeBatch batch(insert->document());
+    SetBlockPenWidth(block, size);
+    return true;
 }
 
 void ApplySymbolPenSizeSlider(int32_t position)

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Figure;
-}
+class InsertFigure;
+} // namespace engine
 
 // --- Set routines: each changes the figures of the named selection of the project's drawing
 // and returns how many it changed (0 when the selection is missing or empty). -----------------
@@ -65,6 +66,8 @@ void ApplyOpaqueOption(int32_t option);
 // category 1, sub category 4 or 5, kind code below 100) the pen width `size`, each block once.
 // True when any block changed.
 bool ApplySymbolPenSize(double size);
+// The same for the block of one newly placed symbol (nothing for other symbols).
+bool ApplySymbolPenSizeToInsert(engine::InsertFigure *insert, double size);
 // The symbol pen-size slider moved to position p: the size p x 0.05 goes to the symbols and
 // becomes the project's symbol pen size. No undo step.
 void ApplySymbolPenSizeSlider(int32_t position);
