@@ -98,8 +98,8 @@ void ApplyFilledOption(int32_t index)
         break;
     case EditTarget::Selection:
         EditWorkingSelection(EditCaption::Fill, [&](engine::Selection *s) {
-            const int32_t n = SetFillMode(filled ? engine::FillModes::Pattern : 0,
-                                          WorkingSelectionName);
+            const int32_t n =
+                SetFillMode(filled ? engine::FillModes::Pattern : 0, WorkingSelectionName);
             if (s->count() == 1)
                 s->item(0)->setHighLight(filled ? engine::DisplayState::Drawn
                                                 : engine::DisplayState::Selected);
@@ -244,8 +244,7 @@ QString FillTypeCaption(int32_t index)
         return ActiveDrawingTool().hatchName;
     if (index == -2) {
         const QString common = CommonFillType();
-        if (common == QLatin1String("_MIXED_BLOCKS_") ||
-            common == QLatin1String("_NOT_SUPPORTED_"))
+        if (common == QLatin1String("_MIXED_BLOCKS_") || common == QLatin1String("_NOT_SUPPORTED_"))
             return QString();
         return common;
     }

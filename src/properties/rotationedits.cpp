@@ -168,10 +168,9 @@ double PositionToolbarButton(int32_t button)
         return 0;
     const ProgramSettings &s = Settings();
     const engine::DrawingView *view = CanvasView();
-    const double distance =
-        NudgeDistance(s.PositioningDistanceType, view ? view->PixelSize() : 0.01,
-                      s.PositioningDistance, s.PositioningDistanceScaleReference,
-                      CurrentProjectInfo().ScaleFactor);
+    const double distance = NudgeDistance(
+        s.PositioningDistanceType, view ? view->PixelSize() : 0.01, s.PositioningDistance,
+        s.PositioningDistanceScaleReference, CurrentProjectInfo().ScaleFactor);
     MoveSelectionSet(button, distance, 0, NudgeFirstDelay, NudgeRepeatDelay, WorkingSelectionName);
     return distance;
 }

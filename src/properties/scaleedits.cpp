@@ -269,8 +269,8 @@ int32_t ValidateEntry(const QString &text, int32_t maximumLength, const QString 
     if (message)
         message->clear();
     if (maximumLength > 0 && text.size() > maximumLength)
-        return fault(1, QStringLiteral("The entry cannot have more than %1 characters.")
-                            .arg(maximumLength));
+        return fault(
+            1, QStringLiteral("The entry cannot have more than %1 characters.").arg(maximumLength));
     for (const QString &pattern : forbiddenPatterns.split(Comma, Qt::SkipEmptyParts)) {
         const QString core = ParseEntryPattern(pattern, 0).toString();
         const int32_t lead = ParseEntryPattern(pattern, 1).toInt();
@@ -282,7 +282,8 @@ int32_t ValidateEntry(const QString &text, int32_t maximumLength, const QString 
             if (lead == 0 && trail == 0)
                 return fault(7, QStringLiteral("The entry cannot contain this character."));
             if (lead == -1 && left > 0)
-                return fault(8, QStringLiteral("The entry cannot have any characters to the left."));
+                return fault(8,
+                             QStringLiteral("The entry cannot have any characters to the left."));
             if (lead > 0 && left == lead)
                 return fault(9, QStringLiteral("The entry cannot have a specific number of "
                                                "characters to the left."));
@@ -306,9 +307,11 @@ int32_t ValidateEntry(const QString &text, int32_t maximumLength, const QString 
     if (checkRange) {
         const float value = text.trimmed().toFloat();
         if (value > float(maximum))
-            return fault(5, QStringLiteral("The number cannot be greater than %1.").arg(number(maximum)));
+            return fault(
+                5, QStringLiteral("The number cannot be greater than %1.").arg(number(maximum)));
         if (value < float(minimum))
-            return fault(6, QStringLiteral("The number cannot be less than %1.").arg(number(minimum)));
+            return fault(6,
+                         QStringLiteral("The number cannot be less than %1.").arg(number(minimum)));
     }
     return 0;
 }

@@ -152,7 +152,8 @@ void ChangeToolDimensionStyle(const std::function<void(TextStyle *, DimStyle *)>
     Document &doc = ProjectDocument();
     t.dimStyle->setTextStyleName(UseMatchingTextStyle(doc, *t.dimTextStyle));
     const QString name = EnsureDrawingToolDimStyle(doc);
-    engine::Figure *preview = t.toolCode == WallTool ? t.wallDimension.get() : t.previewFigure.get();
+    engine::Figure *preview =
+        t.toolCode == WallTool ? t.wallDimension.get() : t.previewFigure.get();
     if (auto *d = engine::figure_cast<engine::DimensionFigure>(preview))
         d->setStyleName(name);
     RedrawDrawingToolPreview();
@@ -312,7 +313,9 @@ void ApplyHorizontalAlignment(int32_t option)
     } else if (SelectionHasItems()) {
         EditTexts(
             EditCaption::HorizontalAlignment,
-            [&](Document &, engine::TextFigure *primary) { primary->setHorJustify(values[option]); },
+            [&](Document &, engine::TextFigure *primary) {
+                primary->setHorJustify(values[option]);
+            },
             nullptr);
         return;
     }

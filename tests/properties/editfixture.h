@@ -65,8 +65,8 @@ public:
         QByteArray out;
         for (const auto &f : doc().Figures()) {
             const engine::FigureRecord r = f->record();
-            out += r.handle.toUtf8() + '|' + QByteArray::number(r.order) + '|' + r.data.toHex() +
-                   '\n';
+            out +=
+                r.handle.toUtf8() + '|' + QByteArray::number(r.order) + '|' + r.data.toHex() + '\n';
         }
         return out;
     }
@@ -106,7 +106,8 @@ public:
     // A wall outline (Label 1,1,1).
     engine::PolylineFigure *Wall()
     {
-        auto *p = Add<engine::PolylineFigure>(2, QStringLiteral("1,1,1,1,0,0,0,0,0,0,0,0,Stud Wall"));
+        auto *p =
+            Add<engine::PolylineFigure>(2, QStringLiteral("1,1,1,1,0,0,0,0,0,0,0,0,Stud Wall"));
         p->setVertexList(QPolygonF({{0, 0}, {100, 0}, {100, 4}, {0, 4}}));
         p->setClosed(true);
         return p;
@@ -128,7 +129,8 @@ public:
             b->Figures().Add(std::move(c));
         }
         engine::InsertFigure *i = doc().AddBlockReference(block, {x, 0});
-        i->setLabel(QStringLiteral("1,4,1,1,0,0,0,0,0,100,,0,Duplex Receptacle,Receptacles,0,,,0,"));
+        i->setLabel(
+            QStringLiteral("1,4,1,1,0,0,0,0,0,100,,0,Duplex Receptacle,Receptacles,0,,,0,"));
         return i;
     }
     // A text box (background, frame, primary and its lines), laid out.
@@ -160,9 +162,11 @@ public:
             if (f.get() == primary || f->url().contains(id))
                 working().AddItem(f.get());
     }
-    engine::DimensionFigure *Dimension(double length, const QString &style = QStringLiteral("Standard"))
+    engine::DimensionFigure *Dimension(double length,
+                                       const QString &style = QStringLiteral("Standard"))
     {
-        auto *d = Add<engine::DimensionFigure>(11, QStringLiteral("1,0,-10,0,1,0,0,0,0,0,0,0,Dimension"));
+        auto *d =
+            Add<engine::DimensionFigure>(11, QStringLiteral("1,0,-10,0,1,0,0,0,0,0,0,0,Dimension"));
         d->setDefPoint1({0, 0});
         d->setDefPoint2({length, 0});
         d->setLinePosition({0, 1});

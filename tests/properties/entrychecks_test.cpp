@@ -26,35 +26,50 @@ TEST(ValidateEntry, FaultCodesAndMessages)
         {"ab", 0, "", "", false, false, false, 0, 0, 2,
          "The entry can only contain numeric characters."},
         {"-5", 0, "-", "", false, false, false, 0, 0, 0, ""},
-        {"1.5", 0, ".", "", false, false, false, 0, 0, 3, "The entry cannot contain a decimal point."},
+        {"1.5", 0, ".", "", false, false, false, 0, 0, 3,
+         "The entry cannot contain a decimal point."},
         {"1.5.", 0, ".", "", false, true, false, 0, 0, 4, "Only one decimal point is allowed."},
         {"1.5.", 0, "", "", true, true, false, 0, 0, 0, ""},
         {"101", 4, "", "", false, false, true, 100, 0, 5, "The number cannot be greater than 100."},
         {"2", 4, "", "", false, false, true, 100, 2.5, 6, "The number cannot be less than 2.5."},
-        {"a/b", 0, "", "/", true, false, false, 0, 0, 7, "The entry cannot contain this character."},
+        {"a/b", 0, "", "/", true, false, false, 0, 0, 7,
+         "The entry cannot contain this character."},
         {"x.txt", 0, "", "*.", true, true, false, 0, 0, 8,
          "The entry cannot have any characters to the left."},
         {".txt", 0, "", "*.", true, true, false, 0, 0, 0, ""},
         {"x.txt", 0, "", ".*", true, true, false, 0, 0, 10,
          "The entry cannot have any characters to the right."},
-        {"ab-c", 0, "", "?" "?-", true, false, false, 0, 0, 9,
+        {"ab-c", 0, "",
+         "?"
+         "?-",
+         true, false, false, 0, 0, 9,
          "The entry cannot have a specific number of characters to the left."},
-        {"a-c", 0, "", "?" "?-", true, false, false, 0, 0, 0, ""},
-        {"a-bc", 0, "", "-?" "?", true, false, false, 0, 0, 11,
+        {"a-c", 0, "",
+         "?"
+         "?-",
+         true, false, false, 0, 0, 0, ""},
+        {"a-bc", 0, "",
+         "-?"
+         "?",
+         true, false, false, 0, 0, 11,
          "The entry cannot have a specific number of characters to the right."},
         // Each occurrence is examined: the second "-" has two characters on its right.
-        {"-a-bc", 0, "", "-?" "?", true, false, false, 0, 0, 11,
+        {"-a-bc", 0, "",
+         "-?"
+         "?",
+         true, false, false, 0, 0, 11,
          "The entry cannot have a specific number of characters to the right."},
         // The length comes first, the patterns before the characters.
         {"a/b/c", 3, "", "/", false, false, false, 0, 0, 1,
          "The entry cannot have more than 3 characters."},
-        {"a/", 0, "", "/", false, false, false, 0, 0, 7, "The entry cannot contain this character."},
+        {"a/", 0, "", "/", false, false, false, 0, 0, 7,
+         "The entry cannot contain this character."},
     };
     for (const Case &c : cases) {
         QString message = QStringLiteral("stale");
-        EXPECT_EQ(ValidateEntry(QString::fromLatin1(c.text), c.maxLength, QString::fromLatin1(c.extra),
-                                QString::fromLatin1(c.patterns), c.any, c.decimal, c.range,
-                                c.maximum, c.minimum, &message),
+        EXPECT_EQ(ValidateEntry(QString::fromLatin1(c.text), c.maxLength,
+                                QString::fromLatin1(c.extra), QString::fromLatin1(c.patterns),
+                                c.any, c.decimal, c.range, c.maximum, c.minimum, &message),
                   c.code)
             << c.text << " " << c.patterns;
         EXPECT_EQ(message, QString::fromLatin1(c.message)) << c.text;
@@ -69,7 +84,7 @@ TEST(ValidateEntry, PatternsTakenApart)
         int lead, trail;
     };
     const Case cases[] = {
-        {"??ab*", "ab", 2, -1}, {"*", "", 0, 0}, {"ab", "ab", 0, 0},
+        {"??ab*", "ab", 2, -1}, {"*", "", 0, 0},     {"ab", "ab", 0, 0},
         {"*?x", "x", -1, 0},    {"x???", "x", 0, 3},
     };
     for (const Case &c : cases) {
@@ -133,9 +148,9 @@ TEST(EntryRanges, PointSizeFilter)
         bool control, allowed;
     };
     const Case cases[] = {
-        {"12", '5', false, true},     {"12", '.', false, true},   {"12", 'a', false, false},
-        {"12", '-', false, false},    {"123456", '1', false, false},
-        {"123456", 0, true, true}, // Backspace and Enter always pass
+        {"12", '5', false, true},      {"12", '.', false, true},
+        {"12", 'a', false, false},     {"12", '-', false, false},
+        {"123456", '1', false, false}, {"123456", 0, true, true}, // Backspace and Enter always pass
         {"12345", '1', false, true},
     };
     for (const Case &c : cases)

@@ -28,8 +28,8 @@ QImage RenderRoom(const QString &pattern, double scale, int mode, double side)
     rect->setHatchScale(scale);
     doc.AddFigure(std::move(rect));
     QImage image;
-    EXPECT_TRUE(engine::RenderRegionToImage(doc, QRectF(0, 0, side, side), QSize(200, 200), &image)
-                    .ok());
+    EXPECT_TRUE(
+        engine::RenderRegionToImage(doc, QRectF(0, 0, side, side), QSize(200, 200), &image).ok());
     return image;
 }
 
@@ -138,8 +138,8 @@ TEST_F(FillEdits, AngleStepsTurnToTheNextMultipleInTheDirection)
         double from, to;
     };
     const Case cases[] = {
-        {1, 1, 0, 1},     {2, 1, 10, 15},   {3, 1, 22.5, 45}, {4, -1, 10, 0},
-        {5, -1, 0, 270},  {6, 1, 90, 180},  {0, 1, 123, 0}, // Reset To Zero
+        {1, 1, 0, 1},    {2, 1, 10, 15},  {3, 1, 22.5, 45}, {4, -1, 10, 0},
+        {5, -1, 0, 270}, {6, 1, 90, 180}, {0, 1, 123, 0}, // Reset To Zero
     };
     for (const Case &c : cases) {
         SetHatchAngle(c.from, WorkingSelectionName);

@@ -52,11 +52,13 @@ TEST_F(ScaleEdits, BulgesChangeOnlyArcsAndSweepingWiresAtOneSegment)
     auto *wire = Add<engine::PolylineFigure>(2, QStringLiteral("1,4,254,3,1,0,0,0,0,0,0,0,Wire"));
     wire->appendVertex({0, 0}, 0.2);
     wire->appendVertex({5, 0});
-    auto *polyline = Add<engine::PolylineFigure>(2, QStringLiteral("1,0,-2,0,1,0,0,0,0,0,0,0,Poly"));
+    auto *polyline =
+        Add<engine::PolylineFigure>(2, QStringLiteral("1,0,-2,0,1,0,0,0,0,0,0,0,Poly"));
     polyline->appendVertex({0, 0}, 0.3);
     polyline->appendVertex({5, 0}, 0.4);
     polyline->appendVertex({5, 5});
-    auto *straight = Add<engine::PolylineFigure>(2, QStringLiteral("1,4,254,2,1,0,0,0,0,0,0,0,Wire"));
+    auto *straight =
+        Add<engine::PolylineFigure>(2, QStringLiteral("1,4,254,2,1,0,0,0,0,0,0,0,Wire"));
     straight->appendVertex({0, 0});
     straight->appendVertex({5, 0});
     select({polyline, arc, wire, straight});
@@ -97,6 +99,7 @@ TEST_F(ScaleEdits, HeadroomAndScalingAboutTheCentre)
     EXPECT_DOUBLE_EQ(c->Radius(), 2);
     EXPECT_EQ(c->CenterPoint(), QPointF(3, 3));
     const QByteArray line = Arc()->record().data;
-    ScaleFigureAboutCentre(static_cast<engine::Figure *>(doc().Figures().item(doc().Figures().count() - 1)), 2);
+    ScaleFigureAboutCentre(
+        static_cast<engine::Figure *>(doc().Figures().item(doc().Figures().count() - 1)), 2);
     EXPECT_EQ(doc().Figures().item(doc().Figures().count() - 1)->record().data, line);
 }

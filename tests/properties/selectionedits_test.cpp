@@ -94,7 +94,8 @@ TEST_F(SelectionEdits, EachEditorIsOneUndoStepWithItsCaption)
              return [p, bg, frame, frameColor] {
                  EXPECT_EQ(ColorOf(bg->PenColor()), 9);
                  EXPECT_NE(ColorOf(p->PenColor()), 9);
-                 EXPECT_EQ(ColorOf(frame->PenColor()), frameColor) << "the boundary keeps its colour";
+                 EXPECT_EQ(ColorOf(frame->PenColor()), frameColor)
+                     << "the boundary keeps its colour";
              };
          },
          [] { ApplyColorButton(0, PaletteUsage::Selection, 9); }, "Text Box Color Change"},
@@ -181,7 +182,8 @@ TEST_F(SelectionEdits, EachEditorIsOneUndoStepWithItsCaption)
              b->setHatchScale(7);
              t.select({a, b});
              return [a, b] {
-                 EXPECT_DOUBLE_EQ(a->HatchScale(), HatchScaleForSlider(50, QStringLiteral("ANSI31")));
+                 EXPECT_DOUBLE_EQ(a->HatchScale(),
+                                  HatchScaleForSlider(50, QStringLiteral("ANSI31")));
                  EXPECT_EQ(LabelField(a, 18), "50");
                  EXPECT_DOUBLE_EQ(b->HatchScale(), 7);
                  EXPECT_EQ(LabelField(b, 18), "50");
@@ -302,7 +304,8 @@ TEST_F(SelectionEdits, EachEditorIsOneUndoStepWithItsCaption)
              t.select({a, b});
              return [&t, a, b] {
                  EXPECT_EQ(a->StyleName(), b->StyleName());
-                 EXPECT_NEAR(t.doc().DimStyles().FindName(a->StyleName())->TextHeight(), 0.25, 1e-9);
+                 EXPECT_NEAR(t.doc().DimStyles().FindName(a->StyleName())->TextHeight(), 0.25,
+                             1e-9);
              };
          },
          [] { ApplyFontSizeText(QStringLiteral("18")); }, "Group Text Size Change"},

@@ -1,8 +1,8 @@
 // The symbol pen size, the colour targets beside the selection (rulers, symbol defaults) and
 // the small routines that read or write one property over a selection.
 #include "core/globals.h"
-#include "editfixture.h"
 #include "document/pageinfo.h"
+#include "editfixture.h"
 #include "plan/rulerdrawings.h"
 #include "plan/rulers.h"
 #include "plan/symbolplacement.h"
@@ -70,14 +70,17 @@ TEST_F(StyleEdits, OnePropertyOverASelection)
     a->setRotation(1);
     b->setXscale(2);
     select({a, b});
-    const QVariantList rotations = GetInsertValues(QStringLiteral("rotation"), WorkingSelectionName).toList();
+    const QVariantList rotations =
+        GetInsertValues(QStringLiteral("rotation"), WorkingSelectionName).toList();
     ASSERT_EQ(rotations.size(), 2);
     EXPECT_DOUBLE_EQ(rotations[0].toDouble(), 1);
     EXPECT_FALSE(GetInsertValues(QStringLiteral("COLOUR"), WorkingSelectionName).isValid());
-    EXPECT_EQ(SetInsertValues(WorkingSelectionName, QStringLiteral("XSCALE"), QVariantList{3, 4}), 2);
+    EXPECT_EQ(SetInsertValues(WorkingSelectionName, QStringLiteral("XSCALE"), QVariantList{3, 4}),
+              2);
     EXPECT_DOUBLE_EQ(b->Xscale(), 4);
     EXPECT_EQ(SetInsertValues(WorkingSelectionName, QStringLiteral("XSCALE"), 3), 0);
-    EXPECT_EQ(SetInsertValues(WorkingSelectionName, QStringLiteral("PENCOLOR"), QVariantList{5, 6}), 2);
+    EXPECT_EQ(SetInsertValues(WorkingSelectionName, QStringLiteral("PENCOLOR"), QVariantList{5, 6}),
+              2);
     EXPECT_EQ(b->PenColor().ColorIndex(), 6);
 
     EXPECT_EQ(GetFigureValueByHandle(10, a->handle()).toString(), "VDINSERT");
@@ -98,9 +101,11 @@ TEST_F(StyleEdits, OnePropertyOverASelection)
     EXPECT_EQ(GetCommonAdditionalQuantities(WorkingSelectionName, common), "1");
     EXPECT_EQ(common, "2;1");
 
-    EXPECT_EQ(PenStyleEngineValue(FindPenStyleIndex(PenStyleEngineValue(3))), PenStyleEngineValue(3));
+    EXPECT_EQ(PenStyleEngineValue(FindPenStyleIndex(PenStyleEngineValue(3))),
+              PenStyleEngineValue(3));
     EXPECT_EQ(FindPenStyleIndex(-77), 0);
-    EXPECT_EQ(FindTextInList({QStringLiteral("x"), QStringLiteral("ABC")}, QStringLiteral("abc")), 1);
+    EXPECT_EQ(FindTextInList({QStringLiteral("x"), QStringLiteral("ABC")}, QStringLiteral("abc")),
+              1);
     EXPECT_EQ(FindTextInList({}, QStringLiteral("abc")), -1);
     EXPECT_TRUE(IsClosedFigureType(QStringLiteral("vdRect")));
     EXPECT_FALSE(IsClosedFigureType(QStringLiteral("VDLINE")));

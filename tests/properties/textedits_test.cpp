@@ -50,7 +50,8 @@ TEST_F(TextEdits, GoingBackAndForthAddsAtMostTwoStyles)
             select({Dimension(10)});
         const int texts = doc().TextStyles().count(), dims = doc().DimStyles().count();
         for (int i = 0; i < 10; ++i)
-            ApplyFontName(i % 2 ? QStringLiteral("Liberation Sans") : QStringLiteral("DejaVu Serif"));
+            ApplyFontName(i % 2 ? QStringLiteral("Liberation Sans")
+                                : QStringLiteral("DejaVu Serif"));
         EXPECT_LE(doc().TextStyles().count(), texts + 2);
         EXPECT_LE(doc().DimStyles().count(), dims + 2);
         EXPECT_EQ(UndoableStepCount(), 10);
@@ -91,8 +92,8 @@ TEST_F(TextEdits, DimensionDisplayAndReformatting)
     info.SCALERATIO = {1, 48};
     info.ScaleFactor = ComputeScaleFactor(1, 48);
     auto *measured = Dimension(120), *own = Dimension(240);
-    const QString expected = FormatLengthText(120, true, ProjectLengthSettings(info),
-                                              GETFORMATEDTEXTFROMINCHES);
+    const QString expected =
+        FormatLengthText(120, true, ProjectLengthSettings(info), GETFORMATEDTEXTFROMINCHES);
     select({own});
     ApplyTextChanges(QString(), QStringLiteral("Service entrance"));
     EXPECT_EQ(own->dimText(), "Service entrance");
