@@ -13,6 +13,7 @@
 #include "canvas/mouseinfo.h"
 #include "canvas/textboxmaintenance.h"
 #include "canvas/textboxselection.h"
+#include "core/commandids.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
@@ -26,6 +27,7 @@
 #include "document/projectinfo.h"
 #include "document/recentfiles.h"
 #include "editing/canvasediting.h"
+#include "editing/editinghooks.h"
 #include "editing/selectionhistory.h"
 #include "inventory/inventorystartup.h"
 #include "inventory/projectinventory.h"
@@ -38,10 +40,10 @@
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projectstate.h"
 #include "mainwindow/projecttree.h"
-#include "output/frmpaperselection.h"
 #include "mainwindow/shellservices.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowsetup.h"
+#include "output/frmpaperselection.h"
 #include "plan/categorytable.h"
 #include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulerdrawings.h"
@@ -236,7 +238,7 @@ static void InstallCanvasInputServices()
         PreviousView() = {centre.x(), centre.y(), view->ViewSize()};
         view->ZoomWindow(a, b);
         if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetCommandEnabled(151, true);
+            window->SetCommandEnabled(CommandId::ZoomPrevious, true);
     };
     io.GetPageAtPoint = GetPageAtPoint;
     io.ZoomToPageRect = ZoomToPageRect;
@@ -271,8 +273,8 @@ static void InstallCanvasInputServices()
         QAction *a = w ? w->MenuAction(id) : nullptr;
         return a && a->isEnabled();
     };
-    io.EditMenuEnabled = [commandEnabled] { return commandEnabled(2); };
-    io.CopyCommandEnabled = [commandEnabled] { return commandEnabled(129); };
+    io.EditMenuEnabled = [commandEnabled] { return commandEnabled(CommandId::EditMenu); };
+    io.CopyCommandEnabled = [commandEnabled] { return commandEnabled(CommandId::Copy); };
     io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
 
     RulerHooksSlots().SpaceKeyDown = [] { return SpaceKeyDown(); };
@@ -284,8 +286,10 @@ static void InstallEditingHooks()
 {
     InstallCanvasEditingServices();
     SelectionChangeSteps &steps = SelectionChangeHooks();
+    steps.GatherSelectionProperties = GatherSelectionProperties;
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
+    EditingHooks().GatherSelectionProperties = GatherSelectionProperties;
     WallUndoStepHook() = [](const QString &what, int32_t kind, engine::Figure *figure,
                             int32_t group) { return AddUndoStep(what, kind, figure, group); };
 }

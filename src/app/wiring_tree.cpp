@@ -92,10 +92,6 @@ void InstallTreeAndToolHooks()
     DrawingToolHookSlots &tools = DrawingToolHooks();
     tools.SelectedTreeSubCategory = ChosenSubCategory;
     tools.SelectedTreeNodeText = ChosenNodeText;
-    tools.DisableCopyCommand = [] {
-        if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetCommandEnabled(129, false);
-    };
     tools.SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
     UndoRestoreHooks().SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
 

@@ -34,6 +34,7 @@
 #include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
+#include "support/testsupport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -146,16 +147,13 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, TextInput, P),
         HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
         HOOK(DrawingToolHooks, SelectedTreeNodeText, F),
-        HOOK(DrawingToolHooks, AskYesNo, D),
-        HOOK(DrawingToolHooks, AskWallLength, D),
-        HOOK(DrawingToolHooks, DisableCopyCommand, F),
         // Editing of the selection.
         HOOK(EditingHooks, GetSelectedRulerIndex, F),
         HOOK(EditingHooks, IsRulerLocked, F),
         HOOK(EditingHooks, TurnToWallWhileDragged, F),
         HOOK(EditingHooks, SnapAfterDrop, F),
         HOOK(EditingHooks, RescaleEntities, P),
-        HOOK(EditingHooks, GatherSelectionProperties, P),
+        HOOK(EditingHooks, GatherSelectionProperties, F),
         HOOK(EditingHooks, ResetSelectionProperties, F),
         HOOK(EditingHooks, AddCategoryTreeNodes, F),
         HOOK(EditingHooks, SelectedTreeNodeText, F),
@@ -186,7 +184,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(RotateHooks, AddRotationOffset, P),
         HOOK(RotateHooks, ShowRotation, P),
         // After every change of the working selection.
-        HOOK(SelectionChangeHooks, GatherSelectionProperties, P),
+        HOOK(SelectionChangeHooks, GatherSelectionProperties, F),
         HOOK(SelectionChangeHooks, SyncTreeToSelection, F),
         HOOK(SelectionChangeHooks, SelectionToSetupCode, F),
         HOOK(SelectionChangeHooks, SetupPropertiesWindow, F),
@@ -450,7 +448,7 @@ struct PendingSlot
 // The rows of docs/pending.md whose routine cell names slots: "`Table()`: `Slot`, `Slot`".
 std::vector<PendingSlot> PendingSlots(QStringList &badRows)
 {
-    QFile file(QStringLiteral(KELVANE_TEST_DATA "/../../docs/pending.md"));
+    QFile file(testsupport::sourcePath(QStringLiteral("docs/pending.md")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         badRows << QStringLiteral("docs/pending.md cannot be read");
         return {};
