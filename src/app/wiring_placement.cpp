@@ -7,6 +7,7 @@
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
+#include "document/versioninfo.h"
 #include "editing/graphicobjectinsert.h"
 #include "editing/rotateselection.h"
 #include "editing/snippetpaste.h"
@@ -16,6 +17,7 @@
 #include "mainwindow/shellservices.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/view.h"
+#include "properties/styleedits.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -99,6 +101,9 @@ void InstallPlacementHooks()
     SymbolPlacementHooks &placement = SymbolPlacementServices();
     placement.AttachDefaultInventory = [](engine::InsertFigure *cursor) {
         AttachDefaultInventory(cursor);
+    };
+    placement.ApplySymbolPenSize = [](engine::InsertFigure *insert) {
+        ApplySymbolPenSizeToInsert(insert, VersionInfoGlobals().SymbolsPointSize);
     };
     placement.HideCanvasPointer = [](bool hidden) {
         if (engine::DrawingView *view = CanvasView()) {

@@ -160,7 +160,7 @@ void CaptureInto(engine::Figure *figure, int32_t groupId)
     UndoRecord record;
     if (!CaptureUndoRecord(figure, groupId, record).ok())
         return;
-    const int32_t index = AppendUndoRecord(record);
+    const int32_t index = AppendUndoRecord(std::move(record));
     UndoStepEntry &e = UndoHistory().Steps.back();
     if (e.FirstRecord < 0)
         e.FirstRecord = index;
@@ -267,9 +267,14 @@ ErrorResult CaptureUndoRecord(engine::Figure *figure, int32_t groupId, UndoRecor
 
 int32_t AppendUndoRecord(const UndoRecord &record)
 {
+    return AppendUndoRecord(UndoRecord(record));
+}
+
+int32_t AppendUndoRecord(UndoRecord &&record)
+{
     UndoHistoryState &h = UndoHistory();
-    h.Records.push_back(record);
     h.RecordBytes += record.bytes();
+    h.Records.push_back(std::move(record));
     return int32_t(h.Records.size()) - 1;
 }
 

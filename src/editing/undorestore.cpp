@@ -47,9 +47,15 @@ void CurveWireAgain(engine::Figure *f)
 // selected must not leave it highlighted once the selection is cleared.
 ErrorResult RestoreKeepingDisplay(engine::Figure *live, const engine::FigureRecord &record)
 {
-    const int highlight = live->HighLight();
+    int highlight = live->HighLight();
     const bool grips = live->ShowGrips();
     const ErrorResult e = live->restore(record);
+    // A text box's background is drawn or hidden by its opaque option (url field 4), which the
+    // record gives back: its resting display follows that option.
+    if (highlight != engine::DisplayState::Selected && ISOBJECTPARTOFTEXTBOX(live->url()) == 4)
+        highlight = GetDelimitedField(live->url(), 4, UrlDelimiter).trimmed() == QLatin1String("1")
+                        ? engine::DisplayState::Hidden
+                        : engine::DisplayState::Drawn;
     live->setHighLight(highlight);
     live->setShowGrips(grips);
     return e;

@@ -287,7 +287,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(SymbolPlacementServices, HideCanvasPointer, F),
         HOOK(SymbolPlacementServices, SelectedTreeNodeText, F),
         HOOK(SymbolPlacementServices, AttachDefaultInventory, F),
-        HOOK(SymbolPlacementServices, ApplySymbolPenSize, P),
+        HOOK(SymbolPlacementServices, ApplySymbolPenSize, F),
         HOOK(SymbolPlacementServices, CircuitSymbolPlaced, D),
         HOOK(CircuitTree, AddCircuitNode, F),
         HOOK(CircuitTree, SelectSubCategoryNode, F),
