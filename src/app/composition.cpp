@@ -336,7 +336,6 @@ void ResetProgramHooks()
     SnippetHooks() = {};
     GraphicObjectHooks() = {};
     GraphicObjectServices() = {};
-    Shell() = {};
     RulerHooksSlots() = {};
     RulerSectionHookSlots() = {};
     SymbolPlacementServices() = {};

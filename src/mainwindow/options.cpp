@@ -17,6 +17,7 @@
 #include "plan/rulers.h"
 #include "plan/walls.h"
 #include "properties/selectionproperties.h"
+#include "properties/textedits.h"
 
 #include <QApplication>
 
@@ -63,8 +64,7 @@ void AfterMeasurementChange(int32_t id)
                                         QStringLiteral("0"));
         SetupPropertiesWindow(code, QStringLiteral("0"), false);
     }
-    if (Shell().ReformatDimensionTexts)
-        Shell().ReformatDimensionTexts();
+    ReformatDimensionTexts(ProjectDocument());
     if (id == 192 || id == 193) {
         BuildPageRuler(QString());
         BuildFloorPlanRuler(QString());

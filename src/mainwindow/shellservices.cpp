@@ -1,13 +1,7 @@
-// The slot of a later subsystem used by the shell, and the desktop open.
+// Opening a link or file through the desktop.
 #include "mainwindow/shellservices.h"
 
 #include <QDesktopServices>
-
-ShellServices &Shell()
-{
-    static ShellServices services;
-    return services;
-}
 
 bool OpenThroughDesktop(const QUrl &url)
 {

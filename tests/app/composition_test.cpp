@@ -167,7 +167,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(UndoRestoreHooks, RecountCircuits, F),
         HOOK(UndoRestoreHooks, SetupPropertiesFromTreeNode, F),
         // The main window's commands.
-        HOOK(Shell, ReformatDimensionTexts, P),
         // Pages.
         HOOK(PageSettingsServices, ChoosePaper, F),
         HOOK(PageSettingsServices, ChoosePageGrid, D),
@@ -403,7 +402,6 @@ std::vector<Seam> Seams()
         SEAM(GraphicObjectServices, GraphicObjectFileHooks, "src/libraries/graphicobjects.h"),
         {"TileDragMainCategory()", "src/libraries/librarytilepanels.h"},
         {"BackgroundImageEditorRunner()", "src/background/backgroundimageeditorstate.h"},
-        SEAM(Shell, ShellServices, "src/mainwindow/shellservices.h"),
     };
 }
 
