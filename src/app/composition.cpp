@@ -28,6 +28,7 @@
 #include "editing/canvasediting.h"
 #include "editing/selectionhistory.h"
 #include "inventory/inventorystartup.h"
+#include "inventory/inventorywindowstate.h"
 #include "inventory/projectinventory.h"
 #include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
@@ -272,6 +273,7 @@ static void InstallCanvasInputServices()
         return a && a->isEnabled();
     };
     io.EditMenuEnabled = [commandEnabled] { return commandEnabled(2); };
+    io.RecordEditorOpen = [] { return RecordEditorOpen(); };
     io.CopyCommandEnabled = [commandEnabled] { return commandEnabled(129); };
     io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
 

@@ -97,7 +97,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(CanvasInput, ShowCanvasContextMenu, F),
         HOOK(CanvasInput, EditMenuEnabled, F),
         HOOK(CanvasInput, MainMenuExecute, F),
-        HOOK(CanvasInput, RecordEditorOpen, P),
+        HOOK(CanvasInput, RecordEditorOpen, F),
         HOOK(CanvasInput, SelectPropertiesTab, F),
         HOOK(CanvasInput, SymbolPlacementSelected, F),
         HOOK(CanvasInput, SymbolCursorFollows, F),
