@@ -46,6 +46,8 @@ QToolBar *MakeToolBar(QWidget *parent)
     auto *bar = new QToolBar(parent);
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Every button stays in view; the strip's other parts give way instead.
+    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return bar;
 }
 
@@ -186,8 +188,9 @@ void frmDatabaseManager::BuildWindow()
         auto *label = new QLabel(QStringLiteral("Search for:"), picButtons[3]);
         txtSearch = new QLineEdit(picButtons[3]);
         txtSearch->setObjectName(QStringLiteral("txtSearch"));
-        txtSearch->setMinimumWidth(150);
+        txtSearch->setMinimumWidth(60);
         lblSearchResults = new QLabel(picButtons[3]);
+        lblSearchResults->setMinimumWidth(40);
         row->addWidget(label);
         row->addWidget(txtSearch, 1);
         row->addWidget(lblSearchResults);

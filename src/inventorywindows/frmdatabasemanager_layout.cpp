@@ -230,8 +230,8 @@ void frmDatabaseManager::SetControlColors()
     const QColor divider = ColorTableColor(4);
     for (QSplitter *s : {WindowDividerVertical0, WindowDividerVertical1, WindowDividerHorizontal0,
                          WindowDividerGroups})
-        s->setStyleSheet(
-            QStringLiteral("QSplitter::handle { background: %1; }").arg(divider.name()));
+        for (int i = 1; i < s->count(); ++i)
+            SetColors(s->handle(i), QPalette::Window, divider);
     for (QWidget *w : picframe)
         SetColors(w, QPalette::Window, ColorTableColor(0));
     for (QWidget *w : picButtons)
@@ -260,6 +260,9 @@ void frmDatabaseManager::SetControlColors()
         {1, " = The 'My Cost' Value Has Not Been  Entered"}};
     for (const auto &[state, text] : entries) {
         legend->addWidget(Swatch(PriceStateColors[std::size_t(state)], picCalculateRetailLegend));
-        legend->addWidget(new QLabel(QString::fromLatin1(text), picCalculateRetailLegend));
+        auto *label = new QLabel(QString::fromLatin1(text), picCalculateRetailLegend);
+        label->setMinimumWidth(40); // room permitting, the whole text
+
+        legend->addWidget(label);
     }
 }
