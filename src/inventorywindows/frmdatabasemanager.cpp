@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 
 namespace {
 
@@ -98,6 +99,29 @@ bool DefaultChooseFolder(QWidget *, const QString &caption, const QString &start
         return false;
     chosen = dialog.PRV_RetPath.trimmed();
     return true;
+}
+
+// Whether the folder is the Database folder or holds its very files (a link to it, or files
+// linked into it): importing from it would merge the database into itself.
+bool SameInventoryFiles(const QString &folder, const QString &database)
+{
+    const QString a = QDir(folder).canonicalPath(), b = QDir(database).canonicalPath();
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a == b)
+        return true;
+    const QStringList names =
+        QDir(a).entryList({QStringLiteral("*.kvi"), QStringLiteral("*.kvc"),
+                           QStringLiteral("*.kvl"), QStringLiteral("QuickLink.dat")},
+                          QDir::Files);
+    for (const QString &name : names) {
+        std::error_code error;
+        const std::filesystem::path ours(QString(b + u'/' + name).toStdString());
+        if (std::filesystem::exists(ours, error) &&
+            std::filesystem::equivalent(QString(a + u'/' + name).toStdString(), ours, error))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -668,9 +692,7 @@ void frmDatabaseManager::ImportInventoryCommand()
         return;
     Settings().InventoryImportFolder = chosen;
     // The Database folder itself, or a folder holding the very same files, is no source.
-    const QString source = QDir(chosen).canonicalPath();
-    const QString database = QDir(Settings().DatabaseFolder).canonicalPath();
-    if (!source.isEmpty() && source == database) {
+    if (SameInventoryFiles(chosen, Settings().DatabaseFolder)) {
         ShowMessage(QStringLiteral("The folder '%1' is the inventory's own Database folder. "
                                    "Please choose the folder that holds the inventory files to "
                                    "import.")
@@ -721,8 +743,7 @@ void frmDatabaseManager::ImportQuickLinksCommand()
     progress.SetValue = [this](int32_t value) { SonicProBar1->setValue(value); };
     progress.Hide = [this] { picProgressBar->hide(); };
     ImportReport report;
-    const QString source = QDir(chosen).canonicalPath();
-    if (source.isEmpty() || source != QDir(Settings().DatabaseFolder).canonicalPath())
+    if (!SameInventoryFiles(chosen, Settings().DatabaseFolder))
         ImportQuickLinks(chosen, Settings().DatabaseFolder, progress, report, false);
     LoadQuickLinkList();
     const int32_t r = report.LinksAdded;

@@ -13,6 +13,7 @@
 #include "support/messageanswerer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -477,4 +478,42 @@ TEST_F(InventoryManagerTest, SettingsSurviveClosingAndADamagedSectionReadsAsDefa
         EXPECT_EQ(w.RestoredPlacement[2], 1024 * 15);
         EXPECT_EQ(w.RestoredPlacement[0], 1024 * 15 - 1800);
     }
+}
+
+TEST_F(InventoryManagerTest, ImportRefusesTheDatabaseFolderAndAsksBeforeDeleting)
+{
+    frmDatabaseManager w;
+    Open(w, 0);
+    QString folder = db.Folder();
+    w.ChooseFolder = [&folder](const QString &, const QString &, QString &chosen) {
+        chosen = folder;
+        return true;
+    };
+    {
+        MessageAnswerer answers;
+        w.MenuCommand(13);
+        EXPECT_EQ(answers.Titles, QStringList({"Import Inventory"}));
+        EXPECT_TRUE(answers.Texts.value(0).contains("Database folder"));
+    }
+    // Another folder: merged, and its files kept when the user says No.
+    folder = db.Home() + QStringLiteral("/import");
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/RECEPTACLES.kvi"), Record(36, "Quad 20 A", 4, 0));
+    {
+        MessageAnswerer answers({{"Import Inventory", 1}}); // No
+        w.MenuCommand(13);
+        EXPECT_EQ(answers.Titles, QStringList({"Import Inventory", "Import Results"}));
+        EXPECT_EQ(answers.Texts.value(1).trimmed(),
+                  QStringLiteral("1 file was processed with 1 record added."));
+    }
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/RECEPTACLES.kvi")));
+    EXPECT_EQ(ReadBytes(db.Path("RECEPTACLES.kvi")).size(), 3 * InventoryRecordSize);
+    {
+        MessageAnswerer answers({{"Import Inventory", 0}}); // Yes
+        WriteBytes(folder + QStringLiteral("/SWITCHES.kvi"), Record(44, "Toggle", 1, 0));
+        w.MenuCommand(13);
+        EXPECT_EQ(answers.Texts.value(1).trimmed(),
+                  QStringLiteral("2 files were processed with 1 record added."));
+    }
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/SWITCHES.kvi")));
 }
