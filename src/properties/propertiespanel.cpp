@@ -2,11 +2,6 @@
 // (listed in docs/pending.md).
 #include "properties/propertiespanel.h"
 
-int32_t GetCurrentSetupCode(int32_t &)
-{
-    return 0;
-}
-
 void ResetPropertiesScrollPosition() {}
 
 void UpdatePropertiesScrollBar() {}
