@@ -41,6 +41,7 @@
 #include "editing/snippethooks.h"
 #include "editing/undohistory.h"
 #include "inventory/inventorystartup.h"
+#include "inventory/inventorywindowstate.h"
 #include "inventory/projectinventory.h"
 #include "libraries/graphicobjects.h"
 #include "libraries/librarybuild.h"
@@ -259,6 +260,7 @@ void InstallCanvasInputServices()
             ShowCanvasContextMenu(p.x(), p.y());
         }
     };
+    io.RecordEditorOpen = [] { return RecordEditorOpen(); };
     io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
 
     RulerHooksSlots().SpaceKeyDown = [] { return SpaceKeyDown(); };

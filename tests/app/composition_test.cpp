@@ -81,7 +81,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(CanvasInput, IsPointOnRuler, F),
         HOOK(CanvasInput, IsRulerVisible, F),
         HOOK(CanvasInput, ShowCanvasContextMenu, F),
-        HOOK(CanvasInput, RecordEditorOpen, P),
+        HOOK(CanvasInput, RecordEditorOpen, F),
         HOOK(CanvasInput, SelectPropertiesTab, F),
         HOOK(CanvasInput, SymbolPlacementSelected, F),
         HOOK(CanvasInput, SymbolCursorFollows, F),
