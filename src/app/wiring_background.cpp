@@ -10,6 +10,8 @@
 #include "editing/editinghooks.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -27,6 +29,7 @@ void ShowBackgroundSectionFor(QTreeWidgetItem *node)
     } else {
         BackgroundImagePanel(0);
     }
+    FitPropertiesContainerToSections();
 }
 
 } // namespace
@@ -51,7 +54,8 @@ void InstallBackgroundImageHooks()
     StartupSteps().CreateMainWindow = [create]() -> MainWindowInterface * {
         MainWindowInterface *window = create ? create() : nullptr;
         if (frmMain *w = MainWindowShell().Window; w && w->picProperties && w->TreeView1) {
-            CreateBackgroundImageSection(w->picProperties);
+            if (PropertiesPanelWidgets *panel = CurrentPanelWidgets())
+                CreateBackgroundImageSection(panel->Container);
             QObject::connect(w->TreeView1, &QTreeWidget::currentItemChanged, w->TreeView1,
                              [](QTreeWidgetItem *node) { ShowBackgroundSectionFor(node); });
         }

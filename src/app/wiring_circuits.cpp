@@ -22,6 +22,7 @@
 #include "plan/wires.h"
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
+#include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 
 #include <QEvent>
@@ -74,6 +75,7 @@ void ShowSectionsOf(QTreeWidgetItem *node)
         ShowCircuitSectionsForTreeNode(node->text(0), TreeNodeTagOf(node));
     else
         ShowCircuitSectionsForTreeNode({}, {});
+    FitPropertiesContainerToSections();
 }
 
 // The circuit sections follow every change of the project: the counts after a symbol, a wire,
@@ -257,7 +259,6 @@ void InstallCircuitHooks()
     StartupSteps().CreateMainWindow = [create]() -> MainWindowInterface * {
         MainWindowInterface *window = create ? create() : nullptr;
         if (frmMain *w = MainWindowShell().Window; w && w->picProperties && w->TreeView1) {
-            CreateCircuitSections(w->picProperties);
             QObject::connect(w->TreeView1, &QTreeWidget::currentItemChanged, w->TreeView1,
                              [](QTreeWidgetItem *node) { ShowSectionsOf(node); });
             SectionsFollower() = new CircuitSectionsFollower(w->TreeView1);

@@ -17,6 +17,7 @@
 #include "mainwindow/projecttree.h"
 #include "mainwindow/toolbar.h"
 #include "plan/rulersection.h"
+#include "properties/propertiespanel.h"
 #include "platform/engine/view.h"
 
 #include <QApplication>
@@ -170,12 +171,6 @@ void frmMain::CreateControls()
     vdPageSelect = quickPages;
     vdPageSelect->setObjectName(QStringLiteral("vdPageSelect0"));
     SetPageSelectView(0, quickPages);
-    // The floor-plan page selection waits in a hidden stand-in until the properties panel.
-    auto *pageSelectStandIn = new QWidget(this);
-    pageSelectStandIn->setObjectName(QStringLiteral("picPropertiesGeneral22"));
-    pageSelectStandIn->setGeometry(0, 0, 260, 140);
-    pageSelectStandIn->hide();
-    SetPageSelectView(1, new engine::DrawingView(pageSelectStandIn));
     auto *selectLayout = new QVBoxLayout(picPageSelect);
     selectLayout->setContentsMargins(0, 0, 0, 0);
     selectLayout->setSpacing(0);
@@ -204,7 +199,7 @@ void frmMain::CreateControls()
 
     picTabBarContainer = pane("picTabBarContainer");
     picProperties = pane("picProperties");
-    CreateRulerSection(picProperties); // shown while a ruler is selected
+    CreatePropertiesPanel(picProperties);
     picGraphicObjectsLibrary = pane("picGraphicObjectsLibrary0");
     picSmartBlocksLibrary = pane("picSmartBlocksLibrary0");
     picGraphicObjectsLibrary->hide();
