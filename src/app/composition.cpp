@@ -26,6 +26,7 @@
 #include "document/projectinfo.h"
 #include "document/recentfiles.h"
 #include "editing/canvasediting.h"
+#include "editing/editinghooks.h"
 #include "editing/selectionhistory.h"
 #include "inventory/inventorystartup.h"
 #include "inventory/projectinventory.h"
@@ -38,10 +39,10 @@
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projectstate.h"
 #include "mainwindow/projecttree.h"
-#include "output/frmpaperselection.h"
 #include "mainwindow/shellservices.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowsetup.h"
+#include "output/frmpaperselection.h"
 #include "plan/categorytable.h"
 #include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulerdrawings.h"
@@ -284,8 +285,10 @@ static void InstallEditingHooks()
 {
     InstallCanvasEditingServices();
     SelectionChangeSteps &steps = SelectionChangeHooks();
+    steps.GatherSelectionProperties = GatherSelectionProperties;
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
+    EditingHooks().GatherSelectionProperties = GatherSelectionProperties;
     WallUndoStepHook() = [](const QString &what, int32_t kind, engine::Figure *figure,
                             int32_t group) { return AddUndoStep(what, kind, figure, group); };
 }

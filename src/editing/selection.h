@@ -3,6 +3,8 @@
 // kind selection, clearing, and the steps that follow every change of the selection.
 #pragma once
 
+#include "editing/selectionstate.h"
+
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -17,13 +19,6 @@ class Figure;
 class Selection;
 } // namespace engine
 
-// The working selection of the open project, looked up by name each time so that it never
-// points into a replaced document.
-struct SelectionState
-{
-    engine::Selection *WorkingSelection() const;
-};
-SelectionState &CurrentSelection();
 // The handles the working selection held when it was last cleared (comma list).
 QString &PreviousSelectionHandles();
 

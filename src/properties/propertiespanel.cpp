@@ -119,11 +119,6 @@ protected:
     }
 };
 
-QStringList RecordFields()
-{
-    return PropertiesPanelRecord().split(QLatin1Char(','));
-}
-
 // Every section hidden, in the reset order, each logged at the detail level.
 void HideEverySection()
 {
@@ -266,19 +261,6 @@ PropertiesPanelHooks &PropertiesPanelHookSlots()
     return hooks;
 }
 
-int32_t GetCurrentSetupCode(int32_t &category)
-{
-    const int32_t code = RecordFields().value(0).trimmed().toInt();
-    if (code >= 1001 && code <= 6001 && code % 1000 == 1)
-        category = code / 1000;
-    return code;
-}
-
-int64_t PanelRecordSelectionId()
-{
-    return RecordFields().value(1).trimmed().toLongLong();
-}
-
 PanelLayoutChoice PanelLayoutForSetupCode(int32_t code)
 {
     PanelLayoutChoice c;
@@ -334,19 +316,18 @@ PanelLayoutChoice PanelLayoutForSetupCode(int32_t code)
     return c;
 }
 
-bool SetupPropertiesPanel(int32_t setupCode, int64_t selectionId, bool force)
+bool SetupPropertiesPanel(int32_t setupCode, double selectionId, bool force)
 {
     LogLine(QString());
     LogLine(QStringLiteral("Setup Properties Window: ") + QString::number(setupCode));
-    const int64_t previousId = PanelRecordSelectionId();
-    LogLine(QStringLiteral("Pre-SelectionSetID: ") + QString::number(previousId));
+    const double previousId = GetPanelSelectionSetId();
+    LogLine(QStringLiteral("Pre-SelectionSetID: ") + QString::number(previousId, 'g', 15));
     if (!force && selectionId > 0 && selectionId == previousId)
         return false;
     int32_t category = 0;
     const int32_t previousCode = GetCurrentSetupCode(category);
     LogLine(QStringLiteral("Pre-Setup Type: ") + QString::number(previousCode));
-    PropertiesPanelRecord() =
-        QString::number(setupCode) + QLatin1Char(',') + QString::number(selectionId);
+    PropertiesPanelRecord() = MakePanelRecord(setupCode, selectionId);
     PropertiesPanelWidgets *w = CurrentPanelWidgets();
     if (!w)
         return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "properties/panelstack.h"
+#include "properties/setupcodes.h"
 
 #include <QString>
 #include <cstdint>
@@ -18,17 +19,11 @@ PropertiesPanelWidgets *CreatePropertiesPanel(QWidget *frame);
 // The current panel, or null (tests of lower layers run without one).
 PropertiesPanelWidgets *CurrentPanelWidgets();
 
-// The setup code of the section shown in the panel; for the page-information codes 1001 ...
-// 6001 it also sets the category to 1 ... 6, otherwise the category is left unchanged.
-int32_t GetCurrentSetupCode(int32_t &category);
-// The selection id in the panel's record ("code,selectionId"); 0 when there is none.
-int64_t PanelRecordSelectionId();
-
 // Rebuilds the panel for a setup code and the id of the gathered selection. Without `force`
 // a non-empty selection the panel already shows (same id) changes nothing. A new code hides
 // every section first; the layout of the code then stacks its sections. Returns true when the
 // panel was rebuilt.
-bool SetupPropertiesPanel(int32_t setupCode, int64_t selectionId, bool force);
+bool SetupPropertiesPanel(int32_t setupCode, double selectionId, bool force);
 // The layout, title and title colour for a setup code; false for a code no layout knows
 // (the title is then kept).
 struct PanelLayoutChoice

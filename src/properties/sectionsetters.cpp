@@ -514,7 +514,7 @@ int32_t SetTextOpaqueSection(int32_t code, int32_t opaque, bool visible, OptPixe
     return bottom;
 }
 
-int32_t SetFontSection(int32_t code, const FontSectionValues &font, bool visible, OptPixel left,
+int32_t SetFontSection(int32_t code, const FontSettings &font, bool visible, OptPixel left,
                        OptPixel top)
 {
     QWidget *s = Section(PanelSection::Font);

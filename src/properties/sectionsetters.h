@@ -5,21 +5,13 @@
 // its bottom. Without a panel (tests of lower layers) every setter does nothing and returns 0.
 #pragma once
 
+#include "editing/selectionstate.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
 
 using OptPixel = std::optional<int32_t>;
-
-// The values the Font section shows: a flag of 0 clears its box, 1 ticks it, anything else
-// greys it (mixed); an empty name or a size of -1 leaves the lists without a choice.
-struct FontSectionValues
-{
-    QString FontName;
-    double FontSize = -1;
-    int32_t Bold = 0, Italic = 0, Underline = 0, StrikeThru = 0;
-    int32_t HorJustify = -1, VerJustify = -1;
-};
 
 // What the line-style sample needs to know of the selection (style index -2) and the tool (-1).
 struct LineStyleSampleSource
@@ -64,8 +56,8 @@ int32_t SetFillScaleSection(int32_t code, int32_t position, bool visible, OptPix
                             OptPixel top = {});
 int32_t SetTextOpaqueSection(int32_t code, int32_t opaque, bool visible, OptPixel left = {},
                              OptPixel top = {});
-int32_t SetFontSection(int32_t code, const FontSectionValues &font, bool visible,
-                       OptPixel left = {}, OptPixel top = {});
+int32_t SetFontSection(int32_t code, const FontSettings &font, bool visible, OptPixel left = {},
+                       OptPixel top = {});
 int32_t SetDimensionTextSection(int32_t code, bool visible, OptPixel left = {}, OptPixel top = {},
                                 int32_t display = -1);
 void SetDimensionTextBoxText(int32_t index, const QString &text);

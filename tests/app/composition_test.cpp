@@ -155,7 +155,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(EditingHooks, TurnToWallWhileDragged, F),
         HOOK(EditingHooks, SnapAfterDrop, F),
         HOOK(EditingHooks, RescaleEntities, P),
-        HOOK(EditingHooks, GatherSelectionProperties, P),
+        HOOK(EditingHooks, GatherSelectionProperties, F),
         HOOK(EditingHooks, ResetSelectionProperties, F),
         HOOK(EditingHooks, AddCategoryTreeNodes, F),
         HOOK(EditingHooks, SelectedTreeNodeText, F),
@@ -186,7 +186,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(RotateHooks, AddRotationOffset, P),
         HOOK(RotateHooks, ShowRotation, P),
         // After every change of the working selection.
-        HOOK(SelectionChangeHooks, GatherSelectionProperties, P),
+        HOOK(SelectionChangeHooks, GatherSelectionProperties, F),
         HOOK(SelectionChangeHooks, SyncTreeToSelection, F),
         HOOK(SelectionChangeHooks, SelectionToSetupCode, F),
         HOOK(SelectionChangeHooks, SetupPropertiesWindow, F),
