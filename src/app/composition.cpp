@@ -285,10 +285,8 @@ static void InstallEditingHooks()
 {
     InstallCanvasEditingServices();
     SelectionChangeSteps &steps = SelectionChangeHooks();
-    steps.GatherSelectionProperties = GatherSelectionProperties;
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
-    EditingHooks().GatherSelectionProperties = GatherSelectionProperties;
     WallUndoStepHook() = [](const QString &what, int32_t kind, engine::Figure *figure,
                             int32_t group) { return AddUndoStep(what, kind, figure, group); };
 }
@@ -335,6 +333,7 @@ void InstallSnippetHooks();
 void InstallTreeAndToolHooks();
 void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
+void InstallPropertiesPanelHooks();
 
 void InstallProgramHooks()
 {
@@ -356,4 +355,5 @@ void InstallProgramHooks()
     InstallTreeAndToolHooks();
     InstallRemainingHooks();
     InstallBackgroundImageHooks();
+    InstallPropertiesPanelHooks();
 }

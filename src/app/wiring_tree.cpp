@@ -97,7 +97,6 @@ void InstallTreeAndToolHooks()
             window->SetCommandEnabled(129, false);
     };
     tools.SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
-    UndoRestoreHooks().SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
 
     // Paste, snippet paste and explode put their figures into the chosen node; a floor plan
     // refuses figures of another category.

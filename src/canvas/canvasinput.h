@@ -125,7 +125,6 @@ struct CanvasInputServices
     std::function<void()> WallLengthDialog;
     std::function<bool()> CopyCommandEnabled;
     std::function<bool()> RulerSelected;
-    std::function<bool()> GeneralSectionVisible;
 };
 CanvasInputServices &CanvasInput();
 

@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
@@ -570,7 +571,7 @@ void CommitDrawingToolClick(double x, double y)
             engine::figure_cast<engine::RectFigure>(frame.release()));
         NormalizeRect(rect.get());
         rect->setPenColor(pen);
-        QString text = DrawingToolHooks().TextInput ? DrawingToolHooks().TextInput() : QString();
+        QString text = CurrentPropertiesPanel() ? CurrentPropertiesPanel()->TextInput() : QString();
         engine::Figure *primary = CreateTextBoxParts(*document, std::move(rect), t, text);
         if (primary) {
             LayoutTextBox(*document, primary, false);
@@ -649,7 +650,8 @@ void FinishDrawingToolFigure()
     UpdateDrawingToolPreview(code, t.interactType, t.lastCursorPoint.x(), t.lastCursorPoint.y(),
                              true);
     if (code == PolylineTool) {
-        CallHook(DrawingToolHooks().SetRotationCaption, 0.0);
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->SetRotationCaption(0.0);
         ShowMeasurementCaption(0, 0, true, 1, 0, 0);
         ShowMeasurementCaption(1, 0, true, 1, 0, 0);
     }
@@ -688,7 +690,8 @@ void ResetToolCaptions(int32_t toolCode)
 {
     switch (toolCode) {
     case LineTool:
-        CallHook(DrawingToolHooks().SetRotationCaption, 0.0);
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->SetRotationCaption(0.0);
         ShowMeasurementCaption(0, 0, true, 1, 0, 0);
         break;
     case CircleTool:
@@ -710,7 +713,8 @@ void ShowMeasurementCaption(int32_t index, double value, bool formatAsLength, in
     LengthTextSettings settings = ProjectLengthSettings(CurrentProjectInfo());
     const QString text = MeasurementCaptionText(value, formatAsLength, conversion, kind,
                                                 secondValue, settings, GETFORMATEDTEXTFROMINCHES);
-    CallHook(DrawingToolHooks().SetPropertiesLabelText, index, text);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetPropertiesLabelText(index, text);
 }
 
 QString &DrawingToolStatusText()

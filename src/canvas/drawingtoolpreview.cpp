@@ -11,6 +11,7 @@
 #include "canvas/figurerecords.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/projectinfo.h"
@@ -88,7 +89,8 @@ int32_t ScaleReferenceOf(const engine::Figure &f)
 
 void RotationCaption(const QPointF &from, const QPointF &to)
 {
-    CallHook(DrawingToolHooks().SetRotationCaption, NormalizeAngle(engine::GetAngle(from, to)));
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetRotationCaption(NormalizeAngle(engine::GetAngle(from, to)));
 }
 
 QPointF Snapped(const DrawingToolState &t, int32_t interactType, const QPointF &from,
@@ -346,7 +348,8 @@ void PreviewDimension(DrawingToolState &t, int32_t interactType, const QPointF &
     d->setDimText(text);
     if (interactType != 7)
         RotationCaption(d->DefPoint1(), d->DefPoint2());
-    CallHook(DrawingToolHooks().SetPropertiesLabelText, 0, text);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetPropertiesLabelText(0, text);
     if (interactType == 7) {
         const QPointF corner =
             BuildDimensionHelperLines(d->LinePosition(), 0, d->DefPoint2(), QuarterTurn, false);
@@ -440,7 +443,8 @@ void PreviewWall(DrawingToolState &t, int32_t interactType, const QPointF &p)
     dim->setDimText(LengthText(Unscaled(dim->DimLength())));
     dim->setHighLight(t.includeWallDimension == 0 ? engine::DisplayState::Hidden
                                                   : engine::DisplayState::Drawn);
-    CallHook(DrawingToolHooks().SetRotationCaption, NormalizeAngle(a));
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetRotationCaption(NormalizeAngle(a));
     ShowMeasurementCaption(1, length, true, 1, 0, 0);
     Show(*line);
     Show(*rect);
@@ -645,7 +649,8 @@ double RotateDimensionPreview(double step)
                                      t.lastCursorPoint.y(), false);
     }
     const double shown = NormalizeAngle(t.dimensionRotation);
-    CallHook(DrawingToolHooks().SetRotationCaption, shown);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetRotationCaption(shown);
     return shown;
 }
 

@@ -118,6 +118,5 @@ struct UndoHooks
     // Ends the active drawing tool or symbol placement before an undo.
     std::function<void()> EndCurrentTool;
     // Rebuilds the properties panel for the project tree's node.
-    std::function<void()> SetupPropertiesFromTreeNode;
 };
 UndoHooks &UndoRestoreHooks();

@@ -6,7 +6,10 @@
 #include "core/activitylog.h"
 #include "core/colortable.h"
 #include "core/mainwindowinterface.h"
+#include "core/propertiespanelinterface.h"
 #include "document/pageinfo.h"
+#include "document/pageselector.h"
+#include "document/pagesettings.h"
 #include "document/projectdocument.h"
 #include "editing/customsize.h"
 #include "editing/selection.h"
@@ -15,14 +18,17 @@
 #include "properties/drawingtoolproperties.h"
 #include "properties/panelwidgets.h"
 #include "properties/sectionsetters.h"
+#include "properties/selectionstate.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
+#include <cmath>
 
 namespace {
 
@@ -33,12 +39,22 @@ QPointer<PanelFrame> &CurrentFrame()
     return frame;
 }
 
-// Owns the widgets' record and handles the frame's events; a child of picProperties.
-class PanelFrame : public QObject
+// The page category of the Page Info section shown (its tag holds code - 1: 1000 ... 6000).
+int32_t ShownPageCategory()
+{
+    int32_t category = 0;
+    GetCurrentSetupCode(category);
+    return category;
+}
+
+// Owns the widgets' record and handles the frame's events; a child of picProperties. It is
+// the program's properties panel while it lives.
+class PanelFrame : public QObject, public PropertiesPanelInterface
 {
 public:
     explicit PanelFrame(QWidget *frame) : QObject(frame), Widgets(frame)
     {
+        SetCurrentPropertiesPanel(this);
         frame->installEventFilter(this);
         Widgets.picvscrollProperties->installEventFilter(this);
         Widgets.picPropertiesTitle->installEventFilter(this);
@@ -58,13 +74,90 @@ public:
                 ReturnFocusToCanvas();
             });
         }
+        // The page buttons act on the category whose page information the section shows.
+        QObject::connect(Widgets.ctcmdSetPageCount, &QPushButton::clicked, this, [] {
+            if (const int32_t category = ShownPageCategory();
+                category > 0 && SharedProjectDocument())
+                ExecuteSetPageCountCommand(category, ProjectDocument());
+        });
+        QObject::connect(Widgets.ctcmdPropertiesMainPageInfo, &QPushButton::clicked, this, [] {
+            if (const int32_t category = ShownPageCategory();
+                category > 0 && SharedProjectDocument())
+                ExecuteChangePaperCommand(category, ProjectDocument());
+        });
         Widgets.ExtraButtonMade = [this](QPushButton *b, int32_t row) {
             ConnectExtraButton(b, row);
         };
         PlaceScrollBar();
     }
 
+    ~PanelFrame() override
+    {
+        if (CurrentPropertiesPanel() == this)
+            SetCurrentPropertiesPanel(nullptr);
+    }
+
     PropertiesPanelWidgets Widgets;
+
+    // What the lower layers ask of the panel.
+    void GatherSelectionProperties(const QString &selectionName) override
+    {
+        ::GatherSelectionProperties(selectionName);
+    }
+    void SetupPropertiesFromTreeNode() override
+    {
+        if (auto &setup = PropertiesPanelHookSlots().SetupPropertiesFromTreeNode)
+            setup();
+    }
+    void AddRotationOffset(double degrees) override
+    {
+        ShowRotation(ControlTag(Widgets.ctlblRotate).toDouble() + degrees);
+    }
+    void ShowRotation(double degrees) override
+    {
+        // The display shows one turn, 0 to 360.
+        double angle = std::fmod(degrees, 360.0);
+        if (angle < 0)
+            angle += 360.0;
+        SetRotationCaption(angle);
+    }
+    void SetPageInfoSection(int32_t category) override
+    {
+        if (category < 1 || category > LastPageCategory)
+            return;
+        const PageInfo &p = DocumentPageInfo()[size_t(category)];
+        ::SetPageInfoSection(-2, p.PRINTERNAME.trimmed(), p.PRINTERPORT, p.PAPERNAME.trimmed(),
+                             p.PAPERORIENTATION, p.PAPERBINNAME, p.PAPERWIDTH, p.PAPERHEIGHT,
+                             p.PAGECOLUMNS, p.PAGEROWS, true);
+    }
+    bool GeneralSectionVisible() const override
+    {
+        return Widgets.picProperties->isVisibleTo(Widgets.picProperties->window());
+    }
+    void SetPropertiesLabelText(int32_t row, const QString &text) override
+    {
+        ::SetPropertiesLabelText(row, text);
+    }
+    void SetRotationCaption(double degrees) override
+    {
+        SetControlTag(Widgets.ctlblRotate, QString::number(degrees, 'g', 15));
+        Widgets.ctlblRotate->setText(QString::number(std::round(degrees * 100) / 100, 'g', 15) +
+                                     QStringLiteral("°"));
+    }
+    QString TextInput() const override
+    {
+        return Widgets.txtPropertiesDimensionTextInput0->toPlainText();
+    }
+    void SetRotationAndPositionEnabled(bool enabled) override
+    {
+        SetPositionSection(-2, enabled ? 1 : 0, 0, true);
+        SetRotationSection(-2, enabled ? 1 : 0, true);
+    }
+    void SetSizeButtonsEnabled(bool enabled) override
+    {
+        for (int32_t row = 0; row < 2; ++row)
+            SetLabelSection(row, enabled ? -2 : -3, {}, {}, {}, 0, 0, 0, true);
+    }
 
     // Connects a quick-value button: its tag is "command,value".
     void ConnectExtraButton(QPushButton *b, int32_t row)
@@ -109,8 +202,7 @@ protected:
             int32_t category = 0;
             const int32_t code = GetCurrentSetupCode(category);
             if (code == 1001) {
-                if (auto &place = PropertiesPanelHookSlots().PlacePageSelectThumbnails)
-                    place();
+                PlacePageSelectThumbnails();
             } else if (code == 127 || code == 128) {
                 SetPropertiesLabelText(0, QStringLiteral("UPDATE"));
             }

@@ -74,8 +74,6 @@ struct PropertiesPanelHooks
     std::function<void()> ChooseParentTreeNode;
     // The working selection's common values again (selection "0").
     std::function<void()> GatherSelectionProperties;
-    // The floor-plan page thumbnails placed again at the container's width.
-    std::function<void()> PlacePageSelectThumbnails;
 };
 PropertiesPanelHooks &PropertiesPanelHookSlots();
 

@@ -34,6 +34,7 @@
 #include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
+#include "properties/propertiespanel.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -127,7 +128,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(CanvasInput, WallLengthDialog, F),
         HOOK(CanvasInput, CopyCommandEnabled, F),
         HOOK(CanvasInput, RulerSelected, F),
-        HOOK(CanvasInput, GeneralSectionVisible, P),
         // The drawing tools.
         HOOK(DrawingToolHooks, AddUndoStep, F),
         HOOK(DrawingToolHooks, FinishWireFigure, F),
@@ -139,11 +139,8 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, SymbolLibraryText, F),
         HOOK(DrawingToolHooks, ResetSelectionProperties, F),
         HOOK(DrawingToolHooks, SetupPropertiesFromTreeNode, F),
-        HOOK(DrawingToolHooks, SetPropertiesLabelText, P),
-        HOOK(DrawingToolHooks, SetRotationCaption, P),
         HOOK(DrawingToolHooks, SetScaleRatioCalculatorText, P),
         HOOK(DrawingToolHooks, ShowStatusText, F),
-        HOOK(DrawingToolHooks, TextInput, P),
         HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
         HOOK(DrawingToolHooks, SelectedTreeNodeText, F),
         HOOK(DrawingToolHooks, AskYesNo, D),
@@ -155,7 +152,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(EditingHooks, TurnToWallWhileDragged, F),
         HOOK(EditingHooks, SnapAfterDrop, F),
         HOOK(EditingHooks, RescaleEntities, P),
-        HOOK(EditingHooks, GatherSelectionProperties, F),
         HOOK(EditingHooks, ResetSelectionProperties, F),
         HOOK(EditingHooks, AddCategoryTreeNodes, F),
         HOOK(EditingHooks, SelectedTreeNodeText, F),
@@ -183,10 +179,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(RotateHooks, RotateDimensionPreview, F),
         HOOK(RotateHooks, SymbolPlacementPending, F),
         HOOK(RotateHooks, RotateSymbolCursor, F),
-        HOOK(RotateHooks, AddRotationOffset, P),
-        HOOK(RotateHooks, ShowRotation, P),
         // After every change of the working selection.
-        HOOK(SelectionChangeHooks, GatherSelectionProperties, F),
         HOOK(SelectionChangeHooks, SyncTreeToSelection, F),
         HOOK(SelectionChangeHooks, SelectionToSetupCode, F),
         HOOK(SelectionChangeHooks, SetupPropertiesWindow, F),
@@ -194,7 +187,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(UndoRestoreHooks, RestoreCircuitRecord, F),
         HOOK(UndoRestoreHooks, RecountCircuits, F),
         HOOK(UndoRestoreHooks, EndCurrentTool, F),
-        HOOK(UndoRestoreHooks, SetupPropertiesFromTreeNode, F),
         HOOK(SelectAllHooks, EndCurrentTool, F),
         // The main window's commands.
         HOOK(Shell, IsRulerVisible, F),
@@ -214,7 +206,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(PageSettingsServices, ChoosePaper, F),
         HOOK(PageSettingsServices, ChoosePageGrid, D),
         HOOK(PageSettingsServices, RebuildRulersForPaper, F),
-        HOOK(PageSettingsServices, SetPageInfoSection, P),
         HOOK(PageSettingsServices, ZoomExtents, F),
         HOOK(PageSelectorServices, ZoomToPageRect, F),
         HOOK(PageSelectorServices, BackgroundImagePanel, F),
@@ -321,10 +312,14 @@ std::vector<SlotRow> AllSlots()
         HOOK(RulerHooksSlots, SetRulerToolbarStates, F),
         HOOK(RulerHooksSlots, SpaceKeyDown, F),
         HOOK(RulerHooksSlots, SelectionChanged, F),
-        HOOK(RulerSectionHookSlots, SetRotationAndPositionEnabled, P),
-        HOOK(RulerSectionHookSlots, SetSizeButtonsEnabled, P),
-        HOOK(RulerSectionHookSlots, ClearSymbolCursorFlags, P),
         HOOK(RulerSectionHookSlots, SetRulerPropertiesButtonPressed, P),
+        // The properties panel.
+        HOOK(PropertiesPanelHookSlots, BackgroundImagePanel, F),
+        HOOK(PropertiesPanelHookSlots, SetBackgroundImageSectionEnabled, F),
+        HOOK(PropertiesPanelHookSlots, SetupPropertiesFromTreeNode, F),
+        HOOK(PropertiesPanelHookSlots, ChosenTreeNode, F),
+        HOOK(PropertiesPanelHookSlots, ChooseParentTreeNode, F),
+        HOOK(PropertiesPanelHookSlots, GatherSelectionProperties, F),
         HOOK(SymbolPlacementServices, Message, D),
         HOOK(SymbolPlacementServices, HideCanvasPointer, F),
         HOOK(SymbolPlacementServices, SelectedTreeNodeText, F),
@@ -427,6 +422,7 @@ std::vector<TableSize> TableSizes()
                  sizeof(std::vector<std::function<void()>>) / sizeof(std::function<void()>)},
             SIZE(RulerHooksSlots, RulerHooks),
             SIZE(RulerSectionHookSlots, RulerSectionHooks),
+            SIZE(PropertiesPanelHookSlots, PropertiesPanelHooks),
             SIZE(SymbolPlacementServices, SymbolPlacementHooks),
             SIZE(CircuitTree, CircuitTreeHooks),
             SIZE(NewCircuitDialog, NewCircuitDialogHooks),
