@@ -6,6 +6,7 @@
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "inventory/inventorygroups.h"
+#include "inventory/labelfields.h"
 #include "inventory/projectinventory.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"
@@ -220,20 +221,22 @@ int32_t GetSelectionMainInventoryIndex(const QString &selectionName)
 {
     if (!FindSelection(selectionName))
         return 0;
+    const int32_t upper = ProjectInventoryCount();
     int32_t r = -2;
     bool first = true;
     ForEachFigure(selectionName, [&](engine::Figure *f) {
-        const QString &label = f->Label();
-        if (CountDelimitedFields(label, LabelDelimiter) < LabelField::InventoryCategory)
-            return true;
-        if (TrimBlanks(Field(label, LabelField::InventoryCategory)).isEmpty()) {
+        const QStringView label = f->Label();
+        if (label.count(u',') < LabelField::InventoryCategory - 1)
+            return true; // fewer than 16 fields
+        if (DelimitedFieldView(label, LabelField::InventoryCategory).trimmed().isEmpty()) {
             r = -2;
             return false;
         }
-        const int32_t index = WholeNumber(Field(label, LabelField::MainInventoryItem));
+        const int32_t index =
+            FieldWholeNumber(DelimitedFieldView(label, LabelField::MainInventoryItem));
         if (first) {
             first = false;
-            r = index > ProjectInventoryCount() ? 0 : index;
+            r = index > upper ? 0 : index;
         } else if (r != -1 && index != r) {
             r = -1;
         }
@@ -247,14 +250,14 @@ int32_t GetSelectionInventoryCategory(const QString &selectionName, QString &cat
     int32_t r = -2;
     bool first = true;
     ForEachFigure(selectionName, [&](engine::Figure *f) {
-        const QString c = Field(f->Label(), LabelField::InventoryCategory);
-        if (TrimBlanks(c).isEmpty()) {
+        const QStringView c = DelimitedFieldView(f->Label(), LabelField::InventoryCategory);
+        if (c.trimmed().isEmpty()) {
             r = -2;
             return false;
         }
         if (first) {
             first = false;
-            category = c;
+            category = c.toString();
             r = 1;
         } else if (r != -1 && c.compare(category, Qt::CaseInsensitive) != 0) {
             category.clear();

@@ -10,6 +10,7 @@
 #include "document/projectdocument.h"
 #include "editing/selection.h"
 #include "inventory/figureitems.h"
+#include "inventory/labelfields.h"
 #include "platform/engine/block.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
@@ -20,6 +21,7 @@
 #include <QLineF>
 #include <QLocale>
 #include <QVarLengthArray>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -43,18 +45,6 @@ enum Part : int32_t {
     Background = 4
 };
 
-double LeadingNumber(QStringView field)
-{
-    field = field.trimmed();
-    if (field.isEmpty())
-        return 0;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(field, &ok);
-    if (ok)
-        return v;
-    return GETVALUEFROMSTRINGBYPOSITION(field.toString(), 1, QString(QChar(1)));
-}
-
 int32_t Whole(double v)
 {
     return static_cast<int32_t>(std::lrint(v));
@@ -67,13 +57,18 @@ struct GatherFigure
     ObjectKind kind{};
     int32_t part = NoPart;
     QVarLengthArray<QStringView, 24> fields;
+    // Label fields 1 to 6 as whole numbers, read once.
+    std::array<int32_t, 6> wholeFields{};
 
     QStringView text(int32_t n) const
     {
         return n >= 1 && n <= fields.size() ? fields[n - 1] : QStringView();
     }
-    double number(int32_t n) const { return LeadingNumber(text(n)); }
-    int32_t whole(int32_t n) const { return Whole(number(n)); }
+    double number(int32_t n) const { return FieldNumber(text(n)); }
+    int32_t whole(int32_t n) const
+    {
+        return n >= 1 && n <= 6 ? wholeFields[size_t(n - 1)] : FieldWholeNumber(text(n));
+    }
     // Label field 3 with the wire tools' codes read as wires.
     int32_t itemKind() const
     {
@@ -103,6 +98,8 @@ std::optional<GatherFigures> Collect(const QString &selectionName)
         g.part = f->url().isEmpty() ? NoPart : ISOBJECTPARTOFTEXTBOX(f->url());
         for (QStringView field : QStringView(f->Label()).split(u','))
             g.fields.append(field);
+        for (int32_t n = 1; n <= 6; ++n)
+            g.wholeFields[size_t(n - 1)] = FieldWholeNumber(g.text(n));
         out.push_back(std::move(g));
     }
     if (out.empty())
@@ -219,7 +216,11 @@ double FillBkColorOf(const GatherFigures &figures)
         if (g.is(ObjectKind::Insert) || g.is(ObjectKind::Image))
             return Visit::End;
         if (g.part == Background) {
-            v = ColorIndexOf(g.figure->FillColor()); // the box's back colour
+            // The box's back colour: the colour its solid fill paints (the fill back colour
+            // when one is set, else the fill colour).
+            const engine::FigureColor &bk = g.figure->FillBkColor();
+            v = ColorIndexOf(bk.ColorIndex() >= 0 && bk.ColorIndex() < 256 ? bk
+                                                                           : g.figure->FillColor());
             return Visit::Count;
         }
         if (g.part != NoPart)
@@ -269,13 +270,16 @@ QString FillTypeOf(const GatherFigures &figures)
         [](const GatherFigure &g, QString &v) {
             if (IsInsertImageOrText(g))
                 return Visit::End;
-            v = g.figure->HatchBlock().trimmed().toUpper();
+            v = g.figure->HatchBlock();
             return Visit::Count;
         },
-        [](const QString &a, const QString &b) { return a == b; }, mixed);
+        [](const QString &a, const QString &b) {
+            return a == b || a.trimmed().toUpper() == b.trimmed().toUpper();
+        },
+        mixed);
     if (!r)
         return NotSupportedFillType;
-    return mixed ? MixedFillType : *r;
+    return mixed ? MixedFillType : r->trimmed().toUpper();
 }
 
 double HatchScalePositionOf(const GatherFigures &figures)
@@ -718,16 +722,23 @@ double SizeOf(const GatherFigures &figures, int32_t kind, bool height)
         case Wall:
             v = g.number(height ? LabelField::ScaleReference : LabelField::WallThickness);
             break;
-        case Line: {
-            const auto *l = static_cast<const engine::LineFigure *>(g.figure);
-            v = QLineF(l->StartPoint(), l->EndPoint()).length();
+        case Line:
+            if (const auto *l = engine::figure_cast<engine::LineFigure>(g.figure))
+                v = QLineF(l->StartPoint(), l->EndPoint()).length();
+            else
+                return Visit::End;
             break;
-        }
         case Circle:
-            v = 2 * static_cast<const engine::CircleFigure *>(g.figure)->Radius();
+            if (const auto *c = engine::figure_cast<engine::CircleFigure>(g.figure))
+                v = 2 * c->Radius();
+            else
+                return Visit::End;
             break;
         case Dimension:
-            v = static_cast<const engine::DimensionFigure *>(g.figure)->DimLength();
+            if (const auto *d = engine::figure_cast<engine::DimensionFigure>(g.figure))
+                v = d->DimLength();
+            else
+                return Visit::End;
             break;
         default: {
             const QSizeF s = UnrotatedSize(g);
@@ -762,11 +773,18 @@ int32_t AdditionalItemsOf(const GatherFigures &figures, QString &common, QString
         if (!u.contains(item))
             u << item;
     };
+    // After one full comparison the lists hold no item twice; a figure whose lists read
+    // exactly as the common ones then changes nothing, and is passed over cheaply.
+    bool compared = false;
+    QString commonText, quantitiesText;
     for (const GatherFigure &g : figures) {
         if (g.text(LabelField::InventoryCategory).trimmed().isEmpty()) {
             status = NotSetValue;
             break;
         }
+        if (compared && g.text(LabelField::AdditionalItems) == commonText &&
+            g.text(LabelField::AdditionalQuantities) == quantitiesText)
+            continue;
         const QStringList items = split(g.text(LabelField::AdditionalItems));
         const QStringList counts = split(g.text(LabelField::AdditionalQuantities));
         auto countAt = [&](qsizetype i) { return i < counts.size() ? counts[i] : QString(); };
@@ -796,6 +814,9 @@ int32_t AdditionalItemsOf(const GatherFigures &figures, QString &common, QString
                 addUncommon(item);
         c = nc;
         q = nq;
+        compared = true;
+        commonText = c.join(ItemDelimiter);
+        quantitiesText = q.join(ItemDelimiter);
     }
     for (QString &count : q)
         if (count == QLatin1String("-"))
@@ -891,10 +912,8 @@ void GatherSelectionPropertiesInto(SelectionState &s, const QString &selectionNa
     const GatherFigures &figures = collected ? *collected : empty;
     const bool any = collected.has_value();
 
-    if (any)
-        s.ArcBulge = ArcBulgeOf(figures), s.WireBulge = WireBulgeOf(figures);
-    else
-        s.ArcBulge = s.WireBulge = NotSetValue;
+    s.ArcBulge = any ? ArcBulgeOf(figures) : NotSetValue;
+    s.WireBulge = any ? WireBulgeOf(figures) : NotSetValue;
     s.FillColor = any ? Whole(FillColorOf(figures)) : NotSetValue;
     s.FillBkColor = any ? Whole(FillBkColorOf(figures)) : NotSetValue;
     s.FillMode = any ? Whole(FillModeOf(figures)) : NotSetValue;
@@ -951,7 +970,7 @@ void GatherSelectionPropertiesInto(SelectionState &s, const QString &selectionNa
     }
 
     GetSelectionInventoryCategory(selectionName, s.InventoryCategory);
-    s.MainInventoryIndex = GetSelectionMainInventoryIndex(selectionName);
+    s.MainInventoryIndex = any ? GetSelectionMainInventoryIndex(selectionName) : NotSetValue;
     AdditionalItemsOf(figures, s.AdditionalItems, s.AdditionalQuantities,
                       s.UncommonAdditionalItems);
 
