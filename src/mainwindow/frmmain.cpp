@@ -17,8 +17,8 @@
 #include "mainwindow/projecttree.h"
 #include "mainwindow/toolbar.h"
 #include "plan/rulersection.h"
-#include "properties/propertiespanel.h"
 #include "platform/engine/view.h"
+#include "properties/propertiespanel.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -10,6 +10,7 @@
 #include "properties/panelwidgets.h"
 #include "properties/propertiespanel.h"
 #include "properties/sectionsetters.h"
+#include "properties/selectionproperties.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
@@ -83,8 +84,8 @@ TEST(PanelStack, MainPropertiesButtonTip)
     };
     for (const Case &c : cases) {
         bool keep = false;
-        const QString tip = MainPropertiesButtonTip(c.main, c.sub, c.number, c.selected,
-                                                    c.namedParent, keep);
+        const QString tip =
+            MainPropertiesButtonTip(c.main, c.sub, c.number, c.selected, c.namedParent, keep);
         EXPECT_EQ(keep, c.keep) << c.tip;
         if (!keep)
             EXPECT_TRUE(tip.startsWith(QString::fromUtf8(c.tip).section(QLatin1Char(' '), 0, 3)))
@@ -160,14 +161,14 @@ TEST_F(PanelTest, LabelRowsTakeTheirHeightFromTheirButtons)
         QString button;
         int32_t extras, height;
     };
-    const Case cases[] = {{QString(), 0, 37}, {QStringLiteral("Change..."), 0, 76},
+    const Case cases[] = {{QString(), 0, 37},
+                          {QStringLiteral("Change..."), 0, 76},
                           {QStringLiteral("Change..."), 10, 100}};
     for (const Case &c : cases) {
-        const int32_t bottom =
-            SetLabelSection(0, 1, QStringLiteral("Width:"), QStringLiteral("10'"), c.button, 18,
-                            225, 1530, true, -1, 5, c.extras, 390, QStringLiteral("1"),
-                            QStringLiteral("2,4,6,8,10,12,14,16,18,20"),
-                            QStringLiteral("2,4,6,8,10,12,14,16,18,20"));
+        const int32_t bottom = SetLabelSection(
+            0, 1, QStringLiteral("Width:"), QStringLiteral("10'"), c.button, 18, 225, 1530, true,
+            -1, 5, c.extras, 390, QStringLiteral("1"), QStringLiteral("2,4,6,8,10,12,14,16,18,20"),
+            QStringLiteral("2,4,6,8,10,12,14,16,18,20"));
         EXPECT_EQ(bottom, 5 + c.height) << c.extras;
         EXPECT_EQ(panel->LabelRows[0].Extra.size(), size_t(c.extras) + 1);
     }
@@ -316,8 +317,8 @@ TEST_F(PanelTest, StackedSectionsNeverOverlapMoreThanTheirBorders)
         layout.push_back([row](int32_t top) {
             return SetLabelSection(row, 1, QStringLiteral("Length:"), QStringLiteral("12'"),
                                    row == 1 ? QStringLiteral("Change...") : QString(), 18, 225,
-                                   1530, true, -1, top, row == 2 ? 10 : 0, 390,
-                                   QStringLiteral("1"), QStringLiteral("1,2,3,4,5,6,7,8,9,10"),
+                                   1530, true, -1, top, row == 2 ? 10 : 0, 390, QStringLiteral("1"),
+                                   QStringLiteral("1,2,3,4,5,6,7,8,9,10"),
                                    QStringLiteral("1,2,3,4,5,6,7,8,9,10"));
         });
     layout.push_back([](int32_t top) { return SetRotationSection(1, 45, true, -1, top, 1); });
@@ -339,4 +340,29 @@ TEST_F(PanelTest, TheFramesPartsHandTheFocusToTheCanvas)
     // Without a main window the return does nothing; the panel's parts take no focus.
     for (QWidget *w : panel->FocusReturners())
         EXPECT_NE(w->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << w->objectName().toStdString();
+}
+
+TEST_F(PanelTest, AnotherGatheringWithTheSameCodeAndValuesRebuildsNothing)
+{
+    ScopedOverride<SelectionState> selection{CurrentSelection()};
+    SelectionState &s = CurrentSelection();
+    s = SelectionState{};
+    s.HasItems = true;
+    s.SelectionId = 5;
+    DocumentPageInfo()[2].PAPERNAME = QStringLiteral("Letter");
+    SetupPropertiesWindow(2001, QStringLiteral("0"), false);
+    EXPECT_EQ(panel->lblPropertiesMainPageInfo[1]->text(), QStringLiteral("Letter"));
+    DocumentPageInfo()[2].PAPERNAME = QStringLiteral("Legal");
+    s.SelectionId = 6;
+    SetupPropertiesWindow(2001, QStringLiteral("0"), false);
+    EXPECT_EQ(panel->lblPropertiesMainPageInfo[1]->text(), QStringLiteral("Letter"));
+    EXPECT_EQ(GetPanelSelectionSetId(), 6);
+    // Other values, or a forced refresh, rebuild.
+    s.Rotation = 10;
+    s.SelectionId = 7;
+    SetupPropertiesWindow(2001, QStringLiteral("0"), false);
+    EXPECT_EQ(panel->lblPropertiesMainPageInfo[1]->text(), QStringLiteral("Legal"));
+    DocumentPageInfo()[2].PAPERNAME = QStringLiteral("A4");
+    RefreshPropertiesPanel();
+    EXPECT_EQ(panel->lblPropertiesMainPageInfo[1]->text(), QStringLiteral("A4"));
 }
