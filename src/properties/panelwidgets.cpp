@@ -337,7 +337,7 @@ PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(f
     for (const auto &[index, top] : pageValues) {
         auto *l = new QLabel(s);
         l->setObjectName(QStringLiteral("lblPropertiesMainPageInfo%1").arg(index));
-        l->setGeometry(112, top, SectionWidth - 118, 15);
+        l->setGeometry(125, top, SectionWidth - 131, 15);
         lblPropertiesMainPageInfo[size_t(index)] = l;
     }
     for (int i = 0; i < 2; ++i) {

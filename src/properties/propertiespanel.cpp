@@ -385,7 +385,7 @@ PanelLayoutChoice PanelLayoutForSetupCode(int32_t code)
                         auto &panel = PropertiesPanelHookSlots().BackgroundImagePanel;
                         if (!panel)
                             return top + 1;
-                        const int32_t bottom = panel(1, -1, -1, top);
+                        const int32_t bottom = panel(1, -1, 0, top);
                         panel(-2, -1, -1, -1);
                         return bottom;
                     },
