@@ -59,8 +59,8 @@ TEST_F(ComposedPanel, ClickingThePanelLeavesTheFocusOnTheCanvas)
     ASSERT_NE(ChooseNode(ObjectKindKey{2, 0, 0, 0, {}}), nullptr);
     window->activateWindow();
     Canvas()->setFocus();
-    for (QWidget *w : {panel->picPropertiesTitle, panel->section(PanelSection::PageInfo),
-                       panel->Container}) {
+    for (QWidget *w :
+         {panel->picPropertiesTitle, panel->section(PanelSection::PageInfo), panel->Container}) {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
         w->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
