@@ -13,6 +13,7 @@
 #include "canvas/mouseinfo.h"
 #include "canvas/textboxmaintenance.h"
 #include "canvas/textboxselection.h"
+#include "core/commandids.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
@@ -237,7 +238,7 @@ static void InstallCanvasInputServices()
         PreviousView() = {centre.x(), centre.y(), view->ViewSize()};
         view->ZoomWindow(a, b);
         if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetCommandEnabled(151, true);
+            window->SetCommandEnabled(CommandId::ZoomPrevious, true);
     };
     io.GetPageAtPoint = GetPageAtPoint;
     io.ZoomToPageRect = ZoomToPageRect;
@@ -272,8 +273,8 @@ static void InstallCanvasInputServices()
         QAction *a = w ? w->MenuAction(id) : nullptr;
         return a && a->isEnabled();
     };
-    io.EditMenuEnabled = [commandEnabled] { return commandEnabled(2); };
-    io.CopyCommandEnabled = [commandEnabled] { return commandEnabled(129); };
+    io.EditMenuEnabled = [commandEnabled] { return commandEnabled(CommandId::EditMenu); };
+    io.CopyCommandEnabled = [commandEnabled] { return commandEnabled(CommandId::Copy); };
     io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
 
     RulerHooksSlots().SpaceKeyDown = [] { return SpaceKeyDown(); };

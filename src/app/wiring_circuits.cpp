@@ -241,8 +241,8 @@ void InstallCircuitHooks()
     };
     DrawingToolHooks().CountSweepingWire = [](engine::Document &document, engine::Figure *wire) {
         if (wire)
-            AddToCircuitWireCount(document, GetLabelField(*wire, 2).toInt(),
-                                  GetLabelField(*wire, 17), 1);
+            AddToCircuitWireCount(document, GetLabelField(*wire, LabelField::SubCategory).toInt(),
+                                  GetLabelField(*wire, LabelField::CircuitName), 1);
     };
     Shell().EditCircuitIdFont = EditCircuitIdTextDefaults;
     CircuitIdColorPicker() = [](int32_t current) {

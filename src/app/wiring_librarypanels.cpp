@@ -77,7 +77,7 @@ void PlaceMeasuredSymbol(const QPointF &start, double length)
     p.Placing = true;
     BeginSymbolPlacement(p, start.x(), start.y(), InsertDefaultsOf(symbol.SubCategory).ColorIndex,
                          0, 0);
-    ShowDrawingToolPrompt(20);
+    ShowDrawingToolPrompt(SymbolPlacementPromptCode);
 }
 
 } // namespace

@@ -92,10 +92,6 @@ void InstallTreeAndToolHooks()
     DrawingToolHookSlots &tools = DrawingToolHooks();
     tools.SelectedTreeSubCategory = ChosenSubCategory;
     tools.SelectedTreeNodeText = ChosenNodeText;
-    tools.DisableCopyCommand = [] {
-        if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetCommandEnabled(129, false);
-    };
     tools.SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
 
     // Paste, snippet paste and explode put their figures into the chosen node; a floor plan

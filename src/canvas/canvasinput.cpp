@@ -14,6 +14,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "platform/helper/virtualkeys.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t VkA = 65, VkD = 68, VkR = 82, VkZ = 90, VkShift = 16, VkControl = 17;
+constexpr int32_t VkA = 'A', VkD = 'D', VkR = 'R', VkZ = 'Z';
 
 bool Held(int32_t key)
 {
@@ -105,7 +106,9 @@ engine::Figure *PickFigure(engine::DrawingView *view, const QPointF &p)
 bool IsSmartBlock(const engine::Figure *f)
 {
     return f && f->kind() == engine::ObjectKind::Insert &&
-           GetDelimitedField(f->Label(), 8, QStringLiteral(",")).trimmed().toDouble() != 0;
+           GetDelimitedField(f->Label(), LabelField::SmartBlockValue, QStringLiteral(","))
+                   .trimmed()
+                   .toDouble() != 0;
 }
 
 } // namespace
@@ -139,7 +142,7 @@ MouseDownAction DecideMouseDown(const MouseDownSituation &s)
         if (s.toolCode != 0) {
             if (s.button == 1)
                 return s.toolPhase == 0 ? A::ToolStart : A::ToolCommit;
-            if (s.toolCode == 17 || s.toolCode == 18)
+            if (s.toolCode == DistanceTool || s.toolCode == AreaTool)
                 return A::ToolEndQuiet;
             return s.toolPhase == 0 ? A::ToolEnd : A::ToolFinishFigure;
         }
@@ -215,7 +218,7 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
     s.keyD = Held(VkD);
     s.keyR = Held(VkR);
     s.shift = Held(VkShift);
-    s.ctrl = Held(VkControl);
+    s.ctrl = Held(VkCtrl);
     s.toolCode = tool.toolCode;
     s.toolPhase = tool.phase;
     s.symbolSelected = CallHook(io.SymbolPlacementSelected);

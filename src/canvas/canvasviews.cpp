@@ -2,6 +2,7 @@
 // category views. No view change marks the project as changed.
 #include "canvas/canvasviews.h"
 
+#include "core/commandids.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
@@ -68,7 +69,7 @@ public:
 void enableZoomPrevious()
 {
     if (MainWindowInterface *window = CurrentMainWindow())
-        window->SetCommandEnabled(151, true);
+        window->SetCommandEnabled(CommandId::ZoomPrevious, true);
 }
 
 int &wheelRemainder()

@@ -154,6 +154,7 @@ int DrawRectangleOutline(double x1, double y1, double x2, double y2);
 struct DrawingToolHookSlots
 {
     // Undo history: one half step (kind 1 a new figure, 0 a change); groupId 0 starts a group.
+    // The tools reach it through their context's recorder.
     std::function<int32_t(const QString &what, int32_t kind, engine::Figure *figure,
                           int32_t &groupId)>
         AddUndoStep;
@@ -182,13 +183,5 @@ struct DrawingToolHookSlots
     // trimmed text (field 17).
     std::function<int32_t()> SelectedTreeSubCategory;
     std::function<QString()> SelectedTreeNodeText;
-    // The Yes/No question of the scale ratio calculator, true for Yes (empty: the program's
-    // message box).
-    std::function<bool(const QString &text, const QString &title)> AskYesNo;
-    // F6 with the wall tool: the length (real units) typed for the current one of `current`;
-    // not above 0 when cancelled (empty: the program's measurement dialog).
-    std::function<double(double current)> AskWallLength;
-    // Copy (command 129) disabled when a tool ends.
-    std::function<void()> DisableCopyCommand;
 };
 DrawingToolHookSlots &DrawingToolHooks();

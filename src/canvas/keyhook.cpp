@@ -12,6 +12,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "platform/helper/virtualkeys.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -26,8 +27,7 @@
 
 namespace {
 
-constexpr int32_t VkEsc = 27, VkSpace = 32, VkDelete = 46, VkR = 82, VkY = 89, VkZ = 90, VkF5 = 116,
-                  VkF6 = 117;
+constexpr int32_t VkR = 'R', VkY = 'Y', VkZ = 'Z';
 
 bool &MonitoringFlag()
 {
@@ -43,7 +43,7 @@ QPointer<CanvasKeyHook> &InstalledHook()
 
 bool IsArrow(int32_t key)
 {
-    return key >= 37 && key <= 40;
+    return key >= VkLeft && key <= VkDown;
 }
 
 // Clears KeyCommandBusy and enables the main window again on every way out.
@@ -155,11 +155,11 @@ KeyAction DecideKeyDown(const KeySituation &s)
         return A::FocusCanvas;
     if (s.key == VkEsc && tool)
         return s.toolPhase == 0 ? A::EndTool : A::RestartFigure;
-    if (s.key == VkR && s.toolCode == 10 && s.interactType == 7)
+    if (s.key == VkR && s.toolCode == DimensionTool && s.interactType == 7)
         return A::RotateDimension;
-    if (s.key == VkF5 && s.toolCode == 15 && s.toolPhase == 1)
+    if (s.key == VkF5 && s.toolCode == WallTool && s.toolPhase == 1)
         return A::SwitchWallAlignment;
-    if (s.key == VkF6 && s.toolCode == 15 && s.toolPhase == 1)
+    if (s.key == VkF6 && s.toolCode == WallTool && s.toolPhase == 1)
         return A::WallLengthDialog;
     if (tool || s.symbolSelected)
         return A::None;

@@ -4,6 +4,7 @@
 
 #include "core/activitylog.h"
 #include "core/colortable.h"
+#include "core/commandids.h"
 #include "core/commandline.h"
 #include "core/fileio.h"
 #include "core/fonthelpers.h"
@@ -709,8 +710,8 @@ void CheckForUpdatesAtStartup(MainWindowInterface &window)
     QString address;
     if (GETKEYSTATE(UpdateCheckOffKey) != 0) {
         SetHeldKey(UpdateCheckOffKey, false);
-        if (window.HasCommand(235)) {
-            window.SetCommandChecked(235, false);
+        if (window.HasCommand(CommandId::CheckForUpdatesAtStart)) {
+            window.SetCommandChecked(CommandId::CheckForUpdatesAtStart, false);
             Settings().CheckForUpdatesOnStartUp = false;
         }
     } else {

@@ -2,6 +2,7 @@
 #include "editing/rotateselection.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
 #include "core/activitylog.h"
 #include "core/mainwindowinterface.h"
@@ -45,7 +46,7 @@ QString RotateCaption(engine::Document &doc, const QString &name, engine::Select
 
 double LabelAngle(const engine::Figure *f)
 {
-    return GetDelimitedField(f->Label(), 9, Comma).toDouble();
+    return GetDelimitedField(f->Label(), LabelField::Angle, Comma).toDouble();
 }
 
 // Where field 9 (the angle) of a Label lies, [start, end); false when it has fewer fields.

@@ -3,7 +3,9 @@
 #include "editing/undohistory.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "core/activitylog.h"
+#include "core/commandids.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
@@ -21,8 +23,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-const QString UrlDelimiter = QString(QChar(127));
 
 int32_t StepCount()
 {
@@ -80,8 +80,8 @@ void RefreshUndoCaptions()
                         ? QStringLiteral("Redo ") + h.Steps[size_t(2 * position)].Caption
                         : QStringLiteral("Redo");
     if (MainWindowInterface *w = CurrentMainWindow()) {
-        w->SetCommandCaption(124, h.UndoCaption);
-        w->SetCommandCaption(125, h.RedoCaption);
+        w->SetCommandCaption(CommandId::Undo, h.UndoCaption);
+        w->SetCommandCaption(CommandId::Redo, h.RedoCaption);
     }
 }
 
@@ -253,10 +253,9 @@ ErrorResult CaptureUndoRecord(engine::Figure *figure, int32_t groupId, UndoRecor
     if (figure->kind() == engine::ObjectKind::Polyline) {
         // A wire still carrying the drawing tool's code becomes a wire for good.
         QString label = figure->Label();
-        const QString code = GetDelimitedField(label, 3, QStringLiteral(",")).trimmed();
-        if (code == QLatin1String("-14") || code == QLatin1String("-13") ||
-            code == QLatin1String("-12")) {
-            ReplaceDelimitedField(label, 3, QStringLiteral("254"), QStringLiteral(","));
+        if (IsWireToolLabel(label)) {
+            ReplaceDelimitedField(label, LabelField::KindCode, QString::number(KindCode::Wire),
+                                  LabelDelimiter);
             figure->setLabel(label);
         }
     }
@@ -409,7 +408,7 @@ QString GetObjectKindText(engine::Figure *figure)
     for (const ProjectFigureRef &ruler : RulerInserts())
         if (!ruler.handle().isEmpty() && ruler.handle() == figure->handle())
             return QStringLiteral("Ruler");
-    return GetDelimitedField(figure->Label(), 13, QStringLiteral(","));
+    return GetDelimitedField(figure->Label(), LabelField::Description, QStringLiteral(","));
 }
 
 int32_t UndoableStepCount()

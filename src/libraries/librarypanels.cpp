@@ -5,6 +5,7 @@
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
 #include "canvas/keyhook.h"
+#include "canvas/mouseinfo.h"
 #include "core/colortable.h"
 #include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
@@ -300,7 +301,7 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
     if (r.IsDynamic != 0) {
         if (e.FirstValue < 0) {
             if (e.CustomMode == 2) {
-                tool.toolCode = 19;
+                tool.toolCode = SymbolSizeTool;
                 tool.interactType = 6;
             } else if (e.CustomMode == 0 || e.CustomMode == 1) {
                 double m1 = 0, m2 = 0;
@@ -319,16 +320,16 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
         s.SubItemType = r.Mode;
         s.FirstSize = e.FirstValue;
         s.SecondSize = e.SecondValue;
-        s.Placing = s.SubCategory != 0 && tool.toolCode != 19;
+        s.Placing = s.SubCategory != 0 && tool.toolCode != SymbolSizeTool;
         // A damaged record's number may lie outside the int range: clamped, never cast.
         s.SizeSwap = RoundToLong(r.Value1Minimum);
     } else {
         if (s.MainCategory == 1 && s.SubCategory == 1 && s.ItemType == 1 && r.Mode == 253) {
             s.SubCategory = 0;
-            s.ToolCode = 15;
+            s.ToolCode = WallTool;
         } else if (s.ItemType == 254 && r.Mode >= 1 && r.Mode <= 3) {
             s.SubCategory = 0;
-            s.ToolCode = 11 + r.Mode;
+            s.ToolCode = CurvedWireTool - 1 + r.Mode; // wire variants 1 to 3
         } else {
             s.SubItemType = r.Mode;
             // A drawing-tool library's symbols carry their tool code as their mode.
@@ -350,13 +351,13 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
             services.ShowDrawingToolPrompt(s.ToolCode);
         if (services.SetupDrawingToolProperties)
             services.SetupDrawingToolProperties(s.ToolCode);
-    } else if (tool.toolCode == 19) {
+    } else if (tool.toolCode == SymbolSizeTool) {
         if (services.ShowDrawingToolPrompt)
-            services.ShowDrawingToolPrompt(19);
+            services.ShowDrawingToolPrompt(SymbolSizeTool);
     } else if (s.Placing) {
         SymbolPlacementStarting() = true;
         if (services.ShowDrawingToolPrompt)
-            services.ShowDrawingToolPrompt(20);
+            services.ShowDrawingToolPrompt(SymbolPlacementPromptCode);
         if (services.BeginSymbolPlacement)
             services.BeginSymbolPlacement(s);
         // The button that chose the symbol must not also place it on the canvas.

@@ -35,6 +35,7 @@
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
 #include "properties/propertiespanel.h"
+#include "support/testsupport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -143,9 +144,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, ShowStatusText, F),
         HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
         HOOK(DrawingToolHooks, SelectedTreeNodeText, F),
-        HOOK(DrawingToolHooks, AskYesNo, D),
-        HOOK(DrawingToolHooks, AskWallLength, D),
-        HOOK(DrawingToolHooks, DisableCopyCommand, F),
         // Editing of the selection.
         HOOK(EditingHooks, GetSelectedRulerIndex, F),
         HOOK(EditingHooks, IsRulerLocked, F),
@@ -446,7 +444,7 @@ struct PendingSlot
 // The rows of docs/pending.md whose routine cell names slots: "`Table()`: `Slot`, `Slot`".
 std::vector<PendingSlot> PendingSlots(QStringList &badRows)
 {
-    QFile file(QStringLiteral(KELVANE_TEST_DATA "/../../docs/pending.md"));
+    QFile file(testsupport::sourcePath(QStringLiteral("docs/pending.md")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         badRows << QStringLiteral("docs/pending.md cannot be read");
         return {};

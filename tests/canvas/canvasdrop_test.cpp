@@ -10,6 +10,7 @@
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 #include "support/fakemainwindow.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -26,30 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers every message box with its first button and keeps its text.
-class MessageAnswerer
-{
-public:
-    MessageAnswerer() : m_own(UseOwnMessageBox())
-    {
-        SetUseOwnMessageBox(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
-            if (!box || box->Command1.isEmpty())
-                return;
-            Texts.append(box->Text1->text());
-            QTest::mouseClick(box->Command1[0], Qt::LeftButton);
-        });
-        m_timer.start(5);
-    }
-    ~MessageAnswerer() { SetUseOwnMessageBox(m_own); }
-    QStringList Texts;
-
-private:
-    bool m_own;
-    QTimer m_timer;
-};
 
 void touch(const QString &path)
 {

@@ -41,7 +41,7 @@ TEST(FitRotatedRectInBounds, FarAndNearCornersFollowThePointInTheTurnedFrame)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto f = engine::CreateFigure(10);
+        auto f = engine::CreateFigure(engine::ObjectKind::Rect);
         auto *r = engine::figure_cast<engine::RectFigure>(f.get());
         r->setInsertionPoint(c.insertion);
         r->setWidth(c.width);
@@ -58,7 +58,7 @@ class GripTest : public PlanTest
 public:
     engine::Figure *Box()
     {
-        engine::Figure *f = doc().AddFigure(engine::CreateFigure(31));
+        engine::Figure *f = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Box));
         f->SetMember(QStringLiteral("width"), 1.0);
         f->SetMember(QStringLiteral("height"), 1.0);
         f->setLabel(MakeLabel({{1, "1"}, {2, "4"}, {3, "-11"}, {9, "0"}, {13, "Box"}}));
@@ -67,7 +67,7 @@ public:
     engine::Figure *Ellipse()
     {
         auto *e =
-            engine::figure_cast<engine::EllipseFigure>(doc().AddFigure(engine::CreateFigure(8)));
+            engine::figure_cast<engine::EllipseFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Ellipse)));
         e->setMajorLength(2);
         e->setMinorLength(1);
         e->setEndAngle(2 * M_PI);
@@ -296,7 +296,7 @@ public:
     engine::Figure *Polyline()
     {
         auto *p =
-            engine::figure_cast<engine::PolylineFigure>(doc().AddFigure(engine::CreateFigure(2)));
+            engine::figure_cast<engine::PolylineFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Polyline)));
         for (QPointF v : {QPointF(0, 0), QPointF(0, 3), QPointF(4, 3)})
             p->appendVertex(v, 0);
         p->setLabel(MakeLabel({{1, "1"}, {2, "4"}, {3, "-2"}, {9, "0"}, {13, "Polyline"}}));
@@ -472,7 +472,7 @@ TEST_F(GripTest, AnImageKeepsItsPictureProportionsAndTheCornerNotDragged)
         TearDown();
         SetUp();
         auto *image =
-            engine::figure_cast<engine::ImageFigure>(doc().AddFigure(engine::CreateFigure(9)));
+            engine::figure_cast<engine::ImageFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Image)));
         if (c.picture) {
             QImage picture(200, 100, QImage::Format_RGB32);
             picture.fill(Qt::red);

@@ -502,7 +502,7 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
         ASSERT_EQ(rows.size(), c.scale == 0 ? 5 : 3) << rows.join('|').toStdString();
         EXPECT_TRUE(rows.last().trimmed().startsWith(QStringLiteral("Drag Size")));
         EXPECT_EQ(ActiveDrawingTool().toolCode, c.toolCode);
-        if (c.toolCode == 19) {
+        if (c.toolCode == SymbolSizeTool) {
             EXPECT_TRUE(started.BlockName.isEmpty()); // the drag tool places it
         } else {
             EXPECT_EQ(started.BlockName, QStringLiteral("Door"));

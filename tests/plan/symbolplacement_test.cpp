@@ -280,8 +280,8 @@ TEST_F(SymbolPlacementTest, TurnsAndScalesCarryIntoThePlacedCopies)
 {
     Start("Dup.lex", false, 0, 0, 150);
     engine::InsertFigure *cursor = SymbolCursor();
-    EXPECT_EQ(GetLabelField(*cursor, 10), "150");
-    EXPECT_EQ(GetLabelField(*cursor, 18), "0.5");
+    EXPECT_EQ(GetLabelField(*cursor, LabelField::SymbolScalePercent), "150");
+    EXPECT_EQ(GetLabelField(*cursor, LabelField::BlockScaleOrHatchScale), "0.5");
     EXPECT_DOUBLE_EQ(cursor->Xscale(), 0.75);
     MoveTo({30, 30});
     struct Case
@@ -290,7 +290,7 @@ TEST_F(SymbolPlacementTest, TurnsAndScalesCarryIntoThePlacedCopies)
     } cases[] = {{90, 90}, {90, 180}, {-45, 135}};
     for (const Case &c : cases) {
         EXPECT_DOUBLE_EQ(RotateSymbolCursor(c.step), c.degrees);
-        EXPECT_NEAR(GetLabelValue(*cursor, 9), c.degrees * M_PI / 180, 1e-12);
+        EXPECT_NEAR(GetLabelValue(*cursor, LabelField::Angle), c.degrees * M_PI / 180, 1e-12);
         EXPECT_NEAR(LowerLeft(*cursor).x(), CrosshairCursor().x, 1e-9); // kept at the crosshair
         EXPECT_EQ(Globals().SymbolInsertDefaults[4].Angle, c.degrees);  // kept for the next one
     }
@@ -298,7 +298,7 @@ TEST_F(SymbolPlacementTest, TurnsAndScalesCarryIntoThePlacedCopies)
     ASSERT_EQ(Inserts().size(), 1u);
     EXPECT_NEAR(Inserts()[0]->Rotation(), 135 * M_PI / 180, 1e-12);
     EXPECT_DOUBLE_EQ(Inserts()[0]->Xscale(), 0.75);
-    EXPECT_EQ(GetLabelField(*Inserts()[0], 10), "150");
+    EXPECT_EQ(GetLabelField(*Inserts()[0], LabelField::SymbolScalePercent), "150");
 }
 
 TEST_F(SymbolPlacementTest, DynamicSymbolsGetOneBlockPerSize)
