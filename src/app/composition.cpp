@@ -284,10 +284,8 @@ void InstallEditingHooks()
     io.DeletePolylineVertex = [](engine::Figure *f, int32_t v) { DeletePolylineVertex(f, v); };
     io.DeleteSelection = DeleteSelectionFromCanvas;
     SelectionChangeSteps &steps = SelectionChangeHooks();
-    steps.GatherSelectionProperties = GatherSelectionProperties;
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
-    EditingHooks().GatherSelectionProperties = GatherSelectionProperties;
 }
 
 // The rulers reach the main window's toolbar.
@@ -317,6 +315,7 @@ void InstallSnippetHooks();
 void InstallTreeAndToolHooks();
 void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
+void InstallPropertiesPanelHooks();
 
 void ResetProgramHooks()
 {
@@ -350,6 +349,7 @@ void ResetProgramHooks()
     ProjectLengthSettingsHook() = {};
     SubLibraryPanelDocumentHook() = {};
     BackgroundImageEditorRunner() = {};
+    PropertiesPanelHookSlots() = {};
 }
 
 const std::vector<HookInstaller> &ProgramHookInstallers()
@@ -373,6 +373,7 @@ const std::vector<HookInstaller> &ProgramHookInstallers()
         {"InstallTreeAndToolHooks", InstallTreeAndToolHooks},
         {"InstallRemainingHooks", InstallRemainingHooks},
         {"InstallBackgroundImageHooks", InstallBackgroundImageHooks},
+        {"InstallPropertiesPanelHooks", InstallPropertiesPanelHooks},
     };
     return installers;
 }

@@ -22,6 +22,7 @@
 #include "plan/wires.h"
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
+#include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 
 #include <QEvent>
@@ -74,6 +75,7 @@ void ShowSectionsOf(QTreeWidgetItem *node)
         ShowCircuitSectionsForTreeNode(node->text(0), TreeNodeTagOf(node));
     else
         ShowCircuitSectionsForTreeNode({}, {});
+    FitPropertiesContainerToSections();
 }
 
 // The circuit sections follow every change of the project: the counts after a symbol, a wire,
@@ -253,11 +255,9 @@ void InstallCircuitHooks()
 
     // The circuit sections live on the properties panel and follow the tree's choice.
     StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &window) {
-        QWidget *area = window.PropertiesArea();
         QTreeWidget *tree = window.ProjectTree();
-        if (!area || !tree)
+        if (!window.PropertiesArea() || !tree)
             return;
-        CreateCircuitSections(area);
         QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
                          [](QTreeWidgetItem *node) { ShowSectionsOf(node); });
         SectionsFollower() = new CircuitSectionsFollower(tree);

@@ -91,7 +91,6 @@ void InstallTreeAndToolHooks()
     tools.SelectedTreeSubCategory = ChosenSubCategory;
     tools.SelectedTreeNodeText = ChosenNodeText;
     tools.SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
-    UndoRestoreHooks().SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
 
     // Paste, snippet paste and explode put their figures into the chosen node; a floor plan
     // refuses figures of another category.

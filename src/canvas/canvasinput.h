@@ -109,7 +109,6 @@ struct CanvasInputServices
     std::function<void(double step)> RotateWithKey; // symbol cursor, dimension or selection
     std::function<void(int32_t key)> MoveSelectionWithKey;
     std::function<bool()> RulerSelected;
-    std::function<bool()> GeneralSectionVisible;
 };
 CanvasInputServices &CanvasInput();
 

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
@@ -94,7 +95,8 @@ public:
     }
     void ResetCaptions() const override
     {
-        CallHook(DrawingToolHooks().SetRotationCaption, 0.0);
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->SetRotationCaption(0.0);
         ShowMeasurementCaption(0, 0, true, 1, 0, 0);
     }
 
@@ -399,7 +401,8 @@ public:
     QString SegmentCaption() const override { return QStringLiteral("Polyline Segment Creation"); }
     void Finish(DrawingToolContext &) const override
     {
-        CallHook(DrawingToolHooks().SetRotationCaption, 0.0);
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->SetRotationCaption(0.0);
         ShowMeasurementCaption(0, 0, true, 1, 0, 0);
         ShowMeasurementCaption(1, 0, true, 1, 0, 0);
     }
@@ -585,7 +588,7 @@ protected:
             engine::figure_cast<engine::RectFigure>(frame.release()));
         NormalizeRect(rect.get());
         rect->setPenColor(ToolPen(t));
-        QString text = DrawingToolHooks().TextInput ? DrawingToolHooks().TextInput() : QString();
+        QString text = CurrentPropertiesPanel() ? CurrentPropertiesPanel()->TextInput() : QString();
         engine::Figure *primary = CreateTextBoxParts(*ctx.document, std::move(rect), t, text);
         if (primary) {
             LayoutTextBox(*ctx.document, primary, false);
@@ -692,7 +695,8 @@ void PreviewDimensionFigure(DrawingToolContext &ctx, int32_t interactType, const
     d->setDimText(text);
     if (interactType != 7)
         RotationCaption(d->DefPoint1(), d->DefPoint2());
-    CallHook(DrawingToolHooks().SetPropertiesLabelText, 0, text);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetPropertiesLabelText(0, text);
     if (interactType == 7) {
         const QPointF corner =
             BuildDimensionHelperLines(d->LinePosition(), 0, d->DefPoint2(), QuarterTurn, false);
@@ -841,7 +845,8 @@ public:
         dim->setDimText(LengthText(Unscaled(dim->DimLength())));
         dim->setHighLight(t.includeWallDimension == 0 ? engine::DisplayState::Hidden
                                                       : engine::DisplayState::Drawn);
-        CallHook(DrawingToolHooks().SetRotationCaption, NormalizeAngle(a));
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->SetRotationCaption(NormalizeAngle(a));
         ShowMeasurementCaption(1, length, true, 1, 0, 0);
         Show(ctx, *line);
         Show(ctx, *rect);

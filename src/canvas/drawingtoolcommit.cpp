@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
@@ -710,7 +711,8 @@ void ShowMeasurementCaption(int32_t index, double value, bool formatAsLength, in
     LengthTextSettings settings = ProjectLengthSettings(CurrentProjectInfo());
     const QString text = MeasurementCaptionText(value, formatAsLength, conversion, kind,
                                                 secondValue, settings, GETFORMATEDTEXTFROMINCHES);
-    CallHook(DrawingToolHooks().SetPropertiesLabelText, index, text);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetPropertiesLabelText(index, text);
 }
 
 QString &DrawingToolStatusText()

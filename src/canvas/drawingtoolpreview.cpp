@@ -14,6 +14,7 @@
 #include "canvas/figurerecords.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/projectinfo.h"
@@ -139,7 +140,8 @@ int32_t ScaleReferenceOf(const engine::Figure &f)
 
 void RotationCaption(const QPointF &from, const QPointF &to)
 {
-    CallHook(DrawingToolHooks().SetRotationCaption, NormalizeAngle(engine::GetAngle(from, to)));
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetRotationCaption(NormalizeAngle(engine::GetAngle(from, to)));
 }
 
 } // namespace drawingtool
@@ -239,7 +241,8 @@ double RotateDimensionPreview(double step)
                                      t.lastCursorPoint.y(), false);
     }
     const double shown = NormalizeAngle(t.dimensionRotation);
-    CallHook(DrawingToolHooks().SetRotationCaption, shown);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetRotationCaption(shown);
     return shown;
 }
 

@@ -169,15 +169,12 @@ struct DrawingToolHookSlots
     std::function<void()> RemoveSymbolCursor;
     std::function<int32_t()> SymbolPlacementInteractType;
     std::function<QString()> SymbolLibraryText; // Label field 16 of a new figure
-    // Properties panel: its set-up for the tool's end, its captions and rotation caption.
+    // Properties panel: its set-up for the tool's end.
     std::function<void(int32_t mode)> ResetSelectionProperties;
     std::function<void()> SetupPropertiesFromTreeNode;
-    std::function<void(int32_t index, const QString &text)> SetPropertiesLabelText;
-    std::function<void(double degrees)> SetRotationCaption;
     std::function<void(const QString &text)> SetScaleRatioCalculatorText;
     // The main window's status pane 3.
     std::function<void(const QString &text)> ShowStatusText;
-    std::function<QString()> TextInput; // the text the text box tool writes
     // The sub category of the selected tree node (Label field 2 of a sweeping wire) and its
     // trimmed text (field 17).
     std::function<int32_t()> SelectedTreeSubCategory;

@@ -6,6 +6,7 @@
 #include "core/activitylog.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
 #include "platform/engine/document.h"
@@ -237,7 +238,8 @@ static KeySituation CurrentSituation(QWidget *canvas, int32_t key, Qt::KeyboardM
     const MainWindowInterface *window = CurrentMainWindow();
     s.copyEnabled = !window || window->IsCommandEnabled(129);
     s.rulerSelected = CallHook(io.RulerSelected);
-    s.generalSectionVisible = io.GeneralSectionVisible ? io.GeneralSectionVisible() : true;
+    const PropertiesPanelInterface *panel = CurrentPropertiesPanel();
+    s.generalSectionVisible = panel ? panel->GeneralSectionVisible() : true;
     s.mouseButtonHeld = GETMOUSEBUTTON(0) != 0;
     return s;
 }

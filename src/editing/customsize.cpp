@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
@@ -135,8 +136,8 @@ int32_t SelectionScaleMode()
 
 void GatherValues()
 {
-    if (EditingHooks().GatherSelectionProperties)
-        EditingHooks().GatherSelectionProperties(QStringLiteral("0"));
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->GatherSelectionProperties(QStringLiteral("0"));
 }
 
 void ShowCaption(int32_t row, double value, int32_t scaleMode)

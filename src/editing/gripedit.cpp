@@ -9,6 +9,7 @@
 #include "canvas/textboxes.h"
 #include "canvas/textboxmaintenance.h"
 #include "core/hooks.h"
+#include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
@@ -144,7 +145,8 @@ double AngleDegrees(const QPointF &from, const QPointF &to)
 
 void ShowRotation(const QPointF &from, const QPointF &to)
 {
-    CallHook(DrawingToolHooks().SetRotationCaption, AngleDegrees(from, to));
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetRotationCaption(AngleDegrees(from, to));
 }
 
 void SetLabelAngle(engine::Figure &f, double angle)
@@ -385,7 +387,8 @@ void GripDrag::WriteCaptions(bool beforeFirstMove)
     if (beforeFirstMove)
         return;
     if (const auto *dim = engine::figure_cast<engine::DimensionFigure>(f)) {
-        CallHook(DrawingToolHooks().SetPropertiesLabelText, 0, dim->dimText());
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->SetPropertiesLabelText(0, dim->dimText());
         m_rows[0] = dim->dimText();
         if (dim->DimType() != 1) {
             // The extension line of the point dragged, from the point to the dimension line.

@@ -6,6 +6,7 @@
 #include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
 #include "core/hooks.h"
+#include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/project.h"
@@ -425,7 +426,8 @@ void RunSelectionChangeSteps(int32_t mainCategory, int32_t subCategory, int32_t 
                              bool syncTree)
 {
     SelectionChangeSteps &h = SelectionChangeHooks();
-    CallHook(h.GatherSelectionProperties, WorkingName);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->GatherSelectionProperties(WorkingName);
     if (syncTree)
         CallHook(h.SyncTreeToSelection, WorkingName);
     NotifyEditStateChanged();

@@ -10,6 +10,7 @@
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "core/registry.h"
 #include "core/textroutines.h"
 #include "document/project.h"
@@ -454,7 +455,8 @@ void UndoRedo(int32_t step, int32_t direction)
 
     const QString handles = GetSelectionHandleList(QStringLiteral("0"));
     ClearSelection(0);
-    CallHook(UndoRestoreHooks().SetupPropertiesFromTreeNode);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetupPropertiesFromTreeNode();
 
     const int32_t half = 2 * (step - 1) + direction;
     const UndoStepEntry entry = h.Steps[size_t(half)];

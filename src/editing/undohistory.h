@@ -117,6 +117,5 @@ struct UndoHooks
     // Recounts the circuits of the figures a restored step touched (their handles).
     std::function<void(const QStringList &)> RecountCircuits;
     // Rebuilds the properties panel for the project tree's node.
-    std::function<void()> SetupPropertiesFromTreeNode;
 };
 UndoHooks &UndoRestoreHooks();

@@ -187,6 +187,8 @@ private:
 
     DividerPositions m_dividers;
     LayoutLimits m_limits;
+    // Gives the properties panel's sections and container the right column's width.
+    void SizePropertiesSections();
     LayoutMetrics m_metrics;
     ProgressBarState m_progress;
     std::function<void(int32_t)> m_branchRunner;

@@ -7,6 +7,7 @@
 #include "core/activitylog.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/projectdocument.h"
@@ -369,7 +370,8 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
     engine::Selection *s = document.Selections().FindName(WorkingSelectionName);
     const int32_t count = s ? s->count() : 0;
     if (&document == &ProjectDocument()) {
-        CallHook(SelectionChangeHooks().GatherSelectionProperties, WorkingSelectionName);
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->GatherSelectionProperties(WorkingSelectionName);
         CallHook(ProjectLifecycle().UpdateEditCommandStates);
     }
     return count;

@@ -34,6 +34,7 @@
 #include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
+#include "properties/propertiespanel.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -102,7 +103,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(CanvasInput, RotateWithKey, F),
         HOOK(CanvasInput, MoveSelectionWithKey, F),
         HOOK(CanvasInput, RulerSelected, F),
-        HOOK(CanvasInput, GeneralSectionVisible, P),
         // The drawing tools.
         HOOK(DrawingToolHooks, AddUndoStep, F),
         HOOK(DrawingToolHooks, FinishWireFigure, F),
@@ -114,11 +114,8 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, SymbolLibraryText, F),
         HOOK(DrawingToolHooks, ResetSelectionProperties, F),
         HOOK(DrawingToolHooks, SetupPropertiesFromTreeNode, F),
-        HOOK(DrawingToolHooks, SetPropertiesLabelText, P),
-        HOOK(DrawingToolHooks, SetRotationCaption, P),
         HOOK(DrawingToolHooks, SetScaleRatioCalculatorText, P),
         HOOK(DrawingToolHooks, ShowStatusText, F),
-        HOOK(DrawingToolHooks, TextInput, P),
         HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
         HOOK(DrawingToolHooks, SelectedTreeNodeText, F),
         // Editing of the selection.
@@ -127,7 +124,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(EditingHooks, TurnToWallWhileDragged, F),
         HOOK(EditingHooks, SnapAfterDrop, F),
         HOOK(EditingHooks, RescaleEntities, P),
-        HOOK(EditingHooks, GatherSelectionProperties, F),
         HOOK(EditingHooks, ResetSelectionProperties, F),
         HOOK(EditingHooks, AddCategoryTreeNodes, F),
         HOOK(EditingHooks, SelectedTreeNodeText, F),
@@ -155,23 +151,18 @@ std::vector<SlotRow> AllSlots()
         HOOK(RotateHooks, RotateDimensionPreview, F),
         HOOK(RotateHooks, SymbolPlacementPending, F),
         HOOK(RotateHooks, RotateSymbolCursor, F),
-        HOOK(RotateHooks, AddRotationOffset, P),
-        HOOK(RotateHooks, ShowRotation, P),
         // After every change of the working selection.
-        HOOK(SelectionChangeHooks, GatherSelectionProperties, F),
         HOOK(SelectionChangeHooks, SyncTreeToSelection, F),
         HOOK(SelectionChangeHooks, SelectionToSetupCode, F),
         HOOK(SelectionChangeHooks, SetupPropertiesWindow, F),
         // Undo and redo.
         HOOK(UndoRestoreHooks, RestoreCircuitRecord, F),
         HOOK(UndoRestoreHooks, RecountCircuits, F),
-        HOOK(UndoRestoreHooks, SetupPropertiesFromTreeNode, F),
         // The main window's commands.
         // Pages.
         HOOK(PageSettingsServices, ChoosePaper, F),
         HOOK(PageSettingsServices, ChoosePageGrid, D),
         HOOK(PageSettingsServices, RebuildRulersForPaper, F),
-        HOOK(PageSettingsServices, SetPageInfoSection, P),
         HOOK(PageSettingsServices, ZoomExtents, F),
         HOOK(PageSelectorServices, ZoomToPageRect, F),
         HOOK(PageSelectorServices, BackgroundImagePanel, F),
@@ -278,10 +269,14 @@ std::vector<SlotRow> AllSlots()
         HOOK(RulerHooksSlots, SetRulerToolbarStates, F),
         HOOK(RulerHooksSlots, SpaceKeyDown, F),
         HOOK(RulerHooksSlots, SelectionChanged, F),
-        HOOK(RulerSectionHookSlots, SetRotationAndPositionEnabled, P),
-        HOOK(RulerSectionHookSlots, SetSizeButtonsEnabled, P),
-        HOOK(RulerSectionHookSlots, ClearSymbolCursorFlags, P),
         HOOK(RulerSectionHookSlots, SetRulerPropertiesButtonPressed, P),
+        // The properties panel.
+        HOOK(PropertiesPanelHookSlots, BackgroundImagePanel, F),
+        HOOK(PropertiesPanelHookSlots, SetBackgroundImageSectionEnabled, F),
+        HOOK(PropertiesPanelHookSlots, SetupPropertiesFromTreeNode, F),
+        HOOK(PropertiesPanelHookSlots, ChosenTreeNode, F),
+        HOOK(PropertiesPanelHookSlots, ChooseParentTreeNode, F),
+        HOOK(PropertiesPanelHookSlots, GatherSelectionProperties, F),
         HOOK(SymbolPlacementServices, Message, D),
         HOOK(SymbolPlacementServices, HideCanvasPointer, F),
         HOOK(SymbolPlacementServices, SelectedTreeNodeText, F),
@@ -394,6 +389,7 @@ std::vector<Seam> Seams()
         SEAM(SnippetHooks, SnippetPasteSteps, "src/editing/snippethooks.h"),
         SEAM(RulerHooksSlots, RulerHooks, "src/plan/rulers.h"),
         SEAM(RulerSectionHookSlots, RulerSectionHooks, "src/plan/rulersection.h"),
+        SEAM(PropertiesPanelHookSlots, PropertiesPanelHooks, "src/properties/propertiespanel.h"),
         SEAM(SymbolPlacementServices, SymbolPlacementHooks, "src/plan/symbolplacement.h"),
         SEAM(CircuitTree, CircuitTreeHooks, "src/plan/circuits.h"),
         SEAM(NewCircuitDialog, NewCircuitDialogHooks, "src/plan/frmnewcircuit.h"),

@@ -11,6 +11,7 @@
 #include "canvas/keyhook.h"
 #include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "document/categorylayers.h"
 #include "document/project.h"
@@ -77,9 +78,6 @@ protected:
                 g = 1;
             return g;
         };
-        h.SetPropertiesLabelText = [this](int32_t i, const QString &text) {
-            captions[size_t(std::clamp(i, 0, 2))] = text;
-        };
         h.ApplyScaleRatio = [this](int32_t n) { appliedRatio = n; };
         h.FinishWireFigure = [this](engine::Document &, engine::Figure *wire, int32_t code) {
             finishedWires.push_back({wire, code});
@@ -138,6 +136,19 @@ protected:
     std::unique_ptr<engine::DrawingView> view;
     std::vector<QString> undo;
     std::array<QString, 3> captions;
+    // The panel the tools write their captions into and read the text box's text from.
+    struct Panel : PropertiesPanelInterface
+    {
+        explicit Panel(std::array<QString, 3> *c) : captions(c) {}
+        std::array<QString, 3> *captions;
+        QString textInput;
+        void SetPropertiesLabelText(int32_t i, const QString &text) override
+        {
+            (*captions)[size_t(std::clamp(i, 0, 2))] = text;
+        }
+        QString TextInput() const override { return textInput; }
+    } panel{&captions};
+    ScopedPropertiesPanel panelGuard{&panel};
     int32_t appliedRatio = 0;
     std::vector<std::pair<engine::Figure *, int32_t>> finishedWires;
 };
@@ -601,7 +612,7 @@ TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOn
 
 TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsCounted)
 {
-    DrawingToolHooks().TextInput = [] { return QStringLiteral("Kitchen"); };
+    panel.textInput = QStringLiteral("Kitchen");
     draw(TextBoxTool, 1, {{1, 3}, {3, 2}});
     bool found = false;
     for (int i = 0; i < figures(); ++i)

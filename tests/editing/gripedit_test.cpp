@@ -5,6 +5,7 @@
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxes.h"
+#include "core/propertiespanelinterface.h"
 #include "document/projectinfo.h"
 #include "document/versioninfo.h"
 #include "editing/canvasediting.h"
@@ -276,11 +277,18 @@ class GripCaptionTest : public GripTest
 public:
     std::array<QString, 3> captions;
     std::vector<double> rotations;
-    testsupport::ScopedOverride<std::function<void(int32_t, const QString &)>> labelGuard{
-        DrawingToolHooks().SetPropertiesLabelText,
-        [this](int32_t i, const QString &text) { captions[size_t(std::clamp(i, 0, 2))] = text; }};
-    testsupport::ScopedOverride<std::function<void(double)>> rotationGuard{
-        DrawingToolHooks().SetRotationCaption, [this](double d) { rotations.push_back(d); }};
+    // A panel that notes what the drag writes into it.
+    struct Panel : PropertiesPanelInterface
+    {
+        GripCaptionTest *test;
+        explicit Panel(GripCaptionTest *t) : test(t) {}
+        void SetPropertiesLabelText(int32_t i, const QString &text) override
+        {
+            test->captions[size_t(std::clamp(i, 0, 2))] = text;
+        }
+        void SetRotationCaption(double d) override { test->rotations.push_back(d); }
+    } panel{this};
+    ScopedPropertiesPanel panelGuard{&panel};
     QStringList statuses;
     testsupport::ScopedOverride<std::function<void(const QString &)>> statusGuard{
         DrawingToolHooks().ShowStatusText, [this](const QString &text) { statuses << text; }};
