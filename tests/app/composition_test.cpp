@@ -546,7 +546,7 @@ QStringList FilledTwice(const std::map<std::string, std::vector<std::string>> &o
 
 QString ReadSource(const std::string &path)
 {
-    QFile file(QStringLiteral(KELVANE_TEST_DATA "/../../") + QString::fromStdString(path));
+    QFile file(testsupport::sourcePath(QString::fromStdString(path)));
     return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
                                                             : QString();
 }
@@ -604,7 +604,7 @@ TEST_F(ComposedProgram, EachSlotIsFilledByOnePartOfTheCompositionAndByNothingEls
     static const QRegularExpression wrap(
         QStringLiteral("\\[\\s*\\w+\\s*=\\s*\\w+\\(\\)\\.\\w+|=\\s*\\w+\\(\\)\\.\\w+;\\s*\\n\\s*"
                        "\\w+\\(\\)\\.\\w+\\s*=\\s*\\["));
-    for (const QString &file : QDir(QStringLiteral(KELVANE_TEST_DATA "/../../src/app"))
+    for (const QString &file : QDir(testsupport::sourcePath(QStringLiteral("src/app")))
                                    .entryList({QStringLiteral("*.cpp")}, QDir::Files))
         EXPECT_FALSE(ReadSource("src/app/" + file.toStdString()).contains(wrap))
             << "src/app/" << file.toStdString() << " wraps a slot's earlier filling";
@@ -616,7 +616,12 @@ TEST(CompositionCheck, ASlotFilledByTwoPartsIsReported)
     const std::vector<HookInstaller> twice{
         {"First", [] { UndoRestoreHooks().RecountCircuits = [](const QStringList &) {}; }},
         {"Second", [] { UndoRestoreHooks().RecountCircuits = [](const QStringList &) {}; }},
-        {"Other", [] { UndoRestoreHooks().SetupPropertiesFromTreeNode = [] {}; }},
+        {"Other",
+         [] {
+             UndoRestoreHooks().RestoreCircuitRecord = [](const UndoRecord &, int32_t, int32_t) {
+                 return ErrorResult();
+             };
+         }},
     };
     EXPECT_EQ(FilledTwice(SlotOwners(twice)),
               QStringList{"UndoRestoreHooks() RecountCircuits is filled by First and Second"});

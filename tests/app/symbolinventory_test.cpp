@@ -2,6 +2,7 @@
 // power and structured symbol placed from its keypad arrives with its kind's default items, and
 // undo, redo, paste and saving keep figures naming the same items while a save drops the items
 // nothing names any more.
+#include "support/testsupport.h"
 #include "canvas/figurerecords.h"
 #include "composedprogram.h"
 #include "core/settings.h"
@@ -90,7 +91,7 @@ protected:
             return;
         // The shipped default items, generated from our tables as the build makes them.
         const ErrorResult r = GenerateShippedInventory(
-            QStringLiteral(KELVANE_TEST_DATA "/../../data/inventory"), m_generated.path());
+            testsupport::sourcePath(QStringLiteral("data/inventory")), m_generated.path());
         ASSERT_TRUE(r.ok()) << qPrintable(r.ErrorText);
         Globals().SymbolDefaultDbFile = ShippedSymbolDefaultFile(m_generated.path());
     }

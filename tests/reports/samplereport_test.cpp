@@ -22,7 +22,7 @@ protected:
     {
         s_dir = new QTemporaryDir;
         const ErrorResult r = GenerateShippedData(
-            QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"), s_dir->path());
+            testsupport::sourcePath(QStringLiteral("data/projects")), s_dir->path());
         ASSERT_TRUE(r.ok()) << qPrintable(r.ErrorText);
     }
     static void TearDownTestSuite()
@@ -125,7 +125,7 @@ TEST_F(SampleReport, TheCsvFileIsTheKeptOne)
     settings.IncludeTax = true;
     settings.TaxLocation = QStringLiteral("Ohio");
     settings.TaxValue = 7.25f;
-    QFile kept(QStringLiteral(KELVANE_TEST_DATA "/reports/sample report.csv"));
+    QFile kept(testsupport::dataPath(QStringLiteral("reports/sample report.csv")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(ReportCsvBytes(lines, settings), kept.readAll());
 }
