@@ -335,6 +335,7 @@ void InstallSnippetHooks();
 void InstallTreeAndToolHooks();
 void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
+void InstallScaleRatioHooks();
 
 void InstallProgramHooks()
 {
@@ -356,4 +357,5 @@ void InstallProgramHooks()
     InstallTreeAndToolHooks();
     InstallRemainingHooks();
     InstallBackgroundImageHooks();
+    InstallScaleRatioHooks();
 }

@@ -178,6 +178,8 @@ struct DrawingToolHookSlots
     std::function<void(int32_t index, const QString &text)> SetPropertiesLabelText;
     std::function<void(double degrees)> SetRotationCaption;
     std::function<void(const QString &text)> SetScaleRatioCalculatorText;
+    // The calculator button's caption ("Stop" while running) and its emptied result.
+    std::function<void(bool running)> SetScaleRatioCalculatorCaption;
     // The main window's status pane 3.
     std::function<void(const QString &text)> ShowStatusText;
     std::function<QString()> TextInput; // the text the text box tool writes

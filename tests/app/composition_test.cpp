@@ -3,6 +3,7 @@
 // The table below names each slot and what it is: a slot added to a table, a slot left empty by
 // mistake, a row in docs/pending.md for a slot that is filled, all fail here.
 #include "background/backgroundimageeditorstate.h"
+#include "background/scaleratio.h"
 #include "canvas/canvasdrop.h"
 #include "canvas/canvasinput.h"
 #include "canvas/canvasoverlay.h"
@@ -132,7 +133,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, AddUndoStep, F),
         HOOK(DrawingToolHooks, FinishWireFigure, F),
         HOOK(DrawingToolHooks, CountSweepingWire, F),
-        HOOK(DrawingToolHooks, ApplyScaleRatio, P),
+        HOOK(DrawingToolHooks, ApplyScaleRatio, F),
         HOOK(DrawingToolHooks, DynamicSymbolSizeMeasured, F),
         HOOK(DrawingToolHooks, RemoveSymbolCursor, F),
         HOOK(DrawingToolHooks, SymbolPlacementInteractType, F),
@@ -141,7 +142,8 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, SetupPropertiesFromTreeNode, F),
         HOOK(DrawingToolHooks, SetPropertiesLabelText, P),
         HOOK(DrawingToolHooks, SetRotationCaption, P),
-        HOOK(DrawingToolHooks, SetScaleRatioCalculatorText, P),
+        HOOK(DrawingToolHooks, SetScaleRatioCalculatorText, F),
+        HOOK(DrawingToolHooks, SetScaleRatioCalculatorCaption, F),
         HOOK(DrawingToolHooks, ShowStatusText, F),
         HOOK(DrawingToolHooks, TextInput, P),
         HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
@@ -154,7 +156,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(EditingHooks, IsRulerLocked, F),
         HOOK(EditingHooks, TurnToWallWhileDragged, F),
         HOOK(EditingHooks, SnapAfterDrop, F),
-        HOOK(EditingHooks, RescaleEntities, P),
+        HOOK(EditingHooks, RescaleEntities, F),
         HOOK(EditingHooks, GatherSelectionProperties, F),
         HOOK(EditingHooks, ResetSelectionProperties, F),
         HOOK(EditingHooks, AddCategoryTreeNodes, F),
@@ -218,6 +220,13 @@ std::vector<SlotRow> AllSlots()
         HOOK(PageSettingsServices, ZoomExtents, F),
         HOOK(PageSelectorServices, ZoomToPageRect, F),
         HOOK(PageSelectorServices, BackgroundImagePanel, F),
+        // The scale ratio.
+        HOOK(ScaleRatioHooks, RunScaleRatioDialog, D),
+        HOOK(ScaleRatioHooks, AskReferenceDistance, D),
+        HOOK(ScaleRatioHooks, RefreshScaleRatioSection, P),
+        HOOK(ScaleRatioHooks, SetCalculatorButtonCaption, P),
+        HOOK(ScaleRatioHooks, SetCalculatorResultText, P),
+        HOOK(ScaleRatioHooks, ShowScaleRatioStatus, F),
         HOOK(PageSelectorServices, DrawingToolOrSymbolActive, F),
         HOOK(PageSelectorServices, ShowCanvasToolTip, F),
         HOOK(PageSelectorServices, HideCanvasToolTip, F),
@@ -420,6 +429,7 @@ std::vector<TableSize> TableSizes()
             SIZE(Shell, ShellServices),
             SIZE(PageSettingsServices, PageSettingsHooks),
             SIZE(PageSelectorServices, PageSelectorHooks),
+            SIZE(ScaleRatioHooks, ScaleRatioSlots),
             SIZE(ProjectLifecycle, ProjectHooks),
             // Less the list of initialisers, which is no single slot.
             {"StartupSteps()",
