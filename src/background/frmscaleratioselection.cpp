@@ -96,8 +96,7 @@ void frmScaleRatioSelection::okClicked()
         return;
     if (option == 12) {
         ctNEdit1->interpretText();
-        const int32_t value =
-            ctNEdit1->lineEdit()->text().trimmed().isEmpty() ? 0 : ctNEdit1->value();
+        const int32_t value = ctNEdit1->text().trimmed().isEmpty() ? 0 : ctNEdit1->value();
         if (value < 1) {
             ShowMessage(QStringLiteral("Please enter a value between 1 and 9999."),
                         MsgFlags::Information, QStringLiteral("Invalid Value"));

@@ -123,9 +123,9 @@ void RescaleEntities(engine::Document &document, engine::Selection *selection, d
             figures.push_back(selection->item(i));
     } else {
         figures.reserve(size_t(document.Figures().count()));
-        for (engine::Figure *f : document.Figures())
-            if (f && IsCategoryLayer(f->layerName()))
-                figures.push_back(f);
+        for (const auto &f : document.Figures())
+            if (f && IsCategoryLayer(f->LayerName()))
+                figures.push_back(f.get());
     }
 
     const QTransform scale = QTransform::fromScale(r, r);
@@ -260,6 +260,6 @@ void ScaleRatioCalculatorButtonClick()
 
 ScaleRatioSlots &ScaleRatioHooks()
 {
-    static ScaleRatioSlots slots;
-    return slots;
+    static ScaleRatioSlots hooks;
+    return hooks;
 }

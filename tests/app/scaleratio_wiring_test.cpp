@@ -78,8 +78,11 @@ TEST_F(ScaleRatioProgram, TheDialogRescalesThePlanAndTheRatioIsSaved)
     text->setInsertionPoint({10, 20});
     text->setHeight(2);
     const QString handle = text->handle();
-    int32_t group = 0;
-    AddUndoStep(QStringLiteral("Add Text"), 1, text, group);
+    // A step of both halves.
+    for (int half = 0; half < 2; ++half) {
+        int32_t group = 0;
+        AddUndoStep(QStringLiteral("Add Text"), 1, text, group);
+    }
     ASSERT_TRUE(window->MenuAction(124)->isEnabled());
     const QMap<QString, double> rulerBefore = RulerLabels();
 

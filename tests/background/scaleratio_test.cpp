@@ -126,9 +126,10 @@ TEST_F(ScaleRatioTest, TheCustomValueIsKeptBetween1And9999InBothSystems)
             const int32_t got = RunDialog([&](frmScaleRatioSelection &d) {
                 QTest::mouseClick(d.ctOptionBox[12], Qt::LeftButton, {}, QPoint(4, 4));
                 ASSERT_TRUE(d.ctNEdit1->isEnabled());
-                d.ctNEdit1->lineEdit()->selectAll();
-                QTest::keyClick(d.ctNEdit1->lineEdit(), Qt::Key_Delete);
-                QTest::keyClicks(d.ctNEdit1->lineEdit(), QString::fromLatin1(c.typed));
+                d.ctNEdit1->findChild<QLineEdit *>()->selectAll();
+                QTest::keyClick(d.ctNEdit1->findChild<QLineEdit *>(), Qt::Key_Delete);
+                QTest::keyClicks(d.ctNEdit1->findChild<QLineEdit *>(),
+                                 QString::fromLatin1(c.typed));
             });
             EXPECT_EQ(got, c.returned);
             if (c.returned < 0) {
@@ -198,8 +199,11 @@ TEST_F(ScaleRatioTest, From48To96HalvesWhatFollowsTheScaleAndEmptiesUndo)
                                              QStringLiteral("1,0,-5,,,,,,,,,1"));
     property->setInsertionPoint({10, 20});
 
-    int32_t group = 0;
-    AddUndoStep(QStringLiteral("Add Text"), 1, planText, group);
+    // A step of both halves.
+    for (int half = 0; half < 2; ++half) {
+        int32_t group = 0;
+        AddUndoStep(QStringLiteral("Add Text"), 1, planText, group);
+    }
     ASSERT_GT(UndoableStepCount(), 0);
     int status = 0, section = 0;
     ScaleRatioHooks().ShowScaleRatioStatus = [&] { ++status; };
