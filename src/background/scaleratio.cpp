@@ -230,8 +230,9 @@ void ScaleRatioCalculatorButtonClick()
         distance = ScaleRatioHooks().AskReferenceDistance(current);
     } else {
         frmCustomSymbolSize dialog;
-        dialog.Setup(20, 1, 1, 1, CurrentProjectInfo().MEASUREMENTSCALE == 1, current, 0, 0, 1,
-                     12000, 0, 0, QString(), QString(), 0, QString());
+        // The distance is a length in the building: it is never scaled by the plan's ratio.
+        dialog.Setup(20, 1, 1, 1, false, current, 0, 0, 1, 12000, 0, 0, QString(), QString(), 0,
+                     QString());
         dialog.exec();
         distance = dialog.PRV_Canceled ? 0 : dialog.PRV_ReturnValue0;
     }
