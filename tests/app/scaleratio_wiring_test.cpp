@@ -61,8 +61,8 @@ protected:
         engine::Block *block = ProjectDocument().Blocks().FindName(ruler->BlockName());
         if (!block)
             return labels;
-        for (engine::Figure *f : block->Figures())
-            if (auto *t = dynamic_cast<engine::TextFigure *>(f))
+        for (const auto &f : block->Figures())
+            if (auto *t = dynamic_cast<engine::TextFigure *>(f.get()))
                 labels.insert(t->TextString(), t->InsertionPoint().x());
         return labels;
     }
@@ -102,16 +102,16 @@ TEST_F(ScaleRatioProgram, TheDialogRescalesThePlanAndTheRatioIsSaved)
     EXPECT_FALSE(window->MenuAction(124)->isEnabled());
     EXPECT_TRUE(window->MenuAction(124)->text().startsWith(QStringLiteral("Undo\t")))
         << window->MenuAction(124)->text().toStdString();
-    // The floor-plan ruler counts the same feet in half the paper.
-    const QMap<QString, double> rulerAfter = RulerLabels();
-    ASSERT_FALSE(rulerAfter.isEmpty());
-    int compared = 0;
-    for (auto it = rulerAfter.begin(); it != rulerAfter.end(); ++it)
-        if (rulerBefore.contains(it.key()) && std::abs(rulerBefore[it.key()]) > 1e-6) {
-            EXPECT_NEAR(it.value() / rulerBefore[it.key()], 0.5, 0.05) << it.key().toStdString();
-            ++compared;
-        }
-    EXPECT_GT(compared, 0);
+    // The floor-plan ruler counts twice the feet along the same paper.
+    const auto longest = [](const QMap<QString, double> &labels) {
+        double feet = 0;
+        for (const QString &text : labels.keys())
+            feet = std::max(feet, text.section(u'\'', 0, 0).toDouble());
+        return feet;
+    };
+    ASSERT_GT(longest(rulerBefore), 0);
+    EXPECT_NEAR(longest(RulerLabels()) / longest(rulerBefore), 2, 0.2)
+        << longest(rulerBefore) << " " << longest(RulerLabels());
 
     QString folder = JoinPath(home.path(), QStringLiteral("projects"));
     QDir().mkpath(folder);

@@ -6,6 +6,7 @@
 #include "canvas/figurerecords.h"
 #include "document/projectinfo.h"
 #include "editing/undohistory.h"
+#include "plan/wires.h"
 #include "platform/engine/figures.h"
 #include "support/messageanswerer.h"
 
@@ -252,11 +253,32 @@ TEST_F(ScaleRatioTest, RescalingAPasteOrAProjectWithoutARatio)
     EXPECT_NEAR(text->height(), 8, 1e-9);
     EXPECT_NEAR(text->InsertionPoint().x(), 16, 1e-9);
     EXPECT_DOUBLE_EQ(other->height(), 4);
+    // A straight wire keeps its corners; a curved one is curved again around its moved
+    // control points.
+    auto wire = [](const QString &label) {
+        auto *w = Add<engine::PolylineFigure>(engine::ObjectKind::Polyline, QStringLiteral("POWER"),
+                                              label);
+        w->setVertexList(QPolygonF{{0, 0}, {8, 0}, {8, 8}});
+        CurveWireIfCurved(w, 0.5);
+        return w;
+    };
+    engine::PolylineFigure *straight = wire(QStringLiteral("1,4,254,2"));
+    engine::PolylineFigure *curved = wire(QStringLiteral("1,4,254,1"));
+    const size_t curvedVertices = curved->VertexList().size();
+    ASSERT_GT(curvedVertices, 3u);
+    ApplyScaleRatio(24);
+    ASSERT_EQ(straight->VertexList().size(), 3u);
+    EXPECT_EQ(straight->VertexList()[2].point, QPointF(16, 16));
+    for (const engine::PolyVertex &v : straight->VertexList())
+        EXPECT_EQ(v.bulge, 0);
+    EXPECT_EQ(curved->VertexList().size(), curvedVertices);
+    EXPECT_EQ(curved->VertexList().back().point, QPointF(16, 16));
+
     // A project without a ratio has nothing to convert from: the figures stay as drawn.
     SetRatio(0);
     ApplyScaleRatio(96);
     EXPECT_DOUBLE_EQ(CurrentProjectInfo().ScaleFactor, 1.0 / 96);
-    EXPECT_NEAR(text->height(), 8, 1e-9);
+    EXPECT_NEAR(text->height(), 16, 1e-9);
     EXPECT_EQ(CurrentProjectInfo().SCALERATIO[1], 96);
 }
 
