@@ -25,14 +25,14 @@ engine::Selection *Fill(int selected, int size)
     for (int i = 0; i < size; ++i) {
         const double x = i % 300, y = i / 300;
         if (i % 2) {
-            auto line = engine::CreateFigure(3);
+            auto line = engine::CreateFigure(engine::ObjectKind::Line);
             auto *l = engine::figure_cast<engine::LineFigure>(line.get());
             l->setStartPoint({x, y});
             l->setEndPoint({x + 0.5, y + 0.5});
             l->setLabel(QStringLiteral("1,0,-1,0,,,,,0,100,,,Line"));
             doc.AddFigure(std::move(line));
         } else {
-            auto rect = engine::CreateFigure(10);
+            auto rect = engine::CreateFigure(engine::ObjectKind::Rect);
             auto *r = engine::figure_cast<engine::RectFigure>(rect.get());
             r->setInsertionPoint({x, y});
             r->setWidth(0.5);

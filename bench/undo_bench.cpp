@@ -45,7 +45,7 @@ std::vector<engine::Figure *> Fill(int count)
     std::vector<engine::Figure *> figures;
     figures.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        auto line = engine::CreateFigure(3);
+        auto line = engine::CreateFigure(engine::ObjectKind::Line);
         auto *l = engine::figure_cast<engine::LineFigure>(line.get());
         l->setStartPoint({double(i % 100), double(i / 100)});
         l->setEndPoint({i % 100 + 0.5, i / 100 + 0.5});

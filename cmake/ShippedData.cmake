@@ -14,14 +14,16 @@ add_library(kelvane_shippeddata STATIC tools/datagen/shippeddata.cpp tools/datag
             tools/datagen/smartblockdata.cpp tools/datagen/smartblockdata.h
             tools/datagen/graphicobjectdata.cpp tools/datagen/graphicobjectdata.h
             tools/datagen/sampledevices.cpp tools/datagen/sampledevices.h)
-target_link_libraries(kelvane_shippeddata PUBLIC kelvane_libraries)
-target_include_directories(kelvane_shippeddata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
-kelvane_use_pch(kelvane_shippeddata)
-
-# Our starter inventory: item tables in, the Database folder's fixed-record files out.
+# Our starter inventory: item tables in, the Database folder's fixed-record files, the symbol
+# default items and the inventory groups out.
 add_library(kelvane_inventorydata STATIC tools/datagen/inventorydata.cpp tools/datagen/inventorydata.h)
 target_link_libraries(kelvane_inventorydata PUBLIC kelvane_inventory)
 target_include_directories(kelvane_inventorydata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+
+# The sample's devices carry their default items, so the project builder uses the inventory.
+target_link_libraries(kelvane_shippeddata PUBLIC kelvane_libraries kelvane_inventorydata)
+target_include_directories(kelvane_shippeddata PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+kelvane_use_pch(kelvane_shippeddata)
 
 add_executable(datagen tools/datagen/main.cpp tools/datagen/wallsnapdata.cpp tools/datagen/wallsnapdata.h)
 target_link_libraries(datagen PRIVATE kelvane_shippeddata kelvane_plan kelvane_inventorydata)
@@ -34,7 +36,8 @@ set(KELVANE_SHIPPED_FILES
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Program Files/Temp/owsi_default.dat"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Graphic Objects/Plan Marks/North Arrow.vdf"
     "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Smart Blocks/Legends/Symbol Legend.vdf"
-    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane Inventory/Database/QuickLink.dat")
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane Inventory/Database/QuickLink.dat"
+    "${KELVANE_DATA_DIR}/documents/Tarvik Software/Kelvane 4.0/Program Files/Default Inventory Database.dat")
 add_custom_command(
   OUTPUT ${KELVANE_SHIPPED_FILES}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen

@@ -2,7 +2,10 @@
 // reader of start-up or of opening a project finds each step where it always was.
 #include "app/composition.h"
 
+#include "background/backgroundimageeditorstate.h"
 #include "background/backgroundimages.h"
+#include "background/scaleratio.h"
+#include "canvas/canvasdrop.h"
 #include "canvas/canvasinput.h"
 #include "canvas/canvasoverlay.h"
 #include "canvas/canvasviews.h"
@@ -11,12 +14,16 @@
 #include "canvas/hatchpatterns.h"
 #include "canvas/keyhook.h"
 #include "canvas/mouseinfo.h"
+#include "canvas/textboxes.h"
 #include "canvas/textboxmaintenance.h"
 #include "canvas/textboxselection.h"
+#include "core/commandids.h"
+#include "core/frmcustomsymbolsize.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/updatecheck.h"
 #include "document/pageselector.h"
 #include "document/pagesettings.h"
 #include "document/project.h"
@@ -26,13 +33,22 @@
 #include "document/projectinfo.h"
 #include "document/recentfiles.h"
 #include "editing/canvasediting.h"
+#include "editing/editcommands.h"
 #include "editing/editinghooks.h"
+#include "editing/graphicobjectinsert.h"
+#include "editing/rotateselection.h"
+#include "editing/selection.h"
 #include "editing/selectionhistory.h"
+#include "editing/snippethooks.h"
+#include "editing/undohistory.h"
 #include "inventory/inventorystartup.h"
+#include "inventory/inventorywindowstate.h"
 #include "inventory/projectinventory.h"
+#include "libraries/graphicobjects.h"
 #include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
 #include "libraries/libraryrebuild.h"
+#include "libraries/librarytilepanels.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "mainwindow/contextmenu.h"
 #include "mainwindow/frmmain.h"
@@ -44,11 +60,15 @@
 #include "mainwindow/windowsetup.h"
 #include "output/frmpaperselection.h"
 #include "plan/categorytable.h"
+#include "plan/circuits.h"
+#include "plan/frmcircuitidproperties.h"
+#include "plan/frmnewcircuit.h"
 #include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulerdrawings.h"
 #include "plan/rulers.h"
 #include "plan/rulersection.h"
 #include "plan/rulersnap.h"
+#include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
 #include "plan/walls.h"
 #include "plan/wallsnaptable.h"
@@ -65,7 +85,6 @@ namespace {
 void InstallStartupSteps()
 {
     StartupStepRoutines &s = StartupSteps();
-    s = StartupStepRoutines();
     s.InitializeGlobalValues = {InitializeWallSnapTable, InitializeMainLibrarySymbols,
                                 InitializeProjectGlobalValues};
 
@@ -98,7 +117,7 @@ void InstallStartupSteps()
     s.SetPanelControlsForeColor = SetPanelControlsForeColor;
     s.PreloadPropertiesInventoryRows = PreloadPropertiesInventoryRows;
     s.SetEditMenuCaptions = SetEditMenuCaptions;
-    s.SetMainLibraryColors = SetMainLibraryColors;
+    // SetMainLibraryColors: with the library panels (wiring_librarypanels).
     s.SetSubLibraryColors = SetSubLibraryColors;
     s.ResetSelectionProperties = ResetSelectionProperties;
     s.SetDefaultSymbolListFormats = SetDefaultSymbolListFormats;
@@ -134,11 +153,10 @@ void InstallStartupSteps()
 void InstallProjectLifecycle()
 {
     ProjectHooks &h = ProjectLifecycle();
-    h = ProjectHooks();
     h.ClearSubLibrarySymbols = ClearSubLibrarySymbols;
     h.ClearProjectInventory = ClearProjectInventory;
     h.ResetSelectionProperties = ResetSelectionProperties;
-    h.ClearProjectTree = ClearProjectTree;
+    // ClearProjectTree and SelectFloorPlanTreeNode: with the circuit sections (wiring_circuits).
     h.ClearMainLibrary = ClearMainLibrary;
     h.SetupPropertiesWindow = SetupPropertiesWindow;
     h.RefreshPropertiesPanel = RefreshPropertiesPanel;
@@ -157,7 +175,6 @@ void InstallProjectLifecycle()
     h.BuildFloorPlanRuler = BuildFloorPlanRuler;
     h.ShowScaleRatioStatus = ShowScaleRatioStatus;
     h.SelectionToSetupCode = SelectionToSetupCode;
-    h.SelectFloorPlanTreeNode = SelectFloorPlanTreeNode;
     h.UpdateEditCommandStates = UpdateEditCommandStates;
     h.RefreshSelectionTextBoxes = [](const QString &selection, bool redraw) {
         RefreshSelectionTextBoxes(selection, redraw);
@@ -194,7 +211,6 @@ void InstallProjectLifecycle()
 void InstallPageSelectorServices()
 {
     PageSelectorHooks &p = PageSelectorServices();
-    p = PageSelectorHooks();
     p.ZoomToPageRect = ZoomToPageRect;
     p.DrawingToolOrSymbolActive = [] { return ActiveDrawingTool().toolCode != 0; };
     p.ShowCanvasToolTip = ShowCanvasToolTip;
@@ -210,19 +226,13 @@ void InstallPageSelectorServices()
         SetVisibleRuler(GetVisibleRulerSetting(), false);
     };
     p.ShowStatusText = [](const QString &text) {
-        QWidget *window = MainWindowWidget();
-        if (QLabel *pane =
-                window ? window->findChild<QLabel *>(QStringLiteral("lblStatus0")) : nullptr) {
-            pane->setText(text);
-            pane->repaint();
-        }
+        if (MainWindowInterface *window = CurrentMainWindow())
+            window->SetStatusText(0, text, true);
     };
 }
 
-} // namespace
-
 // The canvas's mouse and key handlers reach the views, the rulers and the main window.
-static void InstallCanvasInputServices()
+void InstallCanvasInputServices()
 {
     CanvasInputServices &io = CanvasInput();
     constexpr double None = -9999999;
@@ -237,26 +247,10 @@ static void InstallCanvasInputServices()
         PreviousView() = {centre.x(), centre.y(), view->ViewSize()};
         view->ZoomWindow(a, b);
         if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetCommandEnabled(151, true);
+            window->SetCommandEnabled(CommandId::ZoomPrevious, true);
     };
     io.GetPageAtPoint = GetPageAtPoint;
     io.ZoomToPageRect = ZoomToPageRect;
-    io.UpdatePageStatusText = UpdatePageStatusText;
-    io.HideMouseInfoBox = HideMouseInfoBox;
-    io.PositionMouseInfoBox = PositionMouseInfoBox;
-    // The middle-button wait takes the preview and the crosshair off and puts them back.
-    io.HideOverlay = [] {
-        CallHook(CanvasViewServices().TakePreviewOff);
-        if (CrosshairCursor().drawn)
-            EraseCrosshairMarker(false);
-    };
-    io.RestoreOverlay = [] {
-        CallHook(CanvasViewServices().PutPreviewBack);
-        if (engine::DrawingView *view = CanvasView()) {
-            const QPointF p = view->CursorPoint();
-            DrawCrosshairMarker(p.x(), p.y(), false);
-        }
-    };
     io.SetRulerSnap = SetRulerSnap;
     io.IsPointOnRuler = IsPointOnRuler;
     io.IsRulerVisible = IsRulerVisible;
@@ -267,13 +261,7 @@ static void InstallCanvasInputServices()
             ShowCanvasContextMenu(p.x(), p.y());
         }
     };
-    const auto commandEnabled = [](int32_t id) {
-        frmMain *w = dynamic_cast<frmMain *>(CurrentMainWindow());
-        QAction *a = w ? w->MenuAction(id) : nullptr;
-        return a && a->isEnabled();
-    };
-    io.EditMenuEnabled = [commandEnabled] { return commandEnabled(2); };
-    io.CopyCommandEnabled = [commandEnabled] { return commandEnabled(129); };
+    io.RecordEditorOpen = [] { return RecordEditorOpen(); };
     io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
 
     RulerHooksSlots().SpaceKeyDown = [] { return SpaceKeyDown(); };
@@ -281,47 +269,40 @@ static void InstallCanvasInputServices()
     CanvasOverlayServices().ZKeyHeld = [] { return GETKEYSTATE('Z') != 0; };
 }
 
-static void InstallEditingHooks()
+// The canvas handlers' selection, vertex and delete steps are editing's; the steps after a
+// selection change reach the properties panel.
+void InstallEditingHooks()
 {
-    InstallCanvasEditingServices();
+    CanvasInputServices &io = CanvasInput();
+    io.ClearSelection = ClearSelection;
+    io.AddToSelection = AddToWorkingSelection;
+    io.ToggleInSelection = ToggleInWorkingSelection;
+    io.SelectWindow = SelectWindowOnCanvas;
+    io.SelectionChanged = CanvasSelectionChanged;
+    io.InsertPolylineVertex = [](engine::Figure *f, const QPointF &p) {
+        InsertPolylineVertex(f, p);
+    };
+    io.DeletePolylineVertex = [](engine::Figure *f, int32_t v) { DeletePolylineVertex(f, v); };
+    io.DeleteSelection = DeleteSelectionFromCanvas;
     SelectionChangeSteps &steps = SelectionChangeHooks();
-    steps.GatherSelectionProperties = GatherSelectionProperties;
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
-    EditingHooks().GatherSelectionProperties = GatherSelectionProperties;
-    WallUndoStepHook() = [](const QString &what, int32_t kind, engine::Figure *figure,
-                            int32_t group) { return AddUndoStep(what, kind, figure, group); };
 }
 
-// The main window's commands reach the rulers and walls; the rulers reach its toolbar.
-void InstallShellServices()
+// The rulers reach the main window's toolbar.
+void InstallRulerToolbarHooks()
 {
-    ShellServices &shell = Shell();
-    shell.IsRulerVisible = IsRulerVisible;
-    shell.GetSelectedRulerIndex = GetSelectedRulerIndex;
-    shell.AlignRuler = AlignRuler;
-    shell.SelectRulerForProperties = [](int32_t) {
-        if (SelectVisibleRuler())
-            ShowRulerOptionsForSelection();
-    };
-    shell.ApplyWallFillType = [](bool filled) {
-        ApplyWallFillType(ProjectDocument(), filled ? 1 : 0);
-        RedrawCanvas();
-    };
-    shell.ShowObjectSnapInfoSetup = ExecuteWallSnapSettingsCommand;
-
     RulerHooksSlots().SetRulerToolbarStates = [](bool page, bool floorPlan, bool select) {
-        frmMain *w = dynamic_cast<frmMain *>(CurrentMainWindow());
-        if (!w)
+        MainWindowInterface *window = CurrentMainWindow();
+        if (!window)
             return;
-        if (QAction *a = w->ToolbarButton[31])
-            a->setChecked(page);
-        if (QAction *a = w->ToolbarButton[32])
-            a->setChecked(floorPlan);
-        if (QAction *a = w->ToolbarButton[33])
-            a->setEnabled(select);
+        window->SetToolbarButtonChecked(31, page);
+        window->SetToolbarButtonChecked(32, floorPlan);
+        window->SetToolbarButtonEnabled(33, select);
     };
 }
+
+} // namespace
 
 void InstallSelectionEditHooks();
 void InstallPasteTargetHooks();
@@ -335,27 +316,75 @@ void InstallSnippetHooks();
 void InstallTreeAndToolHooks();
 void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
+void InstallPropertiesPanelHooks();
 void InstallScaleRatioHooks();
+
+void ResetProgramHooks()
+{
+    // Every table the parts below fill, emptied; a slot no part fills stays as its layer left it.
+    StartupSteps() = {};
+    ProjectLifecycle() = {};
+    PageSelectorServices() = {};
+    PageSettingsServices() = {};
+    CanvasInput() = {};
+    CanvasViewServices() = {};
+    CanvasOverlayServices() = {};
+    CanvasDropServices() = {};
+    TextBoxServices() = {};
+    DrawingToolHooks() = {};
+    EditingHooks() = {};
+    RotateHooks() = {};
+    SelectionChangeHooks() = {};
+    UndoRestoreHooks() = {};
+    SnippetHooks() = {};
+    GraphicObjectHooks() = {};
+    GraphicObjectServices() = {};
+    RulerHooksSlots() = {};
+    RulerSectionHookSlots() = {};
+    SymbolPlacementServices() = {};
+    CircuitTree() = {};
+    NewCircuitDialog() = {};
+    LibraryPanels() = {};
+    BuildCurvedWireHook() = {};
+    CircuitIdColorPicker() = {};
+    TileDragMainCategory() = {};
+    ProjectLengthSettingsHook() = {};
+    SubLibraryPanelDocumentHook() = {};
+    BackgroundImageEditorRunner() = {};
+    PropertiesPanelHookSlots() = {};
+    ScaleRatioHooks() = {};
+}
+
+const std::vector<HookInstaller> &ProgramHookInstallers()
+{
+    static const std::vector<HookInstaller> installers{
+        {"InstallStartupSteps", InstallStartupSteps},
+        {"InstallProjectLifecycle", InstallProjectLifecycle},
+        {"InstallEditingHooks", InstallEditingHooks},
+        {"InstallCanvasInputServices", InstallCanvasInputServices},
+        {"InstallSelectionEditHooks", InstallSelectionEditHooks},
+        {"InstallPasteTargetHooks", InstallPasteTargetHooks},
+        {"InstallRulerToolbarHooks", InstallRulerToolbarHooks},
+        {"InstallPageSelectorServices", InstallPageSelectorServices},
+        {"InstallCircuitHooks", InstallCircuitHooks},
+        {"InstallPlacementHooks", InstallPlacementHooks},
+        {"InstallToolHooks", InstallToolHooks},
+        {"InstallTextHooks", InstallTextHooks},
+        {"InstallLibraryPanelHooks", InstallLibraryPanelHooks},
+        {"InstallSmartBlockHooks", InstallSmartBlockHooks},
+        {"InstallSnippetHooks", InstallSnippetHooks},
+        {"InstallTreeAndToolHooks", InstallTreeAndToolHooks},
+        {"InstallRemainingHooks", InstallRemainingHooks},
+        {"InstallBackgroundImageHooks", InstallBackgroundImageHooks},
+        {"InstallPropertiesPanelHooks", InstallPropertiesPanelHooks},
+        {"InstallScaleRatioHooks", InstallScaleRatioHooks},
+    };
+    return installers;
+}
 
 void InstallProgramHooks()
 {
-    InstallStartupSteps();
-    InstallProjectLifecycle();
-    InstallEditingHooks();
-    InstallCanvasInputServices();
-    InstallSelectionEditHooks();
-    InstallPasteTargetHooks();
-    InstallShellServices();
-    InstallPageSelectorServices();
-    InstallCircuitHooks();
-    InstallPlacementHooks();
-    InstallToolHooks();
-    InstallTextHooks();
-    InstallLibraryPanelHooks();
-    InstallSmartBlockHooks();
-    InstallSnippetHooks();
-    InstallTreeAndToolHooks();
-    InstallRemainingHooks();
-    InstallBackgroundImageHooks();
-    InstallScaleRatioHooks();
+    ResetProgramHooks();
+    for (const HookInstaller &installer : ProgramHookInstallers())
+        installer.Install();
 }

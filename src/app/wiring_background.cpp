@@ -1,6 +1,5 @@
 // Background images: the editor run by commands 291-299, the properties panel's background-image
-// section (shown while the tree chooses the floor plans), and the PDF page choice of the image
-// size command.
+// section, and the PDF page choice of the image size command.
 #include "background/backgroundimageeditorstate.h"
 #include "background/backgroundpanel.h"
 #include "background/frmpdfpageselect.h"
@@ -10,26 +9,11 @@
 #include "editing/editinghooks.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
 
 #include <QApplication>
 #include <QTreeWidget>
-
-namespace {
-
-// Until the properties panel stacks its sections, the background-image section stands at the
-// top of the panel while the tree's floor-plan node is chosen.
-void ShowBackgroundSectionFor(QTreeWidgetItem *node)
-{
-    const TreeNodeKey key = ParseTreeNodeTag(TreeNodeTagOf(node));
-    if (node && key.MainCategory == 1 && key.SubCategory == 0 && key.Number == 0) {
-        BackgroundImagePanel(1, -1, 0, 0);
-        BackgroundImagePanel(-2, -1);
-    } else {
-        BackgroundImagePanel(0);
-    }
-}
-
-} // namespace
 
 void InstallBackgroundImageHooks()
 {
@@ -47,14 +31,11 @@ void InstallBackgroundImageHooks()
         return RenderPdfPageToImage(pdfFile, page, dpi, bitmapFile) == 0 ? 0 : 3;
     };
 
-    auto create = StartupSteps().CreateMainWindow;
-    StartupSteps().CreateMainWindow = [create]() -> MainWindowInterface * {
-        MainWindowInterface *window = create ? create() : nullptr;
-        if (frmMain *w = MainWindowShell().Window; w && w->picProperties && w->TreeView1) {
-            CreateBackgroundImageSection(w->picProperties);
-            QObject::connect(w->TreeView1, &QTreeWidget::currentItemChanged, w->TreeView1,
-                             [](QTreeWidgetItem *node) { ShowBackgroundSectionFor(node); });
-        }
-        return window;
-    };
+    StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &window) {
+        if (!window.PropertiesArea() || !window.ProjectTree())
+            return;
+        // The floor plan's panel places the section.
+        if (PropertiesPanelWidgets *panel = CurrentPanelWidgets())
+            CreateBackgroundImageSection(panel->Container);
+    });
 }

@@ -22,6 +22,7 @@
 #include "plan/wires.h"
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
+#include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 
 #include <QEvent>
@@ -33,8 +34,8 @@ namespace {
 
 QTreeWidget *Tree()
 {
-    frmMain *w = MainWindowShell().Window;
-    return w ? w->TreeView1 : nullptr;
+    MainWindowInterface *window = CurrentMainWindow();
+    return window ? window->ProjectTree() : nullptr;
 }
 
 QTreeWidgetItem *CircuitNode(int32_t sub, const QString &name)
@@ -74,6 +75,7 @@ void ShowSectionsOf(QTreeWidgetItem *node)
         ShowCircuitSectionsForTreeNode(node->text(0), TreeNodeTagOf(node));
     else
         ShowCircuitSectionsForTreeNode({}, {});
+    FitPropertiesContainerToSections();
 }
 
 // The circuit sections follow every change of the project: the counts after a symbol, a wire,
@@ -239,10 +241,9 @@ void InstallCircuitHooks()
     };
     DrawingToolHooks().CountSweepingWire = [](engine::Document &document, engine::Figure *wire) {
         if (wire)
-            AddToCircuitWireCount(document, GetLabelField(*wire, 2).toInt(),
-                                  GetLabelField(*wire, 17), 1);
+            AddToCircuitWireCount(document, GetLabelField(*wire, LabelField::SubCategory).toInt(),
+                                  GetLabelField(*wire, LabelField::CircuitName), 1);
     };
-    Shell().EditCircuitIdFont = EditCircuitIdTextDefaults;
     CircuitIdColorPicker() = [](int32_t current) {
         frmDrawingToolOptions dialog(MainWindowWidget());
         dialog.Setup(1, 1, 255, 254, 0, current);
@@ -253,29 +254,23 @@ void InstallCircuitHooks()
     InstallOrganizerHooks();
 
     // The circuit sections live on the properties panel and follow the tree's choice.
-    auto create = StartupSteps().CreateMainWindow;
-    StartupSteps().CreateMainWindow = [create]() -> MainWindowInterface * {
-        MainWindowInterface *window = create ? create() : nullptr;
-        if (frmMain *w = MainWindowShell().Window; w && w->picProperties && w->TreeView1) {
-            CreateCircuitSections(w->picProperties);
-            QObject::connect(w->TreeView1, &QTreeWidget::currentItemChanged, w->TreeView1,
-                             [](QTreeWidgetItem *node) { ShowSectionsOf(node); });
-            SectionsFollower() = new CircuitSectionsFollower(w->TreeView1);
-            if (w->VDPro1)
-                w->VDPro1->installEventFilter(SectionsFollower());
-        }
-        return window;
-    };
+    StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &window) {
+        QTreeWidget *tree = window.ProjectTree();
+        if (!window.PropertiesArea() || !tree)
+            return;
+        QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                         [](QTreeWidgetItem *node) { ShowSectionsOf(node); });
+        SectionsFollower() = new CircuitSectionsFollower(tree);
+        if (engine::DrawingView *canvas = window.CanvasView())
+            canvas->installEventFilter(SectionsFollower());
+    });
     // The tree is emptied and built again without telling its choice: the sections follow.
-    ProjectLifecycle().ClearProjectTree = [clear = ProjectLifecycle().ClearProjectTree] {
-        if (clear)
-            clear();
+    ProjectLifecycle().ClearProjectTree = [] {
+        ClearProjectTree();
         RefreshCircuitSections();
     };
-    ProjectLifecycle().SelectFloorPlanTreeNode = [select =
-                                                      ProjectLifecycle().SelectFloorPlanTreeNode] {
-        if (select)
-            select();
+    ProjectLifecycle().SelectFloorPlanTreeNode = [] {
+        SelectFloorPlanTreeNode();
         RefreshCircuitSections();
     };
 }

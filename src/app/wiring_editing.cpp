@@ -21,8 +21,6 @@ void InstallSelectionEditHooks()
     io.MoveSelectionWithKey = MoveSelectionWithKey;
     io.DragGrip = DragGrip;
     io.RotateWithKey = [](double step) { RotateProcedure(step, 82, -1, -1); };
-    if (!io.DeleteSelection)
-        io.DeleteSelection = DeleteSelection;
 
     EditingSteps &steps = EditingHooks();
     steps.SelectionSpansCategories = [](engine::Document &document, const QString &name) {
@@ -30,10 +28,6 @@ void InstallSelectionEditHooks()
     };
     steps.GetSelectedRulerIndex = GetSelectedRulerIndex;
     steps.IsRulerLocked = [](int32_t ruler) { return GetRulerSetting(ruler, 2).toInt() != 0; };
-
-    // Undo and redo of a delete or paste bring members back or take them away again.
-    if (!UndoRestoreHooks().RecountCircuits)
-        UndoRestoreHooks().RecountCircuits = RecountCircuitsOfHandles;
 
     // Custom sizes of the selected ruler: its settings take the typed size and it is built
     // again from them.

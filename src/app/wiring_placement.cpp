@@ -7,6 +7,7 @@
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
+#include "document/versioninfo.h"
 #include "editing/graphicobjectinsert.h"
 #include "editing/rotateselection.h"
 #include "editing/snippetpaste.h"
@@ -16,6 +17,7 @@
 #include "mainwindow/shellservices.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/view.h"
+#include "properties/styleedits.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -76,39 +78,21 @@ void InstallPlacementHooks()
         AddNewSymbol(p.x(), p.y(), text);
     };
 
-    // Zooms and pans take the cursor off and put it back at the pointer; the drawing tools'
-    // own preview goes first.
+    // Zooms and pans take the cursor off and put it back at the pointer (after the drawing
+    // tools' own preview).
     CanvasViewHooks &views = CanvasViewServices();
-    views.TakePreviewOff = [previous = views.TakePreviewOff] {
-        if (previous)
-            previous();
+    views.TakePreviewOff = [] {
         if (SymbolPlacementUnderWay())
             MoveNewSymbol(true);
     };
-    views.PutPreviewBack = [previous = views.PutPreviewBack] {
-        if (previous)
-            previous();
+    views.PutPreviewBack = [] {
         if (SymbolPlacementUnderWay())
             MoveNewSymbol(false);
     };
 
-    DrawingToolHooks().RemoveSymbolCursor = RemoveSymbolCursor;
     // Ending the tool (right click, Esc, another command, a tree node chosen) also ends a
-    // placement, whoever fills the ending.
-    io.EndCurrentTool = [previous = io.EndCurrentTool](bool resetPanel) {
-        if (previous)
-            previous(resetPanel);
-        else
-            EndCurrentTool(resetPanel);
-        RemoveSymbolCursor();
-    };
-    Shell().EndCurrentTool = [previous = Shell().EndCurrentTool](int32_t mode) {
-        if (previous)
-            previous(mode);
-        else
-            EndCurrentTool(mode != 0);
-        RemoveSymbolCursor();
-    };
+    // placement.
+    DrawingToolHooks().RemoveSymbolCursor = RemoveSymbolCursor;
     RotateHooks().SymbolPlacementPending = [] { return SymbolPlacementUnderWay(); };
     RotateHooks().RotateSymbolCursor = [](double step, int32_t, double, double) {
         RotateSymbolCursor(step);
@@ -117,6 +101,9 @@ void InstallPlacementHooks()
     SymbolPlacementHooks &placement = SymbolPlacementServices();
     placement.AttachDefaultInventory = [](engine::InsertFigure *cursor) {
         AttachDefaultInventory(cursor);
+    };
+    placement.ApplySymbolPenSize = [](engine::InsertFigure *insert) {
+        ApplySymbolPenSizeToInsert(insert, VersionInfoGlobals().SymbolsPointSize);
     };
     placement.HideCanvasPointer = [](bool hidden) {
         if (engine::DrawingView *view = CanvasView()) {

@@ -85,19 +85,12 @@ void InstallTreeAndToolHooks()
 {
     // The tree follows the working selection; choosing a node (or a library cell) empties it.
     SelectionChangeHooks().SyncTreeToSelection = SyncTreeToSelection;
-    Shell().ClearSelection = [](int32_t mode) { ClearSelection(mode); };
-    Shell().SetCanvasCursorSize = [](int32_t large) { SetCanvasCursorSize(large != 0); };
 
     // A new figure carries the chosen node: its sub category and text (a circuit's name).
     DrawingToolHookSlots &tools = DrawingToolHooks();
     tools.SelectedTreeSubCategory = ChosenSubCategory;
     tools.SelectedTreeNodeText = ChosenNodeText;
-    tools.DisableCopyCommand = [] {
-        if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetCommandEnabled(129, false);
-    };
     tools.SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
-    UndoRestoreHooks().SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
 
     // Paste, snippet paste and explode put their figures into the chosen node; a floor plan
     // refuses figures of another category.

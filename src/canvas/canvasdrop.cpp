@@ -3,6 +3,7 @@
 #include "canvas/canvasdrop.h"
 
 #include "canvas/canvasinput.h"
+#include "canvas/drawingtools.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
@@ -176,7 +177,7 @@ ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, cons
     const QString folder = file.absolutePath();
     const QString fileName = file.fileName();
     CallHook(CanvasInput().ClearSelection, 1);
-    CallHook(CanvasInput().EndCurrentTool, false);
+    EndCurrentTool(false);
     engine::Document &document = view->document();
     int32_t mainCategory = 0, subCategory = 0;
     QString nodeText;

@@ -2,18 +2,23 @@
 #include "canvas/canvasinput.h"
 
 #include "canvas/canvasoverlay.h"
+#include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "canvas/mouseinfo.h"
 #include "canvas/textboxselection.h"
 #include "core/hooks.h"
+#include "core/mainwindowinterface.h"
 #include "core/textroutines.h"
+#include "document/categorylayers.h"
 #include "document/pagemodel.h"
+#include "document/pageselector.h"
 #include "document/project.h"
 #include "document/versioninfo.h"
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "platform/helper/virtualkeys.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t VkA = 65, VkD = 68, VkR = 82, VkZ = 90, VkShift = 16, VkControl = 17;
+constexpr int32_t VkA = 'A', VkD = 'D', VkR = 'R', VkZ = 'Z';
 
 bool Held(int32_t key)
 {
@@ -54,6 +59,34 @@ struct InputState
     QPointF lastMove{-1e300, -1e300};
     MiddleWaitWatcher *watcher = nullptr;
 };
+
+// The active tool starts at the first point, in the chosen tree node's category.
+void StartToolAt(const QPointF &p)
+{
+    DrawingToolState &t = ActiveDrawingTool();
+    const TreeSelection &tree = CurrentTreeSelection();
+    InitializeDrawingTool(t.interactType, p.x(), p.y(), tree.Category, tree.SubCategory,
+                          GetCategoryLayerName(tree.Category, tree.SubCategory));
+    ResetToolCaptions(t.toolCode);
+}
+
+void StartMeasurementAt(int32_t tool, const QPointF &p, bool freeDirection)
+{
+    DrawingToolState &t = ActiveDrawingTool();
+    t.toolCode = tool;
+    const int32_t interact = tool == AreaTool ? 0 : (freeDirection ? 1 : 6);
+    InitializeDrawingTool(interact, p.x(), p.y(), 0, 0, QString());
+    t.lastCursorPoint = p;
+    t.startPoint = p;
+    t.previewDrawn = 0;
+}
+
+// Without a main window every command counts as enabled.
+bool CommandEnabled(int32_t id)
+{
+    const MainWindowInterface *window = CurrentMainWindow();
+    return !window || window->IsCommandEnabled(id);
+}
 
 InputState &State()
 {
@@ -105,7 +138,9 @@ engine::Figure *PickFigure(engine::DrawingView *view, const QPointF &p)
 bool IsSmartBlock(const engine::Figure *f)
 {
     return f && f->kind() == engine::ObjectKind::Insert &&
-           GetDelimitedField(f->Label(), 8, QStringLiteral(",")).trimmed().toDouble() != 0;
+           GetDelimitedField(f->Label(), LabelField::SmartBlockValue, QStringLiteral(","))
+                   .trimmed()
+                   .toDouble() != 0;
 }
 
 } // namespace
@@ -139,7 +174,7 @@ MouseDownAction DecideMouseDown(const MouseDownSituation &s)
         if (s.toolCode != 0) {
             if (s.button == 1)
                 return s.toolPhase == 0 ? A::ToolStart : A::ToolCommit;
-            if (s.toolCode == 17 || s.toolCode == 18)
+            if (s.toolCode == DistanceTool || s.toolCode == AreaTool)
                 return A::ToolEndQuiet;
             return s.toolPhase == 0 ? A::ToolEnd : A::ToolFinishFigure;
         }
@@ -195,7 +230,7 @@ void EndMiddleButtonWait()
     st.middleWaiting = false;
     if (st.watcher && qApp)
         qApp->removeEventFilter(st.watcher);
-    CallHook(CanvasInput().RestoreOverlay);
+    RestoreCanvasOverlay();
     CanvasEventBusy() = false;
 }
 
@@ -215,14 +250,14 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
     s.keyD = Held(VkD);
     s.keyR = Held(VkR);
     s.shift = Held(VkShift);
-    s.ctrl = Held(VkControl);
+    s.ctrl = Held(VkCtrl);
     s.toolCode = tool.toolCode;
     s.toolPhase = tool.phase;
     s.symbolSelected = CallHook(io.SymbolPlacementSelected);
     s.symbolFollows = CallHook(io.SymbolCursorFollows);
     s.symbolStarting = SymbolPlacementStarting();
     s.editLevel = CurrentVersionInfo().EDITLOCKLEVEL;
-    s.editMenuEnabled = io.EditMenuEnabled ? io.EditMenuEnabled() : true;
+    s.editMenuEnabled = CommandEnabled(2);
 
     // What lies under the point matters only for a plain left click.
     engine::Figure *picked = nullptr;
@@ -253,8 +288,8 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
         if (st.middleWaiting)
             return;
         CanvasEventBusy() = true;
-        CallHook(io.HideMouseInfoBox);
-        CallHook(io.HideOverlay);
+        HideMouseInfoBox();
+        HideCanvasOverlay();
         st.middleWaiting = true;
         if (qApp) {
             if (!st.watcher)
@@ -265,19 +300,19 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
         return;
     }
     case A::ToolStart:
-        CallHook(io.StartDrawingTool, p);
+        StartToolAt(p);
         return;
     case A::ToolCommit:
-        CallHook(io.CommitDrawingToolClick);
+        CommitDrawingToolClick(tool.currentPoint.x(), tool.currentPoint.y());
         return;
     case A::ToolEnd:
-        CallHook(io.EndCurrentTool, true);
+        EndCurrentTool(true);
         return;
     case A::ToolEndQuiet:
-        CallHook(io.EndCurrentTool, false);
+        EndCurrentTool(false);
         return;
     case A::ToolFinishFigure:
-        CallHook(io.FinishDrawingToolFigure);
+        FinishDrawingToolFigure();
         tool.phase = 0;
         tool.previewActive = 0;
         tool.previewDrawn = 0;
@@ -287,24 +322,24 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
         CallHook(io.AddNewSymbol, p);
         return;
     case A::EndSymbolPlacement:
-        CallHook(io.EndCurrentTool, true);
+        EndCurrentTool(true);
         return;
     case A::ContextMenu:
-        CallHook(io.HideMouseInfoBox);
+        HideMouseInfoBox();
         CallHook(io.ShowCanvasContextMenu, CallHook(io.GetPageAtPoint, x, y));
         return;
     case A::PointerOnly:
-        CallHook(io.HideMouseInfoBox);
+        HideMouseInfoBox();
         return;
     case A::AreaMeasure:
-        CallHook(io.StartMeasurement, 18, p, false);
+        StartMeasurementAt(AreaTool, p, false);
         return;
     case A::ZoomWindow:
         if (io.DrawRubberBand)
             CallHook(io.ZoomWindow, p, io.DrawRubberBand(p));
         return;
     case A::DistanceMeasure:
-        CallHook(io.StartMeasurement, 17, p, s.shift);
+        StartMeasurementAt(DistanceTool, p, s.shift);
         return;
     case A::GripDrag:
         CallHook(io.DragGrip, grip.figure, grip.grip);
@@ -364,7 +399,7 @@ void CanvasMouseMove(engine::DrawingView *view, double x, double y)
     CanvasInputServices &io = CanvasInput();
     const int32_t page = CallHook(io.GetPageAtPoint, x, y);
     st.lastMove = QPointF(x, y);
-    CallHook(io.UpdatePageStatusText, page, x, y);
+    UpdatePageStatusText(page, x, y);
     for (int32_t n = 0; n < 2; ++n) {
         engine::Figure *ruler = RulerInserts()[size_t(n)].get();
         if (!ruler || ruler->HighLight() == engine::DisplayState::Hidden)
@@ -375,13 +410,13 @@ void CanvasMouseMove(engine::DrawingView *view, double x, double y)
     // The prompt box shows once the pointer rests: each move starts the rest anew.
     const int32_t toolCode = ActiveDrawingTool().toolCode;
     if (toolCode != 0 && !follows) {
-        CallHook(io.PositionMouseInfoBox);
+        PositionMouseInfoBox();
         if (toolCode != DistanceTool && toolCode != AreaTool)
             RestartMouseInfoTimer(MouseInfoTipRuleAllows());
-        CallHook(io.UpdateDrawingToolPreview, QPointF(x, y));
+        UpdateDrawingToolPreview(toolCode, ActiveDrawingTool().interactType, x, y, false);
     } else if (CallHook(io.SymbolPlacementSelected) && !Held(107) && !Held(109) && !Held(187) &&
                !Held(189)) {
-        CallHook(io.PositionMouseInfoBox);
+        PositionMouseInfoBox();
         RestartMouseInfoTimer(MouseInfoTipRuleAllows());
         CallHook(io.MoveNewSymbol, QPointF(x, y));
     }

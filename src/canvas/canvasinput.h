@@ -73,35 +73,22 @@ DoubleClickAction DecideDoubleClick(const DoubleClickSituation &s);
 // fill them with fakes, the composition root with the real routines).
 struct CanvasInputServices
 {
-    // Views, overlay and mouse information.
+    // Views: the rubber band (a wait for the second corner), zooms and the page under a point.
     std::function<QPointF(const QPointF &from)> DrawRubberBand;       // the opposite corner
     std::function<void(const QPointF &, const QPointF &)> ZoomWindow; // keeps the previous view
     std::function<int32_t(double x, double y)> GetPageAtPoint;
     std::function<void(int32_t page)> ZoomToPageRect;
-    std::function<void(int32_t page, double x, double y)> UpdatePageStatusText;
-    std::function<void()> HideMouseInfoBox;
-    std::function<void()> HideOverlay; // the middle-button wait: preview, cursor, crosshair
-    std::function<void()> RestoreOverlay;
-    std::function<void()> PositionMouseInfoBox;
     // Rulers.
     std::function<void(int32_t)> SetRulerSnap;
     std::function<int32_t(int32_t ruler, double x, double y)> IsPointOnRuler;
     std::function<bool(int32_t ruler)> IsRulerVisible;
     // Main window.
     std::function<void(int32_t page)> ShowCanvasContextMenu;
-    std::function<bool()> EditMenuEnabled;
-    std::function<void(int32_t)> MainMenuExecute;
     std::function<bool()> RecordEditorOpen;
     std::function<void()> SelectPropertiesTab;
     // Drawing tools and symbol placement.
     std::function<bool()> SymbolPlacementSelected;
     std::function<bool()> SymbolCursorFollows;
-    std::function<void(bool resetupPanel)> EndCurrentTool;
-    std::function<void(const QPointF &)> StartDrawingTool; // first point of the active tool
-    std::function<void()> CommitDrawingToolClick;
-    std::function<void()> FinishDrawingToolFigure;
-    std::function<void(int32_t tool, const QPointF &, bool freeDirection)> StartMeasurement;
-    std::function<void(const QPointF &)> UpdateDrawingToolPreview;
     std::function<void(const QPointF &)> AddNewSymbol;
     std::function<void(const QPointF &)> MoveNewSymbol;
     std::function<void()> OpenSmartBlockEditor;
@@ -121,11 +108,7 @@ struct CanvasInputServices
     std::function<void(const QString &)> DeleteSelection;
     std::function<void(double step)> RotateWithKey; // symbol cursor, dimension or selection
     std::function<void(int32_t key)> MoveSelectionWithKey;
-    std::function<void()> SwitchWallAlignment;
-    std::function<void()> WallLengthDialog;
-    std::function<bool()> CopyCommandEnabled;
     std::function<bool()> RulerSelected;
-    std::function<bool()> GeneralSectionVisible;
 };
 CanvasInputServices &CanvasInput();
 

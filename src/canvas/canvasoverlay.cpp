@@ -276,7 +276,7 @@ QPointF DrawRubberBand(double x, double y, double xMin, double yMin, double xMax
     bandRun() = {true, false};
 
     PositionMouseInfoBox();
-    ShowDrawingToolPrompt(21);
+    ShowDrawingToolPrompt(ZoomWindowPromptCode);
     const bool zAtStart = zKeyHeldNow();
     RestartMouseInfoTimer(!zAtStart);
 

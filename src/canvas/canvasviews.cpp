@@ -2,6 +2,9 @@
 // category views. No view change marks the project as changed.
 #include "canvas/canvasviews.h"
 
+#include "core/commandids.h"
+#include "canvas/canvasoverlay.h"
+#include "canvas/drawingtoolpreview.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
@@ -59,8 +62,8 @@ private:
 class PreviewOff
 {
 public:
-    PreviewOff() { CallHook(CanvasViewServices().TakePreviewOff); }
-    ~PreviewOff() { CallHook(CanvasViewServices().PutPreviewBack); }
+    PreviewOff() { TakeCanvasPreviewsOff(); }
+    ~PreviewOff() { PutCanvasPreviewsBack(); }
     PreviewOff(const PreviewOff &) = delete;
     PreviewOff &operator=(const PreviewOff &) = delete;
 };
@@ -68,7 +71,7 @@ public:
 void enableZoomPrevious()
 {
     if (MainWindowInterface *window = CurrentMainWindow())
-        window->SetCommandEnabled(151, true);
+        window->SetCommandEnabled(CommandId::ZoomPrevious, true);
 }
 
 int &wheelRemainder()
@@ -93,6 +96,34 @@ CanvasViewHooks &CanvasViewServices()
 {
     static CanvasViewHooks hooks;
     return hooks;
+}
+
+void TakeCanvasPreviewsOff()
+{
+    TakeDrawingToolPreviewOff();
+    CallHook(CanvasViewServices().TakePreviewOff);
+}
+
+void PutCanvasPreviewsBack()
+{
+    PutDrawingToolPreviewBack();
+    CallHook(CanvasViewServices().PutPreviewBack);
+}
+
+void HideCanvasOverlay()
+{
+    TakeCanvasPreviewsOff();
+    if (CrosshairCursor().drawn)
+        EraseCrosshairMarker(false);
+}
+
+void RestoreCanvasOverlay()
+{
+    PutCanvasPreviewsBack();
+    if (engine::DrawingView *view = CanvasView()) {
+        const QPointF p = view->CursorPoint();
+        DrawCrosshairMarker(p.x(), p.y(), false);
+    }
 }
 
 void RedrawCanvas()

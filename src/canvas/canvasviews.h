@@ -15,16 +15,23 @@ class DrawingView;
 void SetCanvasView(engine::DrawingView *view);
 engine::DrawingView *CanvasView();
 
-// Routines of other parts that a view change calls: the drawing tool's preview or the symbol
-// cursor comes off before the change and goes back at the cursor after it; the rulers hear of
-// a coming zoom step. Empty slots do nothing.
+// Routines of other parts that a view change calls: the symbol cursor comes off before the
+// change and goes back at the cursor after it (after the drawing tool's preview); the rulers
+// hear of a coming zoom step. Empty slots do nothing.
 struct CanvasViewHooks
 {
-    std::function<void()> TakePreviewOff;                         // drawing tools, plan
-    std::function<void()> PutPreviewBack;                         // drawing tools, plan
+    std::function<void()> TakePreviewOff;                         // plan
+    std::function<void()> PutPreviewBack;                         // plan
     std::function<void(double factor)> UpdateRulerGridVisibility; // plan
 };
 CanvasViewHooks &CanvasViewServices();
+
+// The drawing tool's preview and the symbol cursor off, and back at the cursor.
+void TakeCanvasPreviewsOff();
+void PutCanvasPreviewsBack();
+// The middle-button wait: the previews and the crosshair off, and back.
+void HideCanvasOverlay();
+void RestoreCanvasOverlay();
 
 // The zoom step factor and the pixel sizes (drawing units per pixel) that bound the steps.
 constexpr double ZoomStepFactor = 1.15;

@@ -1,23 +1,29 @@
-// The drawing tools' figures: the first click, the commits of every tool, ending a figure or
-// the tool, the live measurement captions, and the canvas slots the tools fill.
+// The active drawing tool's events: the first click, the commit, ending a figure or the tool,
+// each handed to the tool's class with the canvas's context; the live measurement captions;
+// and the canvas slots the tools fill.
 #include "canvas/canvasinput.h"
 #include "canvas/canvasoverlay.h"
 #include "canvas/canvasviews.h"
 #include "canvas/dimstyles.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtoolgeometry.h"
 #include "canvas/drawingtoolpreview.h"
 #include "canvas/drawingtools.h"
+#include "canvas/drawingtoolsupport.h"
 #include "canvas/figureinprogress.h"
 #include "canvas/figurerecords.h"
 #include "canvas/mouseinfo.h"
 #include "canvas/textboxes.h"
 #include "canvas/textstyles.h"
 #include "core/activitylog.h"
+#include "core/commandids.h"
 #include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
@@ -39,100 +45,35 @@ DrawingToolHookSlots &DrawingToolHooks()
     return hooks;
 }
 
-namespace {
+// --- What the tool classes share --------------------------------------------------------------
 
-engine::Document *ToolDocument()
+namespace drawingtool {
+
+std::shared_ptr<engine::Figure> MakeFigure(const DrawingToolContext &ctx, engine::ObjectKind kind)
 {
-    engine::DrawingView *view = CanvasView();
-    return view ? &view->document() : nullptr;
+    return std::shared_ptr<engine::Figure>(ctx.document ? ctx.document->CreateFigure(int(kind))
+                                                        : engine::CreateFigure(kind));
 }
 
-bool IsWireTool(int32_t code)
+engine::Figure *AddToDocument(engine::Document &document, const engine::Figure &figure)
 {
-    return code == CurvedWireTool || code == StraightWireTool || code == SweepingWireTool;
+    return document.AddFigure(figure.Copy());
 }
 
-// Both halves of an undo step for one figure.
-void RecordUndoStep(const QString &caption, int32_t kind, engine::Figure *figure)
+void WriteDirection(engine::Figure &f, const QPointF &from, const QPointF &to)
 {
-    auto &add = DrawingToolHooks().AddUndoStep;
-    if (!add)
-        return;
-    int32_t group = 0;
-    add(caption, kind, figure, group);
-    add(caption, kind, figure, group);
+    SetLabelField(f, LabelField::Angle, engine::GetAngle(from, to));
 }
 
-QString CreationCaption(int32_t code)
+void FinishCommit(const DrawingToolContext &ctx)
 {
-    switch (code) {
-    case LineTool:
-        return QStringLiteral("Line Creation");
-    case PolylineTool:
-        return QStringLiteral("Polyline Creation");
-    case RectangleTool:
-        return QStringLiteral("Rectangle Creation");
-    case CircleTool:
-        return QStringLiteral("Circle Creation");
-    case EllipseTool:
-        return QStringLiteral("Ellipse Creation");
-    case ArcTool:
-        return QStringLiteral("Arc Creation");
-    case TextBoxTool:
-        return QStringLiteral("Text Box Creation");
-    case ImageBoxTool:
-        return QStringLiteral("Image Box Creation");
-    case DimensionTool:
-        return QStringLiteral("Dimension Creation");
-    case BoxTool:
-        return QStringLiteral("Box Creation");
-    case CurvedWireTool:
-        return QStringLiteral("Curved Wire Creation");
-    case StraightWireTool:
-        return QStringLiteral("Straight Wire Creation");
-    case SweepingWireTool:
-        return QStringLiteral("Sweeping Wire Creation");
-    case WallTool:
-        return QStringLiteral("Add Stud Wall");
-    default:
-        return {};
+    FreeCanvasBackingBitmap();
+    if (ctx.view) {
+        ctx.view->Redraw();
+        const CrosshairState &c = CrosshairCursor();
+        if (c.drawn)
+            DrawCrosshairMarker(c.x, c.y, true);
     }
-}
-
-QString SegmentCaption(int32_t code)
-{
-    switch (code) {
-    case PolylineTool:
-        return QStringLiteral("Polyline Segment Creation");
-    case CurvedWireTool:
-        return QStringLiteral("Curved Wire Segment Creation");
-    case StraightWireTool:
-        return QStringLiteral("Straight Wire Segment Creation");
-    default:
-        return {};
-    }
-}
-
-// The snap step of the tool and interact type, in degrees.
-double SnapAngleFor(int32_t code, int32_t interactType)
-{
-    if (code == ScaleCalculatorTool)
-        return 6;
-    static const double steps[] = {90, 45, 30, 22.5, 15};
-    const bool snaps = code == LineTool || code == PolylineTool || code == DimensionTool ||
-                       code == CurvedWireTool || code == StraightWireTool || code == WallTool ||
-                       code == DistanceTool || code == SymbolSizeTool;
-    if (snaps && interactType >= 2 && interactType <= 6)
-        return steps[interactType - 2];
-    return 0;
-}
-
-// A figure with the document's current defaults (the tool's pen and fill) and active layer.
-std::shared_ptr<engine::Figure> MakeFigure(engine::ObjectKind kind)
-{
-    engine::Document *document = ToolDocument();
-    return std::shared_ptr<engine::Figure>(document ? document->CreateFigure(int(kind))
-                                                    : engine::CreateFigure(kind));
 }
 
 double ScaleFactor()
@@ -140,12 +81,34 @@ double ScaleFactor()
     return CurrentProjectInfo().ScaleFactor;
 }
 
-// A length on paper as a length in the building; a project without a ratio scales nothing.
 double Unscaled(double length)
 {
     const double f = ScaleFactor();
     return f != 0 ? length / f : length;
 }
+
+void ShowStatus(const QString &text)
+{
+    DrawingToolStatusText() = text;
+    CallHook(DrawingToolHooks().ShowStatusText, text);
+}
+
+} // namespace drawingtool
+
+using namespace drawingtool;
+
+namespace {
+
+// The program's undo history, reached through the tools' slot.
+class HistoryUndo : public DrawingToolUndo
+{
+public:
+    void Record(const QString &caption, int32_t kind, engine::Figure *figure,
+                int32_t &groupId) override
+    {
+        CallHook(DrawingToolHooks().AddUndoStep, caption, kind, figure, groupId);
+    }
+};
 
 void LogValue(const QString &name, const QString &value)
 {
@@ -154,23 +117,89 @@ void LogValue(const QString &name, const QString &value)
 
 } // namespace
 
+void DrawingToolContext::RecordCreation(const QString &caption, engine::Figure *figure) const
+{
+    if (!undo)
+        return;
+    int32_t group = 0;
+    undo->Record(caption, 1, figure, group);
+    undo->Record(caption, 1, figure, group);
+}
+
+DrawingToolContext CanvasDrawingToolContext()
+{
+    static HistoryUndo history;
+    engine::DrawingView *view = CanvasView();
+    return DrawingToolContext{view ? &view->document() : nullptr, view, &history,
+                              ActiveDrawingTool()};
+}
+
+// --- The default steps of a tool ------------------------------------------------------------
+
+double DrawingTool::SnapAngle(int32_t) const
+{
+    return 0;
+}
+
+void DrawingTool::Describe(DrawnFigureLabel &) const {}
+
+void DrawingTool::Labelled(DrawingToolContext &ctx, const QString &label,
+                           const QString &layerName) const
+{
+    engine::Figure &f = *ctx.state.previewFigure;
+    f.setLabel(label);
+    f.setUrl(BuildDrawnFigureUrl());
+    if (!layerName.isEmpty())
+        f.setLayerName(layerName);
+}
+
+void DrawingTool::Readout(DrawingToolContext &) const {}
+
+void DrawingTool::Click(DrawingToolContext &ctx) const
+{
+    DrawingToolState &t = ctx.state;
+    if (!t.previewFigure)
+        return;
+    // The preview comes off first; what is committed is drawn by the document.
+    UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                             t.lastCursorPoint.y(), true);
+    if (engine::Figure *added = Commit(ctx))
+        ctx.RecordCreation(CreationCaption(), added);
+    FinishCommit(ctx);
+    End(ctx);
+    if (t.toolCode != 0)
+        ShowDrawingToolPrompt(t.toolCode);
+}
+
+engine::Figure *DrawingTool::Commit(DrawingToolContext &) const
+{
+    return nullptr; // the measurements add nothing
+}
+
+void DrawingTool::Finish(DrawingToolContext &) const {}
+
+void DrawingTool::End(DrawingToolContext &) const
+{
+    RecreateCanvasBackingBitmap(false);
+}
+
+// --- The active tool's events ---------------------------------------------------------------
+
 // The Label of a figure being drawn, with a wire tool's kind code (-12 to -14) read as the
 // wire's (254): recording the first segment's undo step makes the drawn figure a wire for good,
 // and it is still the figure the tool goes on with.
 static QString DrawnFigureIdentity(QString label)
 {
-    const QString comma = QStringLiteral(",");
-    const QString code = GetDelimitedField(label, 3, comma).trimmed();
-    if (code == QLatin1String("-12") || code == QLatin1String("-13") ||
-        code == QLatin1String("-14"))
-        ReplaceDelimitedField(label, 3, QStringLiteral("254"), comma);
+    if (IsWireToolLabel(label))
+        ReplaceDelimitedField(label, LabelField::KindCode, QString::number(KindCode::Wire),
+                              LabelDelimiter);
     return label;
 }
 
 engine::Figure *DrawingToolDocumentFigure()
 {
     DrawingToolState &t = ActiveDrawingTool();
-    engine::Document *document = ToolDocument();
+    engine::Document *document = CanvasView() ? &CanvasView()->document() : nullptr;
     if (t.committedHandle.isEmpty() || !document || !t.previewFigure)
         return nullptr;
     // A handle alone could name another project's figure after Open or New.
@@ -216,126 +245,41 @@ bool InitializeDrawingTool(int32_t interactType, double x, double y, int32_t mai
     LogValue(QStringLiteral("sub cat"), QString::number(subCategory));
     LogValue(QStringLiteral("layer name"), layerName);
 
-    DrawingToolState &t = ActiveDrawingTool();
+    DrawingToolContext ctx = CanvasDrawingToolContext();
+    DrawingToolState &t = ctx.state;
     RecreateCanvasBackingBitmap(false);
-    engine::Document *document = ToolDocument();
-    if (document)
-        ApplyDrawingToolDefaults(*document);
+    if (ctx.document)
+        ApplyDrawingToolDefaults(*ctx.document);
     t.interactType = interactType;
     t.previewActive = 1;
     t.phase = 1;
     t.startPoint = QPointF(x, y);
     t.lastVertex = t.startPoint;
-    t.lastCursorPoint = QPointF(-9999999, -9999999);
+    t.lastCursorPoint = NoCursor;
     ShowDrawingToolPrompt(t.toolCode);
 
-    using K = engine::ObjectKind;
-    const int32_t code = t.toolCode;
-    switch (code) {
-    case LineTool:
-        t.previewFigure = MakeFigure(K::Line);
-        break;
-    case PolylineTool:
-    case CurvedWireTool:
-    case StraightWireTool:
-        t.previewFigure = MakeFigure(K::Polyline);
-        break;
-    case ArcTool:
-    case SweepingWireTool: {
-        t.previewFigure = MakeFigure(K::Polyline);
-        auto *p = engine::figure_cast<engine::PolylineFigure>(t.previewFigure.get());
-        p->appendVertex({0, 0});
-        p->appendVertex({0, 0});
-        break;
-    }
-    case RectangleTool:
-    case TextBoxTool:
-    case BoxTool:
-    case AreaTool:
-        t.previewFigure = MakeFigure(K::Rect);
-        break;
-    case CircleTool:
-        t.previewFigure = MakeFigure(K::Circle);
-        break;
-    case EllipseTool:
-        t.previewFigure = MakeFigure(K::Ellipse);
-        break;
-    case ImageBoxTool: {
-        t.previewFigure = MakeFigure(K::Image);
-        auto *image = engine::figure_cast<engine::ImageFigure>(t.previewFigure.get());
-        image->setImageFileName(QStringLiteral("No Image Selected"));
-        break;
-    }
-    case DimensionTool:
-    case ScaleCalculatorTool:
-    case DistanceTool:
-    case SymbolSizeTool: {
-        CreateBackingBitmap();
-        SaveCanvasToBackingBitmap();
-        t.previewFigure = MakeFigure(K::Dimension);
-        auto *d = engine::figure_cast<engine::DimensionFigure>(t.previewFigure.get());
-        if (code == DimensionTool) {
-            d->setStyleName(t.dimStyle ? t.dimStyle->name() : QStringLiteral("Standard"));
-            d->setRotation(t.dimensionRotation);
-        } else {
-            // The measuring tools draw with a colour of their own on the preview only: the
-            // document's "Standard" style, its saved bytes and modified flag stay as they were.
-            d->setStyleName(QStringLiteral("Standard"));
-        }
-        break;
-    }
-    case WallTool:
-        CreateBackingBitmap();
-        SaveCanvasToBackingBitmap();
-        t.previewFigure = MakeFigure(K::Line);
-        t.wallRectangle = MakeFigure(K::Rect);
-        t.wallRectangle->setFillMode(engine::FillModes::Solid);
-        t.wallDimension = MakeFigure(K::Dimension);
-        engine::figure_cast<engine::DimensionFigure>(t.wallDimension.get())
-            ->setStyleName(t.dimStyle ? t.dimStyle->name() : QStringLiteral("Standard"));
-        break;
-    default:
-        // The label tool (and no tool) makes no figure: the click only starts phase 1.
+    // The label tool (and no tool) makes no figure: the click only starts phase 1.
+    const DrawingTool *tool = FindDrawingTool(t.toolCode);
+    if (!tool || !tool->Begin(ctx)) {
         LogLine(QStringLiteral("Exit drawing tool initialize"));
         return false;
     }
-    t.snapAngle = SnapAngleFor(code, interactType);
+    t.snapAngle = tool->SnapAngle(interactType);
 
     DrawnFigureLabel values;
     values.MainCategory = mainCategory;
     values.SubCategory = subCategory;
-    values.ToolCode = code;
-    values.InteractType = code == WallTool ? 1 : interactType;
-    values.ScaleReference =
-        code == CurvedWireTool || code == StraightWireTool ? 1 : t.scaleReference;
+    values.ToolCode = t.toolCode;
+    values.InteractType = interactType;
+    values.ScaleReference = t.scaleReference;
     values.HatchScalePercent = t.hatchScalePercent;
     if (DrawingToolHooks().SymbolLibraryText)
         values.LibraryText = DrawingToolHooks().SymbolLibraryText().trimmed();
     values.NodeText = DrawingToolHooks().SelectedTreeNodeText
                           ? DrawingToolHooks().SelectedTreeNodeText().trimmed()
                           : QString();
-    const QString label = BuildDrawnFigureLabel(values);
-    engine::Figure &f = *t.previewFigure;
-    f.setLabel(label);
-    f.setUrl(BuildDrawnFigureUrl());
-    if (!layerName.isEmpty())
-        f.setLayerName(layerName);
-    if (code == WallTool) {
-        t.wallRectangle->setLabel(label);
-        SetLabelField(*t.wallRectangle, 3, QStringLiteral("1"));
-        SetLabelField(*t.wallRectangle, 4, QStringLiteral("1"));
-        SetLabelField(*t.wallRectangle, 6, QStringLiteral("0"));
-        SetLabelField(*t.wallRectangle, 13, QStringLiteral("Stud Wall"));
-        SetLabelField(*t.wallRectangle, 14, QStringLiteral("Walls"));
-        SetLabelField(*t.wallRectangle, 18, QStringLiteral("0"));
-        t.wallDimension->setLabel(label);
-        SetLabelField(*t.wallDimension, 3, QStringLiteral("-10"));
-        SetLabelField(*t.wallDimension, 12, QStringLiteral("1"));
-        for (engine::Figure *part : {t.wallRectangle.get(), t.wallDimension.get()}) {
-            part->setUrl(BuildDrawnFigureUrl());
-            part->setLayerName(layerName);
-        }
-    }
+    tool->Describe(values);
+    tool->Labelled(ctx, BuildDrawnFigureLabel(values), layerName);
     LogLine(QStringLiteral("Exit drawing tool initialize"));
     return true;
 }
@@ -372,271 +316,23 @@ void RegisterDrawingToolStyles(engine::Document &document)
     document.setModified(modified);
 }
 
-namespace {
-
-// The Label direction field: the angle from the start point to `p`, in radians.
-void WriteDirection(engine::Figure &f, const QPointF &from, const QPointF &to)
-{
-    SetLabelField(f, 9, engine::GetAngle(from, to));
-}
-
-engine::Figure *AddToDocument(engine::Document &document, const engine::Figure &figure)
-{
-    return document.AddFigure(figure.Copy());
-}
-
-// The scale ratio the calculator offers for a measured length; 0 when none.
-int32_t OfferedScaleRatio(double measured)
-{
-    if (!(measured > 0))
-        return 0;
-    const double n = std::nearbyint(Settings().ScaleRatioCalculatorDistance / measured);
-    return n >= 1 && n <= 9999 ? int32_t(n) : 0;
-}
-
-void FinishCommit(engine::Document &document)
-{
-    FreeCanvasBackingBitmap();
-    Q_UNUSED(document);
-    if (engine::DrawingView *view = CanvasView()) {
-        view->Redraw();
-        const CrosshairState &c = CrosshairCursor();
-        if (c.drawn)
-            DrawCrosshairMarker(c.x, c.y, true);
-    }
-}
-
-void CommitSegment(engine::Document &document, DrawingToolState &t)
-{
-    const int32_t code = t.toolCode;
-    engine::PolylineFigure *polyline = nullptr;
-    if (t.phase == 1) {
-        auto *p = engine::figure_cast<engine::PolylineFigure>(t.previewFigure.get());
-        p->setVertexList(std::vector<engine::PolyVertex>{});
-        p->appendVertex(t.startPoint);
-        p->appendVertex(t.endPoint);
-        if (code != PolylineTool)
-            p->setFillMode(engine::FillModes::None);
-        p->setPenColor(engine::FigureColor::fromIndex(t.penColor));
-        polyline = engine::figure_cast<engine::PolylineFigure>(AddToDocument(document, *p));
-        t.committedHandle = polyline->handle();
-        t.phase = 2;
-        RecordUndoStep(CreationCaption(code), 1, polyline);
-    } else {
-        polyline = engine::figure_cast<engine::PolylineFigure>(DrawingToolDocumentFigure());
-        if (!polyline) {
-            // The figure went (undo, delete, another project): nothing to add a segment to.
-            RecreateCanvasBackingBitmap(false);
-            return;
-        }
-        int32_t group = 0;
-        auto &add = DrawingToolHooks().AddUndoStep;
-        if (add)
-            add(SegmentCaption(code), 0, polyline, group);
-        polyline->appendVertex(t.endPoint);
-        if (add)
-            add(SegmentCaption(code), 0, polyline, group);
-    }
-    t.lastVertex = polyline->vertex(polyline->vertexCount() - 1);
-    RemoveDrawingToolPreview();
-    if (engine::DrawingView *view = CanvasView())
-        view->Refresh();
-}
-
-void CommitWall(engine::Document &document, DrawingToolState &t)
-{
-    FreeCanvasBackingBitmap();
-    auto *rect = engine::figure_cast<engine::RectFigure>(t.wallRectangle.get());
-    const double a = engine::GetAngle(t.startPoint, t.currentPoint);
-    if (Settings().LineWallAlignment == 1) {
-        const double h = std::fabs(rect->height());
-        rect->setInsertionPoint(engine::PolarPoint(rect->InsertionPoint(), a + 1.5 * M_PI, h));
-        rect->setHeight(h);
-    }
-    SetLabelField(*rect, 9, a);
-    SetLabelField(*rect, 11, Unscaled(rect->height()));
-    SetLabelField(*rect, 12, Unscaled(rect->width()));
-    const bool filled = VersionInfoGlobals().WallFillType != 0;
-    auto outline = ConvertRectToPolyline(*rect, filled, GetCategoryLayerName(1, 1));
-    engine::Figure *added = document.AddFigure(std::move(outline));
-    RecordUndoStep(CreationCaption(WallTool), 1, added);
-    if (t.includeWallDimension == 1 && t.wallDimension) {
-        engine::Figure &d = *t.wallDimension;
-        WriteDirection(d, t.startPoint, t.currentPoint);
-        engine::figure_cast<engine::DimensionFigure>(&d)->setStyleName(
-            EnsureDrawingToolDimStyle(document));
-        d.setHighLight(engine::DisplayState::Drawn);
-        engine::Figure *dim = AddToDocument(document, d);
-        RecordUndoStep(CreationCaption(DimensionTool), 1, dim);
-    }
-}
-
-} // namespace
-
 void CommitDrawingToolClick(double x, double y)
 {
     Q_UNUSED(x);
     Q_UNUSED(y);
-    DrawingToolState &t = ActiveDrawingTool();
-    engine::Document *document = ToolDocument();
-    if (!document)
+    DrawingToolContext ctx = CanvasDrawingToolContext();
+    DrawingToolState &t = ctx.state;
+    if (!ctx.document)
         return;
-    ApplyDrawingToolDefaults(*document);
+    ApplyDrawingToolDefaults(*ctx.document);
     // A click before the mouse moved, or back where the figure (or a polyline's segment)
     // starts, adds nothing; a polyline may still close on its first point.
-    if (t.lastCursorPoint == QPointF(-9999999, -9999999))
+    if (t.lastCursorPoint == NoCursor)
         return;
     if (t.phase == 2 ? t.endPoint == t.lastVertex : t.lastCursorPoint == t.startPoint)
         return;
-    const int32_t code = t.toolCode;
-    if (!t.previewFigure) {
-        if (code == LabelTool)
-            RecreateCanvasBackingBitmap(false);
-        return;
-    }
-    // The preview comes off first; what is committed is drawn by the document.
-    UpdateDrawingToolPreview(code, t.interactType, t.lastCursorPoint.x(), t.lastCursorPoint.y(),
-                             true);
-    engine::Figure &f = *t.previewFigure;
-    const engine::FigureColor pen = engine::FigureColor::fromIndex(t.penColor);
-    engine::Figure *added = nullptr;
-    switch (code) {
-    case LineTool:
-        WriteDirection(f, t.startPoint, t.currentPoint);
-        f.setPenColor(pen);
-        added = AddToDocument(*document, f);
-        break;
-    case PolylineTool:
-    case CurvedWireTool:
-    case StraightWireTool:
-        CommitSegment(*document, t);
-        ShowDrawingToolPrompt(t.toolCode);
-        return;
-    case ArcTool:
-    case SweepingWireTool: {
-        auto *p = engine::figure_cast<engine::PolylineFigure>(&f);
-        WriteDirection(f, t.startPoint, code == ArcTool ? t.endPoint : t.currentPoint);
-        if (code == SweepingWireTool) {
-            const int32_t sub = DrawingToolHooks().SelectedTreeSubCategory
-                                    ? DrawingToolHooks().SelectedTreeSubCategory()
-                                    : CurrentTreeSelection().SubCategory;
-            SetLabelField(f, 2, QString::number(sub));
-            SetLabelField(f, 3, QStringLiteral("254"));
-        }
-        p->setVertex(0, t.startPoint);
-        p->setVertex(1, t.endPoint);
-        p->SetBulge(0, code == ArcTool ? t.arcBulge : t.wireBulge);
-        f.setPenColor(pen);
-        f.setFillMode(engine::FillModes::None);
-        added = AddToDocument(*document, f);
-        if (code == SweepingWireTool)
-            CallHook(DrawingToolHooks().CountSweepingWire, *document, added);
-        break;
-    }
-    case CircleTool:
-    case EllipseTool:
-        f.setPenColor(pen);
-        added = AddToDocument(*document, f);
-        break;
-    case RectangleTool:
-    case BoxTool:
-        NormalizeRect(&f);
-        f.setPenColor(pen);
-        f.setFillColor(engine::FigureColor::fromIndex(t.fillColor));
-        added = AddToDocument(*document, f);
-        break;
-    case ImageBoxTool: {
-        f.setPenColor(engine::FigureColor::fromIndex(180));
-        engine::figure_cast<engine::ImageFigure>(&f)->setDisplay(9);
-        added = AddToDocument(*document, f);
-        break;
-    }
-    case DimensionTool: {
-        auto *d = engine::figure_cast<engine::DimensionFigure>(&f);
-        if (d->DimType() == 1) {
-            QPointF to = t.currentPoint;
-            if (t.snapAngle > 0)
-                to = ConstrainDrawingPoint(t.startPoint, to, t.snapAngle);
-            WriteDirection(f, t.startPoint, to);
-        }
-        d->setStyleName(EnsureDrawingToolDimStyle(*document));
-        f.setPenColor(pen);
-        added = AddToDocument(*document, f);
-        break;
-    }
-    case TextBoxTool: {
-        auto frame = f.Copy();
-        std::unique_ptr<engine::RectFigure> rect(
-            engine::figure_cast<engine::RectFigure>(frame.release()));
-        NormalizeRect(rect.get());
-        rect->setPenColor(pen);
-        QString text = DrawingToolHooks().TextInput ? DrawingToolHooks().TextInput() : QString();
-        engine::Figure *primary = CreateTextBoxParts(*document, std::move(rect), t, text);
-        if (primary) {
-            LayoutTextBox(*document, primary, false);
-            RecordUndoStep(CreationCaption(code), 1, primary);
-        }
-        break;
-    }
-    case WallTool:
-        CommitWall(*document, t);
-        break;
-    case ScaleCalculatorTool: {
-        const auto *d = engine::figure_cast<engine::DimensionFigure>(&f);
-        if (const int32_t n = OfferedScaleRatio(d->DimLength())) {
-            CanvasEventBusy() = true;
-            const QString question =
-                QStringLiteral("Would you like to change the project's scale ratio value to 1:") +
-                QString::number(n) + QStringLiteral("?");
-            const QString title = QStringLiteral("Change Scale Ratio Value");
-            const bool yes = DrawingToolHooks().AskYesNo
-                                 ? DrawingToolHooks().AskYesNo(question, title)
-                                 : ShowMessage(question, MsgFlags::YesNo | MsgFlags::Question,
-                                               title) == MsgResult::Yes;
-            if (yes)
-                CallHook(DrawingToolHooks().ApplyScaleRatio, n);
-            CanvasEventBusy() = false;
-        }
-        SetScaleRatioCalculatorCaption(false);
-        break;
-    }
-    case SymbolSizeTool: {
-        const double length = Unscaled(engine::Distance(t.startPoint, t.currentPoint));
-        const QPointF start = t.startPoint;
-        RecreateCanvasBackingBitmap(true);
-        CallHook(DrawingToolHooks().DynamicSymbolSizeMeasured, start, length);
-        return;
-    }
-    default: // the measurements add nothing
-        break;
-    }
-    if (added && code != WallTool)
-        RecordUndoStep(CreationCaption(code), 1, added);
-    FinishCommit(*document);
-
-    switch (code) {
-    case WallTool: {
-        const QPointF from = t.currentPoint;
-        int32_t interact = t.interactType;
-        if (DrawingToolHooks().SymbolPlacementInteractType)
-            if (const int32_t chosen = DrawingToolHooks().SymbolPlacementInteractType(); chosen > 0)
-                interact = chosen;
-        InitializeDrawingTool(interact, from.x(), from.y(), 1, 1, GetCategoryLayerName(1, 1));
-        break;
-    }
-    case ScaleCalculatorTool:
-        EndCurrentTool(true);
-        break;
-    case DistanceTool:
-    case AreaTool:
-        EndCurrentTool(false);
-        break;
-    default:
-        RecreateCanvasBackingBitmap(false);
-        break;
-    }
-    if (ActiveDrawingTool().toolCode != 0)
-        ShowDrawingToolPrompt(ActiveDrawingTool().toolCode);
+    if (const DrawingTool *tool = FindDrawingTool(t.toolCode))
+        tool->Click(ctx);
 }
 
 void FinishDrawingToolFigure()
@@ -648,15 +344,10 @@ void FinishDrawingToolFigure()
         return;
     UpdateDrawingToolPreview(code, t.interactType, t.lastCursorPoint.x(), t.lastCursorPoint.y(),
                              true);
-    if (code == PolylineTool) {
-        CallHook(DrawingToolHooks().SetRotationCaption, 0.0);
-        ShowMeasurementCaption(0, 0, true, 1, 0, 0);
-        ShowMeasurementCaption(1, 0, true, 1, 0, 0);
+    if (const DrawingTool *tool = FindDrawingTool(code)) {
+        DrawingToolContext ctx = CanvasDrawingToolContext();
+        tool->Finish(ctx);
     }
-    if (IsWireTool(code) && t.phase == 2)
-        if (engine::Figure *wire = DrawingToolDocumentFigure())
-            if (engine::Document *document = ToolDocument())
-                CallHook(DrawingToolHooks().FinishWireFigure, *document, wire, code);
     RecreateCanvasBackingBitmap(false);
     DrawingToolStatusText().clear();
     CallHook(DrawingToolHooks().ShowStatusText, QString());
@@ -675,7 +366,8 @@ void EndCurrentTool(bool resetPanel)
     RecreateCanvasBackingBitmap(true);
     CallHook(DrawingToolHooks().ResetSelectionProperties, 0);
     SetScaleRatioCalculatorCaption(false);
-    CallHook(DrawingToolHooks().DisableCopyCommand);
+    if (MainWindowInterface *window = CurrentMainWindow())
+        window->SetCommandEnabled(CommandId::Copy, false);
     if (resetPanel)
         CallHook(DrawingToolHooks().SetupPropertiesFromTreeNode);
     EraseCrosshairMarker(false);
@@ -686,22 +378,8 @@ void EndCurrentTool(bool resetPanel)
 
 void ResetToolCaptions(int32_t toolCode)
 {
-    switch (toolCode) {
-    case LineTool:
-        CallHook(DrawingToolHooks().SetRotationCaption, 0.0);
-        ShowMeasurementCaption(0, 0, true, 1, 0, 0);
-        break;
-    case CircleTool:
-    case BoxTool:
-        ShowMeasurementCaption(0, 0, true, 1, 0, 0);
-        break;
-    case RectangleTool:
-        ShowMeasurementCaption(0, 0, true, 1, 0, 0);
-        ShowMeasurementCaption(1, 0, true, 1, 0, 0);
-        break;
-    default:
-        break;
-    }
+    if (const DrawingTool *tool = FindDrawingTool(toolCode))
+        tool->ResetCaptions();
 }
 
 void ShowMeasurementCaption(int32_t index, double value, bool formatAsLength, int32_t conversion,
@@ -710,7 +388,8 @@ void ShowMeasurementCaption(int32_t index, double value, bool formatAsLength, in
     LengthTextSettings settings = ProjectLengthSettings(CurrentProjectInfo());
     const QString text = MeasurementCaptionText(value, formatAsLength, conversion, kind,
                                                 secondValue, settings, GETFORMATEDTEXTFROMINCHES);
-    CallHook(DrawingToolHooks().SetPropertiesLabelText, index, text);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetPropertiesLabelText(index, text);
 }
 
 QString &DrawingToolStatusText()
@@ -730,16 +409,12 @@ void WallLengthDialog()
     t.previewActive = 0;
     const double current = Unscaled(rect->width());
     double length = 0;
-    if (DrawingToolHooks().AskWallLength) {
-        length = DrawingToolHooks().AskWallLength(current);
-    } else {
-        frmCustomSymbolSize dialog;
-        dialog.Setup(3, 1, 1, 1, false, current, 0, 0, 6, 1200, 0, 0, QString(), QString(), 0,
-                     QStringLiteral(" Custom Size"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.PRV_Canceled &&
-            dialog.PRV_ReturnValue0 != -999999)
-            length = dialog.PRV_ReturnValue0;
-    }
+    frmCustomSymbolSize dialog(MainWindowWidget());
+    dialog.Setup(3, 1, 1, 1, false, current, 0, 0, 6, 1200, 0, 0, QString(), QString(), 0,
+                 QStringLiteral(" Custom Size"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.PRV_Canceled &&
+        dialog.PRV_ReturnValue0 != -999999)
+        length = dialog.PRV_ReturnValue0;
     t.previewActive = active;
     if (!(length > 0))
         return;
@@ -749,81 +424,4 @@ void WallLengthDialog()
     UpdateDrawingToolPreview(WallTool, 1, end.x(), end.y(), false);
     CommitDrawingToolClick(end.x(), end.y());
     ShowMeasurementCaption(1, length, true, 0, 0, 0);
-}
-
-namespace {
-
-void StartToolAt(const QPointF &p)
-{
-    DrawingToolState &t = ActiveDrawingTool();
-    const TreeSelection &tree = CurrentTreeSelection();
-    InitializeDrawingTool(t.interactType, p.x(), p.y(), tree.Category, tree.SubCategory,
-                          GetCategoryLayerName(tree.Category, tree.SubCategory));
-    ResetToolCaptions(t.toolCode);
-}
-
-void StartMeasurementAt(int32_t tool, const QPointF &p, bool freeDirection)
-{
-    DrawingToolState &t = ActiveDrawingTool();
-    t.toolCode = tool;
-    const int32_t interact = tool == AreaTool ? 0 : (freeDirection ? 1 : 6);
-    InitializeDrawingTool(interact, p.x(), p.y(), 0, 0, QString());
-    t.lastCursorPoint = p;
-    t.startPoint = p;
-    t.previewDrawn = 0;
-}
-
-// F5 with the wall tool: the wall goes to the other side of its centre line.
-void SwitchWallAlignment()
-{
-    DrawingToolState &t = ActiveDrawingTool();
-    if (t.toolCode != WallTool)
-        return;
-    UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
-                             t.lastCursorPoint.y(), true);
-    Settings().LineWallAlignment = Settings().LineWallAlignment == 1 ? 0 : 1;
-    if (t.lastCursorPoint != QPointF(-9999999, -9999999))
-        UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
-                                 t.lastCursorPoint.y(), false);
-}
-
-void CommitAtCurrentPoint()
-{
-    const DrawingToolState &t = ActiveDrawingTool();
-    CommitDrawingToolClick(t.currentPoint.x(), t.currentPoint.y());
-}
-
-void PreviewAt(const QPointF &p)
-{
-    const DrawingToolState &t = ActiveDrawingTool();
-    UpdateDrawingToolPreview(t.toolCode, t.interactType, p.x(), p.y(), false);
-}
-
-} // namespace
-
-void InstallDrawingToolCanvasSlots()
-{
-    CanvasInputServices &io = CanvasInput();
-    io.StartDrawingTool = StartToolAt;
-    io.CommitDrawingToolClick = CommitAtCurrentPoint;
-    io.FinishDrawingToolFigure = FinishDrawingToolFigure;
-    io.StartMeasurement = StartMeasurementAt;
-    io.UpdateDrawingToolPreview = PreviewAt;
-    io.EndCurrentTool = EndCurrentTool;
-    io.SwitchWallAlignment = SwitchWallAlignment;
-    io.WallLengthDialog = WallLengthDialog;
-    // The symbol cursor shares the views' slots: whatever is there already keeps running
-    // after the tool's part, so the order the two are installed in does not matter.
-    CanvasViewHooks &views = CanvasViewServices();
-    views.TakePreviewOff = [other = views.TakePreviewOff] {
-        TakeDrawingToolPreviewOff();
-        if (other)
-            other();
-    };
-    views.PutPreviewBack = [other = views.PutPreviewBack] {
-        PutDrawingToolPreviewBack();
-        if (other)
-            other();
-    };
-    SetFigureInProgressFinisher(FinishDrawingToolFigure);
 }

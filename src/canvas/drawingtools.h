@@ -120,10 +120,6 @@ QString &DrawingToolStatusText();
 // cursor's direction, and the next wall starts at its end.
 void WallLengthDialog();
 
-// Fills the canvas's input slots of the tools (start, commit, finish, measurements, preview,
-// end), the views' preview off/back slots and the figure-in-progress finisher.
-void InstallDrawingToolCanvasSlots();
-
 // --- Previews ------------------------------------------------------------------------------
 
 // One preview step on the canvas overlay: the crosshair comes off, the last preview comes off,
@@ -154,6 +150,7 @@ int DrawRectangleOutline(double x1, double y1, double x2, double y2);
 struct DrawingToolHookSlots
 {
     // Undo history: one half step (kind 1 a new figure, 0 a change); groupId 0 starts a group.
+    // The tools reach it through their context's recorder.
     std::function<int32_t(const QString &what, int32_t kind, engine::Figure *figure,
                           int32_t &groupId)>
         AddUndoStep;
@@ -172,28 +169,17 @@ struct DrawingToolHookSlots
     std::function<void()> RemoveSymbolCursor;
     std::function<int32_t()> SymbolPlacementInteractType;
     std::function<QString()> SymbolLibraryText; // Label field 16 of a new figure
-    // Properties panel: its set-up for the tool's end, its captions and rotation caption.
+    // Properties panel: its set-up for the tool's end.
     std::function<void(int32_t mode)> ResetSelectionProperties;
     std::function<void()> SetupPropertiesFromTreeNode;
-    std::function<void(int32_t index, const QString &text)> SetPropertiesLabelText;
-    std::function<void(double degrees)> SetRotationCaption;
     std::function<void(const QString &text)> SetScaleRatioCalculatorText;
     // The calculator button's caption ("Stop" while running) and its emptied result.
     std::function<void(bool running)> SetScaleRatioCalculatorCaption;
     // The main window's status pane 3.
     std::function<void(const QString &text)> ShowStatusText;
-    std::function<QString()> TextInput; // the text the text box tool writes
     // The sub category of the selected tree node (Label field 2 of a sweeping wire) and its
     // trimmed text (field 17).
     std::function<int32_t()> SelectedTreeSubCategory;
     std::function<QString()> SelectedTreeNodeText;
-    // The Yes/No question of the scale ratio calculator, true for Yes (empty: the program's
-    // message box).
-    std::function<bool(const QString &text, const QString &title)> AskYesNo;
-    // F6 with the wall tool: the length (real units) typed for the current one of `current`;
-    // not above 0 when cancelled (empty: the program's measurement dialog).
-    std::function<double(double current)> AskWallLength;
-    // Copy (command 129) disabled when a tool ends.
-    std::function<void()> DisableCopyCommand;
 };
 DrawingToolHookSlots &DrawingToolHooks();

@@ -137,7 +137,7 @@ FigureKindClass ClassifyFigureKind(const QString &label)
         return FigureKindClass::None;
     const int32_t kind =
         RoundToLong(GETVALUEFROMSTRINGBYPOSITION(label, LabelField::KindCode, LabelDelimiter));
-    if (kind == KindCode::Wire || kind == -12 || kind == -13 || kind == -14)
+    if (kind == KindCode::Wire || IsWireToolKind(kind))
         return FigureKindClass::Wire;
     if (kind < 0)
         return FigureKindClass::DrawingTool;
@@ -152,6 +152,14 @@ FigureKindClass ClassifyFigureKind(const QString &label)
     return FigureKindClass::None;
 }
 
+bool IsWireToolLabel(const QString &label)
+{
+    bool ok = false;
+    const int32_t kind =
+        GetDelimitedField(label, LabelField::KindCode, LabelDelimiter).trimmed().toInt(&ok);
+    return ok && IsWireToolKind(kind);
+}
+
 int32_t GetWireVariant(const QString &label)
 {
     if (ClassifyFigureKind(label) != FigureKindClass::Wire)
@@ -162,7 +170,7 @@ int32_t GetWireVariant(const QString &label)
         return variant;
     const int32_t kind =
         RoundToLong(GETVALUEFROMSTRINGBYPOSITION(label, LabelField::KindCode, LabelDelimiter));
-    return kind <= -12 && kind >= -14 ? -kind - 11 : WireVariant::None;
+    return IsWireToolKind(kind) ? -kind - 11 : WireVariant::None;
 }
 
 bool IsRulerFigure(const engine::Figure &figure)

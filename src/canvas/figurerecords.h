@@ -27,6 +27,7 @@ constexpr int32_t Angle = 9; // radians
 constexpr int32_t SymbolScalePercent = 10;
 constexpr int32_t WallThickness = 11;
 constexpr int32_t ScaleReference = 12;
+constexpr int32_t WallLength = 12; // a stud wall's outline keeps its length there
 constexpr int32_t Description = 13;
 constexpr int32_t CategoryText = 14;
 constexpr int32_t MainInventoryItem = 15;
@@ -117,6 +118,14 @@ QString RecordNumber(double value);
 // drawing-tool figures, 1 with 1,1 in fields 1 and 2 a stud wall's outline, 10101 and 10201
 // Smart Blocks and graphic objects, other positive codes symbols; 0 or an empty Label none.
 FigureKindClass ClassifyFigureKind(const QString &label);
+// A wire still carrying its drawing tool's code: -12 curved, -13 straight, -14 sweeping. Its
+// first undo step makes it a wire for good (254).
+constexpr bool IsWireToolKind(int32_t kind)
+{
+    return kind <= -12 && kind >= -14;
+}
+// Label field 3 of `label` is such a code.
+bool IsWireToolLabel(const QString &label);
 // The wire variant of a wire's Label: field 4, or from the tool code (-12 curved, -13 straight,
 // -14 sweeping) when field 4 does not name one; 0 for figures that are no wire.
 int32_t GetWireVariant(const QString &label);

@@ -6,11 +6,13 @@
 #include "core/activitylog.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "platform/helper/virtualkeys.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -25,8 +27,7 @@
 
 namespace {
 
-constexpr int32_t VkEsc = 27, VkSpace = 32, VkDelete = 46, VkR = 82, VkY = 89, VkZ = 90, VkF5 = 116,
-                  VkF6 = 117;
+constexpr int32_t VkR = 'R', VkY = 'Y', VkZ = 'Z';
 
 bool &MonitoringFlag()
 {
@@ -42,7 +43,7 @@ QPointer<CanvasKeyHook> &InstalledHook()
 
 bool IsArrow(int32_t key)
 {
-    return key >= 37 && key <= 40;
+    return key >= VkLeft && key <= VkDown;
 }
 
 // Clears KeyCommandBusy and enables the main window again on every way out.
@@ -67,6 +68,20 @@ public:
 private:
     bool m_disabled;
 };
+
+// F5 with the wall tool: the wall goes to the other side of its centre line.
+void SwitchWallAlignment()
+{
+    DrawingToolState &t = ActiveDrawingTool();
+    if (t.toolCode != WallTool)
+        return;
+    UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                             t.lastCursorPoint.y(), true);
+    Settings().LineWallAlignment = Settings().LineWallAlignment == 1 ? 0 : 1;
+    if (t.lastCursorPoint != NoCursor)
+        UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                                 t.lastCursorPoint.y(), false);
+}
 
 void RunArrowMove(int32_t key)
 {
@@ -154,11 +169,11 @@ KeyAction DecideKeyDown(const KeySituation &s)
         return A::FocusCanvas;
     if (s.key == VkEsc && tool)
         return s.toolPhase == 0 ? A::EndTool : A::RestartFigure;
-    if (s.key == VkR && s.toolCode == 10 && s.interactType == 7)
+    if (s.key == VkR && s.toolCode == DimensionTool && s.interactType == 7)
         return A::RotateDimension;
-    if (s.key == VkF5 && s.toolCode == 15 && s.toolPhase == 1)
+    if (s.key == VkF5 && s.toolCode == WallTool && s.toolPhase == 1)
         return A::SwitchWallAlignment;
-    if (s.key == VkF6 && s.toolCode == 15 && s.toolPhase == 1)
+    if (s.key == VkF6 && s.toolCode == WallTool && s.toolPhase == 1)
         return A::WallLengthDialog;
     if (tool || s.symbolSelected)
         return A::None;
@@ -220,9 +235,11 @@ static KeySituation CurrentSituation(QWidget *canvas, int32_t key, Qt::KeyboardM
     s.toolCode = tool.toolCode;
     s.toolPhase = tool.phase;
     s.interactType = tool.interactType;
-    s.copyEnabled = io.CopyCommandEnabled ? io.CopyCommandEnabled() : true;
+    const MainWindowInterface *window = CurrentMainWindow();
+    s.copyEnabled = !window || window->IsCommandEnabled(129);
     s.rulerSelected = CallHook(io.RulerSelected);
-    s.generalSectionVisible = io.GeneralSectionVisible ? io.GeneralSectionVisible() : true;
+    const PropertiesPanelInterface *panel = CurrentPropertiesPanel();
+    s.generalSectionVisible = panel ? panel->GeneralSectionVisible() : true;
     s.mouseButtonHeld = GETMOUSEBUTTON(0) != 0;
     return s;
 }
@@ -244,10 +261,10 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
         case KeyAction::None:
             break;
         case KeyAction::Undo:
-            CallHook(io.MainMenuExecute, 124);
+            RunMainWindowCommand(124);
             break;
         case KeyAction::Redo:
-            CallHook(io.MainMenuExecute, 125);
+            RunMainWindowCommand(125);
             break;
         case KeyAction::ArrowMove:
             SetKeyboardHookMonitoring(0);
@@ -255,7 +272,7 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
             break;
         case KeyAction::EndSymbolPlacement:
         case KeyAction::EndTool:
-            CallHook(io.EndCurrentTool, true);
+            EndCurrentTool(true);
             break;
         case KeyAction::RotateSymbol:
         case KeyAction::RotateDimension: {
@@ -269,7 +286,7 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
                 m_canvas->setFocus(Qt::OtherFocusReason);
             break;
         case KeyAction::RestartFigure: {
-            CallHook(io.FinishDrawingToolFigure);
+            FinishDrawingToolFigure();
             DrawingToolState &tool = ActiveDrawingTool();
             tool.phase = 0;
             tool.previewActive = 0;
@@ -277,11 +294,11 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
             break;
         }
         case KeyAction::SwitchWallAlignment:
-            CallHook(io.SwitchWallAlignment);
+            SwitchWallAlignment();
             break;
         case KeyAction::WallLengthDialog: {
             KeyCommandGuard guard(false);
-            CallHook(io.WallLengthDialog);
+            WallLengthDialog();
             break;
         }
         case KeyAction::DeleteSelection:
@@ -294,7 +311,7 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
         }
         case KeyAction::ClearSelection:
             CallHook(io.ClearSelection, 2);
-            CallHook(io.EndCurrentTool, true);
+            EndCurrentTool(true);
             ReturnFocusToCanvas();
             doc.setModified(modified); // clearing a selection changes nothing
             break;

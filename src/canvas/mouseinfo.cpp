@@ -2,6 +2,7 @@
 #include "canvas/mouseinfo.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtools.h"
 #include "core/settings.h"
 #include "platform/engine/view.h"
@@ -99,66 +100,14 @@ void onTipTimer()
 
 QString DrawingToolPromptText(int32_t code, int32_t phase, int32_t interactType)
 {
-    const bool first = phase == 0;
-    const auto pick = [first](const char *start, const char *next) {
-        return QString::fromLatin1(first ? start : next);
-    };
-    switch (code) {
-    case 1:
-        return pick("Select the starting point for the new line (right click to exit)",
-                    "Select ending point (right click to restart line)");
-    case 2:
-        return pick("Select the starting point for the new polyline (right click to exit)",
-                    "Select ending point (right click to end)");
-    case 3:
-        return pick("Select the starting point for the new rectangle (right click to exit)",
-                    "Select rectangle size (right click to restart)");
-    case 4:
-        return pick(interactType == 1
-                        ? "Select center point for the new circle (right click to exit)"
-                        : "Select the starting point for the new circle (right click to exit)",
-                    "Select circle diameter (right click to restart)");
-    case 5:
-        return pick("Select the starting point for the new ellipse (right click to exit)",
-                    "Select ellipse size (right click to restart)");
-    case 6:
-        return pick("Select the starting point for the new arc (right click to exit)",
-                    "Select ending point (right click to restart)");
-    case 7:
-        return pick("Select the starting point for the new text box (right click to exit)",
-                    "Select text box size (right click to restart)");
-    case 9:
-        return pick("Select the starting point for the new image (right click to exit)",
-                    "Select image box size (right click to restart)");
-    case 10:
-        return pick("Select the starting point for the new dimension (right click to exit)",
-                    "Select ending point (right click to restart)");
-    case 11:
-        return pick("Select the starting point for the new box (right click to exit)",
-                    "Select box size (right click to restart)");
-    case 12:
-    case 13:
-    case 14:
-        return pick("Select starting point for the new wire (right click to exit)",
-                    "Select ending point (right click to start over)");
-    case 15:
-        return pick("Select the starting point for the new wall (right click to exit)",
-                    "Select ending point (F5 to flip wall, F6 to enter wall size, right click "
-                    "to restart)");
-    case 16:
-        return pick("Select the starting point for the calculation (right click to exit)",
-                    "Select ending point (right click to restart)");
-    case 19:
-        return pick("Select starting point for the measurement (right click to exit)",
-                    "Select ending point for the measurement (right click to start over)");
-    case 20:
+    if (const DrawingTool *tool = FindDrawingTool(code))
+        return tool->Prompt(phase == 0, interactType);
+    if (code == SymbolPlacementPromptCode)
         return QStringLiteral(
             "Left click to place the symbol in the diagram (right click or ESC to exit)");
-    case 21:
+    if (code == ZoomWindowPromptCode)
         return QStringLiteral("Hold the 'Z' key down to zoom to the outlined area");
-    default: // 8, 17, 18 (the measurements show in the status pane) and unknown codes
-        return QString();
-    }
+    return QString(); // unknown codes
 }
 
 int32_t &DrawingToolTipState()
@@ -181,7 +130,7 @@ void ShowDrawingToolPrompt(int32_t code)
         if (tool.phase != 0 && state == 1)
             state = 2;
         else if (tool.phase == 0 && state == 0)
-            state = (code == 20 || code == 21) ? 2 : 1;
+            state = (code == SymbolPlacementPromptCode || code == ZoomWindowPromptCode) ? 2 : 1;
     }
     MouseInfoWidgets *w = ensure();
     if (code == 0) {

@@ -12,6 +12,9 @@ class QLabel;
 class QTimer;
 class QWidget;
 
+// The prompt codes beside the drawing tools' 1 to 19.
+constexpr int32_t SymbolPlacementPromptCode = 20, ZoomWindowPromptCode = 21;
+
 // The prompt of a tool code (1-19), 20 (symbol placement) or 21 (rubber band) in a phase
 // (0 waiting for the first point, 1 or 2 after it); interactType picks the circle's text.
 QString DrawingToolPromptText(int32_t code, int32_t phase, int32_t interactType);

@@ -3,6 +3,7 @@
 
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxlayout.h"
 #include "canvas/textboxselection.h"
 #include "canvas/textstyles.h"
@@ -168,7 +169,7 @@ namespace {
 
 double LabelAngle(const engine::Figure *f)
 {
-    const double a = GetDelimitedField(f->Label(), 9, Comma).toDouble();
+    const double a = GetDelimitedField(f->Label(), LabelField::Angle, Comma).toDouble();
     return std::isfinite(a) ? a : 0.0;
 }
 

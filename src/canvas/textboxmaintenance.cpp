@@ -2,6 +2,7 @@
 // parts, deleting a box's lines or the whole box, and the Smart Block editor's look-ups.
 #include "canvas/textboxmaintenance.h"
 
+#include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
@@ -69,11 +70,10 @@ int32_t CleanProjectFigures(engine::Document &document, QStringList *removed)
             // A line of a text box stays only while its primary exists and lists it.
             if (ISOBJECTPARTOFTEXTBOX(f->url()) != 2)
                 continue;
-            const QString sep(QChar(char16_t(127)));
             const engine::Figure *primary =
-                document.FindFromHandle(GetDelimitedField(f->url(), 2, sep).trimmed());
+                document.FindFromHandle(GetDelimitedField(f->url(), 2, UrlDelimiter).trimmed());
             const bool listed = primary && ISOBJECTPARTOFTEXTBOX(primary->url()) == 1 &&
-                                GetDelimitedField(primary->url(), 6, sep)
+                                GetDelimitedField(primary->url(), 6, UrlDelimiter)
                                     .split(QLatin1Char(','), Qt::SkipEmptyParts)
                                     .contains(f->handle());
             if (!listed)

@@ -2,6 +2,7 @@
 #include "canvas/textboxselection.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
 #include "core/hooks.h"
 #include "core/textroutines.h"
@@ -12,10 +13,9 @@
 #include "platform/helper/klvdll.h"
 
 #include <QSet>
+#include <vector>
 
 namespace {
-
-const QString UrlDelimiter = QString(QChar(127));
 
 QString UrlField(const engine::Figure *f, int32_t n)
 {
@@ -79,8 +79,11 @@ int32_t CountSelectionItems(engine::Document &document, const QString &selection
     if (!s)
         return 0;
     int32_t count = 0;
-    // The keys view the figures' own texts, which outlive the count.
+    // The keys view the figures' own texts, which outlive the count, and the handles kept
+    // here (a figure's handle is made as text when asked for).
     QSet<QStringView> seen;
+    std::vector<QString> handles;
+    handles.reserve(size_t(s->count()));
     for (int i = 0; i < s->count(); ++i) {
         const engine::Figure *f = s->item(i);
         const QString &url = f->url();
@@ -89,7 +92,9 @@ int32_t CountSelectionItems(engine::Document &document, const QString &selection
             ++count;
             continue;
         }
-        const QStringView key = code == 1 ? QStringView(f->handle()) : UrlFieldView(url, 2);
+        if (code == 1)
+            handles.push_back(f->handle());
+        const QStringView key = code == 1 ? QStringView(handles.back()) : UrlFieldView(url, 2);
         const qsizetype before = seen.size();
         seen.insert(key);
         count += seen.size() != before ? 1 : 0;

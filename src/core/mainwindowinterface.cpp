@@ -92,3 +92,21 @@ engine::DrawingView *MainCanvasView()
     MainWindowInterface *w = CurrentMainWindow();
     return w ? w->CanvasView() : nullptr;
 }
+
+void NotifyMainWindowEditStateChanged()
+{
+    if (MainWindowInterface *w = CurrentMainWindow())
+        w->EditStateChanged();
+}
+
+void NotifyMainWindowUpdateButtonChanged()
+{
+    if (MainWindowInterface *w = CurrentMainWindow())
+        w->UpdateButtonStateChanged();
+}
+
+void RunMainWindowCommand(int32_t id)
+{
+    if (MainWindowInterface *w = CurrentMainWindow())
+        w->RunCommand(id);
+}

@@ -4,17 +4,22 @@
 // without one (tests of a lower layer run without a main window).
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 
+class QComboBox;
 class QWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 namespace engine {
 class DrawingView;
 }
 
 // The panes whose visibility other subsystems switch.
 enum class MainWindowPane { ProjectTree, Canvas, CanvasContainer, Properties };
+// The lists start-up fills once the properties panel made them.
+enum class MainWindowList { LineSize, FontNames, FontSizes };
 
 class MainWindowInterface
 {
@@ -41,6 +46,14 @@ public:
     virtual void SetCommandCaption(int32_t id, const QString &caption) = 0;
     virtual void SetCommandVisible(int32_t id, bool visible) = 0;
     virtual void SetCommandChecked(int32_t id, bool checked) = 0;
+    virtual bool IsCommandEnabled(int32_t id) const = 0;
+    // Runs a command as its menu entry does (the entry's gate applies).
+    virtual void RunCommand(int32_t id) = 0;
+    // Toolbar buttons by position; positions without a button are ignored.
+    virtual void SetToolbarButtonChecked(int32_t position, bool checked) = 0;
+    virtual void SetToolbarButtonEnabled(int32_t position, bool enabled) = 0;
+    // The status bar's panes 0 to 3; paintNow shows the text before the caller goes on.
+    virtual void SetStatusText(int32_t pane, const QString &text, bool paintNow) = 0;
 
     virtual void SetPaneVisible(MainWindowPane pane, bool visible) = 0;
     virtual bool PaneVisible(MainWindowPane pane) const = 0;
@@ -48,7 +61,20 @@ public:
     // window made them.
     virtual engine::DrawingView *CanvasView() = 0;
     virtual QTreeWidget *ProjectTree() = 0;
+    // The tree's chosen node, or null.
+    virtual QTreeWidgetItem *SelectedTreeNode() const = 0;
+    // Where the pointer last was on the canvas, in drawing units (0, 0 without a canvas).
+    virtual QPointF CanvasCursorPoint() const = 0;
+    // The area of the right column the properties sections are placed in; null before made.
+    virtual QWidget *PropertiesArea() = 0;
+    // A list the properties panel made, or null while it has none.
+    virtual QComboBox *List(MainWindowList which) = 0;
     virtual void ReturnFocusToCanvas() = 0;
+
+    // The working selection, the undo history or the copy drawing changed: the command states
+    // follow. The update button's state changed: the button shows it.
+    virtual void EditStateChanged() = 0;
+    virtual void UpdateButtonStateChanged() = 0;
 
     // Start-up's steps on the window while it is hidden, then shown.
     virtual void BuildMenu() = 0;
@@ -81,6 +107,10 @@ void ReturnFocusToCanvas();
 void InitializeMainWindowControls();
 void ApplyMainWindowColors();
 void ExitProgram(int32_t action, int32_t delay);
+void NotifyMainWindowEditStateChanged();
+void NotifyMainWindowUpdateButtonChanged();
+// Runs a command of the main window as its menu entry does.
+void RunMainWindowCommand(int32_t id);
 // The parent for a dialog: the main window's widget, or null.
 QWidget *MainWindowWidget();
 // The canvas view of the main window, or null.

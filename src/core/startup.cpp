@@ -4,6 +4,7 @@
 
 #include "core/activitylog.h"
 #include "core/colortable.h"
+#include "core/commandids.h"
 #include "core/commandline.h"
 #include "core/fileio.h"
 #include "core/fonthelpers.h"
@@ -375,6 +376,8 @@ MainWindowInterface &PrepareMainWindow()
     MainWindowInterface *made = CallHook(StartupSteps().CreateMainWindow);
     if (!made || !made->Widget())
         throw std::runtime_error("the main window could not be made");
+    for (const auto &created : StartupSteps().MainWindowCreated)
+        created(*made);
     QWidget *window = made->Widget();
     window->setAttribute(Qt::WA_DeleteOnClose);
     Context().Window = made;
@@ -426,7 +429,7 @@ MainWindowInterface &PrepareMainWindow()
     Step(QStringLiteral("Update OWSI file"));
     CallHook(StartupSteps().MergeDefaultWallSnapInfo);
 
-    if (auto *lineSize = window->findChild<QComboBox *>(QStringLiteral("ctcomboLineSize"))) {
+    if (QComboBox *lineSize = made->List(MainWindowList::LineSize)) {
         lineSize->clear();
         lineSize->addItems(LineSizeEntries());
     }
@@ -453,8 +456,7 @@ MainWindowInterface &PrepareMainWindow()
     Step(QStringLiteral("Set main menu defaults"));
     CallHook(StartupSteps().SetEditMenuCaptions);
     Step(QStringLiteral("Enumerate font families"));
-    if (auto *fonts =
-            window->findChild<QComboBox *>(QStringLiteral("ctcomboPropertiesFontNames"))) {
+    if (QComboBox *fonts = made->List(MainWindowList::FontNames)) {
         for (const QString &family : QFontDatabase::families())
             AddTrueTypeFontName(family, fonts);
         if (fonts->count() > 0) {
@@ -463,7 +465,7 @@ MainWindowInterface &PrepareMainWindow()
         }
     }
     Step(QStringLiteral("Load font sizes"));
-    if (auto *sizes = window->findChild<QComboBox *>(QStringLiteral("ctcomboPropertiesFontSizes")))
+    if (QComboBox *sizes = made->List(MainWindowList::FontSizes))
         FillFontSizeList(sizes);
 
     Step(QStringLiteral("Set VD libs and colors"));
@@ -709,8 +711,8 @@ void CheckForUpdatesAtStartup(MainWindowInterface &window)
     QString address;
     if (GETKEYSTATE(UpdateCheckOffKey) != 0) {
         SetHeldKey(UpdateCheckOffKey, false);
-        if (window.HasCommand(235)) {
-            window.SetCommandChecked(235, false);
+        if (window.HasCommand(CommandId::CheckForUpdatesAtStart)) {
+            window.SetCommandChecked(CommandId::CheckForUpdatesAtStart, false);
             Settings().CheckForUpdatesOnStartUp = false;
         }
     } else {

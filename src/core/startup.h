@@ -82,8 +82,10 @@ struct StartupStepRoutines
 
     // The main window (steps 26 to 43).
     std::function<MainWindowInterface *()> CreateMainWindow; // main window
-    std::function<void()> BuildSecondaryWindowToolbar;       // main window
-    std::function<void()> EraseProjectInfo;                  // document
+    // Whoever places something in the new window, in the order given (circuits, background).
+    std::vector<std::function<void(MainWindowInterface &window)>> MainWindowCreated;
+    std::function<void()> BuildSecondaryWindowToolbar; // main window
+    std::function<void()> EraseProjectInfo;            // document
     std::function<void(std::function<void(int32_t commandId, const QString &caption)>)>
         SetMruMenuLineWriter;                        // document
     std::function<void()> SetMruMenuLines;           // document

@@ -3,6 +3,7 @@
 #include "core/updatecheck.h"
 
 #include "core/activitylog.h"
+#include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "platform/transfer/transfer.h"
 
@@ -14,10 +15,10 @@ namespace {
 
 constexpr int32_t BlinkSteps = 28;
 
+// After every change of UpdateButton(): the main window shows the state.
 void NotifyButton()
 {
-    if (UpdateButtonChangedHook())
-        UpdateButtonChangedHook()();
+    NotifyMainWindowUpdateButtonChanged();
 }
 
 // A whole number written only with digits, no sign and no leading zero ("04" is refused, as
@@ -132,12 +133,6 @@ UpdateButtonState &UpdateButton()
 {
     static UpdateButtonState state;
     return state;
-}
-
-std::function<void()> &UpdateButtonChangedHook()
-{
-    static std::function<void()> hook;
-    return hook;
 }
 
 void SetUpdateButtonState(int32_t state, const QString &address)

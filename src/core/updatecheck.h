@@ -62,8 +62,6 @@ struct UpdateButtonState
     int32_t BlinkTicks = 0;       // the timer's tag
 };
 UpdateButtonState &UpdateButton();
-// Called after every change of UpdateButton(); the main window fills it to show the state.
-std::function<void()> &UpdateButtonChangedHook();
 
 // State 0: no update known; 1: update known, the address stored and the button blinks; 2:
 // update known without storing or blinking. The state counts by its absolute value.

@@ -8,6 +8,7 @@
 #include "platform/helper/klvdll.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -65,37 +66,33 @@ const engine::XProperty *find(const Figure *object, const char *name)
     return object->XProperties().FindName(QString::fromLatin1(name));
 }
 
-void readLong(const Figure *object, const char *name, int32_t &field)
+// A number property: text read in the C locale, other kinds by value; none for a point, a
+// missing property or a value that is no finite number.
+std::optional<double> readNumber(const Figure *object, const char *name)
 {
     const engine::XProperty *p = find(object, name);
-    if (!p)
-        return;
+    if (!p || p->groupCode() == engine::GroupCode::Point)
+        return std::nullopt;
     bool ok = true;
-    double d = 0;
-    if (p->groupCode() == Text)
-        d = QLocale::c().toDouble(p->valueText().trimmed(), &ok);
-    else if (p->groupCode() != engine::GroupCode::Point)
-        d = p->valueReal();
-    else
-        ok = false;
-    if (ok && std::isfinite(d))
-        field = RoundToLong(d);
+    const double d = p->groupCode() == Text
+                         ? QLocale::c().toDouble(p->valueText().trimmed(), &ok)
+                         : p->valueReal();
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
 }
 
-// Lengths: a negative or non-finite value reads as 0.
+void readLong(const Figure *object, const char *name, int32_t &field)
+{
+    if (const auto d = readNumber(object, name))
+        field = RoundToLong(*d);
+}
+
+// Lengths: a value not above 0 (or absurdly large) leaves the field as it was.
 void readLength(const Figure *object, const char *name, float &field)
 {
-    const engine::XProperty *p = find(object, name);
-    if (!p)
-        return;
-    bool ok = true;
-    double d = 0;
-    if (p->groupCode() == Text)
-        d = QLocale::c().toDouble(p->valueText().trimmed(), &ok);
-    else if (p->groupCode() != engine::GroupCode::Point)
-        d = p->valueReal();
-    if (ok && std::isfinite(d) && d > 0 && d < 1.0e6)
-        field = float(d);
+    if (const auto d = readNumber(object, name); d && *d > 0 && *d < 1.0e6)
+        field = float(*d);
 }
 
 void readText(const Figure *object, const char *name, QString &field)

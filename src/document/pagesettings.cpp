@@ -4,6 +4,7 @@
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "document/categorylayers.h"
 #include "document/frmsetpagecount.h"
 #include "document/pageinfo.h"
@@ -157,7 +158,8 @@ bool ApplyPaperChoice(int32_t category, const PaperChoice &choice, engine::Docum
     CreateCategoryPages(category, document);
     CollectPageRects(category, CurrentPageRects(), document);
     OrderPageLayers(document);
-    CallHook(PageSettingsServices().SetPageInfoSection, category);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetPageInfoSection(category);
     WritePageInfo(GetCategoryPropertiesId(category), info, document);
 
     const int32_t page = highlightedFloorPlanPage();

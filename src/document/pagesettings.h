@@ -32,7 +32,6 @@ struct PageSettingsHooks
     // The page count dialog for a grid; false when cancelled.
     std::function<bool(int32_t &rows, int32_t &columns)> ChoosePageGrid; // document window
     std::function<void()> RebuildRulersForPaper;                         // plan
-    std::function<void(int32_t category)> SetPageInfoSection;            // properties
     std::function<void()> ZoomExtents;                                   // canvas
 };
 PageSettingsHooks &PageSettingsServices();

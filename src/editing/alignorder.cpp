@@ -2,6 +2,7 @@
 #include "editing/alignorder.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
 #include "canvas/textboxselection.h"
 #include "core/mainwindowinterface.h"
@@ -17,8 +18,6 @@
 #include <QSet>
 
 namespace {
-
-const QString UrlDelimiter = QString(QChar(127));
 
 double Edge(const QRectF &box, int32_t edge)
 {

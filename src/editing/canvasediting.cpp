@@ -1,7 +1,6 @@
 // The editing side of the canvas's input: selection, vertices and Delete for the handlers.
 #include "editing/canvasediting.h"
 
-#include "canvas/canvasinput.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
@@ -42,33 +41,33 @@ bool DeletePolylineVertex(engine::Figure *figure, int32_t vertex)
     return true;
 }
 
-void InstallCanvasEditingServices()
+void AddToWorkingSelection(engine::Figure *figure)
 {
-    CanvasInputServices &io = CanvasInput();
-    io.ClearSelection = [](int32_t mode) { return ClearSelection(mode); };
-    io.AddToSelection = [](engine::Figure *f) {
-        AddObjectToSelectionSet(ProjectDocument(), f, QStringLiteral("0"));
-    };
-    io.ToggleInSelection = [](engine::Figure *f) {
-        ToggleObjectInSelection(ProjectDocument(), f, QStringLiteral("0"));
-    };
-    io.SelectWindow = [](const QPointF &a, const QPointF &b) {
-        SelectInWindow(ProjectDocument(), {}, QStringLiteral("C"), a.x(), a.y(), b.x(), b.y(), {},
-                       QStringLiteral("0"));
-    };
-    io.SelectionChanged = [](bool syncTree, bool fromTreeNode) {
-        const TreeSelection tree = CurrentTreeSelection();
-        if (fromTreeNode)
-            RunSelectionChangeSteps(tree.Category, tree.SubCategory, 0, syncTree);
-        else
-            RunSelectionChangeSteps(0, 0, 0, syncTree);
-    };
-    io.InsertPolylineVertex = [](engine::Figure *f, const QPointF &p) {
-        InsertPolylineVertex(f, p);
-    };
-    io.DeletePolylineVertex = [](engine::Figure *f, int32_t v) { DeletePolylineVertex(f, v); };
-    io.DeleteSelection = [](const QString &name) {
-        DeleteSelection(name);
-        NotifyEditStateChanged();
-    };
+    AddObjectToSelectionSet(ProjectDocument(), figure, QStringLiteral("0"));
+}
+
+void ToggleInWorkingSelection(engine::Figure *figure)
+{
+    ToggleObjectInSelection(ProjectDocument(), figure, QStringLiteral("0"));
+}
+
+void SelectWindowOnCanvas(const QPointF &a, const QPointF &b)
+{
+    SelectInWindow(ProjectDocument(), {}, QStringLiteral("C"), a.x(), a.y(), b.x(), b.y(), {},
+                   QStringLiteral("0"));
+}
+
+void CanvasSelectionChanged(bool syncTree, bool fromTreeNode)
+{
+    const TreeSelection tree = CurrentTreeSelection();
+    if (fromTreeNode)
+        RunSelectionChangeSteps(tree.Category, tree.SubCategory, 0, syncTree);
+    else
+        RunSelectionChangeSteps(0, 0, 0, syncTree);
+}
+
+void DeleteSelectionFromCanvas(const QString &selectionName)
+{
+    DeleteSelection(selectionName);
+    NotifyEditStateChanged();
 }

@@ -3,6 +3,7 @@
 
 #include "canvas/canvasviews.h"
 #include "canvas/dimstyles.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textstyles.h"
 #include "core/activitylog.h"
 #include "core/messagebox.h"
@@ -12,6 +13,7 @@
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
+#include "editing/circuitcount.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
 #include "editing/moveselection.h"
@@ -38,7 +40,6 @@ engine::Document &CopyDrawing()
 }
 namespace {
 
-const QString Delim127 = QString(QChar(127));
 // Requests to turn a paste's target on: shown and unlocked, and showing wires too.
 constexpr int32_t PasteTargetShownBits = 3;
 constexpr int32_t PasteTargetAllBits = 7;
@@ -69,11 +70,11 @@ void RelinkTextBoxPart(engine::Figure *f, const QHash<QString, QString> &map)
     QString url = f->url();
     for (int32_t field : LinkFields(part)) {
         QStringList handles;
-        for (const QString &h :
-             GetDelimitedField(url, field, Delim127).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString &h : GetDelimitedField(url, field, UrlDelimiter)
+                                    .split(QLatin1Char(','), Qt::SkipEmptyParts))
             if (const auto it = map.find(h.trimmed()); it != map.end())
                 handles << *it;
-        SetDelimitedField(url, field, handles.join(QLatin1Char(',')), Delim127);
+        SetDelimitedField(url, field, handles.join(QLatin1Char(',')), UrlDelimiter);
     }
     f->setUrl(url);
 }
@@ -85,10 +86,11 @@ bool SpansCategories(const engine::Selection &sel)
         const QString label = sel.item(i)->Label();
         if (CountDelimitedFields(label, Comma) < 3)
             continue;
-        if (GetDelimitedField(label, 3, Comma).trimmed().toInt() < 0)
+        if (GetDelimitedField(label, LabelField::KindCode, Comma).trimmed().toInt() < 0)
             continue; // drawing-tool figures belong to every category
-        const QString key = GetDelimitedField(label, 1, Comma).trimmed() + QLatin1Char(',') +
-                            GetDelimitedField(label, 2, Comma).trimmed();
+        const QString key = GetDelimitedField(label, LabelField::MainCategory, Comma).trimmed() +
+                            QLatin1Char(',') +
+                            GetDelimitedField(label, LabelField::SubCategory, Comma).trimmed();
         if (seen.isEmpty())
             seen = key;
         else if (seen != key)
@@ -228,50 +230,29 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
     }
 
     engine::ChangeBatch batch(&target);
-    QHash<QString, QString> handles;
-    std::vector<engine::Figure *> pasted, parts;
-    QStringList circuits, skipped;
+    PastedFigures pasted;
+    QStringList skipped;
     std::vector<const engine::Figure *> smartBlocks;
     // Text boxes missing a part and references whose block is gone are left out whole.
     for (engine::Figure *f : PasteableFigures(copy, &skipped)) {
-        const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url());
         engine::Figure *n = CopyFigureWithMatchedStyles(target, *f);
         if (!n)
             continue;
         QString smart1, smart2;
         if (GetSmartBlockItemInfo(f, smart1, smart2) != 0)
             smartBlocks.push_back(f);
-        QString label = n->Label();
-        if (CountDelimitedFields(label, Comma) >= 3) {
-            SetDelimitedField(label, 1, QString::number(mainCategory), Comma);
-            SetDelimitedField(label, 2, QString::number(subCategory), Comma);
-            SetDelimitedField(label, 17, node, Comma);
-            n->setLabel(label);
-        }
-        if (!layer.isEmpty()) {
-            target.Layers().Add(layer);
-            n->setLayerName(layer);
-        }
-        handles.insert(f->handle(), n->handle());
-        pasted.push_back(n);
-        if (part != 0)
-            parts.push_back(n);
-        const int32_t kind = GetDelimitedField(label, 3, Comma).trimmed().toInt();
-        if (kind >= 1 && kind <= 254 && IsCircuitCategoryPair(mainCategory, subCategory)) {
-            const QString key = QString::number(subCategory) + QLatin1Char(',') + node;
-            if (!circuits.contains(key))
-                circuits << key;
-        }
+        RetargetPastedLabel(*n, mainCategory, subCategory, node);
+        pasted.Add(target, *f, *n, layer);
     }
     for (const engine::Figure *f : smartBlocks)
         CopySmartBlockTextStyles(copy, target, *f);
-    RelinkPastedTextBoxes(parts, handles);
+    RelinkPastedTextBoxes(pasted.TextBoxParts, pasted.Handles);
     if (!skipped.isEmpty())
         WriteActivityLog(1, QStringLiteral("  - Paste left out %1 figures whose parts were missing")
                                 .arg(skipped.size()));
-    if (pasted.empty())
+    if (pasted.Figures.empty())
         return;
-    engine::Selection *sel = SelectPastedFigures(target, pasted, circuits, ratio);
+    engine::Selection *sel = SelectPastedFigures(target, pasted.Figures, pasted.Circuits, ratio);
     const QRectF box = sel->GetBoundingBox();
     const QPointF cursor = PasteCursor(box.topLeft());
     OffsetNamedSelection(target, cursor.x() - box.left(), cursor.y() - box.top(),
@@ -302,11 +283,12 @@ int32_t GetSmartBlockItemInfo(const engine::Figure *figure, QString &text1, QStr
 {
     text1.clear();
     text2.clear();
-    if (!figure || GetDelimitedField(figure->Label(), 3, Comma).trimmed() != QLatin1String("10101"))
+    if (!figure || GetDelimitedField(figure->Label(), LabelField::KindCode, Comma).trimmed() !=
+                       QLatin1String("10101"))
         return 0;
-    text1 = GetDelimitedField(figure->Label(), 13, Comma);
-    text2 = GetDelimitedField(figure->Label(), 14, Comma);
-    return GetDelimitedField(figure->Label(), 8, Comma).trimmed().toInt();
+    text1 = GetDelimitedField(figure->Label(), LabelField::Description, Comma);
+    text2 = GetDelimitedField(figure->Label(), LabelField::CategoryText, Comma);
+    return GetDelimitedField(figure->Label(), LabelField::SmartBlockValue, Comma).trimmed().toInt();
 }
 
 bool HasKindOutsideList(const engine::Document &document, const std::vector<int32_t> &kinds)
@@ -316,7 +298,8 @@ bool HasKindOutsideList(const engine::Document &document, const std::vector<int3
     for (const auto &f : document.Figures()) {
         if (CountDelimitedFields(f->Label(), Comma) < 3)
             continue;
-        const int32_t kind = GetDelimitedField(f->Label(), 3, Comma).trimmed().toInt();
+        const int32_t kind =
+            GetDelimitedField(f->Label(), LabelField::KindCode, Comma).trimmed().toInt();
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             return true;
     }
@@ -334,41 +317,7 @@ bool IsCircuitCategoryPair(int32_t mainCategory, int32_t subCategory)
 }
 
 namespace {
-
 const QString RecordDelimiter = QString(QChar(255));
-
-// Counts by kind for every circuit of one sub category in one pass over the figures on the
-// sub category's layer (where the members live), keyed by the upper-case circuit name.
-QHash<QString, std::vector<int32_t>> CountAllMembers(const engine::Document &document,
-                                                     int32_t subCategory)
-{
-    QHash<QString, std::vector<int32_t>> counts;
-    const QString layer = GetCategoryLayerName(1, subCategory);
-    for (const auto &f : document.Figures()) {
-        const engine::ObjectKind k = f->kind();
-        if (k != engine::ObjectKind::Polyline && k != engine::ObjectKind::Insert)
-            continue;
-        if (f->LayerName().compare(layer, Qt::CaseInsensitive) != 0)
-            continue;
-        const int32_t kind = GetDelimitedField(f->Label(), 3, Comma).trimmed().toInt();
-        if (kind < 1 || kind > 254)
-            continue;
-        std::vector<int32_t> &c = counts[GetDelimitedField(f->Label(), 17, Comma).toUpper()];
-        if (c.empty())
-            c.assign(255, 0);
-        ++c[size_t(kind)];
-    }
-    return counts;
-}
-
-int32_t SumKinds(const std::vector<int32_t> &counts, int32_t from, int32_t to)
-{
-    int32_t sum = 0;
-    for (int32_t k = from; k <= to && k < int32_t(counts.size()); ++k)
-        sum += counts[size_t(k)];
-    return sum;
-}
-
 } // namespace
 
 void CountCircuitMembersByKind(const engine::Document &document, int32_t subCategory,
@@ -377,10 +326,10 @@ void CountCircuitMembersByKind(const engine::Document &document, int32_t subCate
     if (counts.size() < 255)
         counts.resize(255);
     std::fill(counts.begin(), counts.end(), 0);
-    const auto all = CountAllMembers(document, subCategory);
-    const auto it = all.find(nodeName.toUpper());
+    const auto all = CountCircuitMembers(document, subCategory);
+    const auto it = all.find(nodeName.trimmed().toUpper());
     if (it != all.end())
-        counts.assign(it->begin(), it->end());
+        std::copy(it->ByKind.begin(), it->ByKind.end(), counts.begin());
 }
 
 void CountCircuitMembersByKind(int32_t subCategory, const QString &nodeName,
@@ -394,24 +343,19 @@ void RecountTouchedCircuits(const QStringList &circuits)
     if (circuits.isEmpty())
         return;
     engine::Document &doc = ProjectDocument();
-    QHash<int32_t, QHash<QString, std::vector<int32_t>>> bySub;
+    QHash<int32_t, QHash<QString, CircuitMemberCounts>> bySub;
     for (const QString &key : circuits) {
         const int32_t sub = GetDelimitedField(key, 1, Comma).toInt();
         const QString name = key.mid(key.indexOf(QLatin1Char(',')) + 1);
         if (!bySub.contains(sub))
-            bySub.insert(sub, CountAllMembers(doc, sub));
+            bySub.insert(sub, CountCircuitMembers(doc, sub));
         engine::Figure *object = GetMainPropertyObject(doc, GetCircuitPropertiesId(sub));
         // Only an existing circuit record is written: a stray name makes no new record.
         if (!object || !GetXpropFromPropertyObject(object, name).isValid())
             continue;
-        const std::vector<int32_t> none(255, 0);
-        const auto &all = bySub[sub];
-        const auto it = all.find(name.toUpper());
-        const std::vector<int32_t> &c = it == all.end() ? none : *it;
-        SetXpropValue(object, name, QString::number(SumKinds(c, 250, 254)), false, 1,
-                      RecordDelimiter);
-        SetXpropValue(object, name, QString::number(SumKinds(c, 1, 244)), false, 2,
-                      RecordDelimiter);
+        const CircuitMemberCounts c = bySub[sub].value(name.trimmed().toUpper());
+        SetXpropValue(object, name, QString::number(c.Wires), false, 1, RecordDelimiter);
+        SetXpropValue(object, name, QString::number(c.Symbols), false, 2, RecordDelimiter);
     }
 }
 
@@ -551,8 +495,8 @@ std::vector<engine::Figure *> PasteableFigures(engine::Document &source, QString
     for (const auto &f : source.Figures()) {
         if (ISOBJECTPARTOFTEXTBOX(f->url()) != 1)
             continue;
-        const QString frameHandle = GetDelimitedField(f->url(), 2, Delim127).trimmed();
-        const QString backHandle = GetDelimitedField(f->url(), 7, Delim127).trimmed();
+        const QString frameHandle = GetDelimitedField(f->url(), 2, UrlDelimiter).trimmed();
+        const QString backHandle = GetDelimitedField(f->url(), 7, UrlDelimiter).trimmed();
         if (!present.contains(frameHandle) || !present.contains(backHandle))
             broken.insert(f->handle());
     }
@@ -564,7 +508,7 @@ std::vector<engine::Figure *> PasteableFigures(engine::Document &source, QString
         bool whole = true;
         if (const int32_t part = ISOBJECTPARTOFTEXTBOX(f->url()); part != 0) {
             const QString primary =
-                part == 1 ? f->handle() : GetDelimitedField(f->url(), 2, Delim127).trimmed();
+                part == 1 ? f->handle() : GetDelimitedField(f->url(), 2, UrlDelimiter).trimmed();
             whole = !broken.contains(primary) && present.contains(primary);
         } else if (const auto *insert = engine::figure_cast<engine::InsertFigure>(f.get())) {
             whole = insert->BlockName().isEmpty() || source.Blocks().FindName(insert->BlockName());
@@ -582,6 +526,44 @@ void RelinkPastedTextBoxes(const std::vector<engine::Figure *> &parts,
 {
     for (engine::Figure *n : parts)
         RelinkTextBoxPart(n, handles);
+}
+
+void RetargetPastedLabel(engine::Figure &figure, int32_t mainCategory, int32_t subCategory,
+                         const QString &node)
+{
+    QString label = figure.Label();
+    if (CountDelimitedFields(label, LabelDelimiter) < 3)
+        return;
+    SetDelimitedField(label, LabelField::MainCategory, QString::number(mainCategory),
+                      LabelDelimiter);
+    SetDelimitedField(label, LabelField::SubCategory, QString::number(subCategory),
+                      LabelDelimiter);
+    SetDelimitedField(label, LabelField::CircuitName, node, LabelDelimiter);
+    figure.setLabel(label);
+}
+
+void PastedFigures::Add(engine::Document &target, const engine::Figure &from,
+                        engine::Figure &pasted, const QString &layer)
+{
+    if (!layer.isEmpty()) {
+        target.Layers().Add(layer);
+        pasted.setLayerName(layer);
+    }
+    Handles.insert(from.handle(), pasted.handle());
+    Figures.push_back(&pasted);
+    if (ISOBJECTPARTOFTEXTBOX(pasted.url()) != 0)
+        TextBoxParts.push_back(&pasted);
+    const QString label = pasted.Label();
+    const int32_t main =
+        GetDelimitedField(label, LabelField::MainCategory, LabelDelimiter).trimmed().toInt();
+    const int32_t sub =
+        GetDelimitedField(label, LabelField::SubCategory, LabelDelimiter).trimmed().toInt();
+    if (IsCircuitCategoryPair(main, sub) && CircuitMemberOf(pasted) != CircuitMember::None) {
+        const QString key = QString::number(sub) + QLatin1Char(',') +
+                            GetDelimitedField(label, LabelField::CircuitName, LabelDelimiter);
+        if (!Circuits.contains(key))
+            Circuits << key;
+    }
 }
 
 void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selection,

@@ -94,6 +94,21 @@ std::vector<engine::Figure *> PasteableFigures(engine::Document &source,
 // (`handles`: source handle to new handle); a part that did not come along is unlinked.
 void RelinkPastedTextBoxes(const std::vector<engine::Figure *> &parts,
                            const QHash<QString, QString> &handles);
+// Label fields 1, 2 and 17 of a pasted figure name the target's category and node; a Label
+// without a category (fewer than three fields) stays as it is.
+void RetargetPastedLabel(engine::Figure &figure, int32_t mainCategory, int32_t subCategory,
+                         const QString &node);
+// What a paste has put into the target so far.
+struct PastedFigures
+{
+    QHash<QString, QString> Handles; // the source's handle to the pasted one
+    std::vector<engine::Figure *> Figures, TextBoxParts;
+    QStringList Circuits; // "sub,name" of each circuit a pasted figure counts in
+    // `pasted`, the copy of `from`, joins the lists; it goes on `layer` (added to the target
+    // when missing) unless that is empty.
+    void Add(engine::Document &target, const engine::Figure &from, engine::Figure &pasted,
+             const QString &layer);
+};
 // Sizes the selection from the scale ratio a copy or snippet was made at (its "SCALERATIO"
 // value) to the project's scale; nothing when they agree or either is 0.
 void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selection,

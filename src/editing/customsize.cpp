@@ -3,6 +3,7 @@
 #include "editing/customsize.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "canvas/imagefigures.h"
 #include "canvas/textboxes.h"
 #include "canvas/textboxmaintenance.h"
@@ -14,6 +15,7 @@
 #include "core/globals.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
@@ -35,7 +37,6 @@
 namespace {
 
 const QString Comma = QStringLiteral(",");
-const QString UrlSeparator = QString(QChar(127));
 constexpr double NoValue = -999999;
 // The panel's mark for values that differ between the selected figures.
 constexpr double Mixed = -2;
@@ -47,7 +48,7 @@ QString Number(double value)
 
 double LabelAngle(const engine::Figure *f)
 {
-    return GetDelimitedField(f->Label(), 9, Comma).toDouble();
+    return GetDelimitedField(f->Label(), LabelField::Angle, Comma).toDouble();
 }
 
 void SetLabelField(engine::Figure *f, int32_t n, const QString &value)
@@ -81,7 +82,7 @@ bool FieldIsTrue(const QString &text)
 void RewriteDimensionText(engine::DimensionFigure *d, double value)
 {
     // A text the user typed himself (url field 1 not 0) stays.
-    if (GetDelimitedField(d->url(), 1, UrlSeparator).trimmed().toDouble() != 0)
+    if (GetDelimitedField(d->url(), 1, UrlDelimiter).trimmed().toDouble() != 0)
         return;
     d->setDimText(FormatLengthText(value, true, ProjectLengthSettings(CurrentProjectInfo()),
                                    GETFORMATEDTEXTFROMINCHES));
@@ -135,8 +136,8 @@ int32_t SelectionScaleMode()
 
 void GatherValues()
 {
-    if (EditingHooks().GatherSelectionProperties)
-        EditingHooks().GatherSelectionProperties(QStringLiteral("0"));
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->GatherSelectionProperties(QStringLiteral("0"));
 }
 
 void ShowCaption(int32_t row, double value, int32_t scaleMode)
@@ -254,7 +255,7 @@ void RunTextBoxCommand(engine::Selection *sel, int32_t row, std::optional<double
         LayoutTextBox(doc, primary, false);
         if (!primary)
             continue;
-        const QStringList lines = GetDelimitedField(primary->url(), 6, UrlSeparator)
+        const QStringList lines = GetDelimitedField(primary->url(), 6, UrlDelimiter)
                                       .split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString &h : lines)
             if (engine::Figure *line = doc.FindFromHandle(h.trimmed()))
@@ -296,7 +297,7 @@ void RunGraphicObjectCommand(engine::Selection *sel, int32_t row, std::optional<
             engine::Figure *f = sel->item(i);
             double target = *value;
             // A floor-plan graphic object is sized in building lengths.
-            if (FieldIsTrue(GetDelimitedField(f->Label(), 15, Comma)))
+            if (FieldIsTrue(GetDelimitedField(f->Label(), LabelField::MainInventoryItem, Comma)))
                 target = BuildingToPaperLength(target, Factor());
             const InsertSizeResult r = SetInsertSize(f, row, target, 10);
             if (r == InsertSizeResult::Capped)
@@ -454,7 +455,7 @@ bool SetPolylineSegmentSize(engine::Figure *figure, int32_t row, double value)
     if (row != 0) {
         wall->setVertex(1, engine::PolarPoint(v0, theta, d));
         wall->setVertex(2, engine::PolarPoint(v3, theta, d));
-        SetLabelField(figure, 12, Number(value));
+        SetLabelField(figure, LabelField::WallLength, Number(value));
     } else {
         // The thickness grows on the side the wall already lies on.
         const QPointF u(std::cos(theta), std::sin(theta));
@@ -463,7 +464,7 @@ bool SetPolylineSegmentSize(engine::Figure *figure, int32_t row, double value)
         const double across = cross < 0 ? theta - M_PI / 2 : theta + M_PI / 2;
         wall->setVertex(3, engine::PolarPoint(v0, across, d));
         wall->setVertex(2, engine::PolarPoint(v1, across, d));
-        SetLabelField(figure, 11, Number(value));
+        SetLabelField(figure, LabelField::WallThickness, Number(value));
     }
     figure->Update();
     return true;
@@ -616,7 +617,7 @@ InsertSizeResult SetInsertSize(engine::Figure *figure, int32_t row, double targe
     const double s = capped ? maximum : target / extent;
     QString label = figure->Label();
     SetDelimitedField(label, 10, QString::number(s * 100, 'f', 2), Comma);
-    if (!(GetDelimitedField(label, 18, Comma).toDouble() > 0))
+    if (!(GetDelimitedField(label, LabelField::BlockScaleOrHatchScale, Comma).toDouble() > 0))
         SetDelimitedField(label, 18, QStringLiteral("1"), Comma);
     figure->setLabel(label);
     insert->setXscale(s);
@@ -836,7 +837,9 @@ void CustomSizeProcedure(int32_t commandId, int32_t row, std::optional<double> v
             break;
         case DimensionLength:
             c.apply = [v](engine::Figure *f) {
-                return GetDelimitedField(f->Label(), 5, Comma).trimmed().toInt() == 1
+                return GetDelimitedField(f->Label(), LabelField::InteractType, Comma)
+                                   .trimmed()
+                                   .toInt() == 1
                            ? SetAlignedDimensionLength(f, v)
                            : SetDimensionLength(f, v);
             };

@@ -1,12 +1,14 @@
 // Deleting the figures of a named selection as one undo step, whole text boxes included, and
 // recounting the circuits the deletion touched.
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
 #include "core/activitylog.h"
 #include "core/mainwindowinterface.h"
 #include "core/textroutines.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
+#include "editing/circuitcount.h"
 #include "editing/copypaste.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
@@ -49,12 +51,14 @@ void DeleteSelection(const QString &selectionName)
         for (int32_t i = 0; i < count; ++i) {
             engine::Figure *f = sel->item(i);
             const QString label = f->Label();
-            const int32_t main = GetDelimitedField(label, 1, QStringLiteral(",")).toInt();
-            const int32_t sub = GetDelimitedField(label, 2, QStringLiteral(",")).toInt();
-            const int32_t kind = GetDelimitedField(label, 3, QStringLiteral(",")).toInt();
-            if (IsCircuitCategoryPair(main, sub) && kind > 0 && kind < 255) {
-                const QString key = QString::number(sub) + QLatin1Char(',') +
-                                    GetDelimitedField(label, 17, QStringLiteral(","));
+            const int32_t main =
+                GetDelimitedField(label, LabelField::MainCategory, LabelDelimiter).toInt();
+            const int32_t sub =
+                GetDelimitedField(label, LabelField::SubCategory, LabelDelimiter).toInt();
+            if (IsCircuitCategoryPair(main, sub) && CircuitMemberOf(*f) != CircuitMember::None) {
+                const QString key =
+                    QString::number(sub) + QLatin1Char(',') +
+                    GetDelimitedField(label, LabelField::CircuitName, LabelDelimiter);
                 if (!circuits.contains(key))
                     circuits.append(key);
             }

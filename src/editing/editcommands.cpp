@@ -6,6 +6,7 @@
 #include "canvas/drawingtools.h"
 #include "canvas/textboxselection.h"
 #include "core/hooks.h"
+#include "core/mainwindowinterface.h"
 #include "document/categorylayers.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
@@ -24,7 +25,7 @@ void SelectAll(bool currentLayerOnly, const QString &filter)
     engine::Document &doc = ProjectDocument();
     const QRectF extents = doc.Extents();
     ClearSelection(1);
-    CallHook(SelectAllHooks().EndCurrentTool);
+    EndCurrentTool(true);
     const TreeSelection tree = CurrentTreeSelection();
     QStringList layers;
     if (currentLayerOnly) {
@@ -41,11 +42,6 @@ void SelectAll(bool currentLayerOnly, const QString &filter)
     RunSelectionChangeSteps(tree.Category, tree.SubCategory, 0);
 }
 
-SelectAllSteps &SelectAllHooks()
-{
-    static SelectAllSteps steps;
-    return steps;
-}
 int32_t CopySelection(const QString &selectionName)
 {
     return CopySelection(ProjectDocument(), CopyDrawing(), selectionName);
@@ -80,13 +76,7 @@ bool CopyDrawingHasFigures()
     // The property object alone is nothing to paste.
     return CopyDrawing().Figures().count() > 1;
 }
-std::function<void()> &EditStateChangedHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 void NotifyEditStateChanged()
 {
-    if (EditStateChangedHook())
-        EditStateChangedHook()();
+    NotifyMainWindowEditStateChanged();
 }

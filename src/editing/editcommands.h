@@ -14,12 +14,6 @@ void UndoRedo(int32_t step, int32_t direction);
 // Selects every figure of the current page category (or of the current layer only) that
 // matches the filter text (empty: all).
 void SelectAll(bool currentLayerOnly, const QString &filter);
-// What Select All calls of the drawing tools (a later layer fills it).
-struct SelectAllSteps
-{
-    std::function<void()> EndCurrentTool;
-};
-SelectAllSteps &SelectAllHooks();
 // Copies the figures of the named selection of the canvas into the copy drawing; returns how
 // many were copied (0 when the copy was refused).
 int32_t CopySelection(const QString &selectionName);
@@ -44,6 +38,5 @@ QString RedoStepCaption();
 // Whether the copy drawing holds something to paste.
 bool CopyDrawingHasFigures();
 // Called after every change of the working selection, the undo history or the copy
-// drawing; the main window fills it to recompute its command states.
-std::function<void()> &EditStateChangedHook();
+// drawing: the main window recomputes its command states.
 void NotifyEditStateChanged();

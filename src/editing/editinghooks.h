@@ -30,7 +30,6 @@ struct EditingSteps
     // agree or either is 0).
     std::function<void(engine::Document &, engine::Selection *, double, double)> RescaleEntities;
     // The properties panel's common values and its set-up after a change of figures.
-    std::function<void(const QString &)> GatherSelectionProperties;
     std::function<void()> ResetSelectionProperties;
     // Refreshes the project tree's category and circuit nodes after a paste.
     std::function<void()> AddCategoryTreeNodes;

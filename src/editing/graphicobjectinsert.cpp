@@ -2,6 +2,7 @@
 #include "editing/graphicobjectinsert.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
 #include "canvas/textboxmaintenance.h"
 #include "core/hooks.h"
 #include "core/textroutines.h"
@@ -25,7 +26,7 @@ GraphicObjectSteps &GraphicObjectHooks()
 void InsertGraphicObject()
 {
     ClearSelection(0);
-    CallHook(SelectAllHooks().EndCurrentTool);
+    EndCurrentTool(true);
     const GraphicObjectSteps &steps = GraphicObjectHooks();
     if (!steps.LoadGraphicObjectProcedure)
         return;

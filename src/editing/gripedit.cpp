@@ -9,6 +9,7 @@
 #include "canvas/textboxes.h"
 #include "canvas/textboxmaintenance.h"
 #include "core/hooks.h"
+#include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
@@ -62,7 +63,7 @@ double Distance(const QPointF &a, const QPointF &b)
 
 int32_t LabelKindOf(const engine::Figure *f)
 {
-    return GetDelimitedField(f->Label(), 3, Comma).trimmed().toInt();
+    return GetDelimitedField(f->Label(), LabelField::KindCode, Comma).trimmed().toInt();
 }
 
 bool IsWall(const engine::Figure *f)
@@ -144,7 +145,8 @@ double AngleDegrees(const QPointF &from, const QPointF &to)
 
 void ShowRotation(const QPointF &from, const QPointF &to)
 {
-    CallHook(DrawingToolHooks().SetRotationCaption, AngleDegrees(from, to));
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetRotationCaption(AngleDegrees(from, to));
 }
 
 void SetLabelAngle(engine::Figure &f, double angle)
@@ -207,11 +209,13 @@ bool GripDrag::Begin(engine::Figure *figure, int32_t grip, const QPointF &press)
         }
     }
     m_figure = figure;
-    m_variant = GetDelimitedField(figure->Label(), 4, Comma).trimmed().toInt();
-    m_scaleMode = GetDelimitedField(figure->Label(), 12, Comma).trimmed().toInt();
+    m_variant =
+        GetDelimitedField(figure->Label(), LabelField::WireVariant, Comma).trimmed().toInt();
+    m_scaleMode =
+        GetDelimitedField(figure->Label(), LabelField::ScaleReference, Comma).trimmed().toInt();
     m_last = press;
     m_moved = false;
-    m_angle = GetDelimitedField(figure->Label(), 9, Comma).toDouble();
+    m_angle = GetDelimitedField(figure->Label(), LabelField::Angle, Comma).toDouble();
     m_undoCaption = UndoStepCaptionText();
     m_caption = GetObjectKindText(figure) + QStringLiteral(" Resize");
     // New line texts take the place of a text box's old ones.
@@ -256,7 +260,7 @@ bool GripDrag::Begin(engine::Figure *figure, int32_t grip, const QPointF &press)
             m_kind = 0;
         } else {
             m_angle = rotation;
-            m_working = engine::CreateFigure(10);
+            m_working = engine::CreateFigure(engine::ObjectKind::Rect);
             auto *w = engine::figure_cast<engine::RectFigure>(m_working.get());
             w->setInsertionPoint(insertion);
             w->setWidth(width);
@@ -383,7 +387,8 @@ void GripDrag::WriteCaptions(bool beforeFirstMove)
     if (beforeFirstMove)
         return;
     if (const auto *dim = engine::figure_cast<engine::DimensionFigure>(f)) {
-        CallHook(DrawingToolHooks().SetPropertiesLabelText, 0, dim->dimText());
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->SetPropertiesLabelText(0, dim->dimText());
         m_rows[0] = dim->dimText();
         if (dim->DimType() != 1) {
             // The extension line of the point dragged, from the point to the dimension line.

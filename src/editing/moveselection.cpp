@@ -15,6 +15,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "platform/helper/virtualkeys.h"
 
 #include <QTimer>
 
@@ -282,12 +283,12 @@ void MoveSelectionWithMouse(const QPointF &press, int32_t recordUndo)
     SelectionDrag &drag = CurrentSelectionDrag();
     if (drag.active() || GETMOUSEBUTTON(1) == 0)
         return;
-    if (!drag.Begin(press, recordUndo == -1, GETKEYSTATE(16) != 0))
+    if (!drag.Begin(press, recordUndo == -1, GETKEYSTATE(VkShift) != 0))
         return;
     HoldEditMenuOff(true);
     FollowCanvasMouse([](const QPointF &p) { CurrentSelectionDrag().MoveTo(p); },
                       [](const QPointF &) {
-                          CurrentSelectionDrag().End(GETKEYSTATE(16) != 0);
+                          CurrentSelectionDrag().End(GETKEYSTATE(VkShift) != 0);
                           HoldEditMenuOff(false);
                       });
 }

@@ -2,10 +2,12 @@
 #include "editing/rotateselection.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
 #include "core/activitylog.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "editing/editinghooks.h"
@@ -44,7 +46,7 @@ QString RotateCaption(engine::Document &doc, const QString &name, engine::Select
 
 double LabelAngle(const engine::Figure *f)
 {
-    return GetDelimitedField(f->Label(), 9, Comma).toDouble();
+    return GetDelimitedField(f->Label(), LabelField::Angle, Comma).toDouble();
 }
 
 // Where field 9 (the angle) of a Label lies, [start, end); false when it has fewer fields.
@@ -118,8 +120,8 @@ void TurnOnce(HeldTurn &t)
     if (t.mode == 1) {
         RotateItems(doc, t.step, 1, RotateAboutSelectionCenter, RotateAboutSelectionCenter,
                     t.selection, -1, 0);
-        if (RotateHooks().AddRotationOffset)
-            RotateHooks().AddRotationOffset(t.step);
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->AddRotationOffset(t.step);
     } else {
         const double target =
             t.mode == -1 && t.reference
@@ -127,8 +129,8 @@ void TurnOnce(HeldTurn &t)
                 : t.step;
         RotateItems(doc, target, 0, RotateAboutSelectionCenter, RotateAboutSelectionCenter,
                     t.selection, -1, 0);
-        if (RotateHooks().ShowRotation && t.reference)
-            RotateHooks().ShowRotation(NormalizeAngle(LabelAngle(t.reference)));
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel(); panel && t.reference)
+            panel->ShowRotation(NormalizeAngle(LabelAngle(t.reference)));
     }
     if (t.redraw)
         RedrawCanvas();
@@ -378,8 +380,8 @@ void TurnSelectionTo(const QPointF &cursor)
     else if (turn <= -180)
         turn += 360;
     RotateItems(doc, turn, 1, m.centre.x(), m.centre.y(), m.selection, -1, 0);
-    if (RotateHooks().AddRotationOffset)
-        RotateHooks().AddRotationOffset(turn);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->AddRotationOffset(turn);
     m.last = now;
 }
 

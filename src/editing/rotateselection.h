@@ -44,9 +44,6 @@ struct RotateSteps
     // A symbol placement is pending, and its cursor's turn (step, key, first and repeat delay).
     std::function<bool()> SymbolPlacementPending;
     std::function<void(double, int32_t, double, double)> RotateSymbolCursor;
-    // The properties panel's rotation: grows by a turn, or shows an angle in degrees.
-    std::function<void(double)> AddRotationOffset;
-    std::function<void(double)> ShowRotation;
 };
 RotateSteps &RotateHooks();
 

@@ -3,8 +3,10 @@
 #include "editing/selection.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
 #include "core/hooks.h"
+#include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/project.h"
@@ -36,9 +38,9 @@ bool SelectionHoldsRuler(const engine::Selection *s, int32_t ruler)
     return insert && s->contains(insert);
 }
 
-int32_t KindCode(const engine::Figure *f)
+int32_t KindOf(const engine::Figure *f)
 {
-    return GetDelimitedField(f->Label(), 3, QStringLiteral(",")).trimmed().toInt();
+    return GetDelimitedField(f->Label(), LabelField::KindCode, LabelDelimiter).trimmed().toInt();
 }
 
 // A single hatched, filled figure keeps its look; everything else shows the highlight.
@@ -81,8 +83,7 @@ void RestFigure(engine::Figure *f)
     if (part == 3)
         f->setHighLight(engine::DisplayState::Hidden);
     else if (part == 4)
-        f->setHighLight(GetDelimitedField(f->url(), 4, QString(QChar(127))).trimmed() ==
-                                QLatin1String("1")
+        f->setHighLight(GetDelimitedField(f->url(), 4, UrlDelimiter).trimmed() == QLatin1String("1")
                             ? engine::DisplayState::Hidden
                             : engine::DisplayState::Drawn);
     else
@@ -117,8 +118,7 @@ QString &PreviousSelectionHandles()
 
 bool IsGripEditableFigure(const engine::Figure *f)
 {
-    return f &&
-           (KindCode(f) < 0 || ISOBJECTAWIRE(f->Label()) == 1 || ISOBJECTAWALL(f->Label()) != 0);
+    return f && (KindOf(f) < 0 || ISOBJECTAWIRE(f->Label()) == 1 || ISOBJECTAWALL(f->Label()) != 0);
 }
 
 namespace {
@@ -186,7 +186,7 @@ int32_t RemoveTextBoxFromSelection(engine::Selection *s, engine::Figure *primary
     engine::Document &doc = *primary->document();
     const int before = s->count();
     const QString url = primary->url();
-    const QString d = QString(QChar(127));
+    const QString &d = UrlDelimiter;
     std::vector<engine::Figure *> parts{primary};
     for (const QString &h :
          GetDelimitedField(url, 6, d).split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -367,7 +367,7 @@ bool IsPlainDrawingItem(const engine::Figure *f)
         return false;
     if (plain.contains(f->Type()))
         return true;
-    const int32_t kind = KindCode(f);
+    const int32_t kind = KindOf(f);
     return f->Type() == QLatin1String("VDPOLYLINE") && (kind == -2 || kind == -6);
 }
 
@@ -426,7 +426,8 @@ void RunSelectionChangeSteps(int32_t mainCategory, int32_t subCategory, int32_t 
                              bool syncTree)
 {
     SelectionChangeSteps &h = SelectionChangeHooks();
-    CallHook(h.GatherSelectionProperties, WorkingName);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->GatherSelectionProperties(WorkingName);
     if (syncTree)
         CallHook(h.SyncTreeToSelection, WorkingName);
     NotifyEditStateChanged();

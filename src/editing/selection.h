@@ -56,7 +56,6 @@ bool IsAngleInRange(double start, double end, double angle);
 // The routines of higher layers that run after every change of the working selection.
 struct SelectionChangeSteps
 {
-    std::function<void(const QString &)> GatherSelectionProperties;
     std::function<void(const QString &)> SyncTreeToSelection;
     std::function<int32_t(int32_t, int32_t, int32_t, int32_t, const QString &)>
         SelectionToSetupCode;

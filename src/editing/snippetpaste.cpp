@@ -3,6 +3,7 @@
 #include "editing/snippetpaste.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "core/activitylog.h"
 #include "core/messagebox.h"
 #include "core/textroutines.h"
@@ -70,9 +71,9 @@ struct FigureKey
 FigureKey OwnKey(const engine::Figure *f)
 {
     const QString label = f->Label();
-    return {GetDelimitedField(label, 1, Comma).trimmed().toInt(),
-            GetDelimitedField(label, 2, Comma).trimmed().toInt(),
-            GetDelimitedField(label, 17, Comma).trimmed()};
+    return {GetDelimitedField(label, LabelField::MainCategory, Comma).trimmed().toInt(),
+            GetDelimitedField(label, LabelField::SubCategory, Comma).trimmed().toInt(),
+            GetDelimitedField(label, LabelField::CircuitName, Comma).trimmed()};
 }
 
 bool HasCategory(const engine::Figure *f)
@@ -267,9 +268,7 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
             CarryPicture(target, from->Figures().item(k), copied->Figures().item(k));
     }
 
-    QHash<QString, QString> handles;
-    std::vector<engine::Figure *> pasted, parts;
-    QStringList circuitTexts;
+    PastedFigures pasted;
     for (const engine::Figure *f : figures) {
         // Texts and dimensions take a project style of the same font where there is one.
         engine::Figure *n = CopyFigureWithMatchedStyles(target, *f);
@@ -279,42 +278,23 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
         if (GetSmartBlockItemInfo(f, smart1, smart2) != 0)
             CopySmartBlockTextStyles(snippet, target, *f);
         CarryPicture(target, f, n);
-        QString label = n->Label();
         QString layer = targetLayer;
         if (ownCategories && HasCategory(n)) {
             const FigureKey key = OwnKey(n);
             layer = GetCategoryLayerName(key.Main, key.Sub);
-        } else if (HasCategory(n)) {
-            SetDelimitedField(label, 1, QString::number(mainCategory), Comma);
-            SetDelimitedField(label, 2, QString::number(subCategory), Comma);
-            SetDelimitedField(label, 17, node, Comma);
-            n->setLabel(label);
+        } else {
+            RetargetPastedLabel(*n, mainCategory, subCategory, node);
         }
-        if (!layer.isEmpty()) {
-            target.Layers().Add(layer);
-            n->setLayerName(layer);
-        }
-        handles.insert(f->handle(), n->handle());
-        pasted.push_back(n);
-        if (ISOBJECTPARTOFTEXTBOX(n->url()) != 0)
-            parts.push_back(n);
-        const FigureKey key = OwnKey(n);
-        const int32_t kind = GetDelimitedField(label, 3, Comma).trimmed().toInt();
-        if (kind >= 1 && kind <= 254 && IsCircuitCategoryPair(key.Main, key.Sub)) {
-            const QString text =
-                QString::number(key.Sub) + QLatin1Char(',') + GetDelimitedField(label, 17, Comma);
-            if (!circuitTexts.contains(text))
-                circuitTexts << text;
-        }
+        pasted.Add(target, *f, *n, layer);
     }
-    RelinkPastedTextBoxes(parts, handles);
+    RelinkPastedTextBoxes(pasted.TextBoxParts, pasted.Handles);
     if (!skipped.isEmpty())
         WriteActivityLog(
             1, QStringLiteral("  - Snippet paste left out %1 figures").arg(skipped.size()));
-    if (pasted.empty())
+    if (pasted.Figures.empty())
         return ErrorResult::success();
 
-    engine::Selection *sel = SelectPastedFigures(target, pasted, circuitTexts, ratio);
+    engine::Selection *sel = SelectPastedFigures(target, pasted.Figures, pasted.Circuits, ratio);
     // Centred in the view, wherever the mouse is.
     const QRectF box = sel->GetBoundingBox();
     const QPointF centre = ViewCentre(box.center());

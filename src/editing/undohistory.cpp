@@ -3,10 +3,14 @@
 #include "editing/undohistory.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
+#include "canvas/drawingtools.h"
 #include "core/activitylog.h"
+#include "core/commandids.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "core/registry.h"
 #include "core/textroutines.h"
 #include "document/project.h"
@@ -20,8 +24,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-const QString UrlDelimiter = QString(QChar(127));
 
 int32_t StepCount()
 {
@@ -79,8 +81,8 @@ void RefreshUndoCaptions()
                         ? QStringLiteral("Redo ") + h.Steps[size_t(2 * position)].Caption
                         : QStringLiteral("Redo");
     if (MainWindowInterface *w = CurrentMainWindow()) {
-        w->SetCommandCaption(124, h.UndoCaption);
-        w->SetCommandCaption(125, h.RedoCaption);
+        w->SetCommandCaption(CommandId::Undo, h.UndoCaption);
+        w->SetCommandCaption(CommandId::Redo, h.RedoCaption);
     }
 }
 
@@ -159,7 +161,7 @@ void CaptureInto(engine::Figure *figure, int32_t groupId)
     UndoRecord record;
     if (!CaptureUndoRecord(figure, groupId, record).ok())
         return;
-    const int32_t index = AppendUndoRecord(record);
+    const int32_t index = AppendUndoRecord(std::move(record));
     UndoStepEntry &e = UndoHistory().Steps.back();
     if (e.FirstRecord < 0)
         e.FirstRecord = index;
@@ -252,10 +254,9 @@ ErrorResult CaptureUndoRecord(engine::Figure *figure, int32_t groupId, UndoRecor
     if (figure->kind() == engine::ObjectKind::Polyline) {
         // A wire still carrying the drawing tool's code becomes a wire for good.
         QString label = figure->Label();
-        const QString code = GetDelimitedField(label, 3, QStringLiteral(",")).trimmed();
-        if (code == QLatin1String("-14") || code == QLatin1String("-13") ||
-            code == QLatin1String("-12")) {
-            ReplaceDelimitedField(label, 3, QStringLiteral("254"), QStringLiteral(","));
+        if (IsWireToolLabel(label)) {
+            ReplaceDelimitedField(label, LabelField::KindCode, QString::number(KindCode::Wire),
+                                  LabelDelimiter);
             figure->setLabel(label);
         }
     }
@@ -267,9 +268,14 @@ ErrorResult CaptureUndoRecord(engine::Figure *figure, int32_t groupId, UndoRecor
 
 int32_t AppendUndoRecord(const UndoRecord &record)
 {
+    return AppendUndoRecord(UndoRecord(record));
+}
+
+int32_t AppendUndoRecord(UndoRecord &&record)
+{
     UndoHistoryState &h = UndoHistory();
-    h.Records.push_back(record);
     h.RecordBytes += record.bytes();
+    h.Records.push_back(std::move(record));
     return int32_t(h.Records.size()) - 1;
 }
 
@@ -408,7 +414,7 @@ QString GetObjectKindText(engine::Figure *figure)
     for (const ProjectFigureRef &ruler : RulerInserts())
         if (!ruler.handle().isEmpty() && ruler.handle() == figure->handle())
             return QStringLiteral("Ruler");
-    return GetDelimitedField(figure->Label(), 13, QStringLiteral(","));
+    return GetDelimitedField(figure->Label(), LabelField::Description, QStringLiteral(","));
 }
 
 int32_t UndoableStepCount()
@@ -444,11 +450,13 @@ void UndoRedo(int32_t step, int32_t direction)
         return;
     const bool wasEnabled = !CurrentMainWindow() || CurrentMainWindow()->WindowEnabled();
     SetMainWindowEnabled(false);
-    CallHook(UndoRestoreHooks().EndCurrentTool);
+    // The figure under way may be the one taken back.
+    EndCurrentTool(false);
 
     const QString handles = GetSelectionHandleList(QStringLiteral("0"));
     ClearSelection(0);
-    CallHook(UndoRestoreHooks().SetupPropertiesFromTreeNode);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetupPropertiesFromTreeNode();
 
     const int32_t half = 2 * (step - 1) + direction;
     const UndoStepEntry entry = h.Steps[size_t(half)];

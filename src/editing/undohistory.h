@@ -85,6 +85,7 @@ int32_t AddFiguresUndoStep(const QString &what, int32_t kind,
                            const std::vector<engine::Figure *> &figures);
 ErrorResult CaptureUndoRecord(engine::Figure *figure, int32_t groupId, UndoRecord &record);
 int32_t AppendUndoRecord(const UndoRecord &record);
+int32_t AppendUndoRecord(UndoRecord &&record); // takes the record's texts without copying
 
 // Undoes (direction 0) or redoes (1) step `step` (1-based).
 void UndoRedo(int32_t step, int32_t direction);
@@ -115,9 +116,6 @@ struct UndoHooks
     std::function<ErrorResult(const UndoRecord &, int32_t, int32_t)> RestoreCircuitRecord;
     // Recounts the circuits of the figures a restored step touched (their handles).
     std::function<void(const QStringList &)> RecountCircuits;
-    // Ends the active drawing tool or symbol placement before an undo.
-    std::function<void()> EndCurrentTool;
     // Rebuilds the properties panel for the project tree's node.
-    std::function<void()> SetupPropertiesFromTreeNode;
 };
 UndoHooks &UndoRestoreHooks();

@@ -2,6 +2,7 @@
 // bulk erasure, in-place restores, and the straight control form of a selected wire.
 #include "editing/undorestore.h"
 
+#include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
 #include "core/hooks.h"
 #include "core/textroutines.h"
@@ -11,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString UrlDelimiter = QString(QChar(127));
 
 QString Describe(const UndoRecord &r, const QString &why)
 {
@@ -48,9 +47,15 @@ void CurveWireAgain(engine::Figure *f)
 // selected must not leave it highlighted once the selection is cleared.
 ErrorResult RestoreKeepingDisplay(engine::Figure *live, const engine::FigureRecord &record)
 {
-    const int highlight = live->HighLight();
+    int highlight = live->HighLight();
     const bool grips = live->ShowGrips();
     const ErrorResult e = live->restore(record);
+    // A text box's background is drawn or hidden by its opaque option (url field 4), which the
+    // record gives back: its resting display follows that option.
+    if (highlight != engine::DisplayState::Selected && ISOBJECTPARTOFTEXTBOX(live->url()) == 4)
+        highlight = GetDelimitedField(live->url(), 4, UrlDelimiter).trimmed() == QLatin1String("1")
+                        ? engine::DisplayState::Hidden
+                        : engine::DisplayState::Drawn;
     live->setHighLight(highlight);
     live->setShowGrips(grips);
     return e;
@@ -72,10 +77,12 @@ void RestingDisplay(engine::Figure *f)
 
 bool IsCurvedWireLabel(const QString &label)
 {
-    const QString kind = GetDelimitedField(label, 3, QStringLiteral(",")).trimmed();
+    const QString kind =
+        GetDelimitedField(label, LabelField::KindCode, QStringLiteral(",")).trimmed();
     return kind == QLatin1String("-12") ||
            (kind == QLatin1String("254") &&
-            GetDelimitedField(label, 4, QStringLiteral(",")).trimmed() == QLatin1String("1"));
+            GetDelimitedField(label, LabelField::WireVariant, QStringLiteral(",")).trimmed() ==
+                QLatin1String("1"));
 }
 
 void RestoreUndoHalfStep(engine::Document &document, const std::vector<const UndoRecord *> &records,

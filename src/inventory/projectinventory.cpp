@@ -1,6 +1,7 @@
 // The project inventory: the list, its references on figures, the prune and the stored form.
 #include "inventory/projectinventory.h"
 
+#include "canvas/figurerecords.h"
 #include "core/activitylog.h"
 #include "core/settingsconvert.h"
 #include "core/textroutines.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/xproperty.h"
 #include "platform/helper/klvdll.h"
 
+#include <QHash>
 #include <QStringList>
 #include <charconv>
 #include <cmath>
@@ -30,22 +32,49 @@ constexpr int32_t SmartBlockKind = 10101;
 constexpr int32_t GraphicObjectKind = 10201;
 constexpr int32_t PropertiesPerItem = 6;
 
-bool IsCarrierLabel(const QString &label, bool isInsert)
+// A figure's Label split once into views of its fields (the Label text outlives them): a prune
+// over tens of thousands of figures reads several fields of each.
+using LabelFields = QList<QStringView>;
+
+QString Field(const LabelFields &fields, int32_t position)
 {
-    if (!isInsert && ISOBJECTAWIRE(label) == 0)
+    return position <= fields.size() ? fields.at(position - 1).toString() : QString();
+}
+
+double FieldNumber(const LabelFields &fields, int32_t position)
+{
+    if (position > fields.size())
+        return 0;
+    // Kind codes and indexes are plain whole numbers as a rule; anything else is read as the
+    // helper reads a field.
+    bool whole = false;
+    const int value = fields.at(position - 1).trimmed().toInt(&whole);
+    return whole ? value : GETVALUEFROMSTRINGBYPOSITION(Field(fields, position), 1, Comma);
+}
+
+// The fields as texts, at least `count` of them, to change some and join them again.
+QStringList FieldTexts(const LabelFields &fields, qsizetype count)
+{
+    QStringList texts;
+    texts.reserve(std::max(fields.size(), count));
+    for (const QStringView field : fields)
+        texts << field.toString();
+    while (texts.size() < count)
+        texts << QString();
+    return texts;
+}
+
+bool IsCarrierFields(const LabelFields &fields, const QString &label, bool isInsert)
+{
+    const double kind = FieldNumber(fields, LabelField::KindCode);
+    if (!(kind > 0 && kind != SmartBlockKind && kind != GraphicObjectKind))
         return false;
-    const double kind = GETVALUEFROMSTRINGBYPOSITION(label, 3, Comma);
-    return kind > 0 && kind != SmartBlockKind && kind != GraphicObjectKind;
+    return isInsert || ISOBJECTAWIRE(label) != 0;
 }
 
-bool IsCarrier(const engine::Figure &figure)
+int32_t MainItemOf(const LabelFields &fields)
 {
-    return IsCarrierLabel(figure.Label(), figure.Type() == QLatin1String("VDINSERT"));
-}
-
-int32_t MainItemOf(const QString &label)
-{
-    return int32_t(std::lround(GETVALUEFROMSTRINGBYPOSITION(label, 15, Comma)));
+    return int32_t(std::lround(FieldNumber(fields, LabelField::MainInventoryItem)));
 }
 
 QStringList ListOf(const QString &text)
@@ -54,22 +83,40 @@ QStringList ListOf(const QString &text)
     return trimmed.isEmpty() ? QStringList() : trimmed.split(Semicolon);
 }
 
-int32_t WholeNumber(const QString &text)
+QStringList AdditionalOf(const LabelFields &fields)
 {
-    return int32_t(std::lround(LeadingNumber(text.trimmed())));
+    return ListOf(Field(fields, LabelField::AdditionalItems));
 }
 
-// Rewrites fields 15 and 19 of a carrier's Label through `map` (elements of 0 or less stay);
-// true when the Label changed.
-bool RenumberLabel(QString &label, const std::function<int32_t(int32_t)> &map)
+int32_t WholeNumber(const QString &text)
+{
+    bool whole = false;
+    const int32_t value = QStringView(text).trimmed().toInt(&whole);
+    return whole ? value : int32_t(std::lround(LeadingNumber(text.trimmed())));
+}
+
+// A stored Single: its shortest text (exponent included), else its leading number.
+float StoredSingle(const QString &text)
+{
+    bool ok = false;
+    const double value = QStringView(text).trimmed().toDouble(&ok);
+    return float(ok ? value : LeadingNumber(text.trimmed()));
+}
+
+// Rewrites fields 15 and 19 through `map` (elements of 0 or less stay) into `label`; true when
+// a field changed. Only fields that exist change, so the joined fields are the whole Label.
+bool RenumberFields(const LabelFields &view, QString &label,
+                    const std::function<int32_t(int32_t)> &map)
 {
     bool changed = false;
-    const int32_t main = MainItemOf(label);
+    QStringList fields;
+    const int32_t main = MainItemOf(view);
     if (main > 0 && map(main) != main) {
-        SetDelimitedField(label, 15, QString::number(map(main)), Comma);
+        fields = FieldTexts(view, 0);
+        fields[14] = QString::number(map(main));
         changed = true;
     }
-    const QStringList list = ListOf(GetDelimitedField(label, 19, Comma));
+    const QStringList list = AdditionalOf(view);
     if (!list.isEmpty()) {
         QStringList rebuilt;
         bool listChanged = false;
@@ -80,36 +127,42 @@ bool RenumberLabel(QString &label, const std::function<int32_t(int32_t)> &map)
             rebuilt << (to != e ? QString::number(to) : element);
         }
         if (listChanged) {
-            SetDelimitedField(label, 19, rebuilt.join(Semicolon), Comma);
+            if (!changed)
+                fields = FieldTexts(view, 0);
+            fields[18] = rebuilt.join(Semicolon);
             changed = true;
         }
     }
+    if (changed)
+        label = fields.join(Comma);
     return changed;
 }
 
-void CollectReferences(const QString &label, std::vector<int32_t> &out)
+void CollectReferences(const LabelFields &fields, std::vector<int32_t> &out)
 {
-    if (const int32_t main = MainItemOf(label); main > 0)
+    if (const int32_t main = MainItemOf(fields); main > 0)
         out.push_back(main);
-    for (const QString &element : ListOf(GetDelimitedField(label, 19, Comma)))
+    for (const QString &element : AdditionalOf(fields))
         if (const int32_t e = WholeNumber(element); e > 0)
             out.push_back(e);
 }
 
 // Every carrier Label that can come back into the drawing: the drawing's own figures, the
-// copy drawing's and those kept in the undo history. `visit` may change the Label; a changed
-// one is stored back.
-void ForEachCarrierLabel(const std::function<bool(QString &label)> &visit)
+// copy drawing's and those kept in the undo history, handed over with their fields. `visit`
+// may change the Label (true); a changed one is stored back on its figure.
+void ForEachCarrierLabel(
+    const std::function<bool(const LabelFields &fields, QString &label)> &visit)
 {
     for (engine::Document *document : {&ProjectDocument(), &CopyDrawing()}) {
         const engine::FigureList &figures = document->Figures();
         for (int i = 0; i < figures.count(); ++i) {
             engine::Figure *figure = figures.item(i);
-            if (!IsCarrier(*figure))
-                continue;
             QString label = figure->Label();
-            if (visit(label)) {
-                figure->setLabel(label);
+            const LabelFields fields = QStringView(label).split(u',');
+            if (!IsCarrierFields(fields, label, figure->Type() == QLatin1String("VDINSERT")))
+                continue;
+            if (QString changed; visit(fields, changed)) {
+                figure->setLabel(changed);
                 figure->Update();
             }
         }
@@ -118,11 +171,14 @@ void ForEachCarrierLabel(const std::function<bool(QString &label)> &visit)
         if (record.RecordKind != 1)
             continue;
         std::unique_ptr<engine::Figure> figure = engine::CreateFigure(record.Figure.kind);
-        if (!figure || !figure->restore(record.Figure).ok() || !IsCarrier(*figure))
+        if (!figure || !figure->restore(record.Figure).ok())
             continue;
-        QString label = figure->Label();
-        if (visit(label)) {
-            figure->setLabel(label);
+        const QString label = figure->Label();
+        const LabelFields fields = QStringView(label).split(u',');
+        if (!IsCarrierFields(fields, label, figure->Type() == QLatin1String("VDINSERT")))
+            continue;
+        if (QString changed; visit(fields, changed)) {
+            figure->setLabel(changed);
             record.Figure.data = figure->record().data;
         }
     }
@@ -139,7 +195,9 @@ QString RenumberList(const QString &text, const std::function<int32_t(int32_t)> 
 
 void RenumberEverywhere(const std::function<int32_t(int32_t)> &map)
 {
-    ForEachCarrierLabel([&](QString &label) { return RenumberLabel(label, map); });
+    ForEachCarrierLabel([&](const LabelFields &fields, QString &label) {
+        return RenumberFields(fields, label, map);
+    });
     QString &projectList = CurrentVersionInfo().INVENTORYINDEXSTRING;
     if (!projectList.trimmed().isEmpty())
         projectList = RenumberList(projectList, map);
@@ -149,8 +207,8 @@ std::vector<bool> UsedIndexes(int32_t count)
 {
     std::vector<bool> used(size_t(count) + 1, false);
     std::vector<int32_t> refs;
-    ForEachCarrierLabel([&](QString &label) {
-        CollectReferences(label, refs);
+    ForEachCarrierLabel([&](const LabelFields &fields, QString &) {
+        CollectReferences(fields, refs);
         return false;
     });
     for (const QString &element : ListOf(CurrentVersionInfo().INVENTORYINDEXSTRING))
@@ -225,6 +283,104 @@ engine::Figure *InventoryObject()
     return GetMainPropertyObject(ProjectDocument(), InventoryObjectId);
 }
 
+ProjectItem ClearedItem()
+{
+    ProjectItem item;
+    ClearProjectItem(item);
+    return item;
+}
+
+using PropertyLookup = std::function<const engine::XProperty *(const QString &name)>;
+
+// Item n of the stored form, its properties found through `find`; a cleared item when a
+// property is missing or short.
+ProjectItem ReadItemProperties(const PropertyLookup &find, int32_t n)
+{
+    ProjectItem item = ClearedItem();
+    const ProjectItem cleared = item;
+    const float fileVersion = CurrentVersionInfo().FILEVERSION;
+    const QString separator = fileVersion > 1.0f ? QString(QChar(1)) : Comma;
+    auto values = [&](int32_t part, int32_t needed, QStringList &out) {
+        const engine::XProperty *property = find(QString::number(n) + u'_' + QString::number(part));
+        if (!property)
+            return false;
+        out = property->valueText().split(separator);
+        return out.size() >= needed;
+    };
+    QStringList v;
+    if (!values(1, 22, v))
+        return cleared;
+    item.ItemType = WholeNumber(v[0]);
+    item.RecordVersion = StoredSingle(v[1]);
+    for (int32_t k = 0; k < 8; ++k)
+        *LongSlot(item, k) = WholeNumber(v[2 + k]);
+    item.Quantity = WholeNumber(v[10]);
+    item.RecordId = WholeNumber(v[11]);
+    for (int32_t k = 0; k < 10; ++k)
+        *SingleSlot(item, k) = StoredSingle(v[12 + k]);
+    for (auto [part, textSlots] :
+         {std::pair{2, SecondTexts(item)}, std::pair{3, ThirdTexts(item)}}) {
+        if (!values(part, int32_t(textSlots.size()), v))
+            return cleared;
+        for (size_t k = 0; k < textSlots.size(); ++k)
+            SetFixedText(textSlots[k].field, textSlots[k].width, v[int(k)]);
+    }
+    if (fileVersion >= 1.1f) {
+        if (!values(4, 1, v))
+            return cleared;
+        // A project names only a file in the inventory's own folder; any other path would
+        // let a project choose what the program reads or overwrites.
+        const QString file = v.join(separator).trimmed();
+        if (IsBareItemFileName(file)) {
+            SetFixedText(item.DataFileName, file);
+        } else {
+            WriteActivityLog(std::abs(LoggingLevel()),
+                             QStringLiteral("    - Item file name refused for item ") +
+                                 QString::number(n) + QStringLiteral(": ") + file);
+            SetFixedText(item.DataFileName, QString());
+        }
+        if (!values(5, 15, v))
+            return cleared;
+        for (int32_t k = 0; k < 10; ++k)
+            item.ReservedLong[k] = WholeNumber(v[k]);
+        for (int32_t k = 0; k < 5; ++k)
+            item.ReservedSingle[k] = StoredSingle(v[10 + k]);
+        if (!values(6, 5, v))
+            return cleared;
+        for (int32_t k = 0; k < 5; ++k)
+            SetFixedText(item.ReservedText[k], 20, v[k]);
+    }
+    return item;
+}
+
+// Adds the six properties of item n to the object (no update: the caller updates once).
+void WriteItemProperties(engine::Figure *object, int32_t n, ProjectItem &item)
+{
+    if (!IsValidProjectItem(item))
+        ClearProjectItem(item);
+    QStringList parts[PropertiesPerItem];
+    parts[0] << QString::number(item.ItemType) << FloatText(item.RecordVersion);
+    for (int32_t k = 0; k < 8; ++k)
+        parts[0] << QString::number(*LongSlot(item, k));
+    parts[0] << QString::number(item.Quantity) << QString::number(item.RecordId);
+    for (int32_t k = 0; k < 10; ++k)
+        parts[0] << FloatText(*SingleSlot(item, k));
+    for (const TextSlot &slot : SecondTexts(item))
+        parts[1] << StoredText(slot.field, slot.width);
+    for (const TextSlot &slot : ThirdTexts(item))
+        parts[2] << StoredText(slot.field, slot.width);
+    parts[3] << StoredText(item.DataFileName, 200);
+    for (int32_t k = 0; k < 10; ++k)
+        parts[4] << QString::number(item.ReservedLong[k]);
+    for (int32_t k = 0; k < 5; ++k)
+        parts[4] << FloatText(item.ReservedSingle[k]);
+    for (int32_t k = 0; k < 5; ++k)
+        parts[5] << StoredText(item.ReservedText[k], 20);
+    for (int32_t part = 0; part < PropertiesPerItem; ++part)
+        object->XProperties().Add(QString::number(n) + u'_' + QString::number(part + 1), 1000,
+                                  parts[part].join(QChar(1)));
+}
+
 } // namespace
 
 std::vector<ProjectItem> &ProjectInventory()
@@ -247,10 +403,10 @@ int32_t AppendProjectItem(const ProjectItem &item)
 int32_t FindProjectItem(const ProjectItem &item, const std::vector<ProjectItem> &items,
                         int32_t first)
 {
-    for (int32_t i = std::max(first, 0); i < int32_t(items.size()); ++i)
+    for (int32_t i = std::max(first, 1); i < int32_t(items.size()); ++i)
         if (ProjectItemsEqual(items[size_t(i)], item))
             return i;
-    return 0;
+    return -1;
 }
 
 int32_t DeleteProjectItem(int32_t n)
@@ -305,10 +461,10 @@ bool IsProjectItemUsed(int32_t index)
         used |= WholeNumber(element) == index;
     if (used)
         return true;
-    ForEachCarrierLabel([&](QString &label) {
+    ForEachCarrierLabel([&](const LabelFields &fields, QString &) {
         if (!used) {
             std::vector<int32_t> refs;
-            CollectReferences(label, refs);
+            CollectReferences(fields, refs);
             used = std::find(refs.begin(), refs.end(), index) != refs.end();
         }
         return false;
@@ -372,18 +528,21 @@ void RemoveInvalidSymboldbInfoArrayIndexs(int32_t logIndex)
     const engine::FigureList &figures = ProjectDocument().Figures();
     for (int i = 0; i < figures.count(); ++i) {
         engine::Figure *figure = figures.item(i);
-        if (!IsCarrier(*figure))
+        const QString label = figure->Label();
+        const LabelFields view = QStringView(label).split(u',');
+        if (!IsCarrierFields(view, label, figure->Type() == QLatin1String("VDINSERT")))
             continue;
-        QString label = figure->Label();
         bool changed = false;
-        if (const int32_t main = MainItemOf(label); main > count) {
-            SetDelimitedField(label, 15, QString(), Comma);
+        QStringList fields;
+        if (const int32_t main = MainItemOf(view); main > count) {
+            fields = FieldTexts(view, 0);
+            fields[14].clear();
             changed = true;
             log(QStringLiteral("    - Invalid main inventory index found: ") +
                 QString::number(main));
         }
-        QStringList items = ListOf(GetDelimitedField(label, 19, Comma));
-        QStringList quantities = ListOf(GetDelimitedField(label, 20, Comma));
+        QStringList items = AdditionalOf(view);
+        QStringList quantities = ListOf(Field(view, LabelField::AdditionalQuantities));
         bool listChanged = false;
         for (int32_t k = 0; k < items.size();) {
             if (WholeNumber(items[k]) > count) {
@@ -398,12 +557,17 @@ void RemoveInvalidSymboldbInfoArrayIndexs(int32_t logIndex)
             }
         }
         if (listChanged) {
-            SetDelimitedField(label, 19, items.join(Semicolon), Comma);
-            SetDelimitedField(label, 20, quantities.join(Semicolon), Comma);
+            // Field 19 exists (it held the removed elements); field 20 is added when missing.
+            if (!changed)
+                fields = FieldTexts(view, LabelField::Count);
+            while (fields.size() < 20)
+                fields.append(QString());
+            fields[18] = items.join(Semicolon);
+            fields[19] = quantities.join(Semicolon);
             changed = true;
         }
         if (changed) {
-            figure->setLabel(label);
+            figure->setLabel(fields.join(Comma));
             figure->Update();
         }
     }
@@ -432,66 +596,14 @@ bool IsBareItemFileName(const QString &name)
 
 ProjectItem ReadProjectItemProperty(int32_t n)
 {
-    ProjectItem item;
-    ClearProjectItem(item);
-    const ProjectItem cleared = item;
     engine::Figure *object = InventoryObject();
     if (!object)
-        return cleared;
-    const float fileVersion = CurrentVersionInfo().FILEVERSION;
-    const QString separator = fileVersion > 1.0f ? QString(QChar(1)) : Comma;
-    auto values = [&](int32_t part, int32_t needed, QStringList &out) {
-        const engine::XProperty *property =
-            object->XProperties().FindName(QString::number(n) + u'_' + QString::number(part));
-        if (!property)
-            return false;
-        out = property->valueText().split(separator);
-        return out.size() >= needed;
-    };
-    QStringList v;
-    if (!values(1, 22, v))
-        return cleared;
-    item.ItemType = WholeNumber(v[0]);
-    item.RecordVersion = float(LeadingNumber(v[1].trimmed()));
-    for (int32_t k = 0; k < 8; ++k)
-        *LongSlot(item, k) = WholeNumber(v[2 + k]);
-    item.Quantity = WholeNumber(v[10]);
-    item.RecordId = WholeNumber(v[11]);
-    for (int32_t k = 0; k < 10; ++k)
-        *SingleSlot(item, k) = float(LeadingNumber(v[12 + k].trimmed()));
-    for (auto [part, textSlots] :
-         {std::pair{2, SecondTexts(item)}, std::pair{3, ThirdTexts(item)}}) {
-        if (!values(part, int32_t(textSlots.size()), v))
-            return cleared;
-        for (size_t k = 0; k < textSlots.size(); ++k)
-            SetFixedText(textSlots[k].field, textSlots[k].width, v[int(k)]);
-    }
-    if (fileVersion >= 1.1f) {
-        if (!values(4, 1, v))
-            return cleared;
-        // A project names only a file in the inventory's own folder; any other path would
-        // let a project choose what the program reads or overwrites.
-        const QString file = v.join(separator).trimmed();
-        if (IsBareItemFileName(file)) {
-            SetFixedText(item.DataFileName, file);
-        } else {
-            WriteActivityLog(std::abs(LoggingLevel()),
-                             QStringLiteral("    - Item file name refused for item ") +
-                                 QString::number(n) + QStringLiteral(": ") + file);
-            SetFixedText(item.DataFileName, QString());
-        }
-        if (!values(5, 15, v))
-            return cleared;
-        for (int32_t k = 0; k < 10; ++k)
-            item.ReservedLong[k] = WholeNumber(v[k]);
-        for (int32_t k = 0; k < 5; ++k)
-            item.ReservedSingle[k] = float(LeadingNumber(v[10 + k].trimmed()));
-        if (!values(6, 5, v))
-            return cleared;
-        for (int32_t k = 0; k < 5; ++k)
-            SetFixedText(item.ReservedText[k], 20, v[k]);
-    }
-    return item;
+        return ClearedItem();
+    return ReadItemProperties(
+        [object](const QString &name) -> const engine::XProperty * {
+            return object->XProperties().FindName(name);
+        },
+        n);
 }
 
 void WriteProjectItemProperty(int32_t n, ProjectItem &item)
@@ -499,44 +611,33 @@ void WriteProjectItemProperty(int32_t n, ProjectItem &item)
     engine::Figure *object = InventoryObject();
     if (!object)
         return;
-    if (!IsValidProjectItem(item))
-        ClearProjectItem(item);
-    QStringList parts[PropertiesPerItem];
-    parts[0] << QString::number(item.ItemType) << FloatText(item.RecordVersion);
-    for (int32_t k = 0; k < 8; ++k)
-        parts[0] << QString::number(*LongSlot(item, k));
-    parts[0] << QString::number(item.Quantity) << QString::number(item.RecordId);
-    for (int32_t k = 0; k < 10; ++k)
-        parts[0] << FloatText(*SingleSlot(item, k));
-    for (const TextSlot &slot : SecondTexts(item))
-        parts[1] << StoredText(slot.field, slot.width);
-    for (const TextSlot &slot : ThirdTexts(item))
-        parts[2] << StoredText(slot.field, slot.width);
-    parts[3] << StoredText(item.DataFileName, 200);
-    for (int32_t k = 0; k < 10; ++k)
-        parts[4] << QString::number(item.ReservedLong[k]);
-    for (int32_t k = 0; k < 5; ++k)
-        parts[4] << FloatText(item.ReservedSingle[k]);
-    for (int32_t k = 0; k < 5; ++k)
-        parts[5] << StoredText(item.ReservedText[k], 20);
-    for (int32_t part = 0; part < PropertiesPerItem; ++part)
-        object->XProperties().Add(QString::number(n) + u'_' + QString::number(part + 1), 1000,
-                                  parts[part].join(QChar(1)));
+    WriteItemProperties(object, n, item);
     object->Update();
 }
 
 ErrorResult LoadProjectInventory()
 {
+    // The object is found once and its properties by name through one table: a project of
+    // thousands of items would otherwise search the drawing and the list for every value.
+    engine::Figure *object = InventoryObject();
     const int32_t count = CountProjectItemProperties();
     std::vector<ProjectItem> &items = ProjectInventory();
     items.assign(size_t(count) + 1, ProjectItem());
+    QHash<QString, const engine::XProperty *> byName;
+    if (object)
+        for (int i = object->XProperties().count() - 1; i >= 0; --i) {
+            const engine::XProperty *property = object->XProperties().item(i);
+            byName.insert(property->name().toLower(), property); // the first of a name wins
+        }
+    const PropertyLookup find = [&byName](const QString &name) {
+        return byName.value(name.toLower(), nullptr);
+    };
     for (int32_t i = 1; i <= count; ++i) {
-        items[size_t(i)] = ReadProjectItemProperty(i);
+        items[size_t(i)] = ReadItemProperties(find, i);
         // A damaged entry keeps its place so that the later indexes stay as stored.
         if (!IsValidProjectItem(items[size_t(i)]))
             ClearProjectItem(items[size_t(i)]);
     }
-    engine::Figure *object = InventoryObject();
     if (!object)
         return ErrorResult::failure(
             91, QStringLiteral("The project has no \"") + InventoryObjectId +
@@ -548,9 +649,13 @@ ErrorResult LoadProjectInventory()
 
 void SaveProjectInventory()
 {
+    engine::Figure *object = InventoryObject();
+    if (!object)
+        return;
     std::vector<ProjectItem> &items = ProjectInventory();
     for (int32_t i = 1; i < int32_t(items.size()); ++i)
-        WriteProjectItemProperty(i, items[size_t(i)]);
+        WriteItemProperties(object, i, items[size_t(i)]);
+    object->Update();
 }
 
 void ClearProjectInventory()

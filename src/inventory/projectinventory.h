@@ -16,8 +16,8 @@ int32_t ProjectInventoryCount();
 
 // Adds a copy as element N + 1 and returns N + 1.
 int32_t AppendProjectItem(const ProjectItem &item);
-// The first index from `first` up to the array's upper bound whose element equals the item;
-// 0 when none.
+// The first index from `first` (at least 1: element 0 never holds an item) up to the array's
+// upper bound whose element equals the item; -1 when none, as every finder says "not found".
 int32_t FindProjectItem(const ProjectItem &item, const std::vector<ProjectItem> &items,
                         int32_t first = 1);
 // Removes element n (1 to N) and moves the later ones down; the new upper bound, or -1 with

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -154,7 +155,7 @@ int32_t CountSymbolDefaultItemsAfterAdd(QFile *given, int32_t s, int32_t t, int3
         ProjectItem item;
         if (ReadSymbolDefaultRecord(use.file, n, head, item) != 0)
             return -1;
-        if (Matches(head, s, t, u) && FindProjectItem(item, items, 1) == 0)
+        if (Matches(head, s, t, u) && FindProjectItem(item, items, 1) < 1)
             ++total;
     }
     return total;
@@ -245,29 +246,44 @@ int32_t AttachDefaultInventory(engine::Figure *figure)
     std::unique_ptr<QFile> file = OpenSymbolDefaultFile();
     if (!file)
         return -1;
-    const int32_t main = FindSymbolDefaultRecord(file.get(), s, t, u, 0, 1);
-    if (main == -1)
+    // One read of the whole file (a few hundred kilobytes at most) instead of a seek and read
+    // per record: placing a symbol stays instant. An empty file, or one that cannot be read
+    // whole, gives the symbol nothing, as a failed search does.
+    const int32_t count = int32_t(file->size() / SymbolDefaultRecordSize);
+    const QByteArray bytes = file->read(qint64(count) * SymbolDefaultRecordSize);
+    if (count == 0 || bytes.size() != qint64(count) * SymbolDefaultRecordSize)
         return 0;
+    const auto head = [&bytes](int32_t n) {
+        SymbolDefaultHead h;
+        std::memcpy(&h, bytes.constData() + Offset(n), SymbolDefaultHeadSize);
+        return h;
+    };
+    const auto itemOf = [&bytes](int32_t n) {
+        ProjectItem item;
+        ItemFromBytes(bytes.constData() + Offset(n) + SymbolDefaultHeadSize, item);
+        return item;
+    };
     bool changed = false;
-    SymbolDefaultHead head;
-    ProjectItem item;
-    if (main > 0) {
-        if (ReadSymbolDefaultRecord(file.get(), main, head, item) != 0)
-            return -1;
-        SetDelimitedField(label, 15, QString::number(ProjectIndexOf(item)), Comma);
-        changed = true;
-    }
-    QString records, quantities;
-    if (FindDefaultInventoryRecords(file.get(), s, t, u, records, quantities) == 0 &&
-        !records.isEmpty() && !quantities.isEmpty()) {
-        QStringList indexes;
-        for (const QString &r : records.split(Semicolon)) {
-            if (ReadSymbolDefaultRecord(file.get(), r.toInt(), head, item) != 0)
-                return -1;
-            indexes << QString::number(ProjectIndexOf(item));
+    // The main item first, then the additional ones in file order, as new entries are added.
+    for (int32_t n = 1; n <= count; ++n) {
+        const SymbolDefaultHead h = head(n);
+        if (Matches(h, s, t, u) && h.DefaultKind == 0) {
+            SetDelimitedField(label, 15, QString::number(ProjectIndexOf(itemOf(n))), Comma);
+            changed = true;
+            break;
         }
+    }
+    QStringList indexes, quantities;
+    for (int32_t n = 1; n <= count; ++n) {
+        const SymbolDefaultHead h = head(n);
+        if (Matches(h, s, t, u) && h.DefaultKind == 1) {
+            indexes << QString::number(ProjectIndexOf(itemOf(n)));
+            quantities << QString::number(h.DefaultQuantity);
+        }
+    }
+    if (!indexes.isEmpty()) {
         SetDelimitedField(label, 19, indexes.join(Semicolon), Comma);
-        SetDelimitedField(label, 20, quantities, Comma);
+        SetDelimitedField(label, 20, quantities.join(Semicolon), Comma);
         changed = true;
     }
     if (changed) {

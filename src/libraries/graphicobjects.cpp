@@ -201,7 +201,7 @@ int32_t SelectionScaleReference(const engine::Document &doc, const QString &sele
         const engine::Figure *f = selection->item(i);
         if (!f || f->Label().split(u',').size() < 12)
             return -1; // not set
-        const int32_t ref = GetLabelValue(*f, 12) == 0 ? 0 : 1;
+        const int32_t ref = GetLabelValue(*f, LabelField::ScaleReference) == 0 ? 0 : 1;
         if (common != -2 && ref != common)
             return -1;
         common = ref;
@@ -385,7 +385,7 @@ ErrorResult LoadGraphicObjectProcedure(QString &folder, QString &fileName, bool 
         if (figure->LayerName().compare(PropertiesLayerName, Qt::CaseInsensitive) == 0)
             continue;
         if (scaleReference < 0)
-            scaleReference = GetLabelValue(*figure, 12) == 0 ? 0 : 1;
+            scaleReference = GetLabelValue(*figure, LabelField::ScaleReference) == 0 ? 0 : 1;
         const int32_t part = ISOBJECTPARTOFTEXTBOX(figure->url());
         std::unique_ptr<engine::Figure> copy = figure->Copy();
         if (part == 3 || (part == 4 && GetUrlValue(*figure, 4) == 1))

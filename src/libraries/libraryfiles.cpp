@@ -54,6 +54,106 @@ double getF64(const QByteArray &b, int offset)
     return v;
 }
 
+// A number of a record at its byte offset: a 32-bit integer, a 32-bit or 64-bit real, or a
+// real kept as a whole 32-bit number.
+template <class Record> struct NumberField
+{
+    enum Kind { Int32, Real32, Real64, WholeReal32 };
+    int Offset;
+    Kind Type;
+    int32_t Record::*Int = nullptr;
+    float Record::*Float = nullptr;
+    double Record::*Double = nullptr;
+
+    static constexpr NumberField Integer(int offset, int32_t Record::*m)
+    {
+        return {offset, Int32, m, nullptr, nullptr};
+    }
+    static constexpr NumberField Single(int offset, float Record::*m)
+    {
+        return {offset, Real32, nullptr, m, nullptr};
+    }
+    static constexpr NumberField Whole(int offset, float Record::*m)
+    {
+        return {offset, WholeReal32, nullptr, m, nullptr};
+    }
+    static constexpr NumberField Real(int offset, double Record::*m)
+    {
+        return {offset, Real64, nullptr, nullptr, m};
+    }
+
+    void Put(QByteArray &b, const Record &r) const
+    {
+        switch (Type) {
+        case Int32:
+            put<int32_t>(b, Offset, r.*Int);
+            break;
+        case Real32:
+            putF32(b, Offset, r.*Float);
+            break;
+        case WholeReal32:
+            put<int32_t>(b, Offset, RoundToLong(r.*Float));
+            break;
+        case Real64:
+            putF64(b, Offset, r.*Double);
+            break;
+        }
+    }
+    void Get(const QByteArray &b, Record &r) const
+    {
+        switch (Type) {
+        case Int32:
+            r.*Int = get<int32_t>(b, Offset);
+            break;
+        case Real32:
+            r.*Float = getF32(b, Offset);
+            break;
+        case WholeReal32:
+            r.*Float = float(get<int32_t>(b, Offset));
+            break;
+        case Real64:
+            r.*Double = getF64(b, Offset);
+            break;
+        }
+    }
+};
+
+using SymbolNumber = NumberField<SymbolRecord>;
+const SymbolNumber SymbolNumbers[] = {
+    SymbolNumber::Single(0, &SymbolRecord::SymbolVersion),
+    SymbolNumber::Integer(4, &SymbolRecord::MainCategory),
+    SymbolNumber::Integer(8, &SymbolRecord::SubCategory),
+    SymbolNumber::Integer(12, &SymbolRecord::ItemType),
+    SymbolNumber::Integer(16, &SymbolRecord::Mode),
+    SymbolNumber::Integer(20, &SymbolRecord::SortOrder),
+    SymbolNumber::Integer(174, &SymbolRecord::InfoField12),
+    SymbolNumber::Single(178, &SymbolRecord::KeypadScale),
+    SymbolNumber::Integer(182, &SymbolRecord::KeypadRotation),
+    SymbolNumber::Integer(186, &SymbolRecord::LastSizeIndex),
+    SymbolNumber::Integer(190, &SymbolRecord::IsDynamic),
+    SymbolNumber::Whole(194, &SymbolRecord::InteractType),
+    SymbolNumber::Integer(198, &SymbolRecord::BitNumber),
+    SymbolNumber::Real(5352, &SymbolRecord::Value1Minimum),
+    SymbolNumber::Real(5360, &SymbolRecord::Value1Maximum),
+    SymbolNumber::Real(5368, &SymbolRecord::Value2Minimum),
+    SymbolNumber::Real(5376, &SymbolRecord::Value2Maximum),
+    SymbolNumber::Integer(5384, &SymbolRecord::ViewCount),
+};
+
+using LayoutNumber = NumberField<LibraryLayout>;
+const LayoutNumber LayoutNumbers[] = {
+    LayoutNumber::Real(0, &LibraryLayout::SubCellSize),
+    LayoutNumber::Integer(8, &LibraryLayout::PopupOffsetPixels),
+    LayoutNumber::Integer(12, &LibraryLayout::ExtraValue),
+    LayoutNumber::Integer(16, &LibraryLayout::Reserved16),
+    LayoutNumber::Integer(20, &LibraryLayout::MainCellSize),
+    LayoutNumber::Real(24, &LibraryLayout::CaptionTextHeight),
+    LayoutNumber::Real(32, &LibraryLayout::CellsBottom),
+    LayoutNumber::Real(40, &LibraryLayout::CaptionY),
+    LayoutNumber::Real(48, &LibraryLayout::MainSymbolScale),
+    LayoutNumber::Integer(56, &LibraryLayout::Reserved56),
+};
+
 struct TextField
 {
     const char *Name;
@@ -129,24 +229,8 @@ ErrorResult EncodeSymbolRecord(const SymbolRecord &r, QByteArray &bytes)
                                              .arg(TrimBlanks(r.SymbolName)));
     }
     QByteArray b(SymbolRecordBytes, '\0');
-    putF32(b, 0, r.SymbolVersion);
-    put<int32_t>(b, 4, r.MainCategory);
-    put<int32_t>(b, 8, r.SubCategory);
-    put<int32_t>(b, 12, r.ItemType);
-    put<int32_t>(b, 16, r.Mode);
-    put<int32_t>(b, 20, r.SortOrder);
-    put<int32_t>(b, 174, r.InfoField12);
-    putF32(b, 178, r.KeypadScale);
-    put<int32_t>(b, 182, r.KeypadRotation);
-    put<int32_t>(b, 186, r.LastSizeIndex);
-    put<int32_t>(b, 190, r.IsDynamic);
-    put<int32_t>(b, 194, RoundToLong(r.InteractType));
-    put<int32_t>(b, 198, r.BitNumber);
-    putF64(b, 5352, r.Value1Minimum);
-    putF64(b, 5360, r.Value1Maximum);
-    putF64(b, 5368, r.Value2Minimum);
-    putF64(b, 5376, r.Value2Maximum);
-    put<int32_t>(b, 5384, r.ViewCount);
+    for (const SymbolNumber &field : SymbolNumbers)
+        field.Put(b, r);
     for (const TextField &field : TextFields) {
         if (ErrorResult e = putText(b, field, r.*field.Member); !e.ok())
             return e;
@@ -160,24 +244,8 @@ SymbolRecord DecodeSymbolRecord(const QByteArray &b)
     SymbolRecord r;
     if (b.size() < SymbolRecordBytes)
         return r;
-    r.SymbolVersion = getF32(b, 0);
-    r.MainCategory = get<int32_t>(b, 4);
-    r.SubCategory = get<int32_t>(b, 8);
-    r.ItemType = get<int32_t>(b, 12);
-    r.Mode = get<int32_t>(b, 16);
-    r.SortOrder = get<int32_t>(b, 20);
-    r.InfoField12 = get<int32_t>(b, 174);
-    r.KeypadScale = getF32(b, 178);
-    r.KeypadRotation = get<int32_t>(b, 182);
-    r.LastSizeIndex = get<int32_t>(b, 186);
-    r.IsDynamic = get<int32_t>(b, 190);
-    r.InteractType = float(get<int32_t>(b, 194));
-    r.BitNumber = get<int32_t>(b, 198);
-    r.Value1Minimum = getF64(b, 5352);
-    r.Value1Maximum = getF64(b, 5360);
-    r.Value2Minimum = getF64(b, 5368);
-    r.Value2Maximum = getF64(b, 5376);
-    r.ViewCount = get<int32_t>(b, 5384);
+    for (const SymbolNumber &field : SymbolNumbers)
+        field.Get(b, r);
     for (const TextField &field : TextFields)
         r.*field.Member = TrimBlanks(DecodeWindows1252(b.mid(field.Offset, field.Width)));
     r.LibraryText = padded(r.LibraryText, 155);
@@ -187,16 +255,8 @@ SymbolRecord DecodeSymbolRecord(const QByteArray &b)
 QByteArray EncodeLibraryLayout(const LibraryLayout &l)
 {
     QByteArray b(LibraryLayoutBytes, '\0');
-    putF64(b, 0, l.SubCellSize);
-    put<int32_t>(b, 8, l.PopupOffsetPixels);
-    put<int32_t>(b, 12, l.ExtraValue);
-    put<int32_t>(b, 16, l.Reserved16);
-    put<int32_t>(b, 20, l.MainCellSize);
-    putF64(b, 24, l.CaptionTextHeight);
-    putF64(b, 32, l.CellsBottom);
-    putF64(b, 40, l.CaptionY);
-    putF64(b, 48, l.MainSymbolScale);
-    put<int32_t>(b, 56, l.Reserved56);
+    for (const LayoutNumber &field : LayoutNumbers)
+        field.Put(b, l);
     return b;
 }
 
@@ -205,16 +265,8 @@ LibraryLayout DecodeLibraryLayout(const QByteArray &b)
     LibraryLayout l;
     if (b.size() < LibraryLayoutBytes)
         return l;
-    l.SubCellSize = getF64(b, 0);
-    l.PopupOffsetPixels = get<int32_t>(b, 8);
-    l.ExtraValue = get<int32_t>(b, 12);
-    l.Reserved16 = get<int32_t>(b, 16);
-    l.MainCellSize = get<int32_t>(b, 20);
-    l.CaptionTextHeight = getF64(b, 24);
-    l.CellsBottom = getF64(b, 32);
-    l.CaptionY = getF64(b, 40);
-    l.MainSymbolScale = getF64(b, 48);
-    l.Reserved56 = get<int32_t>(b, 56);
+    for (const LayoutNumber &field : LayoutNumbers)
+        field.Get(b, l);
     return l;
 }
 

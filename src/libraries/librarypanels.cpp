@@ -5,21 +5,25 @@
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
 #include "canvas/keyhook.h"
+#include "canvas/mouseinfo.h"
 #include "core/colortable.h"
 #include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
+#include "editing/selection.h"
 #include "libraries/librarytilepanels.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
 #include "libraries/organizers.h"
 #include "libraries/sizelist.h"
 #include "plan/symbolplacement.h"
+#include "plan/symbolsizes.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 
@@ -269,6 +273,19 @@ LibraryPanelServices &LibraryPanels()
     return services;
 }
 
+namespace {
+
+// The prompt of the tool a library starts; the drag-size tool takes its own copy of the symbol
+// with it.
+void ShowStartPrompt(int32_t code)
+{
+    if (code == SymbolSizeTool)
+        DragSizeSymbol() = LastLibrarySymbolStart();
+    ShowDrawingToolPrompt(code);
+}
+
+} // namespace
+
 void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t entry,
                             const QString &caption)
 {
@@ -278,8 +295,7 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
     HideSymbolSizesList();
     ClearMainLibraryHighlight(1);
     LibraryPanelServices &services = LibraryPanels();
-    if (services.ClearSelection)
-        services.ClearSelection(2);
+    ClearSelection(2);
     SymbolRecord r;
     // A symbol outside the library or an unreadable record starts nothing and writes nothing.
     if (symbol < 1 || !ReadLibrarySymbolRecord(dataPath, symbol, r).ok())
@@ -300,16 +316,14 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
     if (r.IsDynamic != 0) {
         if (e.FirstValue < 0) {
             if (e.CustomMode == 2) {
-                tool.toolCode = 19;
+                tool.toolCode = SymbolSizeTool;
                 tool.interactType = 6;
             } else if (e.CustomMode == 0 || e.CustomMode == 1) {
                 double m1 = 0, m2 = 0;
-                if (services.ReadRememberedSize)
-                    services.ReadRememberedSize(v.SubCategory, v.ItemType, r.Mode, m1, m2);
+                ReadRememberedSymbolSize(v.SubCategory, v.ItemType, r.Mode, m1, m2);
                 if (!AskCustomSymbolSize(s, m1, m2))
                     return;
-                if (services.WriteRememberedSize)
-                    services.WriteRememberedSize(v.SubCategory, v.ItemType, r.Mode, m1, m2);
+                WriteRememberedSymbolSize(v.SubCategory, v.ItemType, r.Mode, m1, m2);
                 e.FirstValue = m1;
                 e.SecondValue = m2;
                 if (r.ViewCount != 0)
@@ -319,16 +333,16 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
         s.SubItemType = r.Mode;
         s.FirstSize = e.FirstValue;
         s.SecondSize = e.SecondValue;
-        s.Placing = s.SubCategory != 0 && tool.toolCode != 19;
+        s.Placing = s.SubCategory != 0 && tool.toolCode != SymbolSizeTool;
         // A damaged record's number may lie outside the int range: clamped, never cast.
         s.SizeSwap = RoundToLong(r.Value1Minimum);
     } else {
         if (s.MainCategory == 1 && s.SubCategory == 1 && s.ItemType == 1 && r.Mode == 253) {
             s.SubCategory = 0;
-            s.ToolCode = 15;
+            s.ToolCode = WallTool;
         } else if (s.ItemType == 254 && r.Mode >= 1 && r.Mode <= 3) {
             s.SubCategory = 0;
-            s.ToolCode = 11 + r.Mode;
+            s.ToolCode = CurvedWireTool - 1 + r.Mode; // wire variants 1 to 3
         } else {
             s.SubItemType = r.Mode;
             // A drawing-tool library's symbols carry their tool code as their mode.
@@ -346,19 +360,15 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
     if (s.SubCategory == 0 && s.ToolCode != 0) {
         tool.toolCode = s.ToolCode;
         tool.interactType = s.ToolInteractType;
-        if (services.ShowDrawingToolPrompt)
-            services.ShowDrawingToolPrompt(s.ToolCode);
+        ShowStartPrompt(s.ToolCode);
         if (services.SetupDrawingToolProperties)
             services.SetupDrawingToolProperties(s.ToolCode);
-    } else if (tool.toolCode == 19) {
-        if (services.ShowDrawingToolPrompt)
-            services.ShowDrawingToolPrompt(19);
+    } else if (tool.toolCode == SymbolSizeTool) {
+        ShowStartPrompt(SymbolSizeTool);
     } else if (s.Placing) {
         SymbolPlacementStarting() = true;
-        if (services.ShowDrawingToolPrompt)
-            services.ShowDrawingToolPrompt(20);
-        if (services.BeginSymbolPlacement)
-            services.BeginSymbolPlacement(s);
+        ShowDrawingToolPrompt(SymbolPlacementPromptCode);
+        BeginLibrarySymbolPlacement(s);
         // The button that chose the symbol must not also place it on the canvas.
         const bool down = services.MouseButtonDown ? services.MouseButtonDown()
                                                    : QApplication::mouseButtons() != Qt::NoButton;
@@ -367,8 +377,80 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
         else
             SymbolPlacementStarting() = false;
     }
-    if (services.ReturnFocusToCanvas)
-        services.ReturnFocusToCanvas();
+    ReturnFocusToCanvas();
+}
+
+bool ReadRememberedSymbolSize(int32_t sub, int32_t itemType, int32_t mode, double &first,
+                              double &second)
+{
+    const QString path = Globals().SymbolDynamicSizeFile;
+    const int32_t k = FindSymbolSizeRecord(path, sub, itemType, mode);
+    return k > 0 && ReadSymbolSizeRecord(path, k, first, second) == 0;
+}
+
+void WriteRememberedSymbolSize(int32_t sub, int32_t itemType, int32_t mode, double first,
+                               double second)
+{
+    const QString path = Globals().SymbolDynamicSizeFile;
+    int32_t k = FindSymbolSizeRecord(path, sub, itemType, mode);
+    WriteSymbolSizeRecord(path, k, sub, itemType, mode, first, second);
+}
+
+namespace {
+
+SymbolInsertDefault InsertDefaultsOf(int32_t sub)
+{
+    return sub >= 0 && sub <= LastSubCategory ? Globals().SymbolInsertDefaults[sub]
+                                              : SymbolInsertDefault();
+}
+
+} // namespace
+
+void BeginLibrarySymbolPlacement(const LibrarySymbolStart &start)
+{
+    SymbolPlacementState &p = CurrentSymbolPlacement();
+    CopyStartToPlacement(start, p);
+    MainWindowInterface *window = CurrentMainWindow();
+    const QPointF at = window ? window->CanvasCursorPoint() : QPointF();
+    const SymbolInsertDefault d = InsertDefaultsOf(start.SubCategory);
+    BeginSymbolPlacement(p, at.x(), at.y(), d.ColorIndex, d.Angle, d.ScalePercent);
+    MoveNewSymbol(false);
+}
+
+LibrarySymbolStart &DragSizeSymbol()
+{
+    static LibrarySymbolStart symbol;
+    return symbol;
+}
+
+void PlaceMeasuredSymbol(const QPointF &start, double length)
+{
+    const LibrarySymbolStart symbol = DragSizeSymbol();
+    if (symbol.BlockName.isEmpty())
+        return;
+    double first = length, second = 0;
+    {
+        double rememberedFirst = 0, rememberedSecond = 0;
+        if (ReadRememberedSymbolSize(symbol.SubCategory, symbol.ItemType, symbol.SubItemType,
+                                     rememberedFirst, rememberedSecond))
+            second = rememberedSecond;
+    }
+    if (!AskCustomSymbolSize(symbol, first, second))
+        return;
+    WriteRememberedSymbolSize(symbol.SubCategory, symbol.ItemType, symbol.SubItemType, first,
+                              second);
+    RemoveSymbolCursor();
+    SymbolPlacementState &p = CurrentSymbolPlacement();
+    p = SymbolPlacementState();
+    CopyStartToPlacement(symbol, p);
+    p.FirstValue = first;
+    p.SecondValue = second;
+    if (symbol.SizeSwap != 0)
+        std::swap(p.FirstValue, p.SecondValue);
+    p.Placing = true;
+    BeginSymbolPlacement(p, start.x(), start.y(), InsertDefaultsOf(symbol.SubCategory).ColorIndex,
+                         0, 0);
+    ShowDrawingToolPrompt(SymbolPlacementPromptCode);
 }
 
 void ShowTreeNodeLibrary(const LibraryTreeChoice &node)

@@ -104,6 +104,23 @@ void CopyStartToPlacement(const LibrarySymbolStart &start, SymbolPlacementState 
 // offering `first` and `second`; neither a pointer move nor a key reaches the canvas meanwhile.
 // False on Cancel; a value the user left as it was keeps the one offered.
 bool AskCustomSymbolSize(const LibrarySymbolStart &symbol, double &first, double &second);
+// The custom size last chosen for a kind of dynamic symbol (sub category, item type, mode) in
+// the symbol size file, and storing it there; false when there is none.
+bool ReadRememberedSymbolSize(int32_t sub, int32_t itemType, int32_t mode, double &first,
+                              double &second);
+void WriteRememberedSymbolSize(int32_t sub, int32_t itemType, int32_t mode, double first,
+                               double second);
+// The symbol cursor of a placement start at the canvas's cursor point, with the insert
+// defaults of its sub category.
+void BeginLibrarySymbolPlacement(const LibrarySymbolStart &start);
+// The drag-size tool's own copy of the symbol it measures, taken when a library starts the
+// tool: a later start cannot change what the measured size places.
+LibrarySymbolStart &DragSizeSymbol();
+// The drag-size tool measured `length` from `start`: the custom size dialog offers it as the
+// first size, the remembered second size beside it; the sizes chosen are remembered for the
+// kind and the symbol's cursor starts at the first drag point. Cancel places nothing and
+// remembers nothing.
+void PlaceMeasuredSymbol(const QPointF &start, double length);
 
 // The chosen node of the project tree as the panels need it.
 struct LibraryTreeChoice
@@ -118,27 +135,12 @@ struct LibraryTreeChoice
 // What the panels call in higher layers; each slot may be empty (then nothing happens).
 struct LibraryPanelServices
 {
-    // The symbol cursor of a placement start (placing) at the canvas's cursor point.
-    std::function<void(const LibrarySymbolStart &)> BeginSymbolPlacement;
-    std::function<void()> RemoveSymbolCursor;
-    std::function<void(int32_t)> EndCurrentTool;
-    std::function<void(int32_t)> ShowDrawingToolPrompt;
     std::function<void(int32_t)> SetupDrawingToolProperties;
-    std::function<void(int32_t)> ClearSelection;
-    std::function<void()> ReturnFocusToCanvas;
     std::function<LibraryTreeChoice()> SelectedTreeNode;
-    // Whether a mouse button is down (the wait after a placement start).
+    // Whether a mouse button is down (the wait after a placement start; default: asks Qt).
     std::function<bool()> MouseButtonDown;
-    // The custom size last chosen for a kind of dynamic symbol (sub category, item type, mode),
-    // and storing it; false when there is none.
-    std::function<bool(int32_t sub, int32_t itemType, int32_t mode, double &first, double &second)>
-        ReadRememberedSize;
-    std::function<void(int32_t sub, int32_t itemType, int32_t mode, double first, double second)>
-        WriteRememberedSize;
     // Shows the custom size dialog modally (default: exec).
     std::function<void(frmCustomSymbolSize &)> RunCustomSizeDialog;
-    // Shows a message (default: a message box).
-    std::function<void(const QString &text, const QString &title)> ShowMessage;
 };
 LibraryPanelServices &LibraryPanels();
 

@@ -1,6 +1,7 @@
 // The main library keypad's state, cells and layout, and loading its drawing.
 #include "libraries/mainlibrarysymbols.h"
 
+#include "canvas/figurerecords.h"
 #include "core/fileio.h"
 #include "core/pathroutines.h"
 #include "core/textroutines.h"
@@ -83,8 +84,8 @@ ErrorResult LoadMainLibrary(engine::Document &keypad, const QString &folder, int
         insert->setHighLight(engine::DisplayState::Hidden);
         caption->setHighLight(engine::DisplayState::Hidden);
         LibrarySymbolCell cell;
-        cell.ItemType =
-            RoundToLong(GETVALUEFROMSTRINGBYPOSITION(insert->Label(), 3, QStringLiteral(",")));
+        cell.ItemType = RoundToLong(GETVALUEFROMSTRINGBYPOSITION(
+            insert->Label(), LabelField::KindCode, QStringLiteral(",")));
         cell.InsertHandle = insert->handle();
         cell.CaptionHandle = caption->handle();
         cell.InsertX = insert->InsertionPoint().x();

@@ -5,6 +5,7 @@
 #include "core/activitylog.h"
 #include "core/colortable.h"
 #include "core/globals.h"
+#include "core/messagebox.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "document/propertystore.h"
@@ -429,8 +430,7 @@ void MainLibraryPanel::PopupTick()
             QStringLiteral("An error occurred while trying to load the library. You may need to "
                            "re-build your libraries.\n\n%1")
                 .arg(r.ErrorText);
-        if (LibraryPanels().ShowMessage)
-            LibraryPanels().ShowMessage(text, QStringLiteral("Library Error"));
+        ShowMessage(text, MsgFlags::Exclamation, QStringLiteral("Library Error"));
         return;
     }
     m_popup->setEnabled(true);

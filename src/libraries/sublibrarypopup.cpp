@@ -1,11 +1,13 @@
 // The sub-library pop-up above a keypad cell: loading a library's column, hovering and
 // scrolling it, choosing a symbol, and its leave watch.
+#include "canvas/drawingtools.h"
 #include "core/colortable.h"
 #include "core/globals.h"
 #include "core/pathroutines.h"
 #include "libraries/librarypanels.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
+#include "plan/symbolplacement.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 
@@ -262,10 +264,8 @@ void SubLibraryPopup::Choose()
     SymbolRecord record;
     if (!ReadLibrarySymbolRecord(path, symbol, record).ok())
         return;
-    if (LibraryPanels().RemoveSymbolCursor)
-        LibraryPanels().RemoveSymbolCursor();
-    if (LibraryPanels().EndCurrentTool)
-        LibraryPanels().EndCurrentTool(0);
+    RemoveSymbolCursor();
+    EndCurrentTool(false);
     InsertSubLibrarySymbol(path, symbol, record.LastSizeIndex, QString());
 }
 

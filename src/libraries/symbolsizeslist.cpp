@@ -1,5 +1,6 @@
 // The sizes list beside the pop-up: captions of a symbol's size entries, the list's place
 // near the window's edges, and the click that starts the symbol at a size.
+#include "canvas/drawingtools.h"
 #include "core/colortable.h"
 #include "core/globals.h"
 #include "core/pathroutines.h"
@@ -8,6 +9,7 @@
 #include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
 #include "libraries/symbolsizecaptions.h"
+#include "plan/symbolplacement.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 
@@ -203,10 +205,8 @@ void SymbolSizesList::ChooseRow(int row)
     const int32_t entry = row >= 0 && row < m_rowEntries.size() ? m_rowEntries[row] : -1;
     const LibraryViewState v = MainLibraryView();
     CloseLibraryPopups();
-    if (LibraryPanels().RemoveSymbolCursor)
-        LibraryPanels().RemoveSymbolCursor();
-    if (LibraryPanels().EndCurrentTool)
-        LibraryPanels().EndCurrentTool(0);
+    RemoveSymbolCursor();
+    EndCurrentTool(false);
     if (entry >= 0)
         InsertSubLibrarySymbol(
             JoinPath(Globals().LibrariesFolder, v.SubLibraryName + QStringLiteral(".dat")),

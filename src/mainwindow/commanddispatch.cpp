@@ -134,133 +134,133 @@ void RunCommandBranch(frmMain &window, int32_t id)
 {
     ProgramSettings &s = Settings();
     switch (id) {
-    case 101:
+    case CommandId::DefaultNewProject:
         NewProjectFromFixedTemplate(
             Globals().NewProjectTemplatesFolder, QStringLiteral("Default New Project.vdf"),
             QStringLiteral("There was an error while loading the default new project. The "
                            "default new project template may be missing or corrupted."),
             QStringLiteral("Default New Project Error"));
         break;
-    case 102:
+    case CommandId::BlankProject:
         NewProjectFromFixedTemplate(
             Globals().ProductAppDataFolder, QStringLiteral("_Blank_Project.vdf"),
             QStringLiteral("There was an error while loading the blank project. The blank "
                            "project template may be missing or corrupted."),
             QStringLiteral("Blank Project Error"));
         break;
-    case 103:
-    case 104:
-    case 105:
-    case 106:
-    case 107:
-        RecentTemplate(id - 103);
+    case CommandId::RecentTemplate1:
+    case CommandId::RecentTemplate1 + 1:
+    case CommandId::RecentTemplate1 + 2:
+    case CommandId::RecentTemplate1 + 3:
+    case CommandId::RecentTemplate1 + 4:
+        RecentTemplate(id - CommandId::RecentTemplate1);
         break;
-    case 108:
+    case CommandId::BrowseForTemplate:
         BrowseForTemplate();
         break;
-    case 109:
+    case CommandId::OpenProject:
         OpenProject();
         break;
-    case 110:
+    case CommandId::SaveProject:
         SaveProjectFile(false, s.ProjectFolder, CurrentProjectFile(), true, false);
         break;
-    case 111:
+    case CommandId::SaveProjectAs:
         SaveProjectFile(false, s.ProjectFolder, CurrentProjectFile(), true, true);
         break;
-    case 112: {
+    case CommandId::SaveAsTemplate: {
         QString folder = Globals().NewProjectTemplatesFolder;
         QString name;
         SaveProjectFile(true, folder, name, true, true);
         break;
     }
-    case 114:
+    case CommandId::ExportPdf:
         RunExportPageSelection(ExportType::Pdf, CurrentProjectFile(),
                                CurrentVersionInfo().EXPORTLOCKLEVEL);
         break;
-    case 117:
+    case CommandId::ExportImage:
         RunExportPageSelection(ExportType::Image, CurrentProjectFile(),
                                CurrentVersionInfo().EXPORTLOCKLEVEL);
         break;
-    case 118:
+    case CommandId::Print:
         RunPrinterPageSelection(0);
         break;
-    case 119:
-    case 120:
-    case 121:
-    case 122:
-        RecentProject(id - 119);
+    case CommandId::RecentProject1:
+    case CommandId::RecentProject1 + 1:
+    case CommandId::RecentProject1 + 2:
+    case CommandId::RecentProject1 + 3:
+        RecentProject(id - CommandId::RecentProject1);
         break;
-    case 123:
+    case CommandId::Exit:
         window.ExitProgram(UnloadMainWindowAction, 100);
         break;
-    case 124:
+    case CommandId::Undo:
         UndoRedo(UndoStepPosition(), 0);
         break;
-    case 125:
+    case CommandId::Redo:
         UndoRedo(UndoStepPosition() + 1, 1);
         break;
-    case 126:
+    case CommandId::SelectAllOnLayer:
         SelectAll(true, QString());
         break;
-    case 127:
+    case CommandId::SelectAll:
         SelectAll(false, QString());
         break;
-    case 128:
+    case CommandId::Cut:
         Cut();
         break;
-    case 129:
+    case CommandId::Copy:
         CopySelection(QStringLiteral("0"));
         break;
-    case 130:
+    case CommandId::Paste:
         PasteProcedure(CurrentTreeSelection().Category, CurrentTreeSelection().SubCategory);
         UpdateEditCommandStates();
         window.VDPro1->update();
         break;
-    case 131:
+    case CommandId::Delete:
         DeleteSelection(QStringLiteral("0"));
         UpdateEditCommandStates();
         break;
-    case 133:
-    case 134:
-    case 135:
-    case 136:
+    case CommandId::AlignLeft:
+    case CommandId::AlignRight:
+    case CommandId::AlignTop:
+    case CommandId::AlignBottom:
         QApplication::processEvents();
-        if (id == 133)
+        if (id == CommandId::AlignLeft)
             AlignLeft();
-        else if (id == 134)
+        else if (id == CommandId::AlignRight)
             AlignRight();
-        else if (id == 135)
+        else if (id == CommandId::AlignTop)
             AlignTop();
         else
             AlignBottom();
         break;
-    case 137:
+    case CommandId::SelectAllByType:
         ExecuteSelectByObjectType();
         break;
-    case 138:
+    case CommandId::InsertSnippet:
         // The dialog offers the snippet inserted last in this run.
         InsertSnippetFile(s.SnippetFolder, LastInsertedSnippet(), true);
         break;
-    case 140:
+    case CommandId::SaveAsSnippet:
         SaveSnippetFile(s.SnippetFolder, true, true);
         break;
-    case 141:
+    case CommandId::InsertGraphicObject:
         InsertGraphicObject();
         break;
-    case 142:
+    case CommandId::ExplodeGraphicObject:
         ExplodeGraphicObject();
         break;
-    case 143:
+    case CommandId::SaveAsGraphicObject:
         SaveGraphicObject(s.GraphicObjectFolder, true, true);
         break;
-    case 144:
+    case CommandId::InsertSmartBlock:
         InsertSmartBlockAtCursor();
         break;
-    case 277:
+    case CommandId::CreateAllLogFiles:
         s.CreateAllLogs = s.CreateAllLogs == 0 ? 1 : 0;
-        window.commandbarMainMenu->SetChecked(277, s.CreateAllLogs == 1);
+        window.commandbarMainMenu->SetChecked(CommandId::CreateAllLogFiles, s.CreateAllLogs == 1);
         break;
-    case 278: {
+    case CommandId::About: {
         frmAbout about(&window);
         about.Setup(4, 0, 0);
         about.exec();
@@ -270,8 +270,9 @@ void RunCommandBranch(frmMain &window, int32_t id)
         if (CommandBranchOf(id) == CommandBranch::Options)
             ExecuteOptionsCommand(id);
         else if (CommandBranchOf(id) == CommandBranch::ViewProjectToolsHelp)
-            (id >= 147 && id <= 151) ? ExecuteZoomCommand(id)
-                                     : ExecuteViewProjectToolsHelpCommand(id);
+            (id >= CommandId::ZoomIn && id <= CommandId::ZoomPrevious)
+                ? ExecuteZoomCommand(id)
+                : ExecuteViewProjectToolsHelpCommand(id);
         // Menu and sub-menu ids have no branch.
         break;
     }
@@ -288,14 +289,19 @@ QString &LastInsertedSnippet()
 CommandBranch CommandBranchOf(int32_t id)
 {
     // The cases of RunCommandBranch above: a case added or removed there changes this list.
-    constexpr std::pair<int32_t, int32_t> own[] = {{101, 112}, {114, 114}, {117, 131},
-                                                   {133, 138}, {140, 144}, {277, 278}};
+    namespace C = CommandId;
+    constexpr std::pair<int32_t, int32_t> own[] = {{C::DefaultNewProject, C::SaveAsTemplate},
+                                                   {C::ExportPdf, C::ExportPdf},
+                                                   {C::ExportImage, C::Delete},
+                                                   {C::AlignLeft, C::InsertSnippet},
+                                                   {C::SaveAsSnippet, C::InsertSmartBlock},
+                                                   {C::CreateAllLogFiles, C::About}};
     for (const auto &[first, last] : own)
         if (id >= first && id <= last)
             return CommandBranch::Own;
-    if (id >= 191 && id <= 235)
+    if (id >= C::MeasurementScaleMenu && id <= C::CheckForUpdatesAtStart)
         return CommandBranch::Options;
-    if (id >= 147)
+    if (id >= C::ZoomIn)
         return CommandBranch::ViewProjectToolsHelp;
     return CommandBranch::None;
 }

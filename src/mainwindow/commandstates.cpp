@@ -3,6 +3,8 @@
 // (Ctrl+Z and Ctrl+A work right after the change).
 #include "mainwindow/commandstates.h"
 
+#include "core/commandids.h"
+
 namespace {
 
 class Builder
@@ -81,7 +83,8 @@ CommandStates ComputeCommandStates(const CommandStateSummary &s)
     // The edit commands.
     const bool editing = open && s.EditLockLevel == 2;
     const bool selectionRule = EditRuleAllows(s);
-    for (int32_t id : {128, 129, 131, 140})
+    for (int32_t id :
+         {CommandId::Cut, CommandId::Copy, CommandId::Delete, CommandId::SaveAsSnippet})
         b.Enable(id, selectionRule);
     for (int32_t p : {7, 8, 10, 21})
         b.Button(p, selectionRule);

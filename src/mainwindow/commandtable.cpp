@@ -27,6 +27,7 @@ QKeyCombination Plain(Qt::Key key)
 std::vector<CommandDefinition> BuildCatalogue()
 {
     using K = CommandKind;
+    using namespace CommandId;
     std::vector<CommandDefinition> t;
     auto menu = [&](int32_t id, const char *caption) {
         t.push_back({id, 0, QString::fromUtf8(caption), K::Menu, false, NoKey, false});
@@ -38,100 +39,103 @@ std::vector<CommandDefinition> BuildCatalogue()
     const K B = K::Button;
     const K S = K::SubMenu;
 
-    menu(1, "&File");
-    add(100, 1, "New Project", S, true);
-    add(101, 100, "Default New Project", B, true, Ctrl(Qt::Key_N));
-    add(102, 100, "Blank Project", B, true, CtrlShift(Qt::Key_B));
-    add(108, 100, "Browse For New Project Template...", B, true, CtrlShift(Qt::Key_T));
-    add(103, 100, "", B, true, CtrlShift(Qt::Key_N), true); // recent templates 1 to 5
-    for (int32_t id = 104; id <= 107; ++id)
-        add(id, 100, "", B, true, NoKey, true);
-    add(109, 1, "&Open Project...", B, true, Ctrl(Qt::Key_O));
-    add(110, 1, "&Save Project", B, true, Ctrl(Qt::Key_S));
-    add(111, 1, "Save Project &As...", B, false);
-    add(112, 1, "Save As New Project Template...", B, false);
-    add(113, 1, "Export", S, true);
-    add(114, 113, "as PDF (Portable Document Format)...", B, false, Ctrl(Qt::Key_D));
-    add(117, 113, "as Image...", B, false);
-    add(118, 1, "Print...", B, true, Ctrl(Qt::Key_P));
-    add(119, 1, "", B, true, NoKey, true); // recent projects 1 to 4
-    for (int32_t id = 120; id <= 122; ++id)
-        add(id, 1, "", B, false, NoKey, true);
-    add(123, 1, "E&xit", B, true, Ctrl(Qt::Key_Q));
+    menu(FileMenu, "&File");
+    add(NewProjectMenu, FileMenu, "New Project", S, true);
+    add(DefaultNewProject, NewProjectMenu, "Default New Project", B, true, Ctrl(Qt::Key_N));
+    add(BlankProject, NewProjectMenu, "Blank Project", B, true, CtrlShift(Qt::Key_B));
+    add(BrowseForTemplate, NewProjectMenu, "Browse For New Project Template...", B, true,
+        CtrlShift(Qt::Key_T));
+    add(RecentTemplate1, NewProjectMenu, "", B, true, CtrlShift(Qt::Key_N),
+        true); // recent templates 1 to 5
+    for (int32_t id = RecentTemplate1 + 1; id <= RecentTemplate1 + 4; ++id)
+        add(id, NewProjectMenu, "", B, true, NoKey, true);
+    add(OpenProject, FileMenu, "&Open Project...", B, true, Ctrl(Qt::Key_O));
+    add(SaveProject, FileMenu, "&Save Project", B, true, Ctrl(Qt::Key_S));
+    add(SaveProjectAs, FileMenu, "Save Project &As...", B, false);
+    add(SaveAsTemplate, FileMenu, "Save As New Project Template...", B, false);
+    add(ExportMenu, FileMenu, "Export", S, true);
+    add(ExportPdf, ExportMenu, "as PDF (Portable Document Format)...", B, false, Ctrl(Qt::Key_D));
+    add(ExportImage, ExportMenu, "as Image...", B, false);
+    add(Print, FileMenu, "Print...", B, true, Ctrl(Qt::Key_P));
+    add(RecentProject1, FileMenu, "", B, true, NoKey, true); // recent projects 1 to 4
+    for (int32_t id = RecentProject1 + 1; id <= RecentProject1 + 3; ++id)
+        add(id, FileMenu, "", B, false, NoKey, true);
+    add(Exit, FileMenu, "E&xit", B, true, Ctrl(Qt::Key_Q));
 
-    menu(2, "&Edit");
-    add(124, 2, "Undo", B, true, Ctrl(Qt::Key_Z));
-    add(125, 2, "Redo", B, false, Ctrl(Qt::Key_Y));
-    add(126, 2, "Select All On Current Layer", B, true, Ctrl(Qt::Key_U));
-    add(127, 2, "Select All", B, false, Ctrl(Qt::Key_A));
-    add(137, 2, "Select All By Object Type", K::ComboBox, false, Ctrl(Qt::Key_E));
-    add(128, 2, "Cu&t", B, true, Ctrl(Qt::Key_X));
-    add(129, 2, "&Copy", B, false, Ctrl(Qt::Key_C));
-    add(130, 2, "&Paste", B, false, Ctrl(Qt::Key_V));
-    add(131, 2, "&Delete", B, true);
-    add(132, 2, "Object Alignment", S, true);
-    add(133, 132, "Align Left", B, false, CtrlAlt(Qt::Key_L));
-    add(134, 132, "Align Right", B, false, CtrlAlt(Qt::Key_R));
-    add(135, 132, "Align Top", B, false, CtrlAlt(Qt::Key_T));
-    add(136, 132, "Align Bottom", B, false, CtrlAlt(Qt::Key_B));
-    add(138, 2, "Insert A Snippet...", B, true, Ctrl(Qt::Key_T));
-    add(140, 2, "Save As Snippet...", B, false);
-    add(141, 2, "Insert A Graphic Object...", B, true, Ctrl(Qt::Key_G));
-    add(143, 2, "Save As Graphic Object...", B, false);
-    add(142, 2, "Explode Graphic Object", B, false);
-    add(144, 2, "Insert A Smart Block...", B, true, Ctrl(Qt::Key_B));
+    menu(EditMenu, "&Edit");
+    add(Undo, EditMenu, "Undo", B, true, Ctrl(Qt::Key_Z));
+    add(Redo, EditMenu, "Redo", B, false, Ctrl(Qt::Key_Y));
+    add(SelectAllOnLayer, EditMenu, "Select All On Current Layer", B, true, Ctrl(Qt::Key_U));
+    add(SelectAll, EditMenu, "Select All", B, false, Ctrl(Qt::Key_A));
+    add(SelectAllByType, EditMenu, "Select All By Object Type", K::ComboBox, false,
+        Ctrl(Qt::Key_E));
+    add(Cut, EditMenu, "Cu&t", B, true, Ctrl(Qt::Key_X));
+    add(Copy, EditMenu, "&Copy", B, false, Ctrl(Qt::Key_C));
+    add(Paste, EditMenu, "&Paste", B, false, Ctrl(Qt::Key_V));
+    add(Delete, EditMenu, "&Delete", B, true);
+    add(AlignmentMenu, EditMenu, "Object Alignment", S, true);
+    add(AlignLeft, AlignmentMenu, "Align Left", B, false, CtrlAlt(Qt::Key_L));
+    add(AlignRight, AlignmentMenu, "Align Right", B, false, CtrlAlt(Qt::Key_R));
+    add(AlignTop, AlignmentMenu, "Align Top", B, false, CtrlAlt(Qt::Key_T));
+    add(AlignBottom, AlignmentMenu, "Align Bottom", B, false, CtrlAlt(Qt::Key_B));
+    add(InsertSnippet, EditMenu, "Insert A Snippet...", B, true, Ctrl(Qt::Key_T));
+    add(SaveAsSnippet, EditMenu, "Save As Snippet...", B, false);
+    add(InsertGraphicObject, EditMenu, "Insert A Graphic Object...", B, true, Ctrl(Qt::Key_G));
+    add(SaveAsGraphicObject, EditMenu, "Save As Graphic Object...", B, false);
+    add(ExplodeGraphicObject, EditMenu, "Explode Graphic Object", B, false);
+    add(InsertSmartBlock, EditMenu, "Insert A Smart Block...", B, true, Ctrl(Qt::Key_B));
 
-    menu(3, "&Zoom");
-    add(147, 3, "Zoom In", B, true, Plain(Qt::Key_F8));
-    add(148, 3, "Zoom Out", B, false, Plain(Qt::Key_F9));
-    add(149, 3, "Zoom Extents", B, false, Plain(Qt::Key_F10));
-    add(150, 3, "Zoom Currently Selected Items", B, false, Plain(Qt::Key_F11));
-    add(151, 3, "Zoom Previous", B, false, Plain(Qt::Key_F12));
-    add(152, 3, "Zoom To Page", S, true);
+    menu(ZoomMenu, "&Zoom");
+    add(ZoomIn, ZoomMenu, "Zoom In", B, true, Plain(Qt::Key_F8));
+    add(ZoomOut, ZoomMenu, "Zoom Out", B, false, Plain(Qt::Key_F9));
+    add(ZoomExtents, ZoomMenu, "Zoom Extents", B, false, Plain(Qt::Key_F10));
+    add(ZoomSelection, ZoomMenu, "Zoom Currently Selected Items", B, false, Plain(Qt::Key_F11));
+    add(ZoomPrevious, ZoomMenu, "Zoom Previous", B, false, Plain(Qt::Key_F12));
+    add(ZoomToPageMenu, ZoomMenu, "Zoom To Page", S, true);
     for (int page = 1; page <= 9; ++page) {
         const QByteArray caption = "Page " + QByteArray::number(page);
-        add(152 + page, 152, caption.constData(), B, page == 1,
+        add(ZoomToPageMenu + page, ZoomToPageMenu, caption.constData(), B, page == 1,
             Ctrl(static_cast<Qt::Key>(Qt::Key_0 + page)));
     }
 
-    menu(4, "&Reports");
-    add(164, 4, "Project Report...", B, true, Ctrl(Qt::Key_R));
+    menu(ReportsMenu, "&Reports");
+    add(ProjectReport, ReportsMenu, "Project Report...", B, true, Ctrl(Qt::Key_R));
 
-    menu(5, "&Libraries");
-    add(172, 5, "Library Organizer", S, true);
-    add(173, 172, "Wall/Window/Doors...", B, false);
-    add(174, 172, "Electrical Appliances...", B, false);
-    add(175, 172, "Plumbing Fixtures...", B, false);
-    add(176, 172, "Power...", B, false);
-    add(177, 172, "Structured...", B, false);
-    add(178, 5, "Rebuild Symbol Libraries", B, true);
+    menu(LibrariesMenu, "&Libraries");
+    add(LibraryOrganizerMenu, LibrariesMenu, "Library Organizer", S, true);
+    add(OrganizeWallsWindowsDoors, LibraryOrganizerMenu, "Wall/Window/Doors...", B, false);
+    add(OrganizeAppliances, LibraryOrganizerMenu, "Electrical Appliances...", B, false);
+    add(OrganizePlumbing, LibraryOrganizerMenu, "Plumbing Fixtures...", B, false);
+    add(OrganizePower, LibraryOrganizerMenu, "Power...", B, false);
+    add(OrganizeStructured, LibraryOrganizerMenu, "Structured...", B, false);
+    add(RebuildLibraries, LibrariesMenu, "Rebuild Symbol Libraries", B, true);
 
-    menu(290, "Background Image");
+    menu(BackgroundImageMenu, "Background Image");
     for (int page = 1; page <= 9; ++page) {
         const QByteArray caption = "Set Page " + QByteArray::number(page);
-        add(290 + page, 290, caption.constData(), B, page == 1);
+        add(BackgroundImageMenu + page, BackgroundImageMenu, caption.constData(), B, page == 1);
     }
 
-    menu(6, "&Project");
-    add(180, 6, "Owner Information...", B, true);
-    add(182, 6, "Access", S, true);
-    add(184, 182, "Display/Editing Options...", B, false);
-    add(185, 182, "Printing Options...", B, false);
-    add(186, 182, "Exporting Options...", B, false);
-    add(187, 182, "Set Owner Information Password...", B, false);
-    add(188, 182, "Set Display/Editing Password...", B, false);
-    add(189, 182, "Set Printing Password...", B, false);
-    add(190, 182, "Set Exporting Password...", B, false);
-    add(181, 6, "Additional Inventory For This Project...", B, true);
-    add(183, 6, "Set The Inventory 'Retail Cost' Calculation Percentage For This Project...", B,
-        true);
+    menu(ProjectMenu, "&Project");
+    add(OwnerInformation, ProjectMenu, "Owner Information...", B, true);
+    add(AccessMenu, ProjectMenu, "Access", S, true);
+    add(DisplayEditingOptions, AccessMenu, "Display/Editing Options...", B, false);
+    add(PrintingOptions, AccessMenu, "Printing Options...", B, false);
+    add(ExportingOptions, AccessMenu, "Exporting Options...", B, false);
+    add(SetOwnerPassword, AccessMenu, "Set Owner Information Password...", B, false);
+    add(SetDisplayEditingPassword, AccessMenu, "Set Display/Editing Password...", B, false);
+    add(SetPrintingPassword, AccessMenu, "Set Printing Password...", B, false);
+    add(SetExportingPassword, AccessMenu, "Set Exporting Password...", B, false);
+    add(AdditionalInventory, ProjectMenu, "Additional Inventory For This Project...", B, true);
+    add(RetailCostPercentage, ProjectMenu,
+        "Set The Inventory 'Retail Cost' Calculation Percentage For This Project...", B, true);
 
-    menu(7, "&Options");
-    add(191, 7, "Measurement Scale", S, true);
-    add(192, 191, "US Standard", B, false);
-    add(193, 191, "Metric", B, false);
-    add(194, 7, "Measurement Display", S, true);
-    add(195, 194, "US Standard Display", S, true);
+    menu(OptionsMenu, "&Options");
+    add(MeasurementScaleMenu, OptionsMenu, "Measurement Scale", S, true);
+    add(UsStandardScale, MeasurementScaleMenu, "US Standard", B, false);
+    add(MetricScale, MeasurementScaleMenu, "Metric", B, false);
+    add(MeasurementDisplayMenu, OptionsMenu, "Measurement Display", S, true);
+    add(UsDisplayMenu, MeasurementDisplayMenu, "US Standard Display", S, true);
     static const char *const usFormats[] = {
         "Feet, Inches (10 Feet 6 Inches)",
         "Ft. In.(10 Ft. 6 In.)",
@@ -148,10 +152,10 @@ std::vector<CommandDefinition> BuildCatalogue()
         "Tic Inches (126'')",
     };
     for (int i = 0; i < 13; ++i)
-        add(196 + i, 195, usFormats[i], B, false);
-    add(209, 195, "Display Partial Inches As A Fraction", B, true);
-    add(210, 195, "Display Partial Inches As Decimal", B, false);
-    add(211, 194, "Metric Display", S, true);
+        add(UsDisplayFormat1 + i, UsDisplayMenu, usFormats[i], B, false);
+    add(PartialInchesAsFraction, UsDisplayMenu, "Display Partial Inches As A Fraction", B, true);
+    add(PartialInchesAsDecimal, UsDisplayMenu, "Display Partial Inches As Decimal", B, false);
+    add(MetricDisplayMenu, MeasurementDisplayMenu, "Metric Display", S, true);
     static const char *const metricFormats[] = {
         "Meters, Millimeters (10 Meters 500 Millimeters)",
         "M, mm (10 M, 500 mm)",
@@ -160,47 +164,52 @@ std::vector<CommandDefinition> BuildCatalogue()
         "mm (10500 mm)",
     };
     for (int i = 0; i < 5; ++i)
-        add(212 + i, 211, metricFormats[i], B, false);
-    add(217, 7, "Auto Rotate Objects To Wall", B, true);
-    add(218, 7, "Auto Space Objects From Wall", B, false);
-    add(219, 7, "Auto Snap Wall To Wall", B, false);
-    add(222, 7, "All Walls Are Filled", B, true, Ctrl(Qt::Key_W));
-    add(223, 7, "Set How An Object Snaps And Rotates When Near A Wall...", B, true);
-    add(224, 7, "Set Circuit ID Font Options...", B, true);
-    add(225, 7, "Add Circuit ID Text Box When Adding New Symbols", B, false);
-    add(221, 7, "Load The Last Project When Program Starts", B, true);
-    add(231, 7, "Show Drawing Tool Tips", S, true);
-    add(232, 231, "Never", B, false);
-    add(233, 231, "Only Once For Each New Object", B, false);
-    add(234, 231, "All The Time", B, false);
-    add(235, 7, "Check For Program Updates When Program Starts", B, true);
+        add(MetricDisplayFormat1 + i, MetricDisplayMenu, metricFormats[i], B, false);
+    add(AutoRotateToWall, OptionsMenu, "Auto Rotate Objects To Wall", B, true);
+    add(AutoSpaceFromWall, OptionsMenu, "Auto Space Objects From Wall", B, false);
+    add(AutoSnapWallToWall, OptionsMenu, "Auto Snap Wall To Wall", B, false);
+    add(AllWallsFilled, OptionsMenu, "All Walls Are Filled", B, true, Ctrl(Qt::Key_W));
+    add(WallSnapSetup, OptionsMenu, "Set How An Object Snaps And Rotates When Near A Wall...", B,
+        true);
+    add(CircuitIdFontOptions, OptionsMenu, "Set Circuit ID Font Options...", B, true);
+    add(AddCircuitIdTextBox, OptionsMenu, "Add Circuit ID Text Box When Adding New Symbols", B,
+        false);
+    add(LoadLastProjectAtStart, OptionsMenu, "Load The Last Project When Program Starts", B, true);
+    add(DrawingToolTipsMenu, OptionsMenu, "Show Drawing Tool Tips", S, true);
+    add(ToolTipsNever, DrawingToolTipsMenu, "Never", B, false);
+    add(ToolTipsOnce, DrawingToolTipsMenu, "Only Once For Each New Object", B, false);
+    add(ToolTipsAlways, DrawingToolTipsMenu, "All The Time", B, false);
+    add(CheckForUpdatesAtStart, OptionsMenu, "Check For Program Updates When Program Starts", B,
+        true);
 
-    menu(8, "&Tools");
-    add(240, 8, "Show Page Ruler", B, true);
-    add(241, 8, "Show Floor Plan Ruler", B, false);
-    add(242, 8, "Inventory Manager...", B, true, Ctrl(Qt::Key_I));
+    menu(ToolsMenu, "&Tools");
+    add(ShowPageRuler, ToolsMenu, "Show Page Ruler", B, true);
+    add(ShowFloorPlanRuler, ToolsMenu, "Show Floor Plan Ruler", B, false);
+    add(InventoryManager, ToolsMenu, "Inventory Manager...", B, true, Ctrl(Qt::Key_I));
 
-    menu(9, "&Help");
-    add(260, 9, "Contents...", B, true, Plain(Qt::Key_F1));
-    add(279, 9, "Display Shortcut Key Reference...", B, true, Plain(Qt::Key_F2));
-    add(264, 9, "Check For Program Updates...", B, true);
-    add(265, 9, "Web Sites", S, true);
-    add(266, 265, "Kelvane Learning Center...", B, false);
-    add(267, 265, "Tarvik Software Home...", B, false);
-    add(268, 265, "Kelvane...", B, false);
-    add(270, 265, "Email Technical Support (General/Installation)...", B, false);
-    add(271, 265, "FAQ...", B, false);
-    add(272, 265, "Report A Bug...", B, false);
-    add(273, 9, "Trouble Shooting", S, true);
-    add(274, 273, "View Library Build Log...", B, false);
-    add(275, 273, "Create Inventory Record Id Numbers...", B, true);
-    add(277, 273, "Create All Log Files", B, true);
-    add(276, 273, "Open Log File Folder...", B, true);
-    add(278, 9, "About Kelvane...", B, true);
+    menu(HelpMenu, "&Help");
+    add(HelpContents, HelpMenu, "Contents...", B, true, Plain(Qt::Key_F1));
+    add(ShortcutKeyReference, HelpMenu, "Display Shortcut Key Reference...", B, true,
+        Plain(Qt::Key_F2));
+    add(CheckForUpdates, HelpMenu, "Check For Program Updates...", B, true);
+    add(WebSitesMenu, HelpMenu, "Web Sites", S, true);
+    add(LearningCenterSite, WebSitesMenu, "Kelvane Learning Center...", B, false);
+    add(CompanySite, WebSitesMenu, "Tarvik Software Home...", B, false);
+    add(ProductSite, WebSitesMenu, "Kelvane...", B, false);
+    add(EmailSupport, WebSitesMenu, "Email Technical Support (General/Installation)...", B, false);
+    add(FaqSite, WebSitesMenu, "FAQ...", B, false);
+    add(ReportBug, WebSitesMenu, "Report A Bug...", B, false);
+    add(TroubleShootingMenu, HelpMenu, "Trouble Shooting", S, true);
+    add(ViewLibraryBuildLog, TroubleShootingMenu, "View Library Build Log...", B, false);
+    add(CreateInventoryRecordIds, TroubleShootingMenu, "Create Inventory Record Id Numbers...", B,
+        true);
+    add(CreateAllLogFiles, TroubleShootingMenu, "Create All Log Files", B, true);
+    add(OpenLogFolder, TroubleShootingMenu, "Open Log File Folder...", B, true);
+    add(About, HelpMenu, "About Kelvane...", B, true);
 
     // Only in the canvas context menu.
-    add(145, CommandId::ContextMenu, "Align Ruler To The Page's Edge", B, false);
-    add(146, CommandId::ContextMenu, "Align Ruler To The Page's Margin", B, false);
+    add(AlignRulerToPageEdge, ContextMenu, "Align Ruler To The Page's Edge", B, false);
+    add(AlignRulerToPageMargin, ContextMenu, "Align Ruler To The Page's Margin", B, false);
     return t;
 }
 

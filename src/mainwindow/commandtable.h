@@ -3,28 +3,14 @@
 // the toolbar and the context menu are all built from it.
 #pragma once
 
+#include "core/commandids.h"
+
 #include <QKeyCombination>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 enum class CommandKind { Menu, SubMenu, Button, ComboBox };
-
-namespace CommandId {
-// Top-level menus.
-constexpr int32_t FileMenu = 1;
-constexpr int32_t EditMenu = 2;
-constexpr int32_t ZoomMenu = 3;
-constexpr int32_t ReportsMenu = 4;
-constexpr int32_t LibrariesMenu = 5;
-constexpr int32_t ProjectMenu = 6;
-constexpr int32_t OptionsMenu = 7;
-constexpr int32_t ToolsMenu = 8;
-constexpr int32_t HelpMenu = 9;
-constexpr int32_t BackgroundImageMenu = 290;
-// The canvas context menu; commands whose parent it is have no menu-bar entry.
-constexpr int32_t ContextMenu = 400;
-} // namespace CommandId
 
 struct CommandDefinition
 {

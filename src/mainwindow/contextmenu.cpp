@@ -9,6 +9,8 @@
 #include "mainwindow/projectstate.h"
 #include "mainwindow/selectbytype.h"
 #include "mainwindow/shellservices.h"
+#include "plan/rulers.h"
+#include "plan/rulersnap.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -119,14 +121,13 @@ void ExecuteContextMenuCommand(int32_t id, int32_t pageNumber)
         return;
     }
     if (id == 145 || id == 146) {
-        const ShellServices &s = Shell();
-        if (!s.IsRulerVisible || !s.AlignRuler || pageNumber <= 0)
+        if (pageNumber <= 0)
             return;
-        const int32_t ruler = s.IsRulerVisible(0) ? 0 : (s.IsRulerVisible(1) ? 1 : -1);
+        const int32_t ruler = IsRulerVisible(0) ? 0 : (IsRulerVisible(1) ? 1 : -1);
         if (ruler < 0)
             return;
-        s.AlignRuler(ruler, GetPageRow(pageNumber) - 1, GetPageColumn(pageNumber) - 1,
-                     id == 145 ? 0 : 1);
+        AlignRuler(ruler, GetPageRow(pageNumber) - 1, GetPageColumn(pageNumber) - 1,
+                   id == 145 ? 0 : 1);
     }
 }
 
@@ -139,9 +140,7 @@ void ShowCanvasContextMenu(double x, double y)
     if (const MenuEntry *edit = bar->FindEntry(2); edit && !edit->Enabled)
         return;
     const int32_t page = PageNumberAt(x, y);
-    const ShellServices &shell = Shell();
-    const bool rulerShown =
-        shell.IsRulerVisible && (shell.IsRulerVisible(0) || shell.IsRulerVisible(1));
+    const bool rulerShown = IsRulerVisible(0) || IsRulerVisible(1);
     const std::vector<ContextMenuEntry> entries =
         BuildCanvasContextMenuEntries(CurrentCommandStateSummary(), page, rulerShown);
 

@@ -18,6 +18,7 @@
 #include "mainwindow/toolbar.h"
 #include "plan/rulersection.h"
 #include "platform/engine/view.h"
+#include "properties/propertiespanel.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -74,16 +75,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     MainWindowShell().CanvasFocusWindow = nullptr;
     SetCurrentMainWindow(this);
     BuildMainToolbar(*this);
-    // The command states follow every change of selection, undo history and copy drawing;
-    // the update button follows its state.
-    EditStateChangedHook() = [] { UpdateEditCommandStates(); };
-    UpdateButtonChangedHook() = [this] { ShowUpdateButtonState(*this); };
 }
 
 frmMain::~frmMain()
 {
-    EditStateChangedHook() = nullptr;
-    UpdateButtonChangedHook() = nullptr;
     if (CurrentMainWindow() == this)
         SetCurrentMainWindow(nullptr);
 }
@@ -99,7 +94,6 @@ engine::DrawingView *frmMain::CreateCanvasView(QWidget *parent)
     ConnectCanvasInputHandlers(canvas);
     ConnectCanvasDrop(canvas);
     InstallCanvasKeyHook(canvas);
-    CanvasInput().MainMenuExecute = [this](int32_t id) { MainMenuExecute(id); };
     return canvas;
 }
 
@@ -170,12 +164,6 @@ void frmMain::CreateControls()
     vdPageSelect = quickPages;
     vdPageSelect->setObjectName(QStringLiteral("vdPageSelect0"));
     SetPageSelectView(0, quickPages);
-    // The floor-plan page selection waits in a hidden stand-in until the properties panel.
-    auto *pageSelectStandIn = new QWidget(this);
-    pageSelectStandIn->setObjectName(QStringLiteral("picPropertiesGeneral22"));
-    pageSelectStandIn->setGeometry(0, 0, 260, 140);
-    pageSelectStandIn->hide();
-    SetPageSelectView(1, new engine::DrawingView(pageSelectStandIn));
     auto *selectLayout = new QVBoxLayout(picPageSelect);
     selectLayout->setContentsMargins(0, 0, 0, 0);
     selectLayout->setSpacing(0);
@@ -204,7 +192,7 @@ void frmMain::CreateControls()
 
     picTabBarContainer = pane("picTabBarContainer");
     picProperties = pane("picProperties");
-    CreateRulerSection(picProperties); // shown while a ruler is selected
+    CreatePropertiesPanel(picProperties);
     picGraphicObjectsLibrary = pane("picGraphicObjectsLibrary0");
     picSmartBlocksLibrary = pane("picSmartBlocksLibrary0");
     picGraphicObjectsLibrary->hide();

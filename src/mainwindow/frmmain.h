@@ -106,10 +106,21 @@ public:
     void SetCommandCaption(int32_t id, const QString &caption) override;
     void SetCommandVisible(int32_t id, bool visible) override;
     void SetCommandChecked(int32_t id, bool checked) override;
+    bool IsCommandEnabled(int32_t id) const override;
+    void RunCommand(int32_t id) override { MainMenuExecute(id); }
+    void SetToolbarButtonChecked(int32_t position, bool checked) override;
+    void SetToolbarButtonEnabled(int32_t position, bool enabled) override;
+    void SetStatusText(int32_t pane, const QString &text, bool paintNow) override;
     void SetPaneVisible(MainWindowPane pane, bool visible) override;
     bool PaneVisible(MainWindowPane pane) const override;
     engine::DrawingView *CanvasView() override { return VDPro1; }
     QTreeWidget *ProjectTree() override { return TreeView1; }
+    QTreeWidgetItem *SelectedTreeNode() const override;
+    QPointF CanvasCursorPoint() const override;
+    QWidget *PropertiesArea() override { return picProperties; }
+    QComboBox *List(MainWindowList which) override;
+    void EditStateChanged() override;
+    void UpdateButtonStateChanged() override;
     void ReturnFocusToCanvas() override;
     void SetDividerPositions(int32_t vertical0, int32_t vertical1, int32_t horizontal0) override;
     void SetBusyTag(const QString &tag) override { Tag = tag; }
@@ -176,6 +187,8 @@ private:
 
     DividerPositions m_dividers;
     LayoutLimits m_limits;
+    // Gives the properties panel's sections and container the right column's width.
+    void SizePropertiesSections();
     LayoutMetrics m_metrics;
     ProgressBarState m_progress;
     std::function<void(int32_t)> m_branchRunner;

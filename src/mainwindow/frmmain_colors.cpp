@@ -2,6 +2,8 @@
 #include "core/colortable.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/view.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,6 +54,15 @@ void frmMain::ApplyColors()
     }
     for (QWidget *w : {picTabBarContainer, picProperties})
         SetBackground(w, ColorTableColor(0));
+    // The properties panel: its tool bar and title panes and every section.
+    if (PropertiesPanelWidgets *panel = CurrentPanelWidgets()) {
+        SetBackground(panel->picPropertiesToolBar, ColorTableColor(0));
+        SetBackground(panel->picPropertiesTitle, ColorTableColor(0));
+        SetBackground(panel->Container, ColorTableColor(0));
+        for (QObject *child : panel->Container->children())
+            if (auto *section = qobject_cast<QWidget *>(child))
+                SetBackground(section, ColorTableColor(0));
+    }
     SetBackground(picGraphicObjectsLibrary, Qt::white);
     SetBackground(picSmartBlocksLibrary, Qt::white);
     if (QMenuBar *bar = menuBar(); bar && bar->property("built").toBool())

@@ -5,6 +5,8 @@
 #include "document/pageselector.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/view.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -39,9 +41,24 @@ void frmMain::ApplyLayout()
     for (QWidget *panel : {picProperties, picGraphicObjectsLibrary, picSmartBlocksLibrary})
         panel->setGeometry(l.Panels);
     picProperties->setVisible(propertiesShown);
+    SizePropertiesSections();
     picLibrary->setGeometry(l.Library);
     if (picProgressBar->isVisible())
         picProgressBar->raise();
+}
+
+void frmMain::SizePropertiesSections()
+{
+    PropertiesPanelWidgets *panel = CurrentPanelWidgets();
+    if (!panel)
+        return;
+    // Sections reach past the container's right edge, so their right border never shows.
+    const int sectionWidth = std::max(m_limits.RightPanelWidthMax, picProperties->width()) + 7;
+    for (QObject *child : panel->Container->children())
+        if (auto *section = qobject_cast<QWidget *>(child))
+            section->resize(sectionWidth, section->height());
+    const int scrollWidth = panel->picvscrollProperties->isVisibleTo(picProperties) ? 22 : 0;
+    panel->Container->resize(picProperties->width() - scrollWidth, panel->Container->height());
 }
 
 void frmMain::ResizeFormObjects()

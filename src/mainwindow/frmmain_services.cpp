@@ -1,10 +1,14 @@
 // frmMain's side of the main-window interface: command entries, panes and status panes as the
 // rest of the program asks for them.
 #include "mainwindow/frmmain.h"
+#include "mainwindow/pendingcommands.h"
+#include "mainwindow/toolbar.h"
 #include "platform/engine/view.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QTreeWidget>
 
 namespace {
 
@@ -89,4 +93,65 @@ void frmMain::SetDividerPositions(int32_t vertical0, int32_t vertical1, int32_t 
     dividers.Vertical1 = vertical1;
     dividers.Horizontal0 = horizontal0;
     m_dividers = dividers;
+}
+
+bool frmMain::IsCommandEnabled(int32_t id) const
+{
+    const QAction *a = MenuAction(id);
+    return a && a->isEnabled();
+}
+
+void frmMain::SetToolbarButtonChecked(int32_t position, bool checked)
+{
+    if (position >= 0 && size_t(position) < ToolbarButton.size() && ToolbarButton[position])
+        ToolbarButton[position]->setChecked(checked);
+}
+
+void frmMain::SetToolbarButtonEnabled(int32_t position, bool enabled)
+{
+    if (position >= 0 && size_t(position) < ToolbarButton.size() && ToolbarButton[position])
+        ToolbarButton[position]->setEnabled(enabled);
+}
+
+void frmMain::SetStatusText(int32_t pane, const QString &text, bool paintNow)
+{
+    if (pane < 0 || size_t(pane) >= lblStatus.size() || !lblStatus[pane])
+        return;
+    lblStatus[pane]->setText(text);
+    if (paintNow)
+        lblStatus[pane]->repaint();
+}
+
+QTreeWidgetItem *frmMain::SelectedTreeNode() const
+{
+    return TreeView1 ? TreeView1->currentItem() : nullptr;
+}
+
+QPointF frmMain::CanvasCursorPoint() const
+{
+    return VDPro1 ? VDPro1->CursorPoint() : QPointF();
+}
+
+QComboBox *frmMain::List(MainWindowList which)
+{
+    // The properties panel names its lists; until it exists there are none.
+    switch (which) {
+    case MainWindowList::LineSize:
+        return findChild<QComboBox *>(QStringLiteral("ctcomboLineSize"));
+    case MainWindowList::FontNames:
+        return findChild<QComboBox *>(QStringLiteral("ctcomboPropertiesFontNames"));
+    case MainWindowList::FontSizes:
+        return findChild<QComboBox *>(QStringLiteral("ctcomboPropertiesFontSizes"));
+    }
+    return nullptr;
+}
+
+void frmMain::EditStateChanged()
+{
+    UpdateEditCommandStates();
+}
+
+void frmMain::UpdateButtonStateChanged()
+{
+    ShowUpdateButtonState(*this);
 }

@@ -12,8 +12,12 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
 #include "mainwindow/shellservices.h"
+#include "plan/frmcircuitidproperties.h"
+#include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulers.h"
+#include "plan/walls.h"
 #include "properties/selectionproperties.h"
+#include "properties/textedits.h"
 
 #include <QApplication>
 
@@ -33,7 +37,7 @@ void Check(int32_t id, bool on)
 
 int32_t SelectedRuler()
 {
-    return Shell().GetSelectedRulerIndex ? Shell().GetSelectedRulerIndex() : -1;
+    return GetSelectedRulerIndex();
 }
 
 // The steps after every measurement command.
@@ -60,8 +64,7 @@ void AfterMeasurementChange(int32_t id)
                                         QStringLiteral("0"));
         SetupPropertiesWindow(code, QStringLiteral("0"), false);
     }
-    if (Shell().ReformatDimensionTexts)
-        Shell().ReformatDimensionTexts();
+    ReformatDimensionTexts(ProjectDocument());
     if (id == 192 || id == 193) {
         BuildPageRuler(QString());
         BuildFloorPlanRuler(QString());
@@ -149,18 +152,17 @@ void ExecuteOptionsCommand(int32_t id)
         int32_t &fill = VersionInfoGlobals().WallFillType;
         fill = fill == 0 ? 1 : 0;
         ProjectDocument().setModified(true);
-        if (Shell().ApplyWallFillType)
-            Shell().ApplyWallFillType(fill != 0);
+        ApplyWallFillType(ProjectDocument(), fill != 0 ? 1 : 0);
+        RedrawCanvas();
         break;
     }
     case 223:
-        if (Shell().ShowObjectSnapInfoSetup)
-            Shell().ShowObjectSnapInfoSetup();
+        ExecuteWallSnapSettingsCommand();
         RedrawCanvas();
         break;
     case 224: {
         CircuitIdTextSettings values = s.CircuitIdTextDefaults;
-        if (Shell().EditCircuitIdFont && Shell().EditCircuitIdFont(values)) {
+        if (EditCircuitIdTextDefaults(values)) {
             QApplication::processEvents();
             s.CircuitIdTextDefaults = values;
         }

@@ -2,6 +2,7 @@
 #include "mainwindow/pendingcommands.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "document/categorylayers.h"
@@ -40,8 +41,7 @@ void InsertSmartBlockAtCursor()
 {
     QCoreApplication::processEvents();
     ClearSelection(1);
-    if (Shell().EndCurrentTool)
-        Shell().EndCurrentTool(0);
+    EndCurrentTool(false);
     const TreeSelection node = CurrentTreeSelection();
     engine::Document &document = ProjectDocument();
     SetMainWindowEnabled(false);

@@ -19,6 +19,7 @@
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/selectbytype.h"
 #include "mainwindow/shellservices.h"
+#include "plan/rulers.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"
 #include "platform/helper/klvdll.h"
@@ -86,7 +87,7 @@ CommandStateSummary CurrentCommandStateSummary()
     s.PrintAllowed = access.PrintEnabled;
     s.ExportAllowed = access.ExportEnabled;
     ReadSelection(s);
-    s.SelectedRuler = Shell().GetSelectedRulerIndex ? Shell().GetSelectedRulerIndex() : -1;
+    s.SelectedRuler = GetSelectedRulerIndex();
     s.CopyDrawingHasFigures = CopyDrawingHasFigures();
     s.CurrentCategoryPageCount = std::max<int32_t>(0, int32_t(CurrentPageRects().size()) - 1);
     s.FloorPlanPageCount = DocumentPageInfo()[1].pageCount();

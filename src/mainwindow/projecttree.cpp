@@ -5,6 +5,7 @@
 #include "mainwindow/projecttree.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "core/activitylog.h"
 #include "core/messagebox.h"
@@ -14,10 +15,12 @@
 #include "document/pageselector.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
+#include "editing/selection.h"
 #include "libraries/librarypanels.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/shellservices.h"
+#include "plan/rulers.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"
@@ -357,7 +360,7 @@ int32_t CollectSelectionKinds(std::vector<ObjectKindKey> &list, const QString &s
     const engine::Selection *selection = ProjectDocument().Selections().FindName(selectionName);
     if (!selection)
         return 0;
-    const int32_t ruler = Shell().GetSelectedRulerIndex ? Shell().GetSelectedRulerIndex() : -1;
+    const int32_t ruler = GetSelectedRulerIndex();
     // Distinct labels give distinct keys; each is read once.
     QSet<QString> labels;
     for (int i = 0; i < selection->count(); ++i) {
@@ -448,10 +451,8 @@ void TreeNodeChosen(QTreeWidgetItem *node)
     const bool byUser = !g_treeBusy;
     tree->setEnabled(false);
     if (byUser) {
-        if (Shell().ClearSelection)
-            Shell().ClearSelection(1);
-        if (Shell().EndCurrentTool)
-            Shell().EndCurrentTool(0);
+        ClearSelection(1);
+        EndCurrentTool(false);
     }
     // A symbol being placed belongs to the node left: its cursor goes before another keypad.
     if (CurrentSymbolPlacement().Placing || SymbolCursor())
@@ -540,10 +541,8 @@ void TreeNodeCheckChanged(QTreeWidgetItem *node)
         tree->currentItem())
         return;
     TreeBusy busy;
-    if (Shell().ClearSelection)
-        Shell().ClearSelection(0);
-    if (Shell().EndCurrentTool)
-        Shell().EndCurrentTool(-1);
+    ClearSelection(0);
+    EndCurrentTool(true);
     TreeNodeKey key;
     if (!ParseTreeNodeTag(TreeNodeTagOf(node), key).ok() || key.MainCategory != 1 ||
         key.SubCategory == 0)

@@ -10,9 +10,12 @@
 #include "core/settings.h"
 #include "core/updatecheck.h"
 #include "document/projectdocument.h"
+#include "libraries/librarypanels.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/shellservices.h"
+#include "plan/rulers.h"
+#include "plan/rulersection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,8 +57,7 @@ frmMain *Window()
 
 void SetCursorSize(frmMain &w, bool large)
 {
-    if (Shell().SetCanvasCursorSize)
-        Shell().SetCanvasCursorSize(large ? 1 : 0);
+    SetCanvasCursorSize(large);
     if (QAction *a = w.ToolbarButton[26])
         a->setChecked(large);
     if (QAction *a = w.ToolbarButton[27])
@@ -67,14 +69,11 @@ void SetCursorSize(frmMain &w, bool large)
 
 void RulerProperties()
 {
-    const ShellServices &s = Shell();
-    if (!s.IsRulerVisible)
-        return;
-    const int32_t ruler = s.IsRulerVisible(1) ? 1 : (s.IsRulerVisible(0) ? 0 : -1);
+    const int32_t ruler = IsRulerVisible(1) ? 1 : (IsRulerVisible(0) ? 0 : -1);
     if (ruler < 0)
         return;
-    if (s.SelectRulerForProperties)
-        s.SelectRulerForProperties(ruler);
+    if (SelectVisibleRuler())
+        ShowRulerOptionsForSelection();
     UpdateEditCommandStates();
     SelectSecondWindowTab(QStringLiteral("Properties"));
 }
@@ -313,8 +312,7 @@ void frmMain::SecondWindowTabToolBar_SelectedChanged(int index)
     picProperties->setVisible(index == 0);
     picGraphicObjectsLibrary->setVisible(index == 1);
     picSmartBlocksLibrary->setVisible(index == 2);
-    if (Shell().ShowLibraryPanelTab)
-        Shell().ShowLibraryPanelTab(index);
+    ShowLibraryPanelTab(index);
 }
 
 void SelectSecondWindowTab(const QString &caption)

@@ -18,6 +18,7 @@
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
 #include "inventory/inventorystartup.h"
+#include "inventorywindows/frmdatabasemanager.h"
 #include "libraries/frmlibrarymanager.h"
 #include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
@@ -46,7 +47,7 @@ const QString HelpTitle = QStringLiteral("Help File");
 
 bool IsRulerShown(int32_t ruler)
 {
-    return Shell().IsRulerVisible && Shell().IsRulerVisible(ruler);
+    return IsRulerVisible(ruler);
 }
 
 // Hands the help file to the desktop; a desktop without a program for it gets a word.
@@ -130,7 +131,7 @@ void ToggleRuler(frmMain &w, int32_t ruler)
         w.MainMenuExecute(240 + other);
     tool.toolCode = code;
     if (IsRulerShown(ruler)) {
-        if (Shell().GetSelectedRulerIndex && Shell().GetSelectedRulerIndex() == ruler) {
+        if (GetSelectedRulerIndex() == ruler) {
             ResetSelectionProperties(0);
             const TreeSelection &t = CurrentTreeSelection();
             SetupPropertiesWindow(
@@ -232,6 +233,12 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
     case 241:
         ToggleRuler(*w, id - 240);
         break;
+    case 242: {
+        frmDatabaseManager manager(w);
+        manager.Setup(0, QString());
+        manager.exec();
+        break;
+    }
     case 260:
         OpenHelpFile(QStringLiteral("Kelvane 4.0"));
         break;
@@ -288,7 +295,7 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
         SetBackgroundImageProcedure(id - 290);
         break;
     default:
-        // Reports (164), inventory windows (181, 242) and the wall-snap window (223 is an
+        // Reports (164), the Project Inventory (181) and the wall-snap window (223 is an
         // Options command) wait for their subsystems.
         break;
     }

@@ -1,10 +1,13 @@
 // Start-up's captions of the menu bar and the panel colours of the main window.
 #include "mainwindow/windowsetup.h"
 
+#include "core/colortable.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/options.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projectstate.h"
+
+#include <QAbstractButton>
 
 void SetEditMenuCaptions()
 {
@@ -30,5 +33,16 @@ void SetEditMenuCaptions()
     UpdateEditCommandStates();
 }
 
-// The panel buttons' text colour waits for the properties panel's buttons (docs/pending.md).
-void SetPanelControlsForeColor(int32_t) {}
+// The text colour of the properties panel's buttons.
+void SetPanelControlsForeColor(int32_t colour)
+{
+    frmMain *w = MainWindowShell().Window;
+    if (!w || !w->picProperties)
+        return;
+    const QColor text = ColorFromValue(colour);
+    for (QAbstractButton *b : w->picProperties->findChildren<QAbstractButton *>()) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, text);
+        b->setPalette(p);
+    }
+}

@@ -3,6 +3,7 @@
 // and writes it as a PDF page or an image file.
 #include "output/exportpage.h"
 
+#include "canvas/figurerecords.h"
 #include "core/fileio.h"
 #include "core/globals.h"
 #include "core/pathroutines.h"
@@ -206,7 +207,8 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
             const engine::Figure &figure = *item;
             if (figure.url().startsWith(QLatin1String("TEXTBOX BOUNDRY")))
                 continue;
-            if (GETVALUEFROMSTRINGBYPOSITION(figure.Label(), 11, QStringLiteral(",")) != 0)
+            if (GETVALUEFROMSTRINGBYPOSITION(figure.Label(), LabelField::WallThickness,
+                                             QStringLiteral(",")) != 0)
                 continue;
             auto copy = figure.Copy();
             copy->setUrl({});
@@ -253,9 +255,14 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
                 first = poly->vertex(0);
             wall->setInsertionPoint(first);
             const QString comma = QStringLiteral(",");
-            wall->setWidth(GETVALUEFROMSTRINGBYPOSITION(figure.Label(), 12, comma) * scaleFactor);
-            wall->setHeight(GETVALUEFROMSTRINGBYPOSITION(figure.Label(), 11, comma) * scaleFactor);
-            wall->setRotation(GETVALUEFROMSTRINGBYPOSITION(figure.Label(), 9, comma));
+            wall->setWidth(
+                GETVALUEFROMSTRINGBYPOSITION(figure.Label(), LabelField::WallLength, comma) *
+                scaleFactor);
+            wall->setHeight(
+                GETVALUEFROMSTRINGBYPOSITION(figure.Label(), LabelField::WallThickness, comma) *
+                scaleFactor);
+            wall->setRotation(
+                GETVALUEFROMSTRINGBYPOSITION(figure.Label(), LabelField::Angle, comma));
             wall->setFillMode(engine::FillModes::Solid);
             engine::FigureColor fill;
             fill.setText(figure.PenColor().text());
@@ -309,6 +316,11 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
         QTransform toPoints = QTransform::fromScale(72, 72);
         toPoints *= QTransform::fromTranslate(72 * L, 72 * T);
         temp->Transform(toPoints);
+        // Hatch patterns are sized in drawing units too: their lines keep their spacing on
+        // the page.
+        for (int k = 0; k < temp->count(); ++k)
+            if (engine::Figure *f = temp->item(k); f->FillMode() == engine::FillModes::Pattern)
+                f->setHatchScale(f->HatchScale() * 72);
         // Dimension styles size their texts and arrows in drawing units: points now.
         for (const auto &style : drawing.DimStyles()) {
             style->setTextHeight(style->TextHeight() * 72);

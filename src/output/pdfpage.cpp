@@ -4,6 +4,7 @@
 #include "core/registry.h"
 #include "core/updatecheck.h"
 #include "output/exportpage.h"
+#include "platform/engine/hatchpatterns.h"
 #include "platform/engine/renderer.h"
 #include "platform/pdf/pdfwriter.h"
 
@@ -76,6 +77,59 @@ int shapeOption(const engine::Figure &figure)
 double degrees(double radians)
 {
     return radians * 180.0 / 3.14159265358979323846;
+}
+
+// The pattern a figure is filled with, or nullptr when its fill is not a pattern of lines
+// (none, solid, a solid pattern name, or a highlight).
+const engine::HatchPattern *fillPattern(const engine::Figure &figure)
+{
+    if (figure.FillMode() != engine::FillModes::Pattern)
+        return nullptr;
+    const QString &name = figure.HatchBlock();
+    if (name.trimmed().isEmpty() || engine::IsSolidHatchName(name))
+        return nullptr;
+    return engine::FindHatchPattern(name);
+}
+
+// A figure filled with a pattern as the canvas draws it: the pattern's lines in the fill
+// colour, thinnest pen, clipped to the outline; more lines than the canvas draws give a tint
+// of that colour instead. Then the outline unless the pen is off. True when the figure's
+// fill was a pattern (drawn here), false for the other fills, which the caller draws.
+bool writePatternFill(pdf::PdfWriter &writer, const engine::Figure &figure,
+                      const QPainterPath &outline, const engine::Palette &palette)
+{
+    if (figure.FillMode() != engine::FillModes::Pattern)
+        return false;
+    const QString &name = figure.HatchBlock();
+    if (name.trimmed().isEmpty() || engine::IsSolidHatchName(name))
+        return false;
+    if (const engine::HatchPattern *pattern = fillPattern(figure)) {
+        double r, g, b;
+        PdfColorFractions(colourValue(figure.FillColor(), palette), r, g, b);
+        bool truncated = false;
+        const std::vector<QLineF> lines =
+            engine::HatchSegments(*pattern, outline.boundingRect(), figure.HatchScale(),
+                                  figure.HatchAngle(), engine::MaxHatchSegments, &truncated);
+        writer.BeginClip(outline);
+        if (truncated) {
+            // Half of the colour over white, as the canvas's tint shows it on paper.
+            writer.SetFillColor((1 + r) / 2, (1 + g) / 2, (1 + b) / 2);
+            writer.DrawPath(outline, pdf::ShapeOption::Fill);
+        } else {
+            writer.SetLineWidth(0);
+            writer.SetLineCap(0);
+            writer.SetSolidLine();
+            writer.SetLineColor(r, g, b);
+            writer.DrawLines(lines);
+        }
+        writer.EndClip();
+    }
+    // An unknown pattern fills nothing, as on the canvas.
+    if (figure.PenStyle() != engine::PenStyles::Null) {
+        penSetup(writer, figure, palette);
+        writer.DrawPath(outline, pdf::ShapeOption::Outline);
+    }
+    return true;
 }
 
 } // namespace
@@ -159,6 +213,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         writer.DrawLine(line->StartPoint().x() + offsetX, line->StartPoint().y() + offsetY,
                         line->EndPoint().x() + offsetX, line->EndPoint().y() + offsetY);
     } else if (auto *circle = engine::figure_cast<engine::CircleFigure>(&figure)) {
+        if (writePatternFill(writer, figure, circle->path().translated(offsetX, offsetY), palette))
+            return;
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
         writer.DrawCircle(circle->CenterPoint().x() + offsetX, circle->CenterPoint().y() + offsetY,
@@ -167,6 +223,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         auto *rect = static_cast<engine::RectFigure *>(&figure);
         if (rect->FillColor().isByLayer())
             rect->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
+        if (writePatternFill(writer, figure, rect->path().translated(offsetX, offsetY), palette))
+            return;
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
         writer.DrawRotatedBox(rect->InsertionPoint().x() + offsetX,
@@ -174,6 +232,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
                               degrees(rect->Rotation()), shapeOption(figure));
     } else if (auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure)) {
         // Only filled polylines reach here (the others are broken up): fill and outline.
+        if (writePatternFill(writer, figure, poly->path().translated(offsetX, offsetY), palette))
+            return;
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
         writer.DrawPath(poly->path().translated(offsetX, offsetY), shapeOption(figure));

@@ -2,6 +2,7 @@
 // run over the ticked pages, and the printer set-up.
 #include "output/printing.h"
 
+#include "canvas/figurerecords.h"
 #include "core/activitylog.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
@@ -101,7 +102,8 @@ void thaw(engine::Document &document, const QString &name, bool unlock)
 // Label field 11 marks figures of a block that never show on paper.
 bool hiddenInBlock(const engine::Figure &figure)
 {
-    return GETVALUEFROMSTRINGBYPOSITION(figure.Label(), 11, QStringLiteral(",")) != 0;
+    return GETVALUEFROMSTRINGBYPOSITION(figure.Label(), LabelField::WallThickness,
+                                        QStringLiteral(",")) != 0;
 }
 
 // Text-box frames are never drawn, and a hidden text-box background stays hidden: neither

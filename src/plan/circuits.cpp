@@ -7,10 +7,12 @@
 #include "core/activitylog.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/projectdocument.h"
 #include "document/projecthooks.h"
+#include "editing/circuitcount.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "editing/undorestore.h"
@@ -66,30 +68,10 @@ QStringView LabelFieldView(const QString &label, int n, int *count = nullptr)
     return QStringView(label).mid(start, end < 0 ? label.size() - start : end - start);
 }
 
-// Label field 17, trimmed, when the Label has at least 17 fields; else a null string.
-QString CircuitNameOf(const engine::Figure &figure)
-{
-    int count = 0;
-    const QStringView name = LabelFieldView(figure.Label(), LabelField::CircuitName, &count);
-    if (count < LabelField::CircuitName)
-        return QString();
-    return name.trimmed().isEmpty() ? QStringLiteral("") : name.trimmed().toString();
-}
-
 bool OnLayer(const engine::Figure &figure, const QString &layer)
 {
     return figure.LayerName().size() == layer.size() &&
            figure.LayerName().compare(layer, Qt::CaseInsensitive) == 0;
-}
-
-bool IsWireKind(int32_t kind)
-{
-    return (kind >= 250 && kind <= 254) || kind == -12 || kind == -13 || kind == -14;
-}
-
-bool IsSymbolKind(int32_t kind)
-{
-    return kind >= 1 && kind <= 244;
 }
 
 int32_t KindOf(const engine::Figure &figure)
@@ -360,7 +342,8 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
                 const int32_t kind = KindOf(*f);
                 add = f->kind() == engine::ObjectKind::Insert && kind > 0 &&
                       kind != KindCode::SmartBlock && kind != KindCode::GraphicObject &&
-                      IsCircuitCategory(GetLabelField(*f, 1).toInt(), GetLabelField(*f, 2).toInt());
+                      IsCircuitCategory(GetLabelField(*f, LabelField::MainCategory).toInt(),
+                                        GetLabelField(*f, LabelField::SubCategory).toInt());
             } else if (mode == 1) {
                 add = part == 0 || part == 1;
             } else if (mode == 2) {
@@ -387,7 +370,8 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
     engine::Selection *s = document.Selections().FindName(WorkingSelectionName);
     const int32_t count = s ? s->count() : 0;
     if (&document == &ProjectDocument()) {
-        CallHook(SelectionChangeHooks().GatherSelectionProperties, WorkingSelectionName);
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->GatherSelectionProperties(WorkingSelectionName);
         CallHook(ProjectLifecycle().UpdateEditCommandStates);
     }
     return count;
@@ -553,34 +537,15 @@ void RecountCircuits(engine::Document &document, const std::vector<int32_t> &sub
         engine::Figure *list = CircuitList(document, sub);
         if (!list || list->XProperties().count() == 0)
             continue;
-        const QString layer = GetCategoryLayerName(1, sub);
-        QHash<QString, std::pair<int32_t, int32_t>> counts;
+        // Counting never makes a record: only the listed circuits are written.
+        const QHash<QString, CircuitMemberCounts> counts = CountCircuitMembers(document, sub);
         const engine::XPropertyList &props = list->XProperties();
-        for (int i = 0; i < props.count(); ++i)
-            counts.insert(props.item(i)->name().trimmed().toUpper(), {0, 0});
-        const engine::FigureList &figures = document.Figures();
-        for (int i = 0; i < figures.count(); ++i) {
-            const engine::Figure *f = figures.item(i);
-            if (!OnLayer(*f, layer))
-                continue;
-            const QString circuit = CircuitNameOf(*f);
-            if (circuit.isEmpty())
-                continue;
-            auto it = counts.find(circuit.toUpper());
-            if (it == counts.end())
-                continue; // counting never makes a record
-            const int32_t kind = KindOf(*f);
-            if (IsWireKind(kind))
-                ++it->first;
-            else if (IsSymbolKind(kind))
-                ++it->second;
-        }
         for (int i = 0; i < props.count(); ++i) {
             engine::XProperty *p = props.item(i);
-            const auto c = counts.value(p->name().trimmed().toUpper());
+            const CircuitMemberCounts c = counts.value(p->name().trimmed().toUpper());
             QString text = p->valueText();
-            SetCircuitRecordText(text, 1, QString::number(c.first));
-            SetCircuitRecordText(text, 2, QString::number(c.second));
+            SetCircuitRecordText(text, 1, QString::number(c.Wires));
+            SetCircuitRecordText(text, 2, QString::number(c.Symbols));
             if (text != p->valueText())
                 p->setValue(text);
         }
@@ -599,7 +564,8 @@ std::vector<int32_t> CircuitSubCategoriesOfHandles(engine::Document &document,
             unknown = true;
             continue;
         }
-        const int32_t main = GetLabelField(*f, 1).toInt(), sub = GetLabelField(*f, 2).toInt();
+        const int32_t main = GetLabelField(*f, LabelField::MainCategory).toInt(),
+                      sub = GetLabelField(*f, LabelField::SubCategory).toInt();
         if (IsCircuitCategory(main, sub) && std::find(subs.begin(), subs.end(), sub) == subs.end())
             subs.push_back(sub);
     }

@@ -3,6 +3,7 @@
 #include "plan/rulers.h"
 
 #include "canvas/canvasviews.h"
+#include "core/commandids.h"
 #include "core/mainwindowinterface.h"
 #include "core/registry.h"
 #include "core/textroutines.h"
@@ -405,8 +406,8 @@ void UpdateRulerMenuChecks()
 {
     const int32_t v = GetVisibleRulerSetting();
     if (MainWindowInterface *window = CurrentMainWindow()) {
-        window->SetCommandChecked(240, v == 0);
-        window->SetCommandChecked(241, v == 1);
+        window->SetCommandChecked(CommandId::ShowPageRuler, v == 0);
+        window->SetCommandChecked(CommandId::ShowFloorPlanRuler, v == 1);
     }
     // Button 33 selects the visible ruler, so it is usable while one of the two is shown.
     if (RulerHooksSlots().SetRulerToolbarStates)

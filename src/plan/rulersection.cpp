@@ -6,12 +6,14 @@
 #include "canvas/canvasviews.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "core/registry.h"
 #include "core/textroutines.h"
 #include "document/pageinfo.h"
 #include "document/project.h"
 #include "document/projectinfo.h"
 #include "plan/rulers.h"
+#include "plan/symbolplacement.h"
 #include "platform/helper/klvdll.h"
 
 #include <QCheckBox>
@@ -174,8 +176,7 @@ bool RulerSection::eventFilter(QObject *watched, QEvent *event)
 
 void RulerSection::afterOptionChange(bool redraw)
 {
-    if (RulerSectionHookSlots().ClearSymbolCursorFlags)
-        RulerSectionHookSlots().ClearSymbolCursorFlags();
+    ClearSymbolCursorFlags();
     ReturnFocusToCanvas();
     if (redraw)
         RedrawCanvas();
@@ -188,8 +189,8 @@ void RulerSection::ctchkRulerLocked_Click()
         return;
     const bool locked = Checked(ctchkRulerLocked);
     SetRulerSetting(r, 2, locked ? 1 : 0);
-    if (RulerSectionHookSlots().SetRotationAndPositionEnabled)
-        RulerSectionHookSlots().SetRotationAndPositionEnabled(!locked);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetRotationAndPositionEnabled(!locked);
     ReturnFocusToCanvas();
 }
 
@@ -202,8 +203,8 @@ void RulerSection::ctchkRulerAutoSize_Click()
     SetRulerSetting(r, 3, autoSize ? 1 : 0);
     RebuildRuler(r, QString());
     SetVisibleRuler(r, false);
-    if (RulerSectionHookSlots().SetSizeButtonsEnabled)
-        RulerSectionHookSlots().SetSizeButtonsEnabled(!autoSize);
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetSizeButtonsEnabled(!autoSize);
     afterOptionChange(true);
 }
 

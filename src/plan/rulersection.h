@@ -50,16 +50,10 @@ private:
     QString m_focusText; // the tick entry's text when it got the focus
 };
 
-// What the section asks of the panel and the symbol cursor, filled by the composition root;
-// empty slots do nothing.
+// What the section asks of the main window, filled by the composition root; empty slots do
+// nothing.
 struct RulerSectionHooks
 {
-    // The panel's Rotation and Position sections (clear while the ruler is locked).
-    std::function<void(bool enabled)> SetRotationAndPositionEnabled;
-    // The main buttons of the Width and Height rows (off while the ruler sizes to its page).
-    std::function<void(bool enabled)> SetSizeButtonsEnabled;
-    // Clears the symbol cursor's drawn and follow flags and the crosshair-drawn flag.
-    std::function<void()> ClearSymbolCursorFlags;
     // Toolbar button 33 (ruler properties) pressed while the section shows.
     std::function<void(bool pressed)> SetRulerPropertiesButtonPressed;
 };

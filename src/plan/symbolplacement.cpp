@@ -321,8 +321,8 @@ void BeginSymbolPlacement(SymbolPlacementState &state, double x, double y, int32
     insert->setRotation(DegreesToRadians(rotation));
     insert->setPenColor(engine::FigureColor::fromIndex(penColor));
     if (scalePercent > 0) {
-        SetLabelField(*insert, 10, scalePercent);
-        SetLabelField(*insert, 18, insert->Xscale());
+        SetLabelField(*insert, LabelField::SymbolScalePercent, scalePercent);
+        SetLabelField(*insert, LabelField::BlockScaleOrHatchScale, insert->Xscale());
         const double scaled = insert->Xscale() * scalePercent / 100.0;
         insert->setXscale(scaled);
         insert->setYscale(scaled);
@@ -370,7 +370,7 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
     PutLowerLeftAt(*c.insert, QPointF(x, y));
     if (hooks.AttachDefaultInventory)
         hooks.AttachDefaultInventory(c.insert);
-    const QString description = GetLabelField(*c.insert, 13).trimmed();
+    const QString description = GetLabelField(*c.insert, LabelField::Description).trimmed();
     engine::Document &doc = ProjectDocument();
     engine::Figure *placed = nullptr;
     if (s.MainCategory == 1 && s.SubCategory == 1 && s.ItemType == 1) {
@@ -431,7 +431,7 @@ void RotatePendingSymbol(double angle)
         return;
     const double r = DegreesToRadians(angle);
     c.insert->setRotation(r);
-    SetLabelField(*c.insert, 9, r);
+    SetLabelField(*c.insert, LabelField::Angle, r);
     PutLowerLeftAt(*c.insert, QPointF(CrosshairCursor().x, CrosshairCursor().y));
     if (CurrentSymbolPlacement().CursorDrawn)
         ShowCursor();
@@ -442,7 +442,7 @@ double RotateSymbolCursor(double step)
     CursorHolder &c = Cursor();
     if (!c.insert)
         return 0;
-    const double current = NormalizeAngle(GetLabelValue(*c.insert, 9));
+    const double current = NormalizeAngle(GetLabelValue(*c.insert, LabelField::Angle));
     RotatePendingSymbol(ROTATETONEXTDEGREEVALUE(current, step));
     const double target = NormalizeAngle(c.insert->Rotation());
     const int32_t sub = CurrentSymbolPlacement().SubCategory;

@@ -2,8 +2,8 @@
 // the wall's own frame so that no other figure moves.
 #include "plan/wallopenings.h"
 
-#include "core/hooks.h"
 #include "core/textroutines.h"
+#include "editing/undohistory.h"
 #include "plan/walls.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
@@ -24,9 +24,15 @@ QString shortestText(double value)
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
-void recordUndo(const QString &caption, int32_t kind, Figure *figure)
+void recordUndoWith(const WallUndoStep &record, const QString &caption, int32_t kind,
+                    Figure *figure)
 {
-    CallHook(WallUndoStepHook(), caption, kind, figure, 0);
+    if (record) {
+        record(caption, kind, figure, 0);
+        return;
+    }
+    int32_t group = 0;
+    AddUndoStep(caption, kind, figure, group);
 }
 
 // The wall's frame: its direction along +x.
@@ -71,15 +77,12 @@ void writeLength(PolylineFigure &wall, const WallFrame &frame)
 
 } // namespace
 
-WallUndoStep &WallUndoStepHook()
-{
-    static WallUndoStep hook;
-    return hook;
-}
-
 int32_t CutWallOpening(Figure *wallFigure, Figure *symbol, const QString &selectionName, int32_t,
-                       double)
+                       double, const WallUndoStep &record)
 {
+    const auto recordUndo = [&record](const QString &caption, int32_t kind, Figure *figure) {
+        recordUndoWith(record, caption, kind, figure);
+    };
     auto *wall = engine::figure_cast<PolylineFigure>(wallFigure);
     if (!wall || !symbol || !wall->document() || symbol->document() != wall->document())
         return 0;

@@ -10,11 +10,10 @@ namespace engine {
 class Figure;
 }
 
-// How the wall routines record undo steps: the undo history's AddUndoStep (caption, entry kind
-// 0 a changed figure or 1 a created one, the figure, group id; 0 asks for a new group) giving
-// the group id. Empty until the composition root connects it; an empty slot records nothing.
+// How a wall opening records its undo steps (caption, entry kind 0 a changed figure or 1 a
+// created one, the figure, group id; 0 asks for a new group), giving the group id. Empty: the
+// undo history's AddUndoStep.
 using WallUndoStep = std::function<int32_t(const QString &, int32_t, engine::Figure *, int32_t)>;
-WallUndoStep &WallUndoStepHook();
 
 // Cuts the opening of `symbol` into `wall`, in the wall's own frame: the wall keeps its
 // direction and thickness, its `Label` field 12 its new length in inches. Both figures join the
@@ -23,4 +22,5 @@ WallUndoStep &WallUndoStepHook();
 // overlap the wall along its length in one of the three ways (inside it, over its far end, over
 // its start).
 int32_t CutWallOpening(engine::Figure *wall, engine::Figure *symbol, const QString &selectionName,
-                       int32_t unused1 = 0, double unused2 = 0.5);
+                       int32_t unused1 = 0, double unused2 = 0.5,
+                       const WallUndoStep &recordUndo = {});

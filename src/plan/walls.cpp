@@ -4,6 +4,7 @@
 #include "plan/walls.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/figurerecords.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/layer.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "platform/helper/virtualkeys.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -25,7 +27,6 @@ using engine::Figure;
 
 namespace {
 
-constexpr int32_t ShiftKey = 16;
 constexpr double Tiny = 1e-9;
 
 QString shortestText(double value)
@@ -167,7 +168,9 @@ bool IsWallFigure(const Figure *figure)
 
 double LabelAngle(const Figure &figure)
 {
-    const double a = GetDelimitedField(figure.Label(), 9, QStringLiteral(",")).trimmed().toDouble();
+    const double a = GetDelimitedField(figure.Label(), LabelField::Angle, QStringLiteral(","))
+                         .trimmed()
+                         .toDouble();
     return std::isfinite(a) ? a : 0.0;
 }
 
@@ -369,7 +372,7 @@ QString RotateSymbolToWall(Figure *symbol, const WallSnapInfo &info, const QStri
 QString RotateSymbolToWall(Figure *symbol, const WallSnapInfo &info, const QString &previousHandle,
                            const engine::Document &document)
 {
-    if (!symbol || GETKEYSTATE(ShiftKey) || !Settings().AutoRotateObjectsToWall ||
+    if (!symbol || GETKEYSTATE(VkShift) || !Settings().AutoRotateObjectsToWall ||
         info.DetectionDistance == 0)
         return {};
     const double b = std::max(info.DetectionDistance * WallScaleFactor(), effectivePixel());
@@ -424,7 +427,7 @@ QString RotateSymbolToWall(Figure *symbol, const WallSnapInfo &info, const QStri
 
 int32_t SpaceSymbolFromWall(Figure *symbol, Figure *wall, const WallSnapInfo &info)
 {
-    if (!symbol || !wall || !Settings().AutoSpaceObjectsFromWall || GETKEYSTATE(ShiftKey) ||
+    if (!symbol || !wall || !Settings().AutoSpaceObjectsFromWall || GETKEYSTATE(VkShift) ||
         !ISOBJECTAWALL(wall->Label()))
         return 0;
     const double wallAngle = LabelAngle(*wall);

@@ -9,12 +9,13 @@
 #include "platform/engine/figures.h"
 #include "platform/engine/geometry.h"
 #include "platform/helper/klvdll.h"
+#include "platform/helper/virtualkeys.h"
 
 using engine::Figure;
 
 void SnapWallToWalls(Figure *wall)
 {
-    if (!wall || !Settings().AutoSnapWallToWall || GETKEYSTATE(16))
+    if (!wall || !Settings().AutoSnapWallToWall || GETKEYSTATE(VkShift))
         return;
     const auto field = [&](int n) {
         return RoundToLong(

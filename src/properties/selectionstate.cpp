@@ -33,7 +33,6 @@ using engine::ObjectKind;
 constexpr int32_t SmartBlockKind = KindCode::SmartBlock;
 constexpr int32_t GraphicObjectKind = KindCode::GraphicObject;
 constexpr int32_t WireKind = KindCode::Wire;
-const QString UrlDelimiter = QString(QChar(0x7F));
 const QString ItemDelimiter = QStringLiteral(";");
 
 // Text-box part codes of a figure's url.

@@ -119,7 +119,7 @@ protected:
         m_dismisser.start();
         SetCommandLine(QStringLiteral("/Updates=1"));
         const QString generated = JoinPath(home.path(), QStringLiteral("generated"));
-        const QString data = QStringLiteral(KELVANE_TEST_DATA "/../../data");
+        const QString data = testsupport::sourcePath(QStringLiteral("data"));
         ASSERT_TRUE(GenerateShippedSymbols(data + "/symbols", generated).ok());
         ASSERT_TRUE(GenerateShippedData(data + "/projects", generated).ok());
         ASSERT_TRUE(SeedShippedData(generated).ok());

@@ -53,7 +53,7 @@ protected:
         m_dismisser.start();
         SetCommandLine(QStringLiteral("/Updates=1"));
         const QString generated = JoinPath(home.path(), QStringLiteral("generated"));
-        const QString data = QStringLiteral(KELVANE_TEST_DATA "/../../data");
+        const QString data = testsupport::sourcePath(QStringLiteral("data"));
         // As the build does it: the projects' circuits and categories take the organizers'
         // code strings, which order their keypads.
         OrganizerCodes codes;

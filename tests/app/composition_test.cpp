@@ -35,7 +35,10 @@
 #include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
+#include "properties/propertiespanel.h"
+#include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <map>
@@ -57,12 +60,6 @@ struct SlotRow
     Expect expect;
 };
 
-struct TableSize
-{
-    std::string table;
-    size_t count; // std::function members the type holds
-};
-
 template <typename T> constexpr size_t SlotsIn()
 {
     return sizeof(T) / sizeof(std::function<void()>);
@@ -73,11 +70,6 @@ template <typename T> constexpr size_t SlotsIn()
     {                                                                                              \
 #table "()", #member, bool(table().member), expect                                         \
     }
-#define SIZE(table, type)                                                                          \
-    TableSize                                                                                      \
-    {                                                                                              \
-#table "()", SlotsIn < type>()                                                             \
-    }
 
 std::vector<SlotRow> AllSlots()
 {
@@ -87,27 +79,14 @@ std::vector<SlotRow> AllSlots()
         HOOK(CanvasInput, ZoomWindow, F),
         HOOK(CanvasInput, GetPageAtPoint, F),
         HOOK(CanvasInput, ZoomToPageRect, F),
-        HOOK(CanvasInput, UpdatePageStatusText, F),
-        HOOK(CanvasInput, HideMouseInfoBox, F),
-        HOOK(CanvasInput, HideOverlay, F),
-        HOOK(CanvasInput, RestoreOverlay, F),
-        HOOK(CanvasInput, PositionMouseInfoBox, F),
         HOOK(CanvasInput, SetRulerSnap, F),
         HOOK(CanvasInput, IsPointOnRuler, F),
         HOOK(CanvasInput, IsRulerVisible, F),
         HOOK(CanvasInput, ShowCanvasContextMenu, F),
-        HOOK(CanvasInput, EditMenuEnabled, F),
-        HOOK(CanvasInput, MainMenuExecute, F),
-        HOOK(CanvasInput, RecordEditorOpen, P),
+        HOOK(CanvasInput, RecordEditorOpen, F),
         HOOK(CanvasInput, SelectPropertiesTab, F),
         HOOK(CanvasInput, SymbolPlacementSelected, F),
         HOOK(CanvasInput, SymbolCursorFollows, F),
-        HOOK(CanvasInput, EndCurrentTool, F),
-        HOOK(CanvasInput, StartDrawingTool, F),
-        HOOK(CanvasInput, CommitDrawingToolClick, F),
-        HOOK(CanvasInput, FinishDrawingToolFigure, F),
-        HOOK(CanvasInput, StartMeasurement, F),
-        HOOK(CanvasInput, UpdateDrawingToolPreview, F),
         HOOK(CanvasInput, AddNewSymbol, F),
         HOOK(CanvasInput, MoveNewSymbol, F),
         HOOK(CanvasInput, OpenSmartBlockEditor, F),
@@ -124,11 +103,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(CanvasInput, DeleteSelection, F),
         HOOK(CanvasInput, RotateWithKey, F),
         HOOK(CanvasInput, MoveSelectionWithKey, F),
-        HOOK(CanvasInput, SwitchWallAlignment, F),
-        HOOK(CanvasInput, WallLengthDialog, F),
-        HOOK(CanvasInput, CopyCommandEnabled, F),
         HOOK(CanvasInput, RulerSelected, F),
-        HOOK(CanvasInput, GeneralSectionVisible, P),
         // The drawing tools.
         HOOK(DrawingToolHooks, AddUndoStep, F),
         HOOK(DrawingToolHooks, FinishWireFigure, F),
@@ -140,24 +115,17 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, SymbolLibraryText, F),
         HOOK(DrawingToolHooks, ResetSelectionProperties, F),
         HOOK(DrawingToolHooks, SetupPropertiesFromTreeNode, F),
-        HOOK(DrawingToolHooks, SetPropertiesLabelText, P),
-        HOOK(DrawingToolHooks, SetRotationCaption, P),
         HOOK(DrawingToolHooks, SetScaleRatioCalculatorText, F),
         HOOK(DrawingToolHooks, SetScaleRatioCalculatorCaption, F),
         HOOK(DrawingToolHooks, ShowStatusText, F),
-        HOOK(DrawingToolHooks, TextInput, P),
         HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
         HOOK(DrawingToolHooks, SelectedTreeNodeText, F),
-        HOOK(DrawingToolHooks, AskYesNo, D),
-        HOOK(DrawingToolHooks, AskWallLength, D),
-        HOOK(DrawingToolHooks, DisableCopyCommand, F),
         // Editing of the selection.
         HOOK(EditingHooks, GetSelectedRulerIndex, F),
         HOOK(EditingHooks, IsRulerLocked, F),
         HOOK(EditingHooks, TurnToWallWhileDragged, F),
         HOOK(EditingHooks, SnapAfterDrop, F),
         HOOK(EditingHooks, RescaleEntities, F),
-        HOOK(EditingHooks, GatherSelectionProperties, F),
         HOOK(EditingHooks, ResetSelectionProperties, F),
         HOOK(EditingHooks, AddCategoryTreeNodes, F),
         HOOK(EditingHooks, SelectedTreeNodeText, F),
@@ -185,41 +153,25 @@ std::vector<SlotRow> AllSlots()
         HOOK(RotateHooks, RotateDimensionPreview, F),
         HOOK(RotateHooks, SymbolPlacementPending, F),
         HOOK(RotateHooks, RotateSymbolCursor, F),
-        HOOK(RotateHooks, AddRotationOffset, P),
-        HOOK(RotateHooks, ShowRotation, P),
         // After every change of the working selection.
-        HOOK(SelectionChangeHooks, GatherSelectionProperties, F),
         HOOK(SelectionChangeHooks, SyncTreeToSelection, F),
         HOOK(SelectionChangeHooks, SelectionToSetupCode, F),
         HOOK(SelectionChangeHooks, SetupPropertiesWindow, F),
         // Undo and redo.
         HOOK(UndoRestoreHooks, RestoreCircuitRecord, F),
         HOOK(UndoRestoreHooks, RecountCircuits, F),
-        HOOK(UndoRestoreHooks, EndCurrentTool, F),
-        HOOK(UndoRestoreHooks, SetupPropertiesFromTreeNode, F),
-        HOOK(SelectAllHooks, EndCurrentTool, F),
         // The main window's commands.
-        HOOK(Shell, IsRulerVisible, F),
-        HOOK(Shell, GetSelectedRulerIndex, F),
-        HOOK(Shell, AlignRuler, F),
-        HOOK(Shell, SelectRulerForProperties, F),
-        HOOK(Shell, ClearSelection, F),
-        HOOK(Shell, EndCurrentTool, F),
-        HOOK(Shell, SetCanvasCursorSize, F),
-        HOOK(Shell, ShowLibraryPanelTab, F),
-        HOOK(Shell, EditCircuitIdFont, F),
-        HOOK(Shell, ReformatDimensionTexts, P),
-        HOOK(Shell, ApplyWallFillType, F),
-        HOOK(Shell, ShowObjectSnapInfoSetup, F),
-        HOOK(Shell, OpenUrl, D),
         // Pages.
         HOOK(PageSettingsServices, ChoosePaper, F),
         HOOK(PageSettingsServices, ChoosePageGrid, D),
         HOOK(PageSettingsServices, RebuildRulersForPaper, F),
-        HOOK(PageSettingsServices, SetPageInfoSection, P),
         HOOK(PageSettingsServices, ZoomExtents, F),
         HOOK(PageSelectorServices, ZoomToPageRect, F),
         HOOK(PageSelectorServices, BackgroundImagePanel, F),
+        HOOK(PageSelectorServices, DrawingToolOrSymbolActive, F),
+        HOOK(PageSelectorServices, ShowCanvasToolTip, F),
+        HOOK(PageSelectorServices, HideCanvasToolTip, F),
+        HOOK(PageSelectorServices, ShowStatusText, F),
         // The scale ratio.
         HOOK(ScaleRatioHooks, RunScaleRatioDialog, D),
         HOOK(ScaleRatioHooks, AskReferenceDistance, D),
@@ -227,10 +179,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(ScaleRatioHooks, SetCalculatorButtonCaption, P),
         HOOK(ScaleRatioHooks, SetCalculatorResultText, P),
         HOOK(ScaleRatioHooks, ShowScaleRatioStatus, F),
-        HOOK(PageSelectorServices, DrawingToolOrSymbolActive, F),
-        HOOK(PageSelectorServices, ShowCanvasToolTip, F),
-        HOOK(PageSelectorServices, HideCanvasToolTip, F),
-        HOOK(PageSelectorServices, ShowStatusText, F),
         // The project's life cycle.
         HOOK(ProjectLifecycle, ClearSubLibrarySymbols, F),
         HOOK(ProjectLifecycle, ClearProjectInventory, F),
@@ -330,15 +278,19 @@ std::vector<SlotRow> AllSlots()
         HOOK(RulerHooksSlots, SetRulerToolbarStates, F),
         HOOK(RulerHooksSlots, SpaceKeyDown, F),
         HOOK(RulerHooksSlots, SelectionChanged, F),
-        HOOK(RulerSectionHookSlots, SetRotationAndPositionEnabled, P),
-        HOOK(RulerSectionHookSlots, SetSizeButtonsEnabled, P),
-        HOOK(RulerSectionHookSlots, ClearSymbolCursorFlags, P),
         HOOK(RulerSectionHookSlots, SetRulerPropertiesButtonPressed, P),
+        // The properties panel.
+        HOOK(PropertiesPanelHookSlots, BackgroundImagePanel, F),
+        HOOK(PropertiesPanelHookSlots, SetBackgroundImageSectionEnabled, F),
+        HOOK(PropertiesPanelHookSlots, SetupPropertiesFromTreeNode, F),
+        HOOK(PropertiesPanelHookSlots, ChosenTreeNode, F),
+        HOOK(PropertiesPanelHookSlots, ChooseParentTreeNode, F),
+        HOOK(PropertiesPanelHookSlots, GatherSelectionProperties, F),
         HOOK(SymbolPlacementServices, Message, D),
         HOOK(SymbolPlacementServices, HideCanvasPointer, F),
         HOOK(SymbolPlacementServices, SelectedTreeNodeText, F),
         HOOK(SymbolPlacementServices, AttachDefaultInventory, F),
-        HOOK(SymbolPlacementServices, ApplySymbolPenSize, P),
+        HOOK(SymbolPlacementServices, ApplySymbolPenSize, F),
         HOOK(SymbolPlacementServices, CircuitSymbolPlaced, D),
         HOOK(CircuitTree, AddCircuitNode, F),
         HOOK(CircuitTree, SelectSubCategoryNode, F),
@@ -357,19 +309,10 @@ std::vector<SlotRow> AllSlots()
         HOOK(NewCircuitDialog, OrganizerCodes, F),
         HOOK(NewCircuitDialog, OpenLibraryManager, F),
         // Libraries, graphic objects, snippets, text boxes, drops and views.
-        HOOK(LibraryPanels, BeginSymbolPlacement, F),
-        HOOK(LibraryPanels, RemoveSymbolCursor, F),
-        HOOK(LibraryPanels, EndCurrentTool, F),
-        HOOK(LibraryPanels, ShowDrawingToolPrompt, F),
         HOOK(LibraryPanels, SetupDrawingToolProperties, F),
-        HOOK(LibraryPanels, ClearSelection, F),
-        HOOK(LibraryPanels, ReturnFocusToCanvas, F),
         HOOK(LibraryPanels, SelectedTreeNode, F),
         HOOK(LibraryPanels, MouseButtonDown, D),
-        HOOK(LibraryPanels, ReadRememberedSize, F),
-        HOOK(LibraryPanels, WriteRememberedSize, F),
         HOOK(LibraryPanels, RunCustomSizeDialog, D),
-        HOOK(LibraryPanels, ShowMessage, F),
         HOOK(GraphicObjectHooks, LoadGraphicObjectProcedure, F),
         HOOK(GraphicObjectHooks, GraphicObjectFolder, F),
         HOOK(GraphicObjectServices, ChooseFile, F),
@@ -405,49 +348,77 @@ std::vector<SlotRow> AllSlots()
 std::vector<SlotRow> SingleSlots()
 {
     return {
-        {"WallUndoStepHook()", "", bool(WallUndoStepHook()), F},
         {"BuildCurvedWireHook()", "", bool(BuildCurvedWireHook()), F},
         {"CircuitIdColorPicker()", "", bool(CircuitIdColorPicker()), F},
         {"TileDragMainCategory()", "", bool(TileDragMainCategory()), F},
-        {"EditStateChangedHook()", "", bool(EditStateChangedHook()), F},
-        {"UpdateButtonChangedHook()", "", bool(UpdateButtonChangedHook()), F},
         {"ProjectLengthSettingsHook()", "", bool(ProjectLengthSettingsHook()), F},
         {"SubLibraryPanelDocumentHook()", "", bool(SubLibraryPanelDocumentHook()), F},
         {"BackgroundImageEditorRunner()", "", bool(BackgroundImageEditorRunner()), F},
     };
 }
 
-std::vector<TableSize> TableSizes()
+// Every seam: its accessor, the header that declares it, and for a table how many slots its
+// type holds (0 for a single slot).
+struct Seam
 {
-    return {SIZE(CanvasInput, CanvasInputServices),
-            SIZE(DrawingToolHooks, DrawingToolHookSlots),
-            SIZE(EditingHooks, EditingSteps),
-            SIZE(RotateHooks, RotateSteps),
-            SIZE(SelectionChangeHooks, SelectionChangeSteps),
-            SIZE(UndoRestoreHooks, UndoHooks),
-            SIZE(SelectAllHooks, SelectAllSteps),
-            SIZE(Shell, ShellServices),
-            SIZE(PageSettingsServices, PageSettingsHooks),
-            SIZE(PageSelectorServices, PageSelectorHooks),
-            SIZE(ScaleRatioHooks, ScaleRatioSlots),
-            SIZE(ProjectLifecycle, ProjectHooks),
-            // Less the list of initialisers, which is no single slot.
-            {"StartupSteps()",
-             SlotsIn<StartupStepRoutines>() -
-                 sizeof(std::vector<std::function<void()>>) / sizeof(std::function<void()>)},
-            SIZE(RulerHooksSlots, RulerHooks),
-            SIZE(RulerSectionHookSlots, RulerSectionHooks),
-            SIZE(SymbolPlacementServices, SymbolPlacementHooks),
-            SIZE(CircuitTree, CircuitTreeHooks),
-            SIZE(NewCircuitDialog, NewCircuitDialogHooks),
-            SIZE(LibraryPanels, LibraryPanelServices),
-            SIZE(GraphicObjectHooks, GraphicObjectSteps),
-            SIZE(GraphicObjectServices, GraphicObjectFileHooks),
-            SIZE(SnippetHooks, SnippetPasteSteps),
-            SIZE(TextBoxServices, TextBoxHooks),
-            SIZE(CanvasDropServices, CanvasDropHooks),
-            SIZE(CanvasViewServices, CanvasViewHooks),
-            SIZE(CanvasOverlayServices, CanvasOverlayHooks)};
+    std::string table;
+    std::string header;
+    size_t count = 0;
+};
+#define SEAM(table, type, header)                                                                  \
+    Seam                                                                                           \
+    {                                                                                              \
+#table "()", header, SlotsIn < type>()                                                     \
+    }
+
+std::vector<Seam> Seams()
+{
+    return {
+        // Less the two listener lists, which are no single slots.
+        {"StartupSteps()", "src/core/startup.h",
+         (sizeof(StartupStepRoutines) - 2 * sizeof(std::vector<std::function<void()>>)) /
+             sizeof(std::function<void()>)},
+        {"ProjectLengthSettingsHook()", "src/core/frmcustomsymbolsize.h"},
+        {"SubLibraryPanelDocumentHook()", "src/core/frmcustomsymbolsize.h"},
+        SEAM(ProjectLifecycle, ProjectHooks, "src/document/projecthooks.h"),
+        SEAM(PageSettingsServices, PageSettingsHooks, "src/document/pagesettings.h"),
+        SEAM(PageSelectorServices, PageSelectorHooks, "src/document/pageselector.h"),
+        SEAM(CanvasInput, CanvasInputServices, "src/canvas/canvasinput.h"),
+        SEAM(DrawingToolHooks, DrawingToolHookSlots, "src/canvas/drawingtools.h"),
+        SEAM(TextBoxServices, TextBoxHooks, "src/canvas/textboxes.h"),
+        SEAM(CanvasDropServices, CanvasDropHooks, "src/canvas/canvasdrop.h"),
+        SEAM(CanvasViewServices, CanvasViewHooks, "src/canvas/canvasviews.h"),
+        SEAM(CanvasOverlayServices, CanvasOverlayHooks, "src/canvas/canvasoverlay.h"),
+        {"BuildCurvedWireHook()", "src/canvas/textboxselection.h"},
+        SEAM(EditingHooks, EditingSteps, "src/editing/editinghooks.h"),
+        SEAM(RotateHooks, RotateSteps, "src/editing/rotateselection.h"),
+        SEAM(SelectionChangeHooks, SelectionChangeSteps, "src/editing/selection.h"),
+        SEAM(UndoRestoreHooks, UndoHooks, "src/editing/undohistory.h"),
+        SEAM(GraphicObjectHooks, GraphicObjectSteps, "src/editing/graphicobjectinsert.h"),
+        SEAM(SnippetHooks, SnippetPasteSteps, "src/editing/snippethooks.h"),
+        SEAM(RulerHooksSlots, RulerHooks, "src/plan/rulers.h"),
+        SEAM(RulerSectionHookSlots, RulerSectionHooks, "src/plan/rulersection.h"),
+        SEAM(PropertiesPanelHookSlots, PropertiesPanelHooks, "src/properties/propertiespanel.h"),
+        SEAM(SymbolPlacementServices, SymbolPlacementHooks, "src/plan/symbolplacement.h"),
+        SEAM(CircuitTree, CircuitTreeHooks, "src/plan/circuits.h"),
+        SEAM(NewCircuitDialog, NewCircuitDialogHooks, "src/plan/frmnewcircuit.h"),
+        {"CircuitIdColorPicker()", "src/plan/frmcircuitidproperties.h"},
+        SEAM(LibraryPanels, LibraryPanelServices, "src/libraries/librarypanels.h"),
+        SEAM(GraphicObjectServices, GraphicObjectFileHooks, "src/libraries/graphicobjects.h"),
+        {"TileDragMainCategory()", "src/libraries/librarytilepanels.h"},
+        {"BackgroundImageEditorRunner()", "src/background/backgroundimageeditorstate.h"},
+        SEAM(ScaleRatioHooks, ScaleRatioSlots, "src/background/scaleratio.h"),
+    };
+}
+
+// Each slot, filled or not: "Table() Slot" (a single slot: "Table() ").
+std::map<std::string, bool> SlotStates()
+{
+    std::map<std::string, bool> states;
+    for (const std::vector<SlotRow> &rows : {AllSlots(), SingleSlots()})
+        for (const SlotRow &r : rows)
+            states[r.table + " " + r.name] = r.filled;
+    return states;
 }
 
 struct PendingSlot
@@ -460,7 +431,7 @@ struct PendingSlot
 // The rows of docs/pending.md whose routine cell names slots: "`Table()`: `Slot`, `Slot`".
 std::vector<PendingSlot> PendingSlots(QStringList &badRows)
 {
-    QFile file(QStringLiteral(KELVANE_TEST_DATA "/../../docs/pending.md"));
+    QFile file(testsupport::sourcePath(QStringLiteral("docs/pending.md")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         badRows << QStringLiteral("docs/pending.md cannot be read");
         return {};
@@ -509,9 +480,10 @@ TEST_F(ComposedProgram, EverySlotIsFilledOrWaitsForItsSubsystem)
     std::map<std::string, size_t> listed;
     for (const SlotRow &r : rows)
         ++listed[r.table];
-    for (const TableSize &t : TableSizes())
-        EXPECT_EQ(listed[t.table], t.count)
-            << t.table << ": a slot is missing from the table of this test";
+    for (const Seam &s : Seams())
+        if (s.count > 0)
+            EXPECT_EQ(listed[s.table], s.count)
+                << s.table << ": a slot is missing from the table of this test";
     for (const SlotRow &r : SingleSlots())
         rows.push_back(r);
 
@@ -548,3 +520,133 @@ TEST_F(ComposedProgram, EverySlotIsFilledOrWaitsForItsSubsystem)
 }
 
 } // namespace
+
+namespace {
+
+// Which parts of the composition fill each slot, each part run alone on emptied tables.
+std::map<std::string, std::vector<std::string>>
+SlotOwners(const std::vector<HookInstaller> &installers)
+{
+    std::map<std::string, std::vector<std::string>> owners;
+    for (const HookInstaller &installer : installers) {
+        ResetProgramHooks();
+        installer.Install();
+        for (const auto &[id, filled] : SlotStates())
+            if (filled)
+                owners[id].push_back(installer.Name);
+    }
+    return owners;
+}
+
+// "Table() Slot is filled by A and B" for every slot more than one part fills: the later fill
+// would overwrite or wrap the earlier one.
+QStringList FilledTwice(const std::map<std::string, std::vector<std::string>> &owners)
+{
+    QStringList faults;
+    for (const auto &[id, names] : owners)
+        if (names.size() > 1) {
+            QStringList who;
+            for (const std::string &n : names)
+                who << QString::fromStdString(n);
+            faults << QString::fromStdString(id) + QStringLiteral(" is filled by ") +
+                          who.join(QStringLiteral(" and "));
+        }
+    return faults;
+}
+
+QString ReadSource(const std::string &path)
+{
+    QFile file(QStringLiteral(KELVANE_TEST_DATA "/../../") + QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
+                                                            : QString();
+}
+
+// The "How the layers call up" table: each seam, where it is declared and which parts of the
+// composition fill it.
+QString SeamTable(const std::map<std::string, std::vector<std::string>> &owners)
+{
+    QString text = QStringLiteral("| seam | declared in | filled by (src/app) |\n|---|---|---|\n");
+    for (const Seam &s : Seams()) {
+        std::set<std::string> fillers;
+        for (const auto &[id, names] : owners)
+            if (id.rfind(s.table + " ", 0) == 0)
+                fillers.insert(names.begin(), names.end());
+        QStringList who;
+        for (const std::string &n : fillers)
+            who << QStringLiteral("`%1`").arg(QString::fromStdString(n));
+        text += QStringLiteral("| `%1` | %2 | %3 |\n")
+                    .arg(QString::fromStdString(s.table), QString::fromStdString(s.header),
+                         who.isEmpty() ? QStringLiteral("(nothing yet)") : who.join(u", "));
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(ComposedProgram, EachSlotIsFilledByOnePartOfTheCompositionAndByNothingElse)
+{
+    // What the running program holds: nothing after the composition filled a slot.
+    const std::map<std::string, bool> running = SlotStates();
+    InstallProgramHooks();
+    const std::map<std::string, bool> installed = SlotStates();
+    for (const auto &[id, filled] : running)
+        EXPECT_EQ(filled, installed.at(id))
+            << id
+            << (filled ? " is filled outside the composition root"
+                       : " is emptied outside the composition root");
+
+    const std::map<std::string, std::vector<std::string>> owners =
+        SlotOwners(ProgramHookInstallers());
+    EXPECT_TRUE(FilledTwice(owners).isEmpty()) << FilledTwice(owners).join(u'\n').toStdString();
+    for (const auto &[id, filled] : installed)
+        EXPECT_EQ(filled, owners.count(id) != 0) << id << ": filled only by the parts together";
+
+    // Installing twice gives the same program: no list grows, no slot changes.
+    InstallProgramHooks();
+    const size_t lists[] = {StartupSteps().InitializeGlobalValues.size(),
+                            StartupSteps().MainWindowCreated.size()};
+    InstallProgramHooks();
+    EXPECT_EQ(StartupSteps().InitializeGlobalValues.size(), lists[0]);
+    EXPECT_EQ(StartupSteps().MainWindowCreated.size(), lists[1]);
+    EXPECT_EQ(SlotStates(), installed);
+
+    // No part keeps what a slot held before to call it from its own fill.
+    static const QRegularExpression wrap(
+        QStringLiteral("\\[\\s*\\w+\\s*=\\s*\\w+\\(\\)\\.\\w+|=\\s*\\w+\\(\\)\\.\\w+;\\s*\\n\\s*"
+                       "\\w+\\(\\)\\.\\w+\\s*=\\s*\\["));
+    for (const QString &file : QDir(QStringLiteral(KELVANE_TEST_DATA "/../../src/app"))
+                                   .entryList({QStringLiteral("*.cpp")}, QDir::Files))
+        EXPECT_FALSE(ReadSource("src/app/" + file.toStdString()).contains(wrap))
+            << "src/app/" << file.toStdString() << " wraps a slot's earlier filling";
+}
+
+TEST(CompositionCheck, ASlotFilledByTwoPartsIsReported)
+{
+    testsupport::ScopedOverride<UndoHooks> undo{UndoRestoreHooks()};
+    const std::vector<HookInstaller> twice{
+        {"First", [] { UndoRestoreHooks().RecountCircuits = [](const QStringList &) {}; }},
+        {"Second", [] { UndoRestoreHooks().RecountCircuits = [](const QStringList &) {}; }},
+        {"Other", [] { UndoRestoreHooks().SetupPropertiesFromTreeNode = [] {}; }},
+    };
+    EXPECT_EQ(FilledTwice(SlotOwners(twice)),
+              QStringList{"UndoRestoreHooks() RecountCircuits is filled by First and Second"});
+    InstallProgramHooks();
+}
+
+TEST(CompositionCheck, TheLayersDocumentNamesEverySeamAndWhoFillsIt)
+{
+    for (const Seam &s : Seams())
+        EXPECT_TRUE(ReadSource(s.header).contains(QString::fromStdString(s.table)))
+            << s.header << " declares no " << s.table;
+    const QString expected = SeamTable(SlotOwners(ProgramHookInstallers()));
+    InstallProgramHooks();
+    const QString doc = ReadSource("docs/layers.md");
+    const QString begin =
+        QStringLiteral("<!-- seams: checked by tests/app/composition_test.cpp -->\n");
+    const qsizetype from = doc.indexOf(begin);
+    const qsizetype to = doc.indexOf(QStringLiteral("<!-- end of seams -->"));
+    ASSERT_TRUE(from >= 0 && to > from) << "docs/layers.md has no seam table";
+    EXPECT_EQ(doc.mid(from + begin.size(), to - from - begin.size()), expected)
+        << "docs/layers.md, the seam table should read:\n"
+        << expected.toStdString();
+}

@@ -57,7 +57,6 @@ protected:
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
     testsupport::ScopedOverride<LibraryPanelServices> panels{LibraryPanels()};
     testsupport::ScopedOverride<DrawingToolHookSlots> tools{DrawingToolHooks()};
-    testsupport::ScopedOverride<ShellServices> shell{Shell()};
     testsupport::ScopedOverride<NewCircuitDialogHooks> circuitDialog{NewCircuitDialog()};
     testsupport::ScopedOverride<StartupStepRoutines> steps{StartupSteps()};
     testsupport::ScopedOverride<std::function<int32_t()>> tileDrag{TileDragMainCategory()};

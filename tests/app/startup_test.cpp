@@ -82,7 +82,7 @@ protected:
         const QString generated = JoinPath(home.path(), QStringLiteral("generated"));
         if (!IsFolder(generated)) {
             ASSERT_TRUE(GenerateShippedData(
-                            QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"), generated)
+                            testsupport::sourcePath(QStringLiteral("data/projects")), generated)
                             .ok());
         }
         ASSERT_TRUE(SeedShippedData(generated).ok());
@@ -683,7 +683,7 @@ TEST_F(StartupTest, RebuildFlagRebuildsTheLibrariesAndIsClearedAfterSuccess)
     // rebuild, and the next start makes it.
     const QString generated = JoinPath(home.path(), QStringLiteral("symbols"));
     ASSERT_TRUE(
-        GenerateShippedSymbols(QStringLiteral(KELVANE_TEST_DATA "/../../data/symbols"), generated)
+        GenerateShippedSymbols(testsupport::sourcePath(QStringLiteral("data/symbols")), generated)
             .ok());
     const QString documents = GETSPECIALFOLDERLOCATION(SpecialFolder::UserDocuments);
     const QString libraries =

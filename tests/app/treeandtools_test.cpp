@@ -48,7 +48,7 @@ protected:
     {
         for (const auto &f : Doc().Figures())
             if (f->kind() == engine::ObjectKind::Insert &&
-                GetLabelField(*f, 17).trimmed() == circuit && skip-- == 0)
+                GetLabelField(*f, LabelField::CircuitName).trimmed() == circuit && skip-- == 0)
                 return f.get();
         return nullptr;
     }
@@ -173,9 +173,9 @@ TEST_F(ComposedSample, AWireDrawnOnACircuitKeepsEveryClickAndCountsInIt)
         for (int v = 0; v < wire->vertexCount(); ++v)
             bent = bent || wire->GetBulge(v) != 0;
         EXPECT_EQ(bent, c.curved);
-        EXPECT_EQ(GetLabelField(*wire, 2).toInt(), Power);
-        EXPECT_EQ(GetLabelField(*wire, 3).toInt(), 254);
-        EXPECT_EQ(GetLabelField(*wire, 17).trimmed(), QStringLiteral("Kitchen"));
+        EXPECT_EQ(GetLabelField(*wire, LabelField::SubCategory).toInt(), Power);
+        EXPECT_EQ(GetLabelField(*wire, LabelField::KindCode).toInt(), 254);
+        EXPECT_EQ(GetLabelField(*wire, LabelField::CircuitName).trimmed(), QStringLiteral("Kitchen"));
         EXPECT_EQ(Record(Power, QStringLiteral("Kitchen")).WireCount, before.WireCount + 1);
         // The circuit's section says so.
         ASSERT_NE(CircuitSections().Info, nullptr);
@@ -472,7 +472,7 @@ TEST_F(ComposedSample, APasteGoesIntoTheChosenNodeAndAFloorPlanRefusesAnotherCat
     QApplication::processEvents();
     ASSERT_EQ(Doc().Figures().count(), before + 1);
     engine::Figure *pasted = Doc().Figures().item(before);
-    EXPECT_EQ(GetLabelField(*pasted, 17).trimmed(), QStringLiteral("Living Room"));
+    EXPECT_EQ(GetLabelField(*pasted, LabelField::CircuitName).trimmed(), QStringLiteral("Living Room"));
 
     // A structured wiring device cannot go into a power circuit.
     engine::Figure *outlet = SymbolOf(QStringLiteral("Network"));

@@ -3,6 +3,7 @@
 // changes nothing; the main window is enabled again after each.
 #include "canvas/canvasdrop.h"
 #include "canvas/canvasinput.h"
+#include "canvas/drawingtools.h"
 #include "core/messagebox.h"
 #include "document/versioninfo.h"
 #include "platform/engine/block.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 #include "support/fakemainwindow.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -26,30 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers every message box with its first button and keeps its text.
-class MessageAnswerer
-{
-public:
-    MessageAnswerer() : m_own(UseOwnMessageBox())
-    {
-        SetUseOwnMessageBox(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
-            if (!box || box->Command1.isEmpty())
-                return;
-            Texts.append(box->Text1->text());
-            QTest::mouseClick(box->Command1[0], Qt::LeftButton);
-        });
-        m_timer.start(5);
-    }
-    ~MessageAnswerer() { SetUseOwnMessageBox(m_own); }
-    QStringList Texts;
-
-private:
-    bool m_own;
-    QTimer m_timer;
-};
 
 void touch(const QString &path)
 {
@@ -122,9 +100,9 @@ protected:
             m_calls << "clear";
             return 0;
         };
-        io.EndCurrentTool = [this](bool resetup) {
-            m_calls << QString("end tool %1").arg(resetup);
-        };
+        // The tool's end takes the symbol cursor off; a panel set-up would follow a reset.
+        DrawingToolHooks().RemoveSymbolCursor = [this] { m_calls << "end tool"; };
+        DrawingToolHooks().SetupPropertiesFromTreeNode = [this] { m_calls << "panel set-up"; };
         io.AddToSelection = [this](engine::Figure *f) { m_selected.push_back(f); };
     }
     void TearDown() override { CurrentVersionInfo().EDITLOCKLEVEL = m_level; }
@@ -141,6 +119,7 @@ protected:
     testsupport::FakeMainWindow m_window;
     testsupport::ScopedOverride<CanvasDropHooks> m_hooks{CanvasDropServices()};
     testsupport::ScopedOverride<CanvasInputServices> m_input{CanvasInput()};
+    testsupport::ScopedOverride<DrawingToolHookSlots> m_tools{DrawingToolHooks()};
 };
 
 } // namespace
@@ -148,7 +127,7 @@ protected:
 TEST_F(CanvasDropTest, AGraphicObjectLandsAtTheDropPointSelectedAfterTheToolEnds)
 {
     ASSERT_TRUE(DropLibraryItem(&m_view, lib("outlet.vdf"), {4, 5}).ok());
-    EXPECT_EQ(m_calls, QStringList({"clear", "end tool 0", "load outlet.vdf"}));
+    EXPECT_EQ(m_calls, QStringList({"clear", "end tool", "load outlet.vdf"}));
     ASSERT_EQ(m_view.document().Figures().count(), 1);
     auto *mark = engine::figure_cast<engine::CircleFigure>(m_view.document().Figures().last());
     ASSERT_NE(mark, nullptr);

@@ -1,5 +1,7 @@
 // What a mouse press and a double click on the canvas mean, as tables of situations.
 #include "canvas/canvasinput.h"
+#include "canvas/drawingtools.h"
+#include "canvas/canvasviews.h"
 #include "platform/engine/view.h"
 #include "support/testsupport.h"
 
@@ -45,25 +47,25 @@ TEST(CanvasInputDecision, MouseDownTable)
         {"edit level 1 ignores clicks", With(Left(), [](auto &s) { s.editLevel = 1; }), A::Ignore},
         {"a held library click ignores clicks",
          With(Left(), [](auto &s) { s.symbolStarting = true; }), A::Ignore},
-        {"tool phase 0 starts", With(Left(), [](auto &s) { s.toolCode = 1; }), A::ToolStart},
+        {"tool phase 0 starts", With(Left(), [](auto &s) { s.toolCode = LineTool; }), A::ToolStart},
         {"tool phase 1 commits",
          With(Left(),
               [](auto &s) {
-                  s.toolCode = 2;
+                  s.toolCode = PolylineTool;
                   s.toolPhase = 1;
               }),
          A::ToolCommit},
         {"right click in phase 0 ends the tool",
          With(Left(),
               [](auto &s) {
-                  s.toolCode = 1;
+                  s.toolCode = LineTool;
                   s.button = 2;
               }),
          A::ToolEnd},
         {"right click in phase 2 finishes the figure",
          With(Left(),
               [](auto &s) {
-                  s.toolCode = 2;
+                  s.toolCode = PolylineTool;
                   s.toolPhase = 2;
                   s.button = 2;
               }),
@@ -71,7 +73,7 @@ TEST(CanvasInputDecision, MouseDownTable)
         {"right click ends a measurement quietly in any phase",
          With(Left(),
               [](auto &s) {
-                  s.toolCode = 17;
+                  s.toolCode = DistanceTool;
                   s.toolPhase = 1;
                   s.button = 2;
               }),
@@ -178,11 +180,12 @@ TEST(CanvasInputDecision, DoubleClickTable)
 
 TEST(CanvasInputMiddleButton, TheWaitEndsOnAReleaseAnywhereOrALostMouse)
 {
+    // The wait takes the previews off (the symbol cursor's part counts here) and puts them back.
     int hidden = 0, restored = 0;
-    CanvasInputServices fake;
-    fake.HideOverlay = [&hidden] { ++hidden; };
-    fake.RestoreOverlay = [&restored] { ++restored; };
-    testsupport::ScopedOverride<CanvasInputServices> guard(CanvasInput(), fake);
+    CanvasViewHooks views;
+    views.TakePreviewOff = [&hidden] { ++hidden; };
+    views.PutPreviewBack = [&restored] { ++restored; };
+    testsupport::ScopedOverride<CanvasViewHooks> guard(CanvasViewServices(), views);
     engine::DrawingView view;
     QWidget elsewhere;
     for (int ending = 0; ending < 2; ++ending) {

@@ -191,7 +191,7 @@ TEST_F(CanvasOverlayTest, OverlaysLeaveTheDocumentAndThePictureAlone)
     FreeCanvasBackingBitmap();
     EXPECT_FALSE(CanvasBackingBitmap().exists);
 
-    ShowDrawingToolPrompt(21);
+    ShowDrawingToolPrompt(ZoomWindowPromptCode);
     PositionMouseInfoBox();
     view->repaint();
     EXPECT_EQ(view->RenderCount(), renders);
@@ -242,7 +242,7 @@ TEST_F(CanvasOverlayTest, PromptsFollowTheNeverOnceAlwaysRuleOverTwoLines)
         Settings().ShowDrawingToolTips = c.setting;
         DrawingToolTipState() = 0;
         DrawingToolState &tool = ActiveDrawingTool();
-        tool.toolCode = 1;
+        tool.toolCode = LineTool;
         std::vector<bool> shown;
         const auto rest = [&] {
             RestartMouseInfoTimer(MouseInfoTipRuleAllows());
@@ -282,7 +282,8 @@ TEST_F(CanvasOverlayTest, PromptTextsAndTheBoxStaysInsideTheCanvas)
     EXPECT_EQ(DrawingToolPromptText(15, 2, 0),
               QStringLiteral("Select ending point (F5 to flip wall, F6 to enter wall size, right "
                              "click to restart)"));
-    EXPECT_EQ(DrawingToolPromptText(20, 1, 0), DrawingToolPromptText(20, 0, 0));
+    EXPECT_EQ(DrawingToolPromptText(SymbolPlacementPromptCode, 1, 0),
+              DrawingToolPromptText(SymbolPlacementPromptCode, 0, 0));
     for (int32_t code : {8, 17, 18, 99})
         EXPECT_TRUE(DrawingToolPromptText(code, 0, 0).isEmpty()) << code;
 
@@ -302,7 +303,7 @@ TEST_F(CanvasOverlayTest, PromptTextsAndTheBoxStaysInsideTheCanvas)
         EXPECT_EQ(MouseInfoBoxPosition(c.pointer, box, 400), c.at);
 
     // Code 0 hides the box; the rubber band's hint sets the once-state at once.
-    ShowDrawingToolPrompt(21);
+    ShowDrawingToolPrompt(ZoomWindowPromptCode);
     EXPECT_EQ(DrawingToolTipState(), 2);
     ShowDrawingToolPrompt(0);
     EXPECT_FALSE(picMouseInfo()->isVisible());

@@ -9,7 +9,9 @@
 #include "canvas/figureinprogress.h"
 #include "canvas/figurerecords.h"
 #include "canvas/keyhook.h"
+#include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "document/categorylayers.h"
 #include "document/project.h"
@@ -22,10 +24,14 @@
 #include "platform/engine/styles.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,7 +69,7 @@ protected:
         view->setViewCenter({4, 3});
         SetCanvasView(view.get());
         ConnectCanvasInputHandlers(view.get());
-        InstallDrawingToolCanvasSlots();
+        SetFigureInProgressFinisher(FinishDrawingToolFigure);
 
         DrawingToolHookSlots &h = DrawingToolHooks();
         h.AddUndoStep = [this](const QString &what, int32_t kind, engine::Figure *, int32_t &g) {
@@ -71,13 +77,6 @@ protected:
             if (g < 1)
                 g = 1;
             return g;
-        };
-        h.SetPropertiesLabelText = [this](int32_t i, const QString &text) {
-            captions[size_t(std::clamp(i, 0, 2))] = text;
-        };
-        h.AskYesNo = [this](const QString &text, const QString &) {
-            questions.push_back(text);
-            return true;
         };
         h.ApplyScaleRatio = [this](int32_t n) { appliedRatio = n; };
         h.FinishWireFigure = [this](engine::Document &, engine::Figure *wire, int32_t code) {
@@ -135,8 +134,21 @@ protected:
     ScopedOverride<CanvasViewHooks> viewHooks{CanvasViewServices()};
     ScopedOverride<DrawingToolHookSlots> toolHooks{DrawingToolHooks()};
     std::unique_ptr<engine::DrawingView> view;
-    std::vector<QString> undo, questions;
+    std::vector<QString> undo;
     std::array<QString, 3> captions;
+    // The panel the tools write their captions into and read the text box's text from.
+    struct Panel : PropertiesPanelInterface
+    {
+        explicit Panel(std::array<QString, 3> *c) : captions(c) {}
+        std::array<QString, 3> *captions;
+        QString textInput;
+        void SetPropertiesLabelText(int32_t i, const QString &text) override
+        {
+            (*captions)[size_t(std::clamp(i, 0, 2))] = text;
+        }
+        QString TextInput() const override { return textInput; }
+    } panel{&captions};
+    ScopedPropertiesPanel panelGuard{&panel};
     int32_t appliedRatio = 0;
     std::vector<std::pair<engine::Figure *, int32_t>> finishedWires;
 };
@@ -164,7 +176,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
     using K = engine::ObjectKind;
     const Case cases[] = {
         {"a free line ends at the click",
-         1,
+         LineTool,
          1,
          {{1, 1}, {3, 2}},
          K::Line,
@@ -176,7 +188,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_NEAR(l.EndPoint().y(), 2, Near);
          }},
         {"a line at 40 degrees snaps to the 45-degree ray at the nearer crossing",
-         1,
+         LineTool,
          3,
          {{1, 1}, {1 + 2 * std::cos(0.698), 1 + 2 * std::sin(0.698)}},
          K::Line,
@@ -188,7 +200,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_NEAR(l.EndPoint().y(), 1 + 2 * std::sin(0.698), Near);
          }},
         {"a line at 50 degrees snaps to the same ray through the vertical crossing",
-         1,
+         LineTool,
          3,
          {{1, 1}, {1 + 2 * std::cos(0.873), 1 + 2 * std::sin(0.873)}},
          K::Line,
@@ -199,7 +211,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_NEAR(l.EndPoint().x(), 1 + 2 * std::cos(0.873), Near);
          }},
         {"a rectangle dragged to the lower left is stored from its lower-left corner",
-         3,
+         RectangleTool,
          1,
          {{3, 3}, {1, 2}},
          K::Rect,
@@ -213,7 +225,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_EQ(r.FillColor().ColorIndex(), 4);
          }},
         {"a box dragged 3 by 1 becomes a 1 by 1 square right of and below the start",
-         11,
+         BoxTool,
          1,
          {{1, 3}, {4, 2}},
          K::Rect,
@@ -226,7 +238,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_NEAR(r.InsertionPoint().y(), 2, Near);
          }},
         {"an ellipse dragged 4 by 1 lies along x",
-         5,
+         EllipseTool,
          1,
          {{0.5, 1}, {4.5, 2}},
          K::Ellipse,
@@ -240,7 +252,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_NEAR(e.CenterPoint().y(), 1.5, Near);
          }},
         {"an ellipse dragged 1 by 4 lies along y",
-         5,
+         EllipseTool,
          1,
          {{1, 5}, {2, 1}},
          K::Ellipse,
@@ -253,7 +265,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_NEAR(e.CenterPoint().y(), 3, Near);
          }},
         {"a circle from its centre",
-         4,
+         CircleTool,
          1,
          {{2, 2}, {3, 2}},
          K::Circle,
@@ -264,7 +276,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_NEAR(c.CenterPoint().x(), 2, Near);
          }},
         {"a circle in a box takes half the shorter side",
-         4,
+         CircleTool,
          2,
          {{2, 2}, {4, 1}},
          K::Circle,
@@ -276,7 +288,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_NEAR(c.CenterPoint().y(), 1.5, Near);
          }},
         {"an arc is a two-vertex polyline with the arc bulge",
-         6,
+         ArcTool,
          1,
          {{1, 1}, {3, 1}},
          K::Polyline,
@@ -289,17 +301,17 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_EQ(p.FillMode(), engine::FillModes::None);
          }},
         {"a sweeping wire never fills and is marked for its circuit",
-         14,
+         SweepingWireTool,
          1,
          {{1, 1}, {3, 1}},
          K::Polyline,
          "Sweeping Wire Creation",
          [](const engine::Figure &f, DrawingToolTest &) {
              EXPECT_EQ(f.FillMode(), engine::FillModes::None);
-             EXPECT_EQ(GetLabelField(f, 3), QStringLiteral("254"));
+             EXPECT_EQ(GetLabelField(f, LabelField::KindCode), QStringLiteral("254"));
          }},
         {"an image box waits for its picture",
-         9,
+         ImageBoxTool,
          1,
          {{1, 1}, {3, 2}},
          K::Image,
@@ -311,7 +323,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
              EXPECT_NEAR(i.width(), 2, Near);
          }},
         {"an aligned dimension gets a document style equal to the tool's",
-         10,
+         DimensionTool,
          1,
          {{1, 1}, {3, 1}},
          K::Dimension,
@@ -332,14 +344,14 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
         ASSERT_EQ(figures(), before + 1);
         const engine::Figure &f = *last();
         EXPECT_EQ(f.kind(), c.kind);
-        if (c.tool != 9) {
+        if (c.tool != ImageBoxTool) {
             EXPECT_EQ(f.PenColor().ColorIndex(), 3);
         }
-        if (c.tool != 10 && c.tool != 9) {
+        if (c.tool != DimensionTool && c.tool != ImageBoxTool) {
             EXPECT_EQ(f.PenStyle(), PenStyleEngineValue(5));
         }
-        EXPECT_EQ(GetLabelField(f, 3),
-                  c.tool == 14 ? QStringLiteral("254") : QString::number(-c.tool));
+        EXPECT_EQ(GetLabelField(f, LabelField::KindCode),
+                  c.tool == SweepingWireTool ? QStringLiteral("254") : QString::number(-c.tool));
         EXPECT_EQ(f.url(), QString(8, QChar(0x7F)));
         EXPECT_EQ(f.LayerName(), GetCategoryLayerName(CurrentTreeSelection().Category,
                                                       CurrentTreeSelection().SubCategory));
@@ -355,7 +367,7 @@ TEST_F(DrawingToolTest, EachToolAddsItsFigureWithItsRecordsPenAndUndoSteps)
 
 TEST_F(DrawingToolTest, APolylineAddsASegmentPerClickAndARightClickEndsItKeepingIt)
 {
-    for (const int32_t tool : {2, 13}) {
+    for (const int32_t tool : {PolylineTool, StraightWireTool}) {
         SCOPED_TRACE(tool);
         reset();
         undo.clear();
@@ -368,11 +380,11 @@ TEST_F(DrawingToolTest, APolylineAddsASegmentPerClickAndARightClickEndsItKeeping
         EXPECT_NEAR(p->vertex(2).y(), 2, Near);
         EXPECT_EQ(ActiveDrawingTool().phase, 2);
         const QString first =
-            tool == 2 ? QStringLiteral("Polyline") : QStringLiteral("Straight Wire");
+            tool == PolylineTool ? QStringLiteral("Polyline") : QStringLiteral("Straight Wire");
         EXPECT_EQ(QStringList(undo.begin(), undo.end()),
                   (QStringList{first + " Creation/1", first + " Creation/1",
                                first + " Segment Creation/0", first + " Segment Creation/0"}));
-        if (tool == 13) {
+        if (tool == StraightWireTool) {
             EXPECT_EQ(p->FillMode(), engine::FillModes::None);
         }
 
@@ -380,7 +392,7 @@ TEST_F(DrawingToolTest, APolylineAddsASegmentPerClickAndARightClickEndsItKeeping
         EXPECT_EQ(figures(), 1) << "the figure drawn so far stays";
         EXPECT_EQ(ActiveDrawingTool().toolCode, tool);
         EXPECT_EQ(ActiveDrawingTool().phase, 0);
-        EXPECT_EQ(finishedWires.size(), tool == 13 ? 1u : 0u);
+        EXPECT_EQ(finishedWires.size(), tool == StraightWireTool ? 1u : 0u);
         click({3, 3}, Qt::RightButton);
         EXPECT_EQ(ActiveDrawingTool().toolCode, 0) << "a second right click ends the tool";
     }
@@ -389,16 +401,16 @@ TEST_F(DrawingToolTest, APolylineAddsASegmentPerClickAndARightClickEndsItKeeping
 TEST_F(DrawingToolTest, ARightClickDropsAnyOtherPreviewAndTheMeasurementsEndAtOnce)
 {
     const int items = overlayItems();
-    draw(3, 1, {{1, 1}});
+    draw(RectangleTool, 1, {{1, 1}});
     move({2, 2});
     EXPECT_GT(overlayItems(), items);
     click({2, 2}, Qt::RightButton);
     EXPECT_EQ(figures(), 0);
-    EXPECT_EQ(ActiveDrawingTool().toolCode, 3);
+    EXPECT_EQ(ActiveDrawingTool().toolCode, RectangleTool);
     EXPECT_EQ(ActiveDrawingTool().phase, 0);
     EXPECT_FALSE(ActiveDrawingTool().previewFigure);
 
-    for (const int32_t tool : {17, 18}) {
+    for (const int32_t tool : {DistanceTool, AreaTool}) {
         draw(tool, 1, {{1, 1}});
         move({2, 2});
         click({2, 2}, Qt::RightButton);
@@ -409,7 +421,7 @@ TEST_F(DrawingToolTest, ARightClickDropsAnyOtherPreviewAndTheMeasurementsEndAtOn
 
 TEST_F(DrawingToolTest, ClosingMidPolylineEndsTheFigureAndAnUndoneFigureIsNeverExtended)
 {
-    draw(2, 1, {{1, 1}, {2, 1}});
+    draw(PolylineTool, 1, {{1, 1}, {2, 1}});
     ASSERT_EQ(ActiveDrawingTool().phase, 2);
     FinishFigureInProgress();
     EXPECT_EQ(ActiveDrawingTool().phase, 0);
@@ -417,7 +429,7 @@ TEST_F(DrawingToolTest, ClosingMidPolylineEndsTheFigureAndAnUndoneFigureIsNeverE
 
     // The figure under way goes (as an undo or a delete takes it): the next click adds nothing
     // to a figure the document no longer has.
-    draw(2, 1, {{1, 3}, {2, 3}});
+    draw(PolylineTool, 1, {{1, 3}, {2, 3}});
     ASSERT_EQ(ActiveDrawingTool().phase, 2);
     doc().Figures().Delete(last());
     const int before = figures();
@@ -430,7 +442,7 @@ TEST_F(DrawingToolTest, AWallAddsItsOutlineAndDimensionAndTheNextWallStartsAtIts
 {
     CurrentProjectInfo().ScaleFactor = 1.0 / 48;
     ActiveDrawingTool().includeWallDimension = 1;
-    draw(15, 1, {{1, 1}, {4, 1}});
+    draw(WallTool, 1, {{1, 1}, {4, 1}});
     ASSERT_EQ(figures(), 2);
     const auto *outline = engine::figure_cast<engine::PolylineFigure>(doc().Figures().item(0));
     ASSERT_TRUE(outline);
@@ -440,12 +452,12 @@ TEST_F(DrawingToolTest, AWallAddsItsOutlineAndDimensionAndTheNextWallStartsAtIts
     EXPECT_EQ(outline->LayerName(), GetCategoryLayerName(1, 1));
     // 6 inches at 1:48 is an eighth of an inch on paper; the Label keeps the real sizes.
     EXPECT_NEAR(outline->GetBoundingBox().height(), 0.125, 1e-9);
-    EXPECT_NEAR(GetLabelValue(*outline, 11), 6, 1e-9);
-    EXPECT_NEAR(GetLabelValue(*outline, 12), 144, 48 * Near);
+    EXPECT_NEAR(GetLabelValue(*outline, LabelField::WallThickness), 6, 1e-9);
+    EXPECT_NEAR(GetLabelValue(*outline, LabelField::WallLength), 144, 48 * Near);
     EXPECT_EQ(doc().Figures().item(1)->kind(), engine::ObjectKind::Dimension);
     EXPECT_EQ(QStringList(undo.begin(), undo.end()),
               Twice("Add Stud Wall") + Twice("Dimension Creation"));
-    EXPECT_EQ(ActiveDrawingTool().toolCode, 15);
+    EXPECT_EQ(ActiveDrawingTool().toolCode, WallTool);
     EXPECT_EQ(ActiveDrawingTool().phase, 1);
     EXPECT_NEAR(ActiveDrawingTool().startPoint.x(), 4, Near);
 }
@@ -453,10 +465,10 @@ TEST_F(DrawingToolTest, AWallAddsItsOutlineAndDimensionAndTheNextWallStartsAtIts
 TEST_F(DrawingToolTest, AWallWithoutAScaleRatioKeepsItsThickness)
 {
     CurrentProjectInfo().ScaleFactor = 0;
-    draw(15, 1, {{1, 1}, {3, 1}});
+    draw(WallTool, 1, {{1, 1}, {3, 1}});
     ASSERT_EQ(figures(), 1);
     EXPECT_NEAR(last()->GetBoundingBox().height(), 6, 1e-9);
-    EXPECT_NEAR(GetLabelValue(*last(), 12), 2, Near);
+    EXPECT_NEAR(GetLabelValue(*last(), LabelField::WallLength), 2, Near);
 }
 
 TEST_F(DrawingToolTest, TheScaleCalculatorOffersARatioOnlyInsideItsRange)
@@ -467,14 +479,16 @@ TEST_F(DrawingToolTest, TheScaleCalculatorOffersARatioOnlyInsideItsRange)
         int32_t offered;
     } const cases[] = {{{2.2, 1}, 100}, {{1.01, 1}, 0}};
     for (const Case &c : cases) {
-        questions.clear();
+        MessageAnswerer yes; // the first button is Yes
         appliedRatio = 0;
-        draw(16, 1, {{1, 1}, c.to});
+        draw(ScaleCalculatorTool, 1, {{1, 1}, c.to});
         EXPECT_EQ(figures(), 0);
         EXPECT_EQ(appliedRatio, c.offered);
-        EXPECT_EQ(questions.size(), c.offered ? 1u : 0u);
+        ASSERT_EQ(yes.Texts.size(), c.offered ? 1 : 0);
         if (c.offered) {
-            EXPECT_TRUE(questions[0].endsWith(QStringLiteral("1:100?")));
+            EXPECT_TRUE(yes.Texts[0].contains(QStringLiteral("scale ratio value to 1:100?")))
+                << yes.Texts[0].toStdString();
+            EXPECT_EQ(yes.Titles[0], QStringLiteral("Change Scale Ratio Value"));
         }
         EXPECT_EQ(ActiveDrawingTool().toolCode, 0);
     }
@@ -492,7 +506,7 @@ TEST_F(DrawingToolTest, DAndAClickMeasureWithoutTouchingTheDocument)
     SetHeldKey('A', true);
     click({1, 0.5});
     SetHeldKey('A', false);
-    ASSERT_EQ(ActiveDrawingTool().toolCode, 18);
+    ASSERT_EQ(ActiveDrawingTool().toolCode, AreaTool);
     move({3.5, 5.5});
     EXPECT_TRUE(DrawingToolStatusText().endsWith(QStringLiteral("(200 Sq Ft)")))
         << DrawingToolStatusText().toStdString();
@@ -502,7 +516,7 @@ TEST_F(DrawingToolTest, DAndAClickMeasureWithoutTouchingTheDocument)
     SetHeldKey('D', true);
     click({1, 1});
     SetHeldKey('D', false);
-    ASSERT_EQ(ActiveDrawingTool().toolCode, 17);
+    ASSERT_EQ(ActiveDrawingTool().toolCode, DistanceTool);
     move({3, 1});
     EXPECT_TRUE(DrawingToolStatusText().startsWith(QStringLiteral("Measurement: ")));
     EXPECT_NE(DrawingToolStatusText(), QStringLiteral("Measurement: "));
@@ -518,7 +532,7 @@ TEST_F(DrawingToolTest, DAndAClickMeasureWithoutTouchingTheDocument)
 
 TEST_F(DrawingToolTest, APreviewStepNeverTouchesTheDocumentAndTheLastOneIsWhatIsCommitted)
 {
-    for (const int32_t tool : {1, 3, 10, 15}) {
+    for (const int32_t tool : {LineTool, RectangleTool, DimensionTool, WallTool}) {
         SCOPED_TRACE(tool);
         reset();
         draw(tool, 1, {{1, 1}});
@@ -537,9 +551,9 @@ TEST_F(DrawingToolTest, APreviewStepNeverTouchesTheDocumentAndTheLastOneIsWhatIs
         click({3, 2.5});
         ASSERT_GE(figures(), 1);
         const engine::Figure *committed = doc().Figures().item(0);
-        if (tool == 15) {
+        if (tool == WallTool) {
             // The outline's length is the centre line's.
-            EXPECT_NEAR(GetLabelValue(*committed, 12), 2.5, Near);
+            EXPECT_NEAR(GetLabelValue(*committed, LabelField::WallLength), 2.5, Near);
         } else {
             EXPECT_EQ(committed->GetBoundingBox(), shown->GetBoundingBox());
         }
@@ -550,7 +564,7 @@ TEST_F(DrawingToolTest, APreviewStepNeverTouchesTheDocumentAndTheLastOneIsWhatIs
 TEST_F(DrawingToolTest, EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomPutsThePreviewBack)
 {
     const int empty = overlayItems();
-    draw(1, 1, {{1, 1}});
+    draw(LineTool, 1, {{1, 1}});
     move({2, 2});
     const int shown = overlayItems();
     ASSERT_GT(shown, empty);
@@ -559,7 +573,7 @@ TEST_F(DrawingToolTest, EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomPutsThePrev
     EXPECT_EQ(overlayItems(), empty);
     EXPECT_EQ(ActiveDrawingTool().previewDrawn, 0);
 
-    CanvasViewServices().PutPreviewBack();
+    PutCanvasPreviewsBack();
     ASSERT_EQ(overlayItems(), shown);
     ASSERT_TRUE(ZoomCanvasStep(true));
     EXPECT_EQ(overlayItems(), shown);
@@ -582,7 +596,7 @@ TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOn
     struct Case
     {
         int32_t tool, toolAfter;
-    } const cases[] = {{8, 8}, {17, 0}, {18, 0}, {19, 0}};
+    } const cases[] = {{LabelTool, LabelTool}, {DistanceTool, 0}, {AreaTool, 0}, {SymbolSizeTool, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tool);
         draw(c.tool, 1, {{1, 1}, {3, 1}});
@@ -598,8 +612,8 @@ TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOn
 
 TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsCounted)
 {
-    DrawingToolHooks().TextInput = [] { return QStringLiteral("Kitchen"); };
-    draw(7, 1, {{1, 3}, {3, 2}});
+    panel.textInput = QStringLiteral("Kitchen");
+    draw(TextBoxTool, 1, {{1, 3}, {3, 2}});
     bool found = false;
     for (int i = 0; i < figures(); ++i)
         if (auto *text = engine::figure_cast<engine::TextFigure>(doc().Figures().item(i)))
@@ -611,14 +625,14 @@ TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsCounte
     DrawingToolHooks().CountSweepingWire = [&](engine::Document &, engine::Figure *wire) {
         counted.push_back(wire);
     };
-    draw(14, 1, {{1, 1}, {3, 1}});
+    draw(SweepingWireTool, 1, {{1, 1}, {3, 1}});
     ASSERT_EQ(counted.size(), 1u);
     EXPECT_EQ(counted[0], last());
 }
 
 TEST_F(DrawingToolTest, AnAdjustableDimensionMeasuresAlongXFromItsLine)
 {
-    draw(10, 7, {{1, 1}, {3, 2}});
+    draw(DimensionTool, 7, {{1, 1}, {3, 2}});
     const auto *d = engine::figure_cast<engine::DimensionFigure>(last());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->DimType(), 0);
@@ -661,11 +675,11 @@ TEST_F(DrawingToolTest, EscRestartsTheFigureKeepingAPolylineAndASecondEscEndsThe
     view->setFocus();
     QApplication::processEvents();
 
-    draw(2, 1, {{1, 1}, {2, 1}});
+    draw(PolylineTool, 1, {{1, 1}, {2, 1}});
     ASSERT_EQ(figures(), 1);
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(figures(), 1);
-    EXPECT_EQ(ActiveDrawingTool().toolCode, 2);
+    EXPECT_EQ(ActiveDrawingTool().toolCode, PolylineTool);
     EXPECT_EQ(ActiveDrawingTool().phase, 0);
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(ActiveDrawingTool().toolCode, 0);
@@ -694,7 +708,7 @@ TEST_F(DrawingToolTest, EscRestartsTheFigureKeepingAPolylineAndASecondEscEndsThe
 
 TEST_F(DrawingToolTest, APolylineClosesOnItsFirstPointButAClickOnItsLastVertexAddsNothing)
 {
-    draw(2, 1, {{1, 1}, {3, 1}, {3, 3}, {3, 3}, {1, 1}});
+    draw(PolylineTool, 1, {{1, 1}, {3, 1}, {3, 3}, {3, 3}, {1, 1}});
     const auto *p = engine::figure_cast<engine::PolylineFigure>(last());
     ASSERT_TRUE(p);
     ASSERT_EQ(p->vertexCount(), 4);
@@ -723,19 +737,31 @@ TEST_F(DrawingToolTest, TheToolsStylesJoinADocumentOnceWithoutMarkingItChanged)
 TEST_F(DrawingToolTest, F6GivesTheWallTheTypedLengthInTheCursorsDirection)
 {
     CurrentProjectInfo().ScaleFactor = 1.0 / 48;
+    // The measurement dialog as a user answers it: the offered length read, a length typed
+    // and OK (a typed 0 is refused, so Cancel stands for it).
     double offered = 0, typed = 120;
-    DrawingToolHooks().AskWallLength = [&](double current) {
-        offered = current;
-        return typed;
-    };
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<frmCustomSymbolSize *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        offered = MeasurementTextToInches(dialog->Text1[0]->text());
+        if (typed > 0) {
+            dialog->Text1[0]->setText(QString::number(typed));
+            QTest::mouseClick(dialog->Command1[0], Qt::LeftButton);
+        } else {
+            QTest::mouseClick(dialog->Command1[1], Qt::LeftButton);
+        }
+    });
+    answer.start(5);
     WallLengthDialog(); // no tool: nothing
     EXPECT_EQ(offered, 0);
-    draw(15, 1, {{1, 1}});
+    draw(WallTool, 1, {{1, 1}});
     move({3, 1});
     WallLengthDialog();
     EXPECT_NEAR(offered, 96, 48 * Near);
     ASSERT_EQ(figures(), 1);
-    EXPECT_NEAR(GetLabelValue(*last(), 12), 120, 1e-6);
+    EXPECT_NEAR(GetLabelValue(*last(), LabelField::WallLength), 120, 1e-6);
     EXPECT_EQ(ActiveDrawingTool().phase, 1) << "the next wall starts at its end";
     EXPECT_NEAR(ActiveDrawingTool().startPoint.x(), 1 + 2.5, 1e-9);
 

@@ -8,6 +8,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "platform/helper/virtualkeys.h"
 #include "support/fakemainwindow.h"
 #include "support/testsupport.h"
 
@@ -33,172 +34,172 @@ TEST(KeyDecision, Table)
     const Case cases[] = {
         {"R typed into an entry stays there",
          [](auto &s) {
-             s.key = 82;
+             s.key = 'R';
              s.focusInTextEntry = true;
              s.selectionCount = 1;
          },
          K::None},
         {"Esc from an entry clears the selection",
          [](auto &s) {
-             s.key = 27;
+             s.key = VkEsc;
              s.focusInTextEntry = true;
              s.selectionCount = 1;
          },
          K::ClearSelection},
         {"Ctrl+Z undoes",
          [](auto &s) {
-             s.key = 90;
+             s.key = 'Z';
              s.ctrl = true;
          },
          K::Undo},
         {"Ctrl+Z in an entry undoes the typing",
          [](auto &s) {
-             s.key = 90;
+             s.key = 'Z';
              s.ctrl = true;
              s.focusInTextEntry = true;
          },
          K::None},
         {"Ctrl+Y redoes",
          [](auto &s) {
-             s.key = 89;
+             s.key = 'Y';
              s.ctrl = true;
          },
          K::Redo},
         {"Ctrl+O stays the menu's Open",
          [](auto &s) {
-             s.key = 79;
+             s.key = 'O';
              s.ctrl = true;
          },
          K::None},
         {"busy ignores keys",
          [](auto &s) {
-             s.key = 27;
+             s.key = VkEsc;
              s.selectionCount = 1;
              s.keyCommandBusy = true;
          },
          K::None},
         {"the record editor ignores keys",
          [](auto &s) {
-             s.key = 90;
+             s.key = 'Z';
              s.ctrl = true;
              s.recordEditorOpen = true;
          },
          K::None},
         {"a disabled window ignores keys",
          [](auto &s) {
-             s.key = 90;
+             s.key = 'Z';
              s.ctrl = true;
              s.windowDisabled = true;
          },
          K::None},
         {"arrows move a selection on the canvas",
          [](auto &s) {
-             s.key = 37;
+             s.key = VkLeft;
              s.selectionCount = 1;
              s.focusOnCanvas = true;
          },
          K::ArrowMove},
         {"arrows elsewhere do nothing",
          [](auto &s) {
-             s.key = 37;
+             s.key = VkLeft;
              s.selectionCount = 1;
          },
          K::None},
         {"Esc ends symbol placement",
          [](auto &s) {
-             s.key = 27;
+             s.key = VkEsc;
              s.symbolSelected = true;
          },
          K::EndSymbolPlacement},
         {"R turns the symbol cursor",
          [](auto &s) {
-             s.key = 82;
+             s.key = 'R';
              s.symbolSelected = true;
          },
          K::RotateSymbol},
         {"the first Esc from a panel brings the focus back",
          [](auto &s) {
-             s.key = 27;
-             s.toolCode = 1;
+             s.key = VkEsc;
+             s.toolCode = LineTool;
              s.toolPhase = 1;
          },
          K::FocusCanvas},
         {"Esc in phase 1 restarts the figure",
          [](auto &s) {
-             s.key = 27;
-             s.toolCode = 1;
+             s.key = VkEsc;
+             s.toolCode = LineTool;
              s.toolPhase = 1;
              s.focusOnCanvas = true;
          },
          K::RestartFigure},
         {"Esc in phase 0 ends the tool",
          [](auto &s) {
-             s.key = 27;
-             s.toolCode = 1;
+             s.key = VkEsc;
+             s.toolCode = LineTool;
              s.focusOnCanvas = true;
          },
          K::EndTool},
         {"R turns an adjustable dimension",
          [](auto &s) {
-             s.key = 82;
-             s.toolCode = 10;
+             s.key = 'R';
+             s.toolCode = DimensionTool;
              s.interactType = 7;
          },
          K::RotateDimension},
         {"F5 switches the wall side",
          [](auto &s) {
-             s.key = 116;
-             s.toolCode = 15;
+             s.key = VkF5;
+             s.toolCode = WallTool;
              s.toolPhase = 1;
          },
          K::SwitchWallAlignment},
         {"F6 before the first click does nothing",
          [](auto &s) {
-             s.key = 117;
-             s.toolCode = 15;
+             s.key = VkF6;
+             s.toolCode = WallTool;
          },
          K::None},
         {"F6 asks for the wall length",
          [](auto &s) {
-             s.key = 117;
-             s.toolCode = 15;
+             s.key = VkF6;
+             s.toolCode = WallTool;
              s.toolPhase = 1;
          },
          K::WallLengthDialog},
         {"Delete deletes",
          [](auto &s) {
-             s.key = 46;
+             s.key = VkDelete;
              s.selectionCount = 1;
          },
          K::DeleteSelection},
         {"Delete with a ruler selected does nothing",
          [](auto &s) {
-             s.key = 46;
+             s.key = VkDelete;
              s.rulerSelected = true;
          },
          K::None},
         {"Delete in an entry edits it",
          [](auto &s) {
-             s.key = 46;
+             s.key = VkDelete;
              s.focusInTextEntry = true;
          },
          K::None},
         {"R turns the selection",
          [](auto &s) {
-             s.key = 82;
+             s.key = 'R';
              s.selectionCount = 1;
              s.focusOnCanvas = true;
          },
          K::RotateSelection},
         {"R with a button held does nothing",
          [](auto &s) {
-             s.key = 82;
+             s.key = 'R';
              s.selectionCount = 1;
              s.focusOnCanvas = true;
              s.mouseButtonHeld = true;
          },
          K::None},
-        {"Esc without a selection does nothing", [](auto &s) { s.key = 27; }, K::None},
+        {"Esc without a selection does nothing", [](auto &s) { s.key = VkEsc; }, K::None},
     };
     for (const Case &c : cases) {
         KeySituation s;
@@ -234,7 +235,6 @@ protected:
         QObject::connect(openShortcut, &QAction::triggered, [this] { ++menuOpens; });
 
         CanvasInputServices fake;
-        fake.MainMenuExecute = [this](int32_t id) { commands.push_back(id); };
         fake.ClearSelection = [this](int32_t mode) {
             clears.push_back(mode);
             ProjectDocument().setModified(true); // as a wire's straightening would
@@ -270,7 +270,7 @@ protected:
     }
     void SelectSomething()
     {
-        engine::Figure *f = ProjectDocument().AddFigure(engine::CreateFigure(3));
+        engine::Figure *f = ProjectDocument().AddFigure(engine::CreateFigure(engine::ObjectKind::Line));
         ProjectDocument().Selections().Add(QStringLiteral("0"))->AddItem(f);
         ProjectDocument().setModified(false);
     }
@@ -289,7 +289,8 @@ protected:
     QAction *undoShortcut = nullptr, *openShortcut = nullptr;
     int menuUndos = 0, menuOpens = 0, deletes = 0;
     bool recordEditorOpen = false, failRotation = false;
-    std::vector<int32_t> commands, clears;
+    std::vector<int32_t> &commands = mainWindow.RanCommands;
+    std::vector<int32_t> clears;
     std::vector<double> rotations;
     std::unique_ptr<testsupport::ScopedOverride<CanvasInputServices>> services;
 };

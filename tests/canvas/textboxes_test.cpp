@@ -1,6 +1,7 @@
 // Text box parts: what creation adds and links, and the look-ups from one part to another.
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
+#include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
@@ -154,7 +155,7 @@ TEST(TextBoxParts, LookUpsFromAnyPartByHandleAndById)
     EXPECT_EQ(GetTextBoxFrameRect(doc, f, false), nullptr);
 
     LinkTextBoxParts(primary, secondary, background, QStringLiteral("Kitchen"), true);
-    EXPECT_EQ(GetDelimitedField(primary->Label(), 17, QStringLiteral(",")), "Kitchen");
+    EXPECT_EQ(GetDelimitedField(primary->Label(), LabelField::CircuitName, QStringLiteral(",")), "Kitchen");
     EXPECT_EQ(field(primary, 6), "");
 }
 

@@ -3,6 +3,7 @@
 #include "core/activitylog.h"
 #include "core/settings.h"
 #include "core/updatecheck.h"
+#include "support/fakemainwindow.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -264,8 +265,8 @@ class UpdateButtonTest : public ::testing::Test
 {
 protected:
     ScopedOverride<UpdateButtonState> button{UpdateButton(), UpdateButtonState{}};
-    int notices = 0;
-    ScopedOverride<std::function<void()>> hook{UpdateButtonChangedHook(), [this] { ++notices; }};
+    testsupport::FakeMainWindow window;
+    const int &notices = window.UpdateButtonNotices;
 };
 
 TEST_F(UpdateButtonTest, BlinksTwentyEightStepsAndEndsOnTheUpdateImage)

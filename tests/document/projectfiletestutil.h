@@ -4,6 +4,7 @@
 #include "core/messagebox.h"
 #include "datagen/shippeddata.h"
 #include "support/messageanswerer.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,7 +18,7 @@
 inline QString GenerateShippedFiles(const QString &folder)
 {
     const ErrorResult r =
-        GenerateShippedData(QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"), folder);
+        GenerateShippedData(testsupport::sourcePath(QStringLiteral("data/projects")), folder);
     EXPECT_TRUE(r.ok()) << r.ErrorText.toStdString();
     return folder;
 }

@@ -27,10 +27,10 @@ TEST(SampleProjectCircuits, ColouredCurvedWiresCountedInTheirCircuits)
     QMap<QString, QSet<int>> colours;
     int curved = 0, total = 0;
     for (const auto &f : d.Figures()) {
-        if (GetLabelField(*f, 3) != "254")
+        if (GetLabelField(*f, LabelField::KindCode) != "254")
             continue;
         ++total;
-        const QString circuit = GetLabelField(*f, 17);
+        const QString circuit = GetLabelField(*f, LabelField::CircuitName);
         ++wires[circuit];
         colours[circuit].insert(f->PenColor().ColorIndex());
         if (IsCurvedWireLabel(f->Label())) {

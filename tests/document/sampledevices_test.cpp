@@ -13,6 +13,7 @@
 #include "platform/engine/block.h"
 #include "platform/engine/figures.h"
 #include "projectfiletestutil.h"
+#include "support/testsupport.h"
 
 #include <QFile>
 #include <QSet>
@@ -53,7 +54,7 @@ protected:
                 list.push_back(i);
         return list;
     }
-    static QString Circuit(const engine::Figure &f) { return GetLabelField(f, 17).trimmed(); }
+    static QString Circuit(const engine::Figure &f) { return GetLabelField(f, LabelField::CircuitName).trimmed(); }
 
     static QTemporaryDir *s_out;
     engine::Document doc;
@@ -128,7 +129,7 @@ TEST_F(SampleDevicesTest, EveryWireJoinsTwoDevicesOfItsCircuit)
     const std::vector<engine::InsertFigure *> inserts = Inserts();
     int wires = 0;
     for (const auto &f : doc.Figures()) {
-        if (GetLabelField(*f, 3) != "254")
+        if (GetLabelField(*f, LabelField::KindCode) != "254")
             continue;
         ++wires;
         auto *p = engine::figure_cast<engine::PolylineFigure>(f.get());
@@ -165,7 +166,7 @@ TEST(SampleDevicesGenerator, RunsGiveTheSameBytesAndLeaveTheProgramsStateAlone)
 
     // Once with the libraries in the output tree (as the build generates), once without.
     QTemporaryDir first, second;
-    ASSERT_TRUE(GenerateShippedSymbols(QStringLiteral(KELVANE_TEST_DATA "/../../data/symbols"),
+    ASSERT_TRUE(GenerateShippedSymbols(testsupport::sourcePath(QStringLiteral("data/symbols")),
                                        first.path())
                     .ok());
     GenerateShippedFiles(first.path());

@@ -1,5 +1,6 @@
 // The shipped project files: what they hold, and seeding them without replacing a user's files.
 #include "core/textroutines.h"
+#include "canvas/figurerecords.h"
 #include "datagen/shippeddata.h"
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"
@@ -49,7 +50,7 @@ TEST(ShippedDataTest, GeneratedFilesHoldEveryObjectAProjectNeeds)
         // writes them.
         if (const auto *dim = engine::figure_cast<engine::DimensionFigure>(f.get())) {
             EXPECT_EQ(dim->dimText(), QStringLiteral("26 Ft"));
-            EXPECT_EQ(GetDelimitedField(dim->Label(), 3, QStringLiteral(",")),
+            EXPECT_EQ(GetDelimitedField(dim->Label(), LabelField::KindCode, QStringLiteral(",")),
                       QStringLiteral("-10"));
         }
     }

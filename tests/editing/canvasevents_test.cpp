@@ -34,7 +34,7 @@ protected:
         CanvasInputServices fake;
         services =
             std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput(), fake);
-        InstallCanvasEditingServices();
+        ConnectCanvasToEditing();
         CanvasInputServices &io = CanvasInput();
         io.DrawRubberBand = [this](const QPointF &) {
             if (zAtRelease)
@@ -44,10 +44,10 @@ protected:
         io.ZoomWindow = [this](const QPointF &, const QPointF &) { ++zooms; };
         io.GetPageAtPoint = [](double x, double) { return x < 1 ? 1 : 0; };
         io.ZoomToPageRect = [this](int32_t page) { zoomedPages.push_back(page); };
-        io.EditMenuEnabled = [this] { return editMenu; };
         io.ShowCanvasContextMenu = [this](int32_t) { ++menus; };
         io.MoveSelectionWithMouse = [this](const QPointF &) { ++moves; };
-        io.MainMenuExecute = [](int32_t id) {
+        // Ctrl+Z and Ctrl+Y run the main window's Undo and Redo.
+        mainWindow.OnCommand = [](int32_t id) {
             if (id == 124)
                 UndoRedo(UndoStepPosition(), 0);
             if (id == 125)
@@ -83,7 +83,8 @@ protected:
     engine::DrawingView *view = nullptr;
     std::unique_ptr<testsupport::ScopedOverride<CanvasInputServices>> services;
     QPointF corner;
-    bool zAtRelease = false, editMenu = true;
+    testsupport::FakeMainWindow mainWindow;
+    bool zAtRelease = false;
     int zooms = 0, menus = 0, moves = 0;
     std::vector<int32_t> zoomedPages;
 };
@@ -126,10 +127,10 @@ TEST_F(CanvasEventsTest, AWindowSelectsKeepingTheModifiedFlagAndZAtReleaseZooms)
 
 TEST_F(CanvasEventsTest, RightClickMenuEditLockAndRepeatedMoves)
 {
-    editMenu = false;
+    mainWindow.CommandEnabled[2] = false; // the Edit menu
     Click(0.5, 0.5, Qt::RightButton);
     EXPECT_EQ(menus, 0);
-    editMenu = true;
+    mainWindow.CommandEnabled[2] = true;
     Click(0.5, 0.5, Qt::RightButton);
     EXPECT_EQ(menus, 1);
 

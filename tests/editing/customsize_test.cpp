@@ -53,7 +53,7 @@ public:
     engine::Figure *Circle(const QPointF &centre, double radius)
     {
         auto *c =
-            engine::figure_cast<engine::CircleFigure>(doc().AddFigure(engine::CreateFigure(5)));
+            engine::figure_cast<engine::CircleFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Circle)));
         c->setCenterPoint(centre);
         c->setRadius(radius);
         c->setLayerName(GetCategoryLayerName(1, 4));
@@ -63,7 +63,7 @@ public:
     engine::Figure *Box(double side)
     {
         auto *b =
-            engine::figure_cast<engine::RectFigure>(doc().AddFigure(engine::CreateFigure(31)));
+            engine::figure_cast<engine::RectFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Box)));
         b->setInsertionPoint({12, 0});
         b->setWidth(side);
         b->setHeight(side);
@@ -74,7 +74,7 @@ public:
     // A wall drawn with its thickness on the right of its direction.
     engine::Figure *FlippedWall()
     {
-        engine::Figure *w = doc().AddFigure(engine::CreateFigure(2));
+        engine::Figure *w = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Polyline));
         auto *p = engine::figure_cast<engine::PolylineFigure>(w);
         for (QPointF v : {QPointF(0, 20), QPointF(4, 20), QPointF(4, 19.5), QPointF(0, 19.5)})
             p->appendVertex(v, 0);
@@ -89,7 +89,7 @@ public:
                                        int interact, const QString &url = QString())
     {
         auto *d =
-            engine::figure_cast<engine::DimensionFigure>(doc().AddFigure(engine::CreateFigure(11)));
+            engine::figure_cast<engine::DimensionFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Dimension)));
         d->setDimType(interact == 1 ? 1 : 0);
         d->setRotation(interact == 1 ? 0 : angle);
         d->setDefPoint1(p1);
@@ -118,7 +118,7 @@ public:
     }
     static std::unique_ptr<engine::Figure> Rectangle(double w, double h)
     {
-        auto f = engine::CreateFigure(10);
+        auto f = engine::CreateFigure(engine::ObjectKind::Rect);
         auto *r = engine::figure_cast<engine::RectFigure>(f.get());
         r->setWidth(w);
         r->setHeight(h);
@@ -126,7 +126,7 @@ public:
     }
     static std::unique_ptr<engine::Figure> Upright(double h)
     {
-        auto f = engine::CreateFigure(3);
+        auto f = engine::CreateFigure(engine::ObjectKind::Line);
         auto *l = engine::figure_cast<engine::LineFigure>(f.get());
         l->setStartPoint({0, 0});
         l->setEndPoint({0, h});
@@ -143,7 +143,7 @@ public:
     engine::ImageFigure *Image(double x)
     {
         auto *i =
-            engine::figure_cast<engine::ImageFigure>(doc().AddFigure(engine::CreateFigure(9)));
+            engine::figure_cast<engine::ImageFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Image)));
         i->setInsertionPoint({x, 30});
         i->setWidth(2);
         i->setHeight(1);

@@ -2,9 +2,11 @@
 // every figure kind the undo history must give back whole.
 #pragma once
 
+#include "canvas/canvasinput.h"
 #include "core/messagebox.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
+#include "editing/canvasediting.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
@@ -21,6 +23,22 @@
 #include <gtest/gtest.h>
 
 namespace editingtest {
+
+// The canvas handlers reach the editing layer as the program connects them.
+inline void ConnectCanvasToEditing()
+{
+    CanvasInputServices &io = CanvasInput();
+    io.ClearSelection = ClearSelection;
+    io.AddToSelection = AddToWorkingSelection;
+    io.ToggleInSelection = ToggleInWorkingSelection;
+    io.SelectWindow = SelectWindowOnCanvas;
+    io.SelectionChanged = CanvasSelectionChanged;
+    io.InsertPolylineVertex = [](engine::Figure *f, const QPointF &p) {
+        InsertPolylineVertex(f, p);
+    };
+    io.DeletePolylineVertex = [](engine::Figure *f, int32_t v) { DeletePolylineVertex(f, v); };
+    io.DeleteSelection = DeleteSelectionFromCanvas;
+}
 
 // Texts that the records must keep byte for byte.
 inline QString Awkward()

@@ -14,7 +14,7 @@ public:
         engine::Block *block = doc().Blocks().Add(QStringLiteral("GO_LAMP"));
         for (double y : {0.0, 1.0}) {
             auto *l = engine::figure_cast<engine::LineFigure>(
-                block->Figures().Add(engine::CreateFigure(3)));
+                block->Figures().Add(engine::CreateFigure(engine::ObjectKind::Line)));
             l->setStartPoint({0, y});
             l->setEndPoint({2, y});
             l->setLabel(MakeLabel({{1, "2"}, {2, "0"}, {3, "-1"}, {13, "Line"}}));

@@ -5,6 +5,7 @@
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxes.h"
+#include "core/propertiespanelinterface.h"
 #include "document/projectinfo.h"
 #include "document/versioninfo.h"
 #include "editing/canvasediting.h"
@@ -40,7 +41,7 @@ TEST(FitRotatedRectInBounds, FarAndNearCornersFollowThePointInTheTurnedFrame)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto f = engine::CreateFigure(10);
+        auto f = engine::CreateFigure(engine::ObjectKind::Rect);
         auto *r = engine::figure_cast<engine::RectFigure>(f.get());
         r->setInsertionPoint(c.insertion);
         r->setWidth(c.width);
@@ -57,7 +58,7 @@ class GripTest : public PlanTest
 public:
     engine::Figure *Box()
     {
-        engine::Figure *f = doc().AddFigure(engine::CreateFigure(31));
+        engine::Figure *f = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Box));
         f->SetMember(QStringLiteral("width"), 1.0);
         f->SetMember(QStringLiteral("height"), 1.0);
         f->setLabel(MakeLabel({{1, "1"}, {2, "4"}, {3, "-11"}, {9, "0"}, {13, "Box"}}));
@@ -66,7 +67,7 @@ public:
     engine::Figure *Ellipse()
     {
         auto *e =
-            engine::figure_cast<engine::EllipseFigure>(doc().AddFigure(engine::CreateFigure(8)));
+            engine::figure_cast<engine::EllipseFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Ellipse)));
         e->setMajorLength(2);
         e->setMinorLength(1);
         e->setEndAngle(2 * M_PI);
@@ -276,11 +277,18 @@ class GripCaptionTest : public GripTest
 public:
     std::array<QString, 3> captions;
     std::vector<double> rotations;
-    testsupport::ScopedOverride<std::function<void(int32_t, const QString &)>> labelGuard{
-        DrawingToolHooks().SetPropertiesLabelText,
-        [this](int32_t i, const QString &text) { captions[size_t(std::clamp(i, 0, 2))] = text; }};
-    testsupport::ScopedOverride<std::function<void(double)>> rotationGuard{
-        DrawingToolHooks().SetRotationCaption, [this](double d) { rotations.push_back(d); }};
+    // A panel that notes what the drag writes into it.
+    struct Panel : PropertiesPanelInterface
+    {
+        GripCaptionTest *test;
+        explicit Panel(GripCaptionTest *t) : test(t) {}
+        void SetPropertiesLabelText(int32_t i, const QString &text) override
+        {
+            test->captions[size_t(std::clamp(i, 0, 2))] = text;
+        }
+        void SetRotationCaption(double d) override { test->rotations.push_back(d); }
+    } panel{this};
+    ScopedPropertiesPanel panelGuard{&panel};
     QStringList statuses;
     testsupport::ScopedOverride<std::function<void(const QString &)>> statusGuard{
         DrawingToolHooks().ShowStatusText, [this](const QString &text) { statuses << text; }};
@@ -288,7 +296,7 @@ public:
     engine::Figure *Polyline()
     {
         auto *p =
-            engine::figure_cast<engine::PolylineFigure>(doc().AddFigure(engine::CreateFigure(2)));
+            engine::figure_cast<engine::PolylineFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Polyline)));
         for (QPointF v : {QPointF(0, 0), QPointF(0, 3), QPointF(4, 3)})
             p->appendVertex(v, 0);
         p->setLabel(MakeLabel({{1, "1"}, {2, "4"}, {3, "-2"}, {9, "0"}, {13, "Polyline"}}));
@@ -464,7 +472,7 @@ TEST_F(GripTest, AnImageKeepsItsPictureProportionsAndTheCornerNotDragged)
         TearDown();
         SetUp();
         auto *image =
-            engine::figure_cast<engine::ImageFigure>(doc().AddFigure(engine::CreateFigure(9)));
+            engine::figure_cast<engine::ImageFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Image)));
         if (c.picture) {
             QImage picture(200, 100, QImage::Format_RGB32);
             picture.fill(Qt::red);
@@ -526,7 +534,7 @@ protected:
         SetCanvasView(view);
         services =
             std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput());
-        InstallCanvasEditingServices();
+        ConnectCanvasToEditing();
         CanvasInput().DragGrip = DragGrip;
         ConnectCanvasInputHandlers(view);
     }

@@ -217,7 +217,7 @@ public:
     engine::Figure *SecondTextBox(const QString &style)
     {
         engine::Figure *back = Rect(1, 12, 3, 1), *frm = Rect(1, 12, 3, 1);
-        engine::Figure *p = doc().AddFigure(engine::CreateFigure(6));
+        engine::Figure *p = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Text));
         p->SetMember(QStringLiteral("TextString"), QStringLiteral("second"));
         p->SetMember(QStringLiteral("InsertionPoint"), QPointF(1.1, 12.5));
         engine::figure_cast<engine::TextFigure>(p)->setStyleName(style);
@@ -366,7 +366,7 @@ TEST_F(PasteStyleTest, ASmartBlockBringsTheTextStylesOfItsTextBoxes)
 {
     // The target already holds a block of that name, so the block itself is not copied.
     engine::Block *block = doc().Blocks().Add(QStringLiteral("SMART1"));
-    engine::Figure *text = block->Figures().Add(engine::CreateFigure(6));
+    engine::Figure *text = block->Figures().Add(engine::CreateFigure(engine::ObjectKind::Text));
     text->setUrl(QStringLiteral("TEXTBOX PRIMARY") + UrlSep);
     engine::figure_cast<engine::TextFigure>(text)->setStyleName(QStringLiteral("SB"));
     AddStyle(doc(), QStringLiteral("SB"), mono);

@@ -39,7 +39,7 @@ public:
         SetXpropValue(circuits, QStringLiteral("A"),
                       QString(QStringLiteral("1") + RecordSep + QStringLiteral("1") + RecordSep +
                               QStringLiteral("7")));
-        wall = doc().AddFigure(engine::CreateFigure(2));
+        wall = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Polyline));
         auto *w = engine::figure_cast<engine::PolylineFigure>(wall);
         for (QPointF p : {QPointF(0, 0), QPointF(10, 0), QPointF(10, 0.5), QPointF(0, 0.5)})
             w->appendVertex(p, 0);
@@ -54,7 +54,7 @@ public:
                                   {12, "10"},
                                   {13, "Wall"}}));
         engine::Figure *dot =
-            doc().Blocks().Add(QStringLiteral("OUTLET"))->Figures().Add(engine::CreateFigure(5));
+            doc().Blocks().Add(QStringLiteral("OUTLET"))->Figures().Add(engine::CreateFigure(engine::ObjectKind::Circle));
         dot->SetMember(QStringLiteral("Radius"), 0.25);
         symbol = doc().AddBlockReference(QStringLiteral("OUTLET"), QPointF(2, 3));
         symbol->setLayerName(GetCategoryLayerName(1, 4));
@@ -65,7 +65,7 @@ public:
                                     {9, "0.174532925199433"},
                                     {13, "Outlet"},
                                     {17, "A"}}));
-        wire = doc().AddFigure(engine::CreateFigure(2));
+        wire = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Polyline));
         auto *wp = engine::figure_cast<engine::PolylineFigure>(wire);
         wp->appendVertex({2, 3}, 0);
         wp->appendVertex({6, 3}, 0);
@@ -74,10 +74,10 @@ public:
             MakeLabel({{1, "1"}, {2, "4"}, {3, "254"}, {4, "2"}, {13, "Wire"}, {17, "A"}}));
         background = Rect(1, 5, 3, 1);
         frame = Rect(1, 5, 3, 1);
-        primary = doc().AddFigure(engine::CreateFigure(6));
+        primary = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Text));
         primary->SetMember(QStringLiteral("TextString"), QStringLiteral("box"));
         primary->SetMember(QStringLiteral("InsertionPoint"), QPointF(1.1, 5.5));
-        boxLine = doc().AddFigure(engine::CreateFigure(6));
+        boxLine = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Text));
         boxLine->SetMember(QStringLiteral("TextString"), QStringLiteral("line"));
         boxLine->SetMember(QStringLiteral("InsertionPoint"), QPointF(1.1, 5.2));
         background->setUrl(QStringLiteral("TEXTBOX BACKGROUND") + UrlSep + primary->handle() +
@@ -95,11 +95,11 @@ public:
         hatched->setHatchBlock(QStringLiteral("ANSI31"));
         hatched->setHatchAngle(0.5);
         hatched->setLabel(MakeLabel({{1, "1"}, {2, "4"}, {3, "-3"}, {9, "0"}, {13, "Rectangle"}}));
-        line = doc().AddFigure(engine::CreateFigure(3));
+        line = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Line));
         line->SetMember(QStringLiteral("StartPoint"), QPointF(0, 8));
         line->SetMember(QStringLiteral("EndPoint"), QPointF(4, 8));
         line->setLabel(MakeLabel({{1, "1"}, {2, "4"}, {3, "-1"}, {9, "0"}, {13, "Line"}}));
-        dimension = doc().AddFigure(engine::CreateFigure(11));
+        dimension = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Dimension));
         dimension->SetMember(QStringLiteral("DefPoint1"), QPointF(0, 9));
         dimension->SetMember(QStringLiteral("DefPoint2"), QPointF(3, 9));
         dimension->SetMember(QStringLiteral("LinePosition"), QPointF(0, 9.5));
@@ -112,7 +112,7 @@ public:
 
     engine::Figure *Rect(double x, double y, double w, double h)
     {
-        engine::Figure *f = doc().AddFigure(engine::CreateFigure(10));
+        engine::Figure *f = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Rect));
         f->SetMember(QStringLiteral("InsertionPoint"), QPointF(x, y));
         f->SetMember(QStringLiteral("width"), w);
         f->SetMember(QStringLiteral("height"), h);

@@ -24,10 +24,10 @@ protected:
     TextBox MakeTextBox(const QString &transparent = QStringLiteral("0"))
     {
         TextBox b;
-        b.background = doc().AddFigure(engine::CreateFigure(10));
-        b.frame = doc().AddFigure(engine::CreateFigure(10));
-        b.primary = doc().AddFigure(engine::CreateFigure(6));
-        b.line = doc().AddFigure(engine::CreateFigure(6));
+        b.background = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Rect));
+        b.frame = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Rect));
+        b.primary = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Text));
+        b.line = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Text));
         for (auto *f : {b.background, b.frame})
             f->SetMember(QStringLiteral("width"), 2.0);
         b.line->SetMember(QStringLiteral("TextString"), QStringLiteral("line"));
@@ -43,7 +43,7 @@ protected:
     }
     engine::Figure *Rect(const QString &layer = QStringLiteral("0"), double x = 0)
     {
-        engine::Figure *f = doc().AddFigure(engine::CreateFigure(10));
+        engine::Figure *f = doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Rect));
         f->SetMember(QStringLiteral("InsertionPoint"), QPointF(x, 0));
         f->SetMember(QStringLiteral("width"), 1.0);
         f->SetMember(QStringLiteral("height"), 1.0);
@@ -88,7 +88,7 @@ TEST_F(SelectionTest, ALoneTextBoxShowsGripsOnItsFrame)
 TEST_F(SelectionTest, ARulerStaysAloneAndBringsItsGrid)
 {
     engine::Block *block = doc().Blocks().Add(QStringLiteral("RULER_1"));
-    block->Figures().Add(engine::CreateFigure(3));
+    block->Figures().Add(engine::CreateFigure(engine::ObjectKind::Line));
     engine::Figure *ruler = doc().AddBlockReference(QStringLiteral("RULER_1"), {0, 0});
     engine::Figure *grid = doc().AddBlockReference(QStringLiteral("RULER_1"), {0, 0});
     RulerInserts()[1] = ruler;
@@ -202,9 +202,8 @@ TEST(SelectionHelpers, SumsByRangesAndAnglesInRanges)
 
 TEST_F(SelectionTest, SelectAllTakesTheCategoryOrTheCurrentLayerAndTellsTheCommandStates)
 {
-    int notices = 0;
-    testsupport::ScopedOverride guard(EditStateChangedHook(),
-                                      std::function<void()>([&notices] { ++notices; }));
+    testsupport::FakeMainWindow window;
+    const int &notices = window.EditStateNotices;
     CurrentTreeSelection() = {1, 2};
     engine::Figure *plan = Rect(GetCategoryLayerName(1, 0));
     engine::Figure *sub = Rect(GetCategoryLayerName(1, 2), 3);

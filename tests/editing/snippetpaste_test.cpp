@@ -232,10 +232,10 @@ TEST_F(SnippetPasteTest, OnlyCategoryLayersReceiveFiguresNeverPropertyObjects)
 {
     MakeSnippet({symbol, line});
     // A property object smuggled onto another layer and a figure naming no category.
-    engine::Figure *smuggled = snippet.AddFigure(engine::CreateFigure(10));
+    engine::Figure *smuggled = snippet.AddFigure(engine::CreateFigure(engine::ObjectKind::Rect));
     smuggled->setLayerName(QStringLiteral("PROPERTIES"));
     smuggled->setLabel(QStringLiteral("ACCESSLEVELPROPERTIES"));
-    engine::Figure *nowhere = snippet.AddFigure(engine::CreateFigure(3));
+    engine::Figure *nowhere = snippet.AddFigure(engine::CreateFigure(engine::ObjectKind::Line));
     nowhere->setLayerName(QStringLiteral("POWER"));
     nowhere->setLabel(MakeLabel({{1, "1"}, {2, "9"}, {3, "-1"}, {13, "Nowhere"}}));
     const int properties = [&] {

@@ -140,7 +140,7 @@ protected:
         bool created = false;
         engine::Block *b = doc().Blocks().Add(QStringLiteral("SYMBOL"), {}, &created);
         if (created)
-            b->Figures().Add(engine::CreateFigure(3));
+            b->Figures().Add(engine::CreateFigure(engine::ObjectKind::Line));
     }
     // A little drawing around the item so that draw-order places matter.
     void Surround()
@@ -407,7 +407,7 @@ TEST_F(UndoTest, AWirePolylineIsCapturedAsAWire)
     AddFiguresUndoStep(QStringLiteral("Move"), 0, {wire});
     EXPECT_EQ(wire->Label(), QStringLiteral("1,1,254,1"));
     ASSERT_EQ(UndoHistory().Records.size(), 1u);
-    std::unique_ptr<engine::Figure> copy = engine::CreateFigure(2);
+    std::unique_ptr<engine::Figure> copy = engine::CreateFigure(engine::ObjectKind::Polyline);
     ASSERT_TRUE(copy->restore(UndoHistory().Records.front().Figure).ok());
     EXPECT_EQ(copy->Label(), QStringLiteral("1,1,254,1"));
 }
@@ -470,9 +470,8 @@ TEST_F(UndoTest, CaptionsNameTheTreeCategoryAndTheKind)
 TEST_F(UndoTest, AChangeThatChangedNothingIsNoStep)
 {
     auto *line = Line();
-    int calls = 0;
-    testsupport::ScopedOverride guard(EditStateChangedHook(),
-                                      std::function<void()>([&calls] { ++calls; }));
+    testsupport::FakeMainWindow window;
+    const int &calls = window.EditStateNotices;
     int32_t group = 0;
     AddUndoStep(QStringLiteral("Move"), 0, line, group);
     group = 0;

@@ -102,6 +102,8 @@ TEST_F(ProjectInventoryTest, SavedAndOpenedGivesEveryFieldBack)
 {
     const QString hundred = QString(97, u'd') + QStringLiteral(",e");
     ProjectItem first = MakeItem(1, hundred + u'f');
+    first.Single10 = 1.5e-5f; // stored as "1.5e-05"
+    first.ReservedSingle[4] = 3e20f;
     ProjectItem second = MakeItem(2, QStringLiteral("Duplex, 20 A") + QChar(1) + "white");
     EXPECT_EQ(ProjectInventoryCount(), 0);
     EXPECT_EQ(AppendProjectItem(first), 1);
@@ -129,28 +131,34 @@ TEST_F(ProjectInventoryTest, SavedAndOpenedGivesEveryFieldBack)
 
 TEST_F(ProjectInventoryTest, OlderStoredFormsAndDamagedEntries)
 {
-    // Version 1.0: "," separates, three properties per item, no file name.
-    CurrentVersionInfo().FILEVERSION = 1.0f;
-    auto add = [&](int n, int part, const QString &value) {
-        Object()->XProperties().Add(QString::number(n) + "_" + QString::number(part), 1000, value);
-    };
-    const QString numbers = "12,1,5,6,7,8,0,0,0,0,3,99,1.5,2.25,0,0,0,0,0,0,0,0";
-    for (int n : {1, 2, 3}) {
-        add(n, 1, numbers);
-        add(n, 2, QStringLiteral("Item %1,Name,,,,").arg(n));
-        if (n != 2)
-            add(n, 3, ",,,,,,,,,,,,,EA");
-        else
-            add(n, 4, "placeholder"); // item 2 lacks its third property
+    // Up to version 1.0 "," separates; below 1.1 an item has three properties, no file name.
+    for (const auto &[version, separator] :
+         {std::pair{1.0f, QChar(u',')}, std::pair{1.05f, QChar(1)}}) {
+        CurrentVersionInfo().FILEVERSION = version;
+        Object()->XProperties().RemoveAll();
+        auto add = [&](int n, int part, QString value) {
+            value.replace(u',', separator);
+            Object()->XProperties().Add(QString::number(n) + "_" + QString::number(part), 1000,
+                                        value);
+        };
+        const QString numbers = "12,1,5,6,7,8,0,0,0,0,3,99,1.5,2.25,0,0,0,0,0,0,0,0";
+        for (int n : {1, 2, 3}) {
+            add(n, 1, numbers);
+            add(n, 2, QStringLiteral("Item %1,Name,,,,").arg(n));
+            if (n != 2)
+                add(n, 3, ",,,,,,,,,,,,,EA");
+            else
+                add(n, 4, "placeholder"); // item 2 lacks its third property
+        }
+        ASSERT_TRUE(LoadProjectInventory().ok());
+        ASSERT_EQ(ProjectInventoryCount(), 3) << version;
+        EXPECT_EQ(Description(1), "Item 1");
+        EXPECT_EQ(ProjectInventory()[1].ItemType, 12);
+        EXPECT_FLOAT_EQ(ProjectInventory()[1].Single2, 2.25f);
+        EXPECT_EQ(FixedText(ProjectInventory()[1].DataFileName), "");
+        EXPECT_FALSE(IsValidProjectItem(ProjectInventory()[2])); // cleared, keeps its place
+        EXPECT_EQ(Description(3), "Item 3");
     }
-    ASSERT_TRUE(LoadProjectInventory().ok());
-    ASSERT_EQ(ProjectInventoryCount(), 3);
-    EXPECT_EQ(Description(1), "Item 1");
-    EXPECT_EQ(ProjectInventory()[1].ItemType, 12);
-    EXPECT_FLOAT_EQ(ProjectInventory()[1].Single2, 2.25f);
-    EXPECT_EQ(FixedText(ProjectInventory()[1].DataFileName), "");
-    EXPECT_FALSE(IsValidProjectItem(ProjectInventory()[2])); // cleared, keeps its place
-    EXPECT_EQ(Description(3), "Item 3");
 }
 
 TEST_F(ProjectInventoryTest, OnlyBareItemFileNamesAreKept)
@@ -193,7 +201,7 @@ TEST_F(ProjectInventoryTest, EqualityIgnoresQuantityFileCaseAndTrailingBlanks)
 
     AppendProjectItem(MakeItem(2, "Plate"));
     AppendProjectItem(item);
-    EXPECT_EQ(FindProjectItem(other, ProjectInventory(), 1), 0);
+    EXPECT_EQ(FindProjectItem(other, ProjectInventory(), 1), -1); // not found
     other.Single1 = item.Single1;
     EXPECT_EQ(FindProjectItem(other, ProjectInventory(), 1), 2);
     EXPECT_EQ(DeleteProjectItem(3), -1);

@@ -1,24 +1,51 @@
 // Our starter inventory: generated twice it gives the same bytes, every file reads back whole,
 // every item's type matches its category path, ids are unique, prices are paired, the quick
-// links point at real items; and the count of items per category is listed.
+// links point at real items, every power and structured symbol kind has its default items and
+// the groups read back; and the count of items per category is listed.
+#include "core/settings.h"
 #include "datagen/inventorydata.h"
 #include "inventory/fieldvalues.h"
 #include "inventory/inventoryfiles.h"
+#include "inventory/inventorygroups.h"
 #include "inventory/inventorylists.h"
 #include "inventory/itemtypes.h"
+#include "inventory/projectinventory.h"
+#include "inventory/symboldefaults.h"
 #include "inventorytestutil.h"
+#include "support/testsupport.h"
 
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace inventorytest;
 
 namespace {
 
-const QString Sources = QStringLiteral(KELVANE_TEST_DATA "/../../data/inventory");
+const QString Sources = testsupport::sourcePath(QStringLiteral("data/inventory"));
+
+// The kinds (sub category, item type, sub item type) of our power and structured symbols.
+std::set<std::array<int32_t, 3>> ShippedSymbolKinds()
+{
+    std::set<std::array<int32_t, 3>> kinds;
+    for (const char *file : {"05-floorplan-power.json", "06-floorplan-structured.json"}) {
+        const QJsonObject folder =
+            QJsonDocument::fromJson(
+                ReadBytes(Sources + QStringLiteral("/../symbols/") + QLatin1String(file)))
+                .object();
+        for (const QJsonValue &symbol : folder.value(QStringLiteral("symbols")).toArray())
+            kinds.insert({folder.value(QStringLiteral("sub")).toInt(),
+                          symbol[QStringLiteral("itemType")].toInt(),
+                          symbol[QStringLiteral("mode")].toInt()});
+    }
+    return kinds;
+}
 
 QMap<QString, QByteArray> Tree(const QString &folder)
 {
@@ -159,24 +186,107 @@ TEST_F(ShippedInventory, ListsNamesAndQuickLinksAreWholeAndPointAtItems)
     EXPECT_GE(dividers, 1);
 }
 
+TEST_F(ShippedInventory, EverySymbolKindBringsItsItemsAndEveryGroupReads)
+{
+    // Every item named by a default record or a group is an item of its table, unchanged.
+    const auto fromItsTable = [](const ProjectItem &item) {
+        const QByteArray table = ReadBytes(Folder() + u'/' + FixedText(item.DataFileName));
+        for (int i = 0; i < table.size(); i += InventoryRecordSize) {
+            InventoryRecord r;
+            RecordFromBytes(table.constData() + i, r);
+            if (r.RecordId == item.RecordId)
+                return ProjectItemsEqual(RecordToProjectItem(r, QString()), item);
+        }
+        return false;
+    };
+    QFile defaults(ShippedSymbolDefaultFile(s_dir->path()));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    ASSERT_EQ(defaults.size(), qint64(s_report.DefaultRecords) * SymbolDefaultRecordSize);
+    const std::set<std::array<int32_t, 3>> kinds = ShippedSymbolKinds();
+    EXPECT_GE(kinds.size(), 60);
+    EXPECT_EQ(size_t(s_report.DefaultKinds), kinds.size());
+    for (const auto &[s, t, u] : kinds) {
+        const QString kind = QStringLiteral("kind %1 %2 %3").arg(s).arg(t).arg(u);
+        const int32_t main = FindSymbolDefaultRecord(&defaults, s, t, u, 0, 1);
+        ASSERT_GT(main, 0) << qPrintable(kind);
+        EXPECT_EQ(FindSymbolDefaultRecord(&defaults, s, t, u, 0, main + 1), 0) << qPrintable(kind);
+        SymbolDefaultHead head;
+        ProjectItem item;
+        ASSERT_EQ(ReadSymbolDefaultRecord(&defaults, main, head, item), 0);
+        EXPECT_TRUE(IsValidProjectItem(item) && fromItsTable(item)) << qPrintable(kind);
+        QString records, quantities;
+        ASSERT_EQ(FindDefaultInventoryRecords(&defaults, s, t, u, records, quantities), 0);
+        const QStringList numbers = records.split(u';', Qt::SkipEmptyParts);
+        ASSERT_FALSE(numbers.isEmpty()) << qPrintable(kind);
+        bool labour = false;
+        for (int k = 0; k < numbers.size(); ++k) {
+            ASSERT_EQ(ReadSymbolDefaultRecord(&defaults, numbers[k].toInt(), head, item), 0);
+            EXPECT_TRUE(IsValidProjectItem(item) && fromItsTable(item)) << qPrintable(kind);
+            EXPECT_GE(quantities.split(u';').value(k).toInt(), 1) << qPrintable(kind);
+            labour |= FixedText(item.DataFileName) == QLatin1String("LABOR.kvi");
+        }
+        EXPECT_TRUE(labour) << qPrintable(kind) << " has no labour";
+    }
+
+    testsupport::ScopedOverride<QString> folder{Settings().InventoryGroupsFolder,
+                                                ShippedInventoryGroupsFolder(s_dir->path())};
+    ASSERT_GE(s_report.Groups.size(), 12);
+    QStringList listed = ListInventoryGroups(QString(), false, 0).mid(1);
+    QStringList expected = s_report.Groups;
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    QStringList withoutMain;
+    for (const QString &name : s_report.Groups) {
+        QVector<ProjectItem> items;
+        ASSERT_TRUE(ReadInventoryGroupFile(InventoryGroupPath(name), items).ok())
+            << qPrintable(name);
+        ASSERT_GE(items.size(), 3) << qPrintable(name);
+        if (FixedText(items[1].DataFileName).isEmpty())
+            withoutMain << name;
+        else
+            EXPECT_TRUE(fromItsTable(items[1])) << qPrintable(name);
+        for (qsizetype k = 2; k < items.size(); ++k)
+            EXPECT_TRUE(fromItsTable(items[k]) && items[k].Quantity >= 1) << qPrintable(name);
+    }
+    EXPECT_EQ(withoutMain.size(), 2);
+    EXPECT_EQ(ListInventoryGroups(QStringLiteral("DONOTSHOWMAININVENTORY"), true, 0).mid(1),
+              withoutMain);
+    EXPECT_EQ(ListInventoryGroups(QStringLiteral("Receptacles"), false, 0).size(), 1 + 5);
+}
+
 TEST_F(ShippedInventory, BadTablesAreRefusedWithTheirLine)
 {
     struct Case
     {
-        const char *table, *message, *line;
+        const char *file, *table, *message, *line;
     };
     const Case cases[] = {
-        {"[Gadgets]\nName | My Cost\nx | 1\n", "no main category", "items.txt:1:"},
-        {"[Labor]\nName | Color\nx | Red\n", "is no field", "items.txt:2:"},
-        {"[Labor]\nName | My Cost\nx | cheap\n", "is not a number", "items.txt:3:"},
-        {"[Labor]\nName | My Cost\nx\n", "columns", "items.txt:3:"},
-        {"[Labor]\nName | My Cost\n"
+        {"items.txt", "[Gadgets]\nName | My Cost\nx | 1\n", "no main category", "items.txt:1:"},
+        {"items.txt", "[Labor]\nName | Color\nx | Red\n", "is no field", "items.txt:2:"},
+        {"items.txt", "[Labor]\nName | My Cost\nx | cheap\n", "is not a number", "items.txt:3:"},
+        {"items.txt", "[Labor]\nName | My Cost\nx\n", "columns", "items.txt:3:"},
+        {"items.txt",
+         "[Labor]\nName | My Cost\n"
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx | 1\n",
          "longer than 40", "items.txt:3:"},
+        {"defaults.txt", "[Power 2 1]\nmain | Labor | LABOR Other\n", "no item", "defaults.txt:2:"},
+        {"defaults.txt", "[Lighting 2 1]\nmain | Labor | LABOR Hour\n", "a kind is",
+         "defaults.txt:1:"},
+        {"defaults.txt", "[Power 2 1]\nmain | Labor | LABOR Hour\nmain | Labor | LABOR Hour\n",
+         "a second main item", "defaults.txt:3:"},
+        {"defaults.txt", "[Power 2 1]\n0 | Labor | LABOR Hour\n", "neither main nor",
+         "defaults.txt:2:"},
+        {"defaults.txt", "1 | Labor | LABOR Hour\n", "before any", "defaults.txt:1:"},
+        {"groups.txt", "[../Outside]\n1 | Labor | LABOR Hour\n", "cannot", "groups.txt:1:"},
+        {"groups.txt", "[Twice]\n1 | Labor | LABOR Hour\n1 | Labor | LABOR Hour\n", "listed twice",
+         "groups.txt:3:"},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
-        WriteBytes(dir.path() + QStringLiteral("/items.txt"), c.table);
+        WriteBytes(dir.path() + QStringLiteral("/items.txt"),
+                   "[Labor]\nName | My Cost\nLABOR Hour | 50\n");
+        WriteBytes(dir.path() + u'/' + QLatin1String(c.file), c.table);
         const ErrorResult r =
             GenerateShippedInventory(dir.path(), dir.path() + QStringLiteral("/out"));
         EXPECT_FALSE(r.ok()) << c.table;

@@ -222,7 +222,7 @@ TEST_F(GraphicObjectTest, InsertScalesFromTheSavedScaleToTheProjects)
     const QString plan = Write("plan", true);
     ProjectDocument().Selections().Add("0"); // emptied
     for (engine::Figure *f : Lines)
-        SetLabelField(*f, 12, 0.0);
+        SetLabelField(*f, LabelField::ScaleReference, 0.0);
     ProjectDocument().Selections().Add("0");
     engine::Selection *sel = ProjectDocument().Selections().FindName("0");
     for (engine::Figure *f : Lines)
@@ -251,7 +251,7 @@ TEST_F(GraphicObjectTest, InsertScalesFromTheSavedScaleToTheProjects)
         ASSERT_NE(insert, nullptr) << c.file;
         EXPECT_DOUBLE_EQ(insert->Xscale(), c.scale) << c.file;
         EXPECT_DOUBLE_EQ(insert->Yscale(), c.scale) << c.file;
-        EXPECT_DOUBLE_EQ(GetLabelValue(*insert, 16), c.saved) << c.file;
+        EXPECT_DOUBLE_EQ(GetLabelValue(*insert, LabelField::InventoryCategory), c.saved) << c.file;
         EXPECT_EQ(insert->InsertionPoint(), QPointF(30, 40));
         EXPECT_EQ(UndoHistory().Steps.size(), steps + 2) << c.file;
         EXPECT_TRUE(UndoHistory().Steps.back().Caption.startsWith("Insert Graphic Object"));

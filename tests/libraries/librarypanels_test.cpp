@@ -17,9 +17,12 @@
 #include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
 #include "libraries/organizers.h"
+#include "plan/symbolplacement.h"
+#include "plan/symbolsizes.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 #include "symbolfixture.h"
 
@@ -72,6 +75,7 @@ protected:
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
     testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
+    testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     testsupport::ScopedOverride<std::function<QWidget *()>> under{WidgetUnderPointer()};
     QString libraries = dir.filePath("Libraries");
     QWidget window;
@@ -112,9 +116,6 @@ protected:
         outside = new QWidget(&window);
         outside->setGeometry(400, 0, 50, 50);
         WidgetUnderPointer() = [this] { return pointer; };
-        ::LibraryPanels().ShowMessage = [this](const QString &text, const QString &) {
-            messages << text;
-        };
         InstallLibraryPanels(panel, nullptr, nullptr);
         window.show();
     }
@@ -132,7 +133,7 @@ protected:
         const double c = MainLibraryLayout().MainCellSize;
         keypad().HoverAt((b - 0.5) * c, 5);
     }
-    QStringList messages;
+    MessageAnswerer answerer;
 };
 
 } // namespace
@@ -370,8 +371,9 @@ TEST_F(LibraryPanels, DamagedLibraryGivesAMessageAndNoPopup)
     hover(1);
     keypad().PopupTick();
     EXPECT_FALSE(keypad().popup()->isVisible());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("Lib_1_4_65_cache.vdf"));
+    ASSERT_EQ(answerer.Texts.size(), 1);
+    EXPECT_EQ(answerer.Titles[0], QStringLiteral("Library Error"));
+    EXPECT_TRUE(answerer.Texts[0].contains("Lib_1_4_65_cache.vdf"));
     EXPECT_EQ(MainLibraryView().SymbolCount, 0);
 }
 
@@ -453,8 +455,8 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
     ASSERT_TRUE(BuildSymbolLibraryFiles(o).Result.ok());
     testsupport::ScopedOverride<ProjectInfo> info{CurrentProjectInfo()};
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
-    LibrarySymbolStart started;
-    ::LibraryPanels().BeginSymbolPlacement = [&](const LibrarySymbolStart &st) { started = st; };
+    // The placement a click began: its symbol and sizes.
+    const SymbolPlacementState &started = CurrentSymbolPlacement();
     ::LibraryPanels().MouseButtonDown = [] { return false; };
     ::LibraryPanels().RunCustomSizeDialog = [](frmCustomSymbolSize &dialog) {
         dialog.PRV_Canceled = false;
@@ -478,7 +480,8 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
         QStringList rows;
         for (int i = 0; i < list->count(); ++i)
             rows << list->item(i)->text();
-        started = LibrarySymbolStart();
+        RemoveSymbolCursor();
+        CurrentSymbolPlacement() = SymbolPlacementState();
         list->doItemsLayout();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row)).center());
@@ -502,12 +505,12 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
         ASSERT_EQ(rows.size(), c.scale == 0 ? 5 : 3) << rows.join('|').toStdString();
         EXPECT_TRUE(rows.last().trimmed().startsWith(QStringLiteral("Drag Size")));
         EXPECT_EQ(ActiveDrawingTool().toolCode, c.toolCode);
-        if (c.toolCode == 19) {
+        if (c.toolCode == SymbolSizeTool) {
             EXPECT_TRUE(started.BlockName.isEmpty()); // the drag tool places it
         } else {
             EXPECT_EQ(started.BlockName, QStringLiteral("Door"));
-            EXPECT_DOUBLE_EQ(started.FirstSize, c.first);
-            EXPECT_DOUBLE_EQ(started.SecondSize, c.second);
+            EXPECT_DOUBLE_EQ(started.FirstValue, c.first);
+            EXPECT_DOUBLE_EQ(started.SecondValue, c.second);
         }
         SymbolRecord r;
         ASSERT_TRUE(ReadLibrarySymbolRecord(QDir(libraries).filePath("Lib_1_4_2.dat"), 1, r).ok());
@@ -523,8 +526,7 @@ TEST_F(LibraryPanels, ClickOnASymbolStartsItAndRemembersTheSize)
     keypad().PopupTick();
     const QString data = QDir(libraries).filePath("Lib_1_4_65.dat");
     const QByteArray keypadBytes = FileBytes(QDir(libraries).filePath("Lib_1_4_65_lib.vdf"));
-    LibrarySymbolStart started;
-    ::LibraryPanels().BeginSymbolPlacement = [&](const LibrarySymbolStart &s) { started = s; };
+    const SymbolPlacementState &started = CurrentSymbolPlacement();
     ::LibraryPanels().MouseButtonDown = [] { return true; };
     MainLibraryView().HoveredSymbol = 1;
     InsertSubLibrarySymbol(data, 1, 2, QString());
@@ -532,9 +534,9 @@ TEST_F(LibraryPanels, ClickOnASymbolStartsItAndRemembersTheSize)
     EXPECT_EQ(started.MainCategory, 1);
     EXPECT_EQ(started.SubCategory, 4);
     EXPECT_EQ(started.ItemType, 65);
-    EXPECT_EQ(started.FirstSize, 5);
-    EXPECT_EQ(started.SecondSize, 6);
-    EXPECT_TRUE(started.Placing);
+    EXPECT_EQ(started.FirstValue, 5);
+    EXPECT_EQ(started.SecondValue, 6);
+    EXPECT_TRUE(LastLibrarySymbolStart().Placing);
     EXPECT_EQ(started.SubLibraryIndex, 1);
     // The placement-starting flag holds until the button comes up.
     EXPECT_TRUE(SymbolPlacementStarting());
@@ -551,7 +553,8 @@ TEST_F(LibraryPanels, ClickOnASymbolStartsItAndRemembersTheSize)
     ASSERT_TRUE(ReadLibrarySymbolRecord(data, 1, r).ok());
     EXPECT_EQ(r.LastSizeIndex, 1);
     const QByteArray before = FileBytes(data);
-    started = LibrarySymbolStart();
+    RemoveSymbolCursor();
+    CurrentSymbolPlacement() = SymbolPlacementState();
     InsertSubLibrarySymbol(data, 2, 0, QString());
     InsertSubLibrarySymbol(data, 0, 0, QString());
     EXPECT_EQ(FileBytes(data), before);
@@ -564,11 +567,9 @@ TEST_F(LibraryPanels, ClickWithNothingHoveredStartsNothing)
     keypad().Arrange("A", 0);
     hover(1);
     keypad().PopupTick();
-    bool started = false;
-    ::LibraryPanels().BeginSymbolPlacement = [&](const LibrarySymbolStart &) { started = true; };
     MainLibraryView().HoveredSymbol = 0;
     keypad().popup()->Choose();
-    EXPECT_FALSE(started);
+    EXPECT_TRUE(CurrentSymbolPlacement().BlockName.isEmpty());
 }
 
 class OrganizerWindow : public ::testing::Test
@@ -787,6 +788,9 @@ SymbolRecord Record(int main, int sub, int item, int mode, int dynamic, const QS
 TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
 {
     QTemporaryDir dir;
+    // A start without the library's drawing says so; the placement is then left.
+    MessageAnswerer answerer;
+    testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     const QString path = dir.filePath("Lib.dat");
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
     testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
@@ -840,6 +844,9 @@ TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
 TEST(LibrarySymbolStarts, NumbersOfADamagedRecordBeyondTheIntRangeAreClamped)
 {
     QTemporaryDir dir;
+    // A start without the library's drawing says so; the placement is then left.
+    MessageAnswerer answerer;
+    testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     const QString path = dir.filePath("Lib.dat");
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
     testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
@@ -881,11 +888,23 @@ TEST(LibrarySymbolStarts, NumbersOfADamagedRecordBeyondTheIntRangeAreClamped)
 TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
 {
     QTemporaryDir dir;
+    // A start without the library's drawing says so; the placement is then left.
+    MessageAnswerer answerer;
+    testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     const QString path = dir.filePath("Lib.dat");
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
     testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
     testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
+    testsupport::ScopedOverride<GlobalValues> globals{Globals()};
+    Globals().SymbolDynamicSizeFile = dir.filePath("Symbol Dynamic Size.dat");
+    int32_t record = 0;
+    ASSERT_GT(WriteSymbolSizeRecord(Globals().SymbolDynamicSizeFile, record, 4, 9, 3, 24, 36), 0);
+    const auto remembered = [] {
+        double a = 0, b = 0;
+        EXPECT_TRUE(ReadRememberedSymbolSize(4, 9, 3, a, b));
+        return std::make_pair(a, b);
+    };
     ActiveDrawingTool().toolCode = 0;
     const QString custom1 = QStringLiteral("1,0,0,0,0,Custom,-2,0,,,0,0,1,0,Custom,-2,0,,,0,0,1");
     WriteRecords(path, {Record(1, 4, 9, 3, 1, custom1)});
@@ -893,19 +912,6 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
     MainLibraryView().SubCategory = 4;
     MainLibraryView().ItemType = 9;
     ::LibraryPanels().MouseButtonDown = [] { return false; };
-    ::LibraryPanels().ReadRememberedSize = [](int32_t sub, int32_t item, int32_t mode, double &a,
-                                              double &b) {
-        EXPECT_EQ(sub, 4);
-        EXPECT_EQ(item, 9);
-        EXPECT_EQ(mode, 3);
-        a = 24;
-        b = 36;
-        return true;
-    };
-    QList<std::pair<double, double>> remembered;
-    ::LibraryPanels().WriteRememberedSize = [&](int32_t, int32_t, int32_t, double a, double b) {
-        remembered.append({a, b});
-    };
     LastLibrarySymbolStart() = LibrarySymbolStart();
     QString title;
     bool cancel = true;
@@ -918,14 +924,14 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
     InsertSubLibrarySymbol(path, 1, 0, QString());
     EXPECT_EQ(title, QStringLiteral("Custom Panel Size"));
     EXPECT_TRUE(LastLibrarySymbolStart().BlockName.isEmpty());
-    EXPECT_TRUE(remembered.isEmpty());
+    EXPECT_EQ(remembered(), std::make_pair(24.0, 36.0));
 
     cancel = false;
     InsertSubLibrarySymbol(path, 1, 0, QString());
     EXPECT_EQ(LastLibrarySymbolStart().FirstSize, 30);
     EXPECT_EQ(LastLibrarySymbolStart().SecondSize, 40);
     EXPECT_TRUE(LastLibrarySymbolStart().Placing);
-    EXPECT_EQ(remembered, (QList<std::pair<double, double>>{{30, 40}}));
+    EXPECT_EQ(remembered(), std::make_pair(30.0, 40.0));
 
     // A value the user left as it was keeps the remembered one; it is never placed as a size.
     double given0 = 30, given1 = -999999;

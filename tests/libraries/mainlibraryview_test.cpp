@@ -10,6 +10,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 #include "symbolfixture.h"
 
@@ -99,16 +100,18 @@ protected:
         panel = new QWidget(&window);
         panel->setGeometry(0, 600, 300, 60);
         WidgetUnderPointer() = [] { return nullptr; };
-        LibraryPanels().ShowMessage = [](const QString &text, const QString &) {
-            ADD_FAILURE() << text.toStdString();
-        };
         InstallLibraryPanels(panel, nullptr, nullptr);
         keypad().view()->setPaletteEntry(254, 255, 0, 255);
         keypad().popup()->view()->setPaletteEntry(254, 255, 0, 255);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void TearDown() override { delete Keypad(); }
+    void TearDown() override
+    {
+        delete Keypad();
+        EXPECT_TRUE(unexpected.Texts.isEmpty()) << unexpected.Texts.join('\n').toStdString();
+    }
+    MessageAnswerer unexpected; // no message is expected
     MainLibraryPanel &keypad() { return *Keypad(); }
     void settle() { QApplication::processEvents(); }
 };

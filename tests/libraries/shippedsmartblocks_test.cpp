@@ -23,7 +23,7 @@ namespace {
 
 QString SourceFolder()
 {
-    return QStringLiteral(KELVANE_TEST_DATA) + QStringLiteral("/../../data/smartblocks");
+    return testsupport::sourcePath(QStringLiteral("data/smartblocks"));
 }
 
 QByteArray Bytes(const QString &path)
@@ -104,11 +104,11 @@ TEST_F(ShippedSmartBlocks, EachLoadsAsOneBlock)
                         .ok());
         auto *insert = engine::figure_cast<engine::InsertFigure>(target.Figures().last());
         ASSERT_TRUE(insert);
-        EXPECT_EQ(GetLabelField(*insert, 3), "10101");
-        EXPECT_FALSE(GetLabelField(*insert, 13).trimmed().isEmpty());
+        EXPECT_EQ(GetLabelField(*insert, LabelField::KindCode), "10101");
+        EXPECT_FALSE(GetLabelField(*insert, LabelField::Description).trimmed().isEmpty());
         EXPECT_GT(insert->referencedBlock()->Figures().count(), 5);
         SmartBlockEditor editor;
-        EXPECT_TRUE(editor.Setup(target, insert->BlockName(), GetLabelField(*insert, 13)));
+        EXPECT_TRUE(editor.Setup(target, insert->BlockName(), GetLabelField(*insert, LabelField::Description)));
         EXPECT_EQ(editor.document().Figures().count(),
                   insert->referencedBlock()->Figures().count());
     }

@@ -262,7 +262,7 @@ TEST(SmartBlockLoad, VersionBelowTwoLoads)
     engine::Document target;
     const QString path = WriteFile(dir.path(), "v199.vdf", [](auto &d) { SetVersion(d, 1.99); });
     ASSERT_TRUE(Load(target, path).ok());
-    EXPECT_EQ(GetLabelField(*LastInsert(target), 8), "1.99");
+    EXPECT_EQ(GetLabelField(*LastInsert(target), LabelField::SmartBlockValue), "1.99");
 }
 
 TEST(SmartBlockLoad, CancelledDialogGivesMinusOneWithoutMessage)

@@ -165,7 +165,7 @@ TEST_F(CloseTest, SavePromptDecidesWhetherTheWindowCloses)
     // A real project to save: the default new project from the shipped templates.
     const QString generated = JoinPath(home.path(), QStringLiteral("generated"));
     ASSERT_TRUE(
-        GenerateShippedData(QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"), generated)
+        GenerateShippedData(testsupport::sourcePath(QStringLiteral("data/projects")), generated)
             .ok());
     ASSERT_TRUE(SeedShippedData(generated).ok());
     const QString product =

@@ -3,6 +3,7 @@
 // visible captions, and key bindings that are unique and taken from the table.
 #include "mainwindow/commanddispatch.h"
 #include "mainwindow/commandtable.h"
+#include "support/testsupport.h"
 
 #include <QFile>
 #include <QKeySequence>
@@ -55,7 +56,7 @@ std::set<int32_t> IdsNamedInPendingRows(const QString &text)
 
 QString PendingText()
 {
-    QFile f(QStringLiteral(KELVANE_TEST_DATA "/../../docs/pending.md"));
+    QFile f(testsupport::sourcePath(QStringLiteral("docs/pending.md")));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     return QString::fromUtf8(f.readAll());
 }

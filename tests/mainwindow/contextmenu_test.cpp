@@ -1,6 +1,7 @@
 // The canvas context menu: entries by page, ruler and category, and the chosen entry running
 // through the main command handler's gate.
 #include "core/settings.h"
+#include "document/pagemodel.h"
 #include "document/pagerects.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
@@ -8,7 +9,8 @@
 #include "mainwindow/contextmenu.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projectstate.h"
-#include "mainwindow/shellservices.h"
+#include "platform/engine/document.h"
+#include "platform/engine/figures.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -71,7 +73,6 @@ protected:
     testsupport::ScopedOverride<ProgramSettings> settings{Settings()};
     testsupport::ScopedOverride<TreeSelection> tree{CurrentTreeSelection()};
     testsupport::ScopedOverride<std::vector<PageRect>> rects{CurrentPageRects()};
-    testsupport::ScopedOverride<ShellServices> shell{Shell()};
     testsupport::ScopedOverride<std::function<QAction *(QMenu &)>> runner{ContextMenuRunner()};
     testsupport::ScopeExit clear{[] {
         ProjectDocument().New();
@@ -114,17 +115,24 @@ TEST_F(ContextMenuWindow, RulerEntriesOnlyOnAPageWithARulerShown)
     EXPECT_EQ(PageNumberAt(15, 4), 2);
     EXPECT_EQ(PageNumberAt(25, 4), 0);
     EXPECT_FALSE(Open(5, 4, 0).contains("145"));
-    std::vector<std::tuple<int, int, int, int>> aligned;
-    Shell().IsRulerVisible = [](int32_t r) { return r == 1; };
-    Shell().AlignRuler = [&](int32_t r, int32_t row, int32_t col, int32_t mode) {
-        aligned.emplace_back(r, row, col, mode);
-    };
+    // The page ruler is hidden, the floor-plan ruler shown.
+    engine::Document &doc = ProjectDocument();
+    auto *page = engine::figure_cast<engine::InsertFigure>(
+        doc.AddBlockReference(QStringLiteral("RULER0"), QPointF(3, 3)));
+    auto *floorPlan = engine::figure_cast<engine::InsertFigure>(
+        doc.AddBlockReference(QStringLiteral("RULER1"), QPointF(3, 3)));
+    ASSERT_TRUE(page && floorPlan);
+    page->setHighLight(engine::DisplayState::Hidden);
+    RulerInserts() = {ProjectFigureRef(page), ProjectFigureRef(floorPlan)};
+    const testsupport::ScopeExit forget{[] { RulerInserts() = {}; }};
     EXPECT_FALSE(Open(25, 4, 0).contains("145")); // off any page
-    const QStringList shown = Open(15, 4, 146);
+    const QStringList shown = Open(15, 4, 145);
     EXPECT_TRUE(shown.contains("145"));
-    ASSERT_EQ(aligned.size(), 1u);
-    EXPECT_EQ(std::get<0>(aligned[0]), 1); // the floor-plan ruler is the visible one
-    EXPECT_EQ(std::get<3>(aligned[0]), 1); // the margin
+    // The visible ruler goes to the second page's edge; the hidden one stays.
+    const double width =
+        PageWorkSize(CurrentTreeSelection().Category, PageSize::Paper, PageSize::Width);
+    EXPECT_EQ(floorPlan->InsertionPoint(), QPointF(width, 0));
+    EXPECT_EQ(page->InsertionPoint(), QPointF(3, 3));
 }
 
 TEST_F(ContextMenuWindow, EntriesRunThroughTheMainHandlersGate)

@@ -36,7 +36,7 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
     const testsupport::ScopedOverride savedVersion(CurrentVersionInfo());
     const testsupport::ScopedOverride savedDialog(ProjectFileDialog());
     QTemporaryDir generated;
-    ASSERT_TRUE(GenerateShippedData(QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"),
+    ASSERT_TRUE(GenerateShippedData(testsupport::sourcePath(QStringLiteral("data/projects")),
                                     generated.path())
                     .ok());
     const QString templates =
@@ -106,7 +106,7 @@ class FileCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(GenerateShippedData(QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"),
+        ASSERT_TRUE(GenerateShippedData(testsupport::sourcePath(QStringLiteral("data/projects")),
                                         m_generated.path())
                         .ok());
         const QString docs = m_generated.path() + "/documents/Tarvik Software/Kelvane 4.0";

@@ -5,10 +5,10 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/shellservices.h"
 #include "platform/engine/view.h"
 #include "support/messageanswerer.h"
 #include "support/testsupport.h"
+#include "support/urlcatcher.h"
 
 #include <QAction>
 #include <QDir>
@@ -445,7 +445,6 @@ TEST_F(MainWindowTest, TheRestOfTheProgramReachesItThroughItsInterface)
 
 TEST_F(MainWindowTest, HelpOpensThroughTheDesktopOrSaysWhyNot)
 {
-    testsupport::ScopedOverride<ShellServices> shell{Shell()};
     w->SetCommandBranchRunner({});
     Globals().ProductAppDataFolder = home.path();
     const QString help = QDir(home.path()).filePath(QStringLiteral("Kelvane 4.0.html"));
@@ -462,14 +461,11 @@ TEST_F(MainWindowTest, HelpOpensThroughTheDesktopOrSaysWhyNot)
     };
     for (const Case &c : {Case{"opened", true, 0}, Case{"no program for it", false, 1}}) {
         SCOPED_TRACE(c.what);
-        QList<QUrl> asked;
-        Shell().OpenUrl = [&](const QUrl &url) {
-            asked << url;
-            return c.desktopOpens;
-        };
+        testsupport::UrlCatcher desktop(QStringLiteral("file"), c.desktopOpens);
         MessageAnswerer answerer;
         QTest::keyClick(w->VDPro1, Qt::Key_F1);
-        EXPECT_EQ(asked, QList<QUrl>{QUrl::fromLocalFile(help)});
+        if (c.desktopOpens)
+            EXPECT_EQ(desktop.Opened, QList<QUrl>{QUrl::fromLocalFile(help)});
         ASSERT_EQ(answerer.Titles.size(), c.messages);
         if (c.messages > 0) {
             EXPECT_EQ(answerer.Titles[0], QStringLiteral("Help File"));

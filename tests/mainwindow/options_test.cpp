@@ -9,9 +9,14 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/options.h"
 #include "mainwindow/projectstate.h"
-#include "mainwindow/shellservices.h"
+#include "plan/frmcircuitidproperties.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,7 +27,6 @@ protected:
     testsupport::ScopedHome home;
     testsupport::ScopedOverride<ProgramSettings> settings{Settings()};
     testsupport::ScopedOverride<ProjectInfo> info{CurrentProjectInfo()};
-    testsupport::ScopedOverride<ShellServices> shell{Shell()};
     testsupport::ScopeExit clear{[] {
         ProjectDocument().New();
         EnableDocumentCommands(false);
@@ -87,20 +91,23 @@ TEST_F(OptionsMenu, CancelledCircuitIdFontChangesNothing)
 {
     CircuitIdTextSettings before = Settings().CircuitIdTextDefaults;
     before.FontName = QStringLiteral("Arial");
+    before.Italic = 0;
     Settings().CircuitIdTextDefaults = before;
-    Shell().EditCircuitIdFont = [](CircuitIdTextSettings &v) {
-        v.FontName = QStringLiteral("Changed");
-        v.FontSize = 99;
-        return false;
+    // Ticks Italic in the circuit ID font dialog, then presses the button (0 OK, 1 Cancel).
+    const auto answerWith = [](int button) {
+        QTimer::singleShot(0, [button] {
+            auto *d = qobject_cast<frmCircuitIDProperties *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            QTest::mouseClick(d->ctchkFontOptions[1], Qt::LeftButton);
+            QTest::mouseClick(d->Command1[button], Qt::LeftButton);
+        });
     };
+    answerWith(1);
     w.MainMenuExecute(224);
     EXPECT_EQ(Settings().CircuitIdTextDefaults, before);
-    Shell().EditCircuitIdFont = [](CircuitIdTextSettings &v) {
-        v.Bold = 1;
-        return true;
-    };
+    answerWith(0);
     w.MainMenuExecute(224);
-    EXPECT_EQ(Settings().CircuitIdTextDefaults.Bold, 1);
+    EXPECT_EQ(Settings().CircuitIdTextDefaults.Italic, 1);
 }
 
 TEST_F(OptionsMenu, ProgramOptionsAreKeptAfterARestart)

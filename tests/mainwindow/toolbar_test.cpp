@@ -10,12 +10,13 @@
 #include "document/versioninfo.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projectstate.h"
-#include "mainwindow/shellservices.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowsetup.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"
+#include "platform/engine/view.h"
 #include "support/testsupport.h"
+#include "support/urlcatcher.h"
 
 #include <QAction>
 #include <QTabBar>
@@ -31,7 +32,6 @@ class MainToolbar : public ::testing::Test
 protected:
     testsupport::ScopedHome home;
     testsupport::ScopedOverride<ProgramSettings> settings{Settings()};
-    testsupport::ScopedOverride<ShellServices> shell{Shell()};
     testsupport::ScopedOverride<VersionInfo> version{CurrentVersionInfo()};
     testsupport::ScopedOverride<UpdateButtonState> button{UpdateButton(), UpdateButtonState{}};
     testsupport::ScopeExit clear{[] {
@@ -117,9 +117,8 @@ TEST_F(MainToolbar, ButtonsRunTheirCommandsThroughTheGate)
 TEST_F(MainToolbar, CursorPairIsRemembered)
 {
     EnableDocumentCommands(true);
-    std::vector<int32_t> sizes;
-    Shell().SetCanvasCursorSize = [&](int32_t large) { sizes.push_back(large); };
     Click(26);
+    EXPECT_EQ(w->VDPro1->CrosshairSize(), engine::DrawingView::LargeCrosshair);
     EXPECT_TRUE(w->ToolbarButton[26]->isChecked());
     EXPECT_FALSE(w->ToolbarButton[27]->isChecked());
     EXPECT_EQ(ReadRegistryValue("Settings", "Cursor Size", "x"), QStringLiteral("1"));
@@ -127,7 +126,7 @@ TEST_F(MainToolbar, CursorPairIsRemembered)
     EXPECT_FALSE(w->ToolbarButton[26]->isChecked());
     EXPECT_TRUE(w->ToolbarButton[27]->isChecked());
     EXPECT_EQ(ReadRegistryValue("Settings", "Cursor Size", "x"), QStringLiteral("0"));
-    EXPECT_EQ(sizes, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(w->VDPro1->CrosshairSize(), engine::DrawingView::SmallCrosshair);
 }
 
 TEST_F(MainToolbar, UpdateButtonBlinksAndAsksBeforeOpening)
@@ -146,11 +145,8 @@ TEST_F(MainToolbar, UpdateButtonBlinksAndAsksBeforeOpening)
     EXPECT_FALSE(w->timerUpdates->isActive());
     EXPECT_EQ(w->ToolbarButton[35]->property("image").toInt(), 37);
 
-    std::vector<QUrl> opened;
-    Shell().OpenUrl = [&](const QUrl &url) {
-        opened.push_back(url);
-        return true;
-    };
+    testsupport::UrlCatcher desktop(QStringLiteral("https"));
+    const QList<QUrl> &opened = desktop.Opened;
     const testsupport::ScopeExit ownBoxAfter(
         [was = UseOwnMessageBox()] { SetUseOwnMessageBox(was); });
     {
@@ -164,7 +160,7 @@ TEST_F(MainToolbar, UpdateButtonBlinksAndAsksBeforeOpening)
         MessageAnswerer answers({{"Program Update", 0}}); // Yes
         Click(35);
     }
-    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl("https://example.org/get"));
 
     // No address set: the manual check says so, nothing opens.
@@ -177,7 +173,7 @@ TEST_F(MainToolbar, UpdateButtonBlinksAndAsksBeforeOpening)
         EXPECT_TRUE(answers.Texts[0].contains("No update server"))
             << answers.Texts[0].toStdString();
     }
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(MainToolbar, TabsSelectByCaption)

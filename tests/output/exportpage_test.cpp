@@ -4,6 +4,7 @@
 #include "core/registry.h"
 #include "document/categorylayers.h"
 #include "exporttestutil.h"
+#include "platform/engine/hatchpatterns.h"
 #include "platform/helper/klvdll.h"
 #include "platform/pdf/pdfwriter.h"
 
@@ -377,6 +378,50 @@ TEST_F(ExportPageTest, EveryKindOfFigureLooksLikeTheCanvas)
     ASSERT_TRUE(doc);
     const QString text = doc->page(0)->text(QRectF());
     EXPECT_TRUE(text.contains("Panel 1 GFCI 20A")) << text.toStdString();
+}
+
+TEST_F(ExportPageTest, HatchPatternsAreLinesAsOnTheCanvasNotSolidFills)
+{
+    clearFloorPlanPage();
+    // Whatever patterns the library holds: the first few that are not solid, one square each.
+    QStringList names;
+    for (const QString &name : engine::HatchPatternNames())
+        if (!engine::IsSolidHatchName(name) && names.size() < 4)
+            names << name;
+    ASSERT_FALSE(names.isEmpty());
+    for (int k = 0; k < int(names.size()); ++k) {
+        auto square = std::make_unique<engine::RectFigure>();
+        square->setInsertionPoint(onPage(1 + 1.8 * k, 3));
+        square->setWidth(1.5);
+        square->setHeight(1.5);
+        square->setFillMode(engine::FillModes::Pattern);
+        square->setHatchBlock(names[k]);
+        square->setHatchScale(1.0 / 16);
+        square->setFillColor(engine::FigureColor::fromIndex(1));
+        addToProject(std::move(square), "FLOORPLAN");
+    }
+    const double dpi = 72;
+    const QImage canvas = CanvasPageImage(1, 1, dpi);
+    ExportState state;
+    engine::Document drawing;
+    QString failure;
+    ASSERT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.path(), "hatch.PDF", failure), 0);
+    const QImage pdf = PdfPageImage(work.filePath("hatch.PDF"), dpi);
+    ASSERT_EQ(pdf.size(), canvas.size());
+    // The inside of each square (its outline left out): the same share of ink as the canvas
+    // shows, wherever the pattern's lines happen to fall, and far from a solid fill.
+    const double pageHeight = GetOrientedPaperValue(1, 2);
+    int drawn = 0;
+    for (int k = 0; k < int(names.size()); ++k) {
+        const QRect inside(qRound((1.2 + 1.8 * k) * dpi), qRound((pageHeight - 4.3) * dpi),
+                           qRound(1.1 * dpi), qRound(1.1 * dpi));
+        const double onCanvas = InkShare(canvas.copy(inside));
+        const double onPaper = InkShare(pdf.copy(inside));
+        EXPECT_LT(onPaper, 0.6) << names[k].toStdString();
+        EXPECT_NEAR(onPaper, onCanvas, 0.4 * onCanvas + 0.01) << names[k].toStdString();
+        drawn += onCanvas > 0.02;
+    }
+    EXPECT_GT(drawn, 0) << "no pattern showed lines inside its square";
 }
 
 TEST(PdfFigureWriter, HelpersFollowTheirTables)

@@ -25,7 +25,7 @@ inline QString ShippedFolder()
     static QTemporaryDir dir;
     static const bool generated = [] {
         const ErrorResult r = GenerateShippedData(
-            QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"), dir.path());
+            testsupport::sourcePath(QStringLiteral("data/projects")), dir.path());
         EXPECT_TRUE(r.ok()) << r.ErrorText.toStdString();
         return r.ok();
     }();

@@ -212,7 +212,7 @@ TEST_F(CircuitTest, CountsFollowDrawingDeletingAndUndo)
     // Deleting, then undo and redo of each step: the counts stay a fresh recount.
     engine::Figure *symbol = nullptr;
     for (const auto &f : doc().Figures())
-        if (GetLabelField(*f, 3) == "3" && GetLabelField(*f, 17).trimmed() == "kitchen")
+        if (GetLabelField(*f, LabelField::KindCode) == "3" && GetLabelField(*f, LabelField::CircuitName).trimmed() == "kitchen")
             symbol = f.get();
     ASSERT_NE(symbol, nullptr);
     int32_t group = 0;
@@ -237,6 +237,19 @@ TEST_F(CircuitTest, CountsFollowDrawingDeletingAndUndo)
     EXPECT_EQ(Record(4, "Kitchen").SymbolCount, 3);
 }
 
+// Paste and delete (editing) and undo (the circuit list) write the same counts.
+TEST_F(CircuitTest, EveryRecountAgreesOnWiresUnderWay)
+{
+    Wire(4, QStringLiteral("Kitchen"), {{0, 30}, {2, 30}}, -12);
+    Symbol(4, QStringLiteral("Kitchen"), 20, 246);
+    RecountTouchedCircuits({QStringLiteral("4,Kitchen")});
+    const CircuitRecord touched = Record(4, "Kitchen");
+    RecountCircuits(doc(), {4});
+    EXPECT_EQ(Record(4, "Kitchen"), touched);
+    EXPECT_EQ(touched.WireCount, 4);
+    EXPECT_EQ(touched.SymbolCount, 4);
+}
+
 TEST_F(CircuitTest, WireIntoCircuitWithHiddenWiresShowsThemOnce)
 {
     WriteCircuitStateBits(doc(), 4, "Kitchen", 1); // shown, wires hidden
@@ -251,7 +264,7 @@ TEST_F(CircuitTest, WireIntoCircuitWithHiddenWiresShowsThemOnce)
     EXPECT_EQ(Record(4, "Kitchen").StateBits, 5);
     EXPECT_EQ(tree.Refreshes, 1);
     for (const auto &f : doc().Figures()) {
-        if (GetLabelField(*f, 3) == "254" && GetLabelField(*f, 17) == "Kitchen") {
+        if (GetLabelField(*f, LabelField::KindCode) == "254" && GetLabelField(*f, LabelField::CircuitName) == "Kitchen") {
             EXPECT_NE(f->HighLight(), engine::DisplayState::Hidden);
         }
     }

@@ -10,6 +10,7 @@
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
+#include "editing/copypaste.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "plan/categorystates.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/xproperty.h"
 #include "platform/helper/klvdll.h"
 #include "support/fakemainwindow.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -35,28 +37,6 @@ inline void PrintTo(const CircuitRecord &r, std::ostream *os)
 }
 
 namespace circuittest {
-
-// Answers every message box with its button `answer` and keeps its text.
-class MessageAnswerer
-{
-public:
-    explicit MessageAnswerer(int answer = 0)
-    {
-        SetUseOwnMessageBox(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
-            if (!box || box->Command1.size() <= answer)
-                return;
-            Texts.append(box->Text1->text());
-            QTest::mouseClick(box->Command1[answer], Qt::LeftButton);
-        });
-        m_timer.start(5);
-    }
-    QStringList Texts;
-
-private:
-    QTimer m_timer;
-};
 
 // The project tree as the circuits see it: nodes by sub category, each "name|tag".
 struct FakeTree
@@ -237,8 +217,8 @@ protected:
         QStringList out;
         const QString layer = GetCategoryLayerName(1, sub);
         for (const auto &f : doc().Figures())
-            if (f->LayerName() == layer && !GetLabelField(*f, 17).isEmpty())
-                out << GetLabelField(*f, 17).trimmed();
+            if (f->LayerName() == layer && !GetLabelField(*f, LabelField::CircuitName).isEmpty())
+                out << GetLabelField(*f, LabelField::CircuitName).trimmed();
         out.sort();
         return out;
     }

@@ -1,6 +1,7 @@
 // The Ruler Options section under real clicks and keys: lock, tick marks, the floor-plan tick
 // entry and the page alignment lists.
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "core/registry.h"
 #include "core/textroutines.h"
 #include "plan/rulersection.h"
@@ -30,8 +31,6 @@ protected:
         m_panel->resize(400, 500);
         m_panel->show();
         RulerSectionHooks &h = RulerSectionHookSlots();
-        h.SetRotationAndPositionEnabled = [this](bool on) { Rotation.push_back(on); };
-        h.SetSizeButtonsEnabled = [this](bool on) { SizeButtons.push_back(on); };
         h.SetRulerPropertiesButtonPressed = [this](bool on) { Button33 = on; };
     }
     void TearDown() override
@@ -57,10 +56,19 @@ protected:
         engine::Block *b = ProjectDocument().Blocks().FindName("RULER_" + QString::number(ruler));
         return b->Figures().item(0);
     }
+    std::vector<bool> Rotation, SizeButtons;
     testsupport::ScopedOverride<RulerSectionHooks> m_hooks{RulerSectionHookSlots()};
+    // A panel that notes what the section enables in it.
+    struct Panel : PropertiesPanelInterface
+    {
+        Panel(std::vector<bool> *r, std::vector<bool> *s) : rotation(r), sizeButtons(s) {}
+        std::vector<bool> *rotation, *sizeButtons;
+        void SetRotationAndPositionEnabled(bool on) override { rotation->push_back(on); }
+        void SetSizeButtonsEnabled(bool on) override { sizeButtons->push_back(on); }
+    } m_panelRecorder{&Rotation, &SizeButtons};
+    ScopedPropertiesPanel m_panelGuard{&m_panelRecorder};
     std::unique_ptr<QWidget> m_panel;
     RulerSection *m_section = nullptr;
-    std::vector<bool> Rotation, SizeButtons;
     bool Button33 = false;
 };
 

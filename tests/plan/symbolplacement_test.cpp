@@ -3,6 +3,7 @@
 #include "canvas/canvasinput.h"
 #include "canvas/canvasoverlay.h"
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -85,7 +86,7 @@ protected:
         io.SymbolCursorFollows = [] { return SymbolPlacementUnderWay(); };
         io.MoveNewSymbol = [](const QPointF &p) { MoveNewSymbolTo(p); };
         io.AddNewSymbol = [](const QPointF &p) { AddNewSymbol(p.x(), p.y(), "Kitchen"); };
-        io.EndCurrentTool = [](bool) { RemoveSymbolCursor(); };
+        DrawingToolHooks().RemoveSymbolCursor = RemoveSymbolCursor;
         SymbolPlacementServices().SelectedTreeNodeText = [] { return QString("Kitchen"); };
         SymbolPlacementServices().Message = [this](const QString &, int32_t, const QString &t) {
             Messages << t;
@@ -184,6 +185,7 @@ protected:
     testsupport::ScopedOverride<ProjectInfo> m_info{CurrentProjectInfo()};
     testsupport::ScopedOverride<VersionInfo> m_version{CurrentVersionInfo()};
     testsupport::ScopedOverride<CanvasInputServices> m_io{CanvasInput()};
+    testsupport::ScopedOverride<DrawingToolHookSlots> m_tools{DrawingToolHooks()};
     testsupport::ScopedOverride<SymbolPlacementHooks> m_hooks{SymbolPlacementServices()};
     testsupport::ScopedOverride<SymbolPlacementState> m_state{CurrentSymbolPlacement()};
     std::unique_ptr<engine::DrawingView> m_view;
@@ -280,8 +282,8 @@ TEST_F(SymbolPlacementTest, TurnsAndScalesCarryIntoThePlacedCopies)
 {
     Start("Dup.lex", false, 0, 0, 150);
     engine::InsertFigure *cursor = SymbolCursor();
-    EXPECT_EQ(GetLabelField(*cursor, 10), "150");
-    EXPECT_EQ(GetLabelField(*cursor, 18), "0.5");
+    EXPECT_EQ(GetLabelField(*cursor, LabelField::SymbolScalePercent), "150");
+    EXPECT_EQ(GetLabelField(*cursor, LabelField::BlockScaleOrHatchScale), "0.5");
     EXPECT_DOUBLE_EQ(cursor->Xscale(), 0.75);
     MoveTo({30, 30});
     struct Case
@@ -290,7 +292,7 @@ TEST_F(SymbolPlacementTest, TurnsAndScalesCarryIntoThePlacedCopies)
     } cases[] = {{90, 90}, {90, 180}, {-45, 135}};
     for (const Case &c : cases) {
         EXPECT_DOUBLE_EQ(RotateSymbolCursor(c.step), c.degrees);
-        EXPECT_NEAR(GetLabelValue(*cursor, 9), c.degrees * M_PI / 180, 1e-12);
+        EXPECT_NEAR(GetLabelValue(*cursor, LabelField::Angle), c.degrees * M_PI / 180, 1e-12);
         EXPECT_NEAR(LowerLeft(*cursor).x(), CrosshairCursor().x, 1e-9); // kept at the crosshair
         EXPECT_EQ(Globals().SymbolInsertDefaults[4].Angle, c.degrees);  // kept for the next one
     }
@@ -298,7 +300,7 @@ TEST_F(SymbolPlacementTest, TurnsAndScalesCarryIntoThePlacedCopies)
     ASSERT_EQ(Inserts().size(), 1u);
     EXPECT_NEAR(Inserts()[0]->Rotation(), 135 * M_PI / 180, 1e-12);
     EXPECT_DOUBLE_EQ(Inserts()[0]->Xscale(), 0.75);
-    EXPECT_EQ(GetLabelField(*Inserts()[0], 10), "150");
+    EXPECT_EQ(GetLabelField(*Inserts()[0], LabelField::SymbolScalePercent), "150");
 }
 
 TEST_F(SymbolPlacementTest, DynamicSymbolsGetOneBlockPerSize)
@@ -340,7 +342,8 @@ TEST_F(SymbolPlacementTest, EndingThePlacementLeavesOnlyThePlacedSymbols)
         EXPECT_EQ(CurrentSymbolPlacement().SubLibraryIndex, 0);
         EXPECT_FALSE(TempBlockAnywhere());
         EXPECT_FALSE(ProjectDocument().modified());
-        EXPECT_EQ(m_view->overlay().count(), 2); // the crosshair only
+        // The crosshair only; a right click ends the tool, which takes it off until the next move.
+        EXPECT_EQ(m_view->overlay().count(), end == Qt::RightButton ? 0 : 2);
         EXPECT_EQ(Inserts().size(), 0u);
     }
 }

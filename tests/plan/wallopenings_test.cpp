@@ -1,6 +1,7 @@
 // Wall openings: the wall shortened at the end a door or window covers, or split where it stands
 // inside it, in the wall's own frame at any angle, with the undo steps that take it back.
 #include "plan/wallopenings.h"
+#include "canvas/figurerecords.h"
 #include "plan/walls.h"
 #include "platform/engine/selection.h"
 #include "walltestutil.h"
@@ -25,13 +26,13 @@ struct Step
 class UndoRecorder
 {
 public:
-    UndoRecorder()
-        : m_guard(WallUndoStepHook(),
-                  [this](const QString &caption, int32_t kind, Figure *f, int32_t) {
-                      steps.push_back({caption, kind, f->record(), f->handle()});
-                      return int32_t(steps.size());
-                  })
+    // What the wall routine is given to record its steps with.
+    WallUndoStep recorder()
     {
+        return [this](const QString &caption, int32_t kind, Figure *f, int32_t) {
+            steps.push_back({caption, kind, f->record(), f->handle()});
+            return int32_t(steps.size());
+        };
     }
     QStringList captions() const
     {
@@ -63,9 +64,6 @@ public:
         }
     }
     std::vector<Step> steps;
-
-private:
-    testsupport::ScopedOverride<WallUndoStep> m_guard;
 };
 
 struct Span
@@ -94,7 +92,7 @@ void expectWall(const engine::PolylineFigure *wall, double theta, QPointF start,
     EXPECT_NEAR(v[1].y(), 0, 1e-9) << name;
     EXPECT_NEAR(v[2].y(), 6, 1e-9) << name;
     EXPECT_NEAR(v[3].y(), 6, 1e-9) << name;
-    EXPECT_NEAR(GetDelimitedField(wall->Label(), 12, QStringLiteral(",")).toDouble(),
+    EXPECT_NEAR(GetDelimitedField(wall->Label(), LabelField::WallLength, QStringLiteral(",")).toDouble(),
                 span.to - span.from, 1e-9)
         << name;
     EXPECT_NEAR(LabelAngle(*wall), theta, 1e-12) << name << ": the direction stays";
@@ -136,7 +134,9 @@ TEST(WallOpenings, CutsShortenOrSplitTheWallAtAnyAngle)
             const engine::FigureRecord symbolBefore = symbol->record();
             const int figures = plan.doc.Figures().count();
             UndoRecorder undo;
-            EXPECT_EQ(CutWallOpening(wall, symbol, QStringLiteral("temp")), c.result) << name;
+            EXPECT_EQ(CutWallOpening(wall, symbol, QStringLiteral("temp"), 0, 0.5, undo.recorder()),
+                      c.result)
+                << name;
             EXPECT_EQ(undo.captions(), c.captions) << name;
             if (c.wall) {
                 expectWall(wall, theta, start, *c.wall, name);
@@ -175,8 +175,8 @@ TEST(WallOpenings, MissingFiguresChangeNothing)
     Plan plan;
     auto *wall = plan.wall(QPointF(0, 0), 0, 120, 6);
     UndoRecorder undo;
-    EXPECT_EQ(CutWallOpening(wall, nullptr, QStringLiteral("temp")), 0);
-    EXPECT_EQ(CutWallOpening(nullptr, wall, QStringLiteral("temp")), 0);
+    EXPECT_EQ(CutWallOpening(wall, nullptr, QStringLiteral("temp"), 0, 0.5, undo.recorder()), 0);
+    EXPECT_EQ(CutWallOpening(nullptr, wall, QStringLiteral("temp"), 0, 0.5, undo.recorder()), 0);
     EXPECT_TRUE(undo.steps.empty());
 }
 
@@ -189,8 +189,10 @@ TEST(WallOpenings, ADoorAcrossTwoWallsCutsBoth)
     Figure *door = plan.symbol(QPointF(40, 2), 0, 1, 2);
     QStringList handles;
     ASSERT_EQ(FindWallsNearSymbol(door, 6, 2, handles), 2);
+    UndoRecorder undo;
     for (int i = 1; i <= 2; ++i)
-        EXPECT_EQ(CutWallOpening(plan.doc.FindFromHandle(handles[i]), door, QStringLiteral("temp")),
+        EXPECT_EQ(CutWallOpening(plan.doc.FindFromHandle(handles[i]), door, QStringLiteral("temp"),
+                                 0, 0.5, undo.recorder()),
                   1);
     expectWall(first, 0, QPointF(0, 0), {0, 40}, "first");
     expectWall(second, 0, QPointF(0, 0), {76, 120}, "second");

@@ -2,6 +2,7 @@
 // merging an update's defaults, and the shipped defaults.
 #include "core/activitylog.h"
 #include "plan/wallsnaptable.h"
+#include "support/testsupport.h"
 #include "walltestutil.h"
 
 #include <QDir>
@@ -343,7 +344,7 @@ TEST(WallSnapDefaults, WallDevicesSitOnTheFaceCeilingDevicesStayAndAppliancesSta
 
 TEST(WallSnapDefaults, TheSourceNamesEveryKindOnce)
 {
-    QFile file(QStringLiteral(KELVANE_TEST_DATA "/../../data/wallsnap/defaults.json"));
+    QFile file(testsupport::sourcePath(QStringLiteral("data/wallsnap/defaults.json")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray source = file.readAll();
     std::vector<WallSnapInfo> table;

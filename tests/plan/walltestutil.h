@@ -13,6 +13,7 @@
 #include "platform/engine/figures.h"
 #include "platform/engine/layer.h"
 #include "platform/helper/klvdll.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -129,30 +130,6 @@ public:
     }
 
     engine::Document doc;
-};
-
-// Answers every message box that opens with its first button, recording titles and texts.
-class MessageAnswerer
-{
-public:
-    MessageAnswerer()
-    {
-        SetUseOwnMessageBox(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
-            if (!box || box->Command1.isEmpty())
-                return;
-            Titles.append(box->windowTitle());
-            Texts.append(box->Text1->text());
-            QTest::mouseClick(box->Command1[0], Qt::LeftButton);
-        });
-        m_timer.start(5);
-    }
-    QStringList Titles;
-    QStringList Texts;
-
-private:
-    QTimer m_timer;
 };
 
 } // namespace walltest

@@ -1,6 +1,7 @@
 // Wires: the wire tools, curving a control polyline (legs, bulges, offsets that give the control
 // corners back exactly) and the straight wire's finishing.
 #include "circuittestutil.h"
+#include "canvas/figurerecords.h"
 #include "editing/undorestore.h"
 
 #include <QRandomGenerator>
@@ -87,7 +88,7 @@ TEST(CurvedWire, CornersLegsAndBulges)
         for (size_t k = 0; k < c.bulges.size(); ++k)
             EXPECT_NEAR(w->VertexList()[2 * k + 1].bulge, c.bulges[k], 1e-12) << k;
         EXPECT_EQ(w->url(), c.url);
-        EXPECT_EQ(GetLabelField(*w, 3), "254");
+        EXPECT_EQ(GetLabelField(*w, LabelField::KindCode), "254");
     }
 }
 
@@ -159,9 +160,9 @@ TEST_F(CircuitTest, FinishingWiresByTool)
             w->setLabel(plantest::Label(1, 4, -14, 3, "Wire", "Kitchen"));
         FinishWireFigure(doc(), c.tool, w, WireTreeSelection{4, "Kitchen"});
         EXPECT_EQ(w->vertexCount(), c.vertices) << c.tool;
-        EXPECT_EQ(GetLabelField(*w, 3), c.kind) << c.tool;
+        EXPECT_EQ(GetLabelField(*w, LabelField::KindCode), c.kind) << c.tool;
         if (c.tool == 13) {
-            EXPECT_EQ(GetLabelField(*w, 2), "4");
+            EXPECT_EQ(GetLabelField(*w, LabelField::SubCategory), "4");
         }
         EXPECT_EQ(Record(4, "Kitchen").WireCount, c.wireCount) << c.tool;
     }

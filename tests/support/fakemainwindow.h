@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace testsupport {
 
@@ -44,6 +46,25 @@ public:
     void SetCommandCaption(int32_t id, const QString &caption) override { Captions[id] = caption; }
     void SetCommandVisible(int32_t id, bool on) override { CommandVisible[id] = on; }
     void SetCommandChecked(int32_t id, bool on) override { CommandChecked[id] = on; }
+    bool IsCommandEnabled(int32_t id) const override { return Enabled(id); }
+    void RunCommand(int32_t id) override
+    {
+        RanCommands.push_back(id);
+        if (OnCommand)
+            OnCommand(id);
+    }
+    void SetToolbarButtonChecked(int32_t position, bool on) override
+    {
+        ButtonChecked[position] = on;
+    }
+    void SetToolbarButtonEnabled(int32_t position, bool on) override
+    {
+        ButtonEnabled[position] = on;
+    }
+    void SetStatusText(int32_t pane, const QString &text, bool) override
+    {
+        StatusTexts[pane] = text;
+    }
     void SetPaneVisible(MainWindowPane pane, bool visible) override { Panes[pane] = visible; }
     bool PaneVisible(MainWindowPane pane) const override
     {
@@ -52,6 +73,12 @@ public:
     }
     engine::DrawingView *CanvasView() override { return nullptr; }
     QTreeWidget *ProjectTree() override { return nullptr; }
+    QTreeWidgetItem *SelectedTreeNode() const override { return nullptr; }
+    QPointF CanvasCursorPoint() const override { return CursorPoint; }
+    QWidget *PropertiesArea() override { return nullptr; }
+    QComboBox *List(MainWindowList) override { return nullptr; }
+    void EditStateChanged() override { ++EditStateNotices; }
+    void UpdateButtonStateChanged() override { ++UpdateButtonNotices; }
     void ReturnFocusToCanvas() override {}
     void BuildMenu() override {}
     void SetLayoutLimits(int) override {}
@@ -72,6 +99,12 @@ public:
     std::map<int32_t, bool> CommandEnabled, CommandVisible, CommandChecked;
     std::map<int32_t, QString> Captions;
     std::map<MainWindowPane, bool> Panes;
+    std::vector<int32_t> RanCommands;
+    std::function<void(int32_t)> OnCommand; // what running a command does, if anything
+    std::map<int32_t, bool> ButtonChecked, ButtonEnabled;
+    std::map<int32_t, QString> StatusTexts;
+    QPointF CursorPoint;
+    int EditStateNotices = 0, UpdateButtonNotices = 0;
 
 private:
     static bool Get(const std::map<int32_t, bool> &states, int32_t id, bool otherwise)

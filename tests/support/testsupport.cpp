@@ -69,4 +69,9 @@ QString dataPath(const QString &relative)
     return QStringLiteral(KELVANE_TEST_DATA) + QLatin1Char('/') + relative;
 }
 
+QString sourcePath(const QString &relative)
+{
+    return QStringLiteral(KELVANE_TEST_DATA "/../../") + relative;
+}
+
 } // namespace testsupport

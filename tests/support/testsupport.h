@@ -83,5 +83,7 @@ private:
 
 // Path of a file kept under tests/data.
 QString dataPath(const QString &relative);
+// A file of the checkout by its path from the top (shipped data sources, docs).
+QString sourcePath(const QString &relative);
 
 } // namespace testsupport

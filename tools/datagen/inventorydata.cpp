@@ -6,12 +6,16 @@
 #include "core/textencoding.h"
 #include "inventory/fieldvalues.h"
 #include "inventory/inventoryfiles.h"
+#include "inventory/inventorygroups.h"
 #include "inventory/inventorylists.h"
 #include "inventory/inventoryrecord.h"
 #include "inventory/itemtypes.h"
+#include "inventory/projectinventory.h"
+#include "inventory/symboldefaults.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -64,6 +68,196 @@ QByteArray FixedBytes(const QString &text, int32_t width)
     return bytes;
 }
 
+// A set of items read from defaults.txt or groups.txt: the text of its "[...]" header, an
+// optional main item and additional items with their quantities.
+struct ItemSet
+{
+    QString Header;
+    int Line = 0;
+    bool HasMain = false;
+    ProjectItem Main;
+    QVector<ProjectItem> Additional; // Quantity holds how many
+};
+
+// Reads the sets of `source`: "[header]" lines, then "main | path | name" or
+// "<quantity> | path | name", each naming an item of the generated tables.
+ErrorResult ReadItemSets(const QString &sourceFolder, const QString &source,
+                         const QMap<QString, CategoryFile> &files, QVector<ItemSet> &sets)
+{
+    QStringList lines;
+    if (ErrorResult r = ReadTextFileLines(JoinPath(sourceFolder, source), lines); !r.ok())
+        return r;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            const qsizetype end = line.indexOf(u']');
+            if (end < 0)
+                return LineError(source, i + 1, QStringLiteral("a header without \"]\""));
+            ItemSet set;
+            set.Header = line.mid(1, end - 1).trimmed();
+            set.Line = i + 1;
+            sets.append(set);
+            continue;
+        }
+        if (sets.isEmpty())
+            return LineError(source, i + 1, QStringLiteral("an item before any [header]"));
+        const QStringList cells = SplitColumns(line);
+        if (cells.size() != 3)
+            return LineError(source, i + 1,
+                             QStringLiteral("main or quantity | category path | item name"));
+        const QString file = CategoryPathFileName(SplitPath(cells.at(1)), QStringLiteral(".kvi"));
+        const InventoryRecord *found = nullptr;
+        if (const auto table = files.constFind(file); table != files.cend())
+            for (const InventoryRecord &r : table->Items)
+                if (!found && FixedText(r.Name).compare(cells.at(2), Qt::CaseInsensitive) == 0)
+                    found = &r;
+        if (!found)
+            return LineError(source, i + 1,
+                             QStringLiteral("no item \"%1\" in %2").arg(cells.at(2), file));
+        ProjectItem item = RecordToProjectItem(*found, file);
+        ItemSet &set = sets.last();
+        if (cells.at(0).compare(QLatin1String("main"), Qt::CaseInsensitive) == 0) {
+            if (set.HasMain)
+                return LineError(source, i + 1, QStringLiteral("a second main item"));
+            item.Quantity = 1;
+            set.Main = item;
+            set.HasMain = true;
+            continue;
+        }
+        bool number = false;
+        const int32_t quantity = cells.at(0).toInt(&number);
+        if (!number || quantity < 1)
+            return LineError(source, i + 1,
+                             QStringLiteral("\"%1\" is neither main nor a quantity of 1 or more")
+                                 .arg(cells.at(0)));
+        for (const ProjectItem &other : set.Additional)
+            if (ProjectItemsEqual(other, item))
+                return LineError(source, i + 1, QStringLiteral("the item is listed twice"));
+        item.Quantity = quantity;
+        set.Additional.append(item);
+    }
+    return ErrorResult::success();
+}
+
+QByteArray ItemBytes(const ProjectItem &item)
+{
+    return QByteArray(reinterpret_cast<const char *>(&item), ProjectItemSize);
+}
+
+QByteArray DefaultRecordBytes(const int32_t kind[3], int32_t defaultKind, int32_t quantity,
+                              const ProjectItem &item)
+{
+    SymbolDefaultHead head;
+    head.SymbolSubCategory = kind[0];
+    head.SymbolItemType = kind[1];
+    head.SymbolSubItemType = kind[2];
+    head.DefaultKind = defaultKind;
+    head.DefaultQuantity = quantity;
+    return QByteArray(reinterpret_cast<const char *>(&head), SymbolDefaultHeadSize) +
+           ItemBytes(item);
+}
+
+// "Power 2 1" or "Structured 15 1": sub category 4 or 5, item type, sub item type.
+bool ParseKind(const QString &header, int32_t kind[3])
+{
+    const QStringList words = header.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() != 3)
+        return false;
+    if (words.at(0).compare(QLatin1String("Power"), Qt::CaseInsensitive) == 0)
+        kind[0] = 4;
+    else if (words.at(0).compare(QLatin1String("Structured"), Qt::CaseInsensitive) == 0)
+        kind[0] = 5;
+    else
+        return false;
+    bool a = false, b = false;
+    kind[1] = words.at(1).toInt(&a);
+    kind[2] = words.at(2).toInt(&b);
+    return a && b && kind[1] > 0 && kind[2] > 0;
+}
+
+// "Default Inventory Database.dat": per kind, its main record, then its additional ones.
+ErrorResult WriteSymbolDefaults(const QString &sourceFolder, const QString &outputFolder,
+                                const QMap<QString, CategoryFile> &files,
+                                InventoryGenerationReport &made)
+{
+    const QString source = QStringLiteral("defaults.txt");
+    if (!QFileInfo::exists(JoinPath(sourceFolder, source)))
+        return ErrorResult::success();
+    QVector<ItemSet> sets;
+    if (ErrorResult r = ReadItemSets(sourceFolder, source, files, sets); !r.ok())
+        return r;
+    QByteArray bytes;
+    QSet<QString> kinds;
+    for (const ItemSet &set : sets) {
+        int32_t kind[3] = {0, 0, 0};
+        if (!ParseKind(set.Header.section(u' ', 0, 2), kind))
+            return LineError(source, set.Line,
+                             QStringLiteral("a kind is \"Power|Structured <item type> <sub "
+                                            "item type>\""));
+        const QString key = QStringLiteral("%1 %2 %3").arg(kind[0]).arg(kind[1]).arg(kind[2]);
+        if (kinds.contains(key))
+            return LineError(source, set.Line, QStringLiteral("the kind is listed twice"));
+        kinds.insert(key);
+        if (set.HasMain)
+            bytes += DefaultRecordBytes(kind, 0, 1, set.Main);
+        for (const ProjectItem &item : set.Additional)
+            bytes += DefaultRecordBytes(kind, 1, item.Quantity, item);
+        ++made.DefaultKinds;
+    }
+    made.DefaultRecords = int32_t(bytes.size() / SymbolDefaultRecordSize);
+    const QString target = ShippedSymbolDefaultFile(outputFolder);
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return ErrorResult::failure(-1, QStringLiteral("Cannot create ") +
+                                            QFileInfo(target).absolutePath());
+    return WriteFileAtomically(target, bytes);
+}
+
+// One "<name>.dbg" per group: signature, version 1.0, count - 1, then the items (a cleared
+// main item when the group has none).
+ErrorResult WriteInventoryGroups(const QString &sourceFolder, const QString &outputFolder,
+                                 const QMap<QString, CategoryFile> &files,
+                                 InventoryGenerationReport &made)
+{
+    const QString source = QStringLiteral("groups.txt");
+    if (!QFileInfo::exists(JoinPath(sourceFolder, source)))
+        return ErrorResult::success();
+    QVector<ItemSet> sets;
+    if (ErrorResult r = ReadItemSets(sourceFolder, source, files, sets); !r.ok())
+        return r;
+    const QString folder = ShippedInventoryGroupsFolder(outputFolder);
+    if (!QDir().mkpath(folder))
+        return ErrorResult::failure(-1, QStringLiteral("Cannot create ") + folder);
+    for (const QString &old : QDir(folder).entryList({QStringLiteral("*.dbg")}, QDir::Files))
+        QFile::remove(JoinPath(folder, old));
+    for (const ItemSet &set : sets) {
+        if (const QString why = CheckInventoryGroupName(set.Header); !why.isEmpty())
+            return LineError(source, set.Line, why);
+        if (made.Groups.contains(set.Header, Qt::CaseInsensitive))
+            return LineError(source, set.Line, QStringLiteral("the group is listed twice"));
+        ProjectItem main = set.Main;
+        if (!set.HasMain) {
+            ClearProjectItem(main);
+            main.RecordId = 0;
+        }
+        const float version = 1.0f;
+        const int32_t last = int32_t(set.Additional.size());
+        QByteArray bytes(InventoryGroupSignature, 20);
+        bytes.append(reinterpret_cast<const char *>(&version), 4);
+        bytes.append(reinterpret_cast<const char *>(&last), 4);
+        bytes += ItemBytes(main);
+        for (const ProjectItem &item : set.Additional)
+            bytes += ItemBytes(item);
+        if (ErrorResult r =
+                WriteFileAtomically(JoinPath(folder, set.Header + QStringLiteral(".dbg")), bytes);
+            !r.ok())
+            return r;
+        made.Groups.append(set.Header);
+    }
+    return ErrorResult::success();
+}
+
 } // namespace
 
 QString ShippedInventoryFolder(const QString &outputFolder)
@@ -72,13 +266,26 @@ QString ShippedInventoryFolder(const QString &outputFolder)
                     QStringLiteral("documents/Tarvik Software/Kelvane Inventory/Database"));
 }
 
+QString ShippedSymbolDefaultFile(const QString &outputFolder)
+{
+    return JoinPath(outputFolder, QStringLiteral("documents/Tarvik Software/Kelvane 4.0/Program "
+                                                 "Files/Default Inventory Database.dat"));
+}
+
+QString ShippedInventoryGroupsFolder(const QString &outputFolder)
+{
+    return JoinPath(outputFolder,
+                    QStringLiteral("documents/Tarvik Software/Kelvane Inventory/Inventory Groups"));
+}
+
 ErrorResult GenerateShippedInventory(const QString &sourceFolder, const QString &outputFolder,
                                      InventoryGenerationReport *report)
 {
     SetInventoryCategoryNames();
     QStringList sources =
         QDir(sourceFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
-    sources.removeAll(QStringLiteral("quicklinks.txt"));
+    for (const char *other : {"quicklinks.txt", "defaults.txt", "groups.txt"})
+        sources.removeAll(QLatin1String(other));
     if (sources.isEmpty())
         return ErrorResult::invalidData(QStringLiteral("No item tables in ") + sourceFolder);
 
@@ -261,6 +468,10 @@ ErrorResult GenerateShippedInventory(const QString &sourceFolder, const QString 
         !r.ok())
         return r;
     made.Links = linkCount;
+    if (ErrorResult r = WriteSymbolDefaults(sourceFolder, outputFolder, files, made); !r.ok())
+        return r;
+    if (ErrorResult r = WriteInventoryGroups(sourceFolder, outputFolder, files, made); !r.ok())
+        return r;
     if (report)
         *report = made;
     return ErrorResult::success();

@@ -40,7 +40,11 @@ int main(int argc, char *argv[])
         }
         SetShippedOrganizerCodes(codes);
     }
-    ErrorResult r = GenerateShippedData(args.at(1), args.at(2));
+    // The inventory first: the sample's devices carry its default items.
+    ErrorResult r =
+        GenerateShippedInventory(args.at(1) + QStringLiteral("/../inventory"), args.at(2));
+    if (r.ok())
+        r = GenerateShippedData(args.at(1), args.at(2));
     if (r.ok()) // the wall-snap table's source lies beside the project descriptions
         r = GenerateWallSnapDefaults(args.at(1) + QStringLiteral("/../wallsnap/defaults.json"),
                                      args.at(2));
@@ -48,8 +52,6 @@ int main(int argc, char *argv[])
         r = GenerateShippedSmartBlocks(args.at(1) + QStringLiteral("/../smartblocks"), args.at(2));
     if (r.ok())
         r = GenerateGraphicObjects(args.at(1) + QStringLiteral("/../graphicobjects"), args.at(2));
-    if (r.ok())
-        r = GenerateShippedInventory(args.at(1) + QStringLiteral("/../inventory"), args.at(2));
     if (!r.ok()) {
         std::fprintf(stderr, "datagen: %s\n", qPrintable(r.ErrorText));
         return 1;

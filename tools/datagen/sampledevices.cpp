@@ -11,6 +11,8 @@
 #include "document/projectinfo.h"
 #include "editing/editcommands.h"
 #include "editing/undohistory.h"
+#include "inventory/projectinventory.h"
+#include "inventory/symboldefaults.h"
 #include "libraries/libraryfiles.h"
 #include "libraries/librarypanels.h"
 #include "plan/symbolplacement.h"
@@ -34,14 +36,16 @@ QPointF ToPoint(const QJsonValue &value)
 class PlacementLoan
 {
 public:
-    PlacementLoan(engine::Document &document, const QString &librariesFolder, double scaleFactor)
+    PlacementLoan(engine::Document &document, const QString &librariesFolder, double scaleFactor,
+                  const QString &defaultItemsFile)
         : m_document(document), m_state(CurrentSymbolPlacement()),
           m_hooks(SymbolPlacementServices()), m_libraries(Globals().LibrariesFolder),
           m_info(CurrentProjectInfo()), m_wallSnap(WallSnapTable()), m_undo(UndoHistory()),
           m_undoPosition(UndoStepPosition()), m_idBox(Settings().AddCircuitIdTextBox),
           m_rotate(Settings().AutoRotateObjectsToWall),
           m_space(Settings().AutoSpaceObjectsFromWall), m_view(CanvasView()),
-          m_crosshair(CrosshairCursor())
+          m_crosshair(CrosshairCursor()), m_inventory(ProjectInventory()),
+          m_defaultItems(Globals().SymbolDefaultDbFile)
     {
         RemoveSymbolCursor();
         SetCanvasView(nullptr); // the loan draws nothing on a view
@@ -54,6 +58,13 @@ public:
         // The shipped settings: devices turn to a nearby wall and sit at their distance from it.
         Settings().AutoRotateObjectsToWall = true;
         Settings().AutoSpaceObjectsFromWall = true;
+        // The devices' items, found in or added to the project's own (empty) inventory.
+        ClearProjectInventory();
+        Globals().SymbolDefaultDbFile = defaultItemsFile;
+        if (!defaultItemsFile.isEmpty())
+            SymbolPlacementServices().AttachDefaultInventory = [](engine::InsertFigure *cursor) {
+                AttachDefaultInventory(cursor);
+            };
         ProjectDocument().SwapContentsWith(m_document);
         m_activeLayer = ProjectDocument().defaults().activeLayer;
     }
@@ -74,6 +85,8 @@ public:
         Settings().AutoSpaceObjectsFromWall = m_space;
         SetCanvasView(m_view);
         CrosshairCursor() = m_crosshair;
+        ProjectInventory() = m_inventory;
+        Globals().SymbolDefaultDbFile = m_defaultItems;
     }
     PlacementLoan(const PlacementLoan &) = delete;
     PlacementLoan &operator=(const PlacementLoan &) = delete;
@@ -90,6 +103,8 @@ private:
     bool m_idBox, m_rotate, m_space;
     engine::DrawingView *m_view;
     CrosshairState m_crosshair;
+    std::vector<ProjectItem> m_inventory;
+    QString m_defaultItems;
     QString m_activeLayer;
 };
 
@@ -150,7 +165,8 @@ bool IsShippedSymbolFigure(const QJsonObject &figure)
 
 ErrorResult PlaceShippedSymbols(const QJsonArray &devices, engine::Document &document,
                                 const QString &librariesFolder, double scaleFactor,
-                                QMap<QString, engine::Figure *> &placed)
+                                QMap<QString, engine::Figure *> &placed,
+                                const QString &defaultItemsFile)
 {
     if (devices.isEmpty())
         return ErrorResult::success();
@@ -159,7 +175,7 @@ ErrorResult PlaceShippedSymbols(const QJsonArray &devices, engine::Document &doc
     constexpr int32_t PenColor = 1;
     constexpr double ScalePercent = 100;
     QString refused;
-    PlacementLoan loan(document, librariesFolder, scaleFactor);
+    PlacementLoan loan(document, librariesFolder, scaleFactor, defaultItemsFile);
     SymbolPlacementServices().Message = [&refused](const QString &prompt, int32_t,
                                                    const QString &title) {
         refused = title + QStringLiteral(": ") + prompt.simplified();
@@ -206,6 +222,8 @@ ErrorResult PlaceShippedSymbols(const QJsonArray &devices, engine::Document &doc
                                refused.isEmpty() ? QStringLiteral("nothing was placed.") : refused);
         placed.insert(id, insert);
     }
+    // The open document keeps its inventory in memory; a saved file holds it in its object.
+    SaveProjectInventory();
     return ErrorResult::success();
 }
 

@@ -8,6 +8,7 @@
 #include "core/pathroutines.h"
 #include "core/textencoding.h"
 #include "core/textroutines.h"
+#include "datagen/inventorydata.h"
 #include "datagen/sampledevices.h"
 #include "datagen/symboldata.h"
 #include "document/categorylayers.h"
@@ -174,6 +175,13 @@ QString &shippedLibrariesFolder()
     return folder;
 }
 
+// The symbol default items the devices of the projects being generated get ("" for none).
+QString &shippedDefaultItemsFile()
+{
+    static QString file;
+    return file;
+}
+
 bool JoinsDevices(const QJsonObject &f)
 {
     return f.contains(QStringLiteral("from")) || f.contains(QStringLiteral("to"));
@@ -215,6 +223,31 @@ ErrorResult FindShippedLibraries(const QString &sourceFolder, const QString &out
     folder =
         JoinPath(cache->path(),
                  QStringLiteral("documents/Tarvik Software/Kelvane 4.0/Program Files/Libraries"));
+    return ErrorResult::success();
+}
+
+// The default items for the devices: those of the output tree when the inventory was generated
+// there, or else an inventory generated once per run from the tables beside the descriptions
+// ("../inventory"), kept in a temporary folder like the libraries.
+ErrorResult FindShippedDefaultItems(const QString &sourceFolder, const QString &outputFolder,
+                                    QString &file)
+{
+    file = ShippedSymbolDefaultFile(outputFolder);
+    if (QFileInfo(file).isFile())
+        return ErrorResult::success();
+    const QString tables = QDir(sourceFolder).absoluteFilePath(QStringLiteral("../inventory"));
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> built;
+    std::unique_ptr<QTemporaryDir> &cache = built[QDir::cleanPath(tables)];
+    if (!cache) {
+        auto made = std::make_unique<QTemporaryDir>();
+        if (!made->isValid())
+            return ErrorResult::failure(-1,
+                                        QStringLiteral("No temporary folder for the inventory."));
+        if (ErrorResult r = GenerateShippedInventory(tables, made->path()); !r.ok())
+            return r;
+        cache = std::move(made);
+    }
+    file = ShippedSymbolDefaultFile(cache->path());
     return ErrorResult::success();
 }
 
@@ -317,9 +350,10 @@ ErrorResult BuildShippedProject(const QJsonObject &d, engine::Document &document
         if (shippedLibrariesFolder().isEmpty())
             return ErrorResult::badInput(
                 QStringLiteral("The devices need the symbol libraries, and none were built."));
-        if (ErrorResult r = PlaceShippedSymbols(
-                symbols, document, shippedLibrariesFolder(),
-                ComputeScaleFactor(info.SCALERATIO[0], info.SCALERATIO[1]), devices);
+        if (ErrorResult r =
+                PlaceShippedSymbols(symbols, document, shippedLibrariesFolder(),
+                                    ComputeScaleFactor(info.SCALERATIO[0], info.SCALERATIO[1]),
+                                    devices, shippedDefaultItemsFile());
             !r.ok())
             return r;
     }
@@ -370,16 +404,21 @@ ErrorResult GenerateShippedData(const QString &sourceFolder, const QString &outp
             folder = JoinPath(folder, sub);
         if (!QDir().mkpath(folder))
             return ErrorResult::failure(-1, QStringLiteral("Cannot make the folder ") + folder);
-        QString libraries;
-        if (PlacesSymbols(d))
-            if (ErrorResult r = FindShippedLibraries(sourceFolder, outputFolder, libraries);
-                !r.ok())
+        QString libraries, defaultItems;
+        if (PlacesSymbols(d)) {
+            ErrorResult r = FindShippedLibraries(sourceFolder, outputFolder, libraries);
+            if (r.ok())
+                r = FindShippedDefaultItems(sourceFolder, outputFolder, defaultItems);
+            if (!r.ok())
                 return ErrorResult::failure(r.ErrorNumber,
                                             file + QStringLiteral(": ") + r.ErrorText);
+        }
         const QString previous = std::exchange(shippedLibrariesFolder(), libraries);
+        const QString previousItems = std::exchange(shippedDefaultItemsFile(), defaultItems);
         engine::Document document;
         const ErrorResult built = BuildShippedProject(d, document);
         shippedLibrariesFolder() = previous;
+        shippedDefaultItemsFile() = previousItems;
         if (ErrorResult r = built; !r.ok())
             return ErrorResult::failure(r.ErrorNumber, file + QStringLiteral(": ") + r.ErrorText);
         // Stored as a project saved on its floor plans is: their layers shown.

@@ -159,7 +159,7 @@ void Document::swapContents(Document &o)
     m_images.m_table.swap(o.m_images.m_table);
     std::swap(m_palette, o.m_palette);
     std::swap(m_defaults, o.m_defaults);
-    std::swap(m_handles, o.m_handles);
+    m_handles.swap(o.m_handles);
     std::swap(m_nextHandle, o.m_nextHandle);
     ++m_geometryRevision;
     m_index->clear();
@@ -435,8 +435,9 @@ void Document::figureRemoved(Figure *f)
         return;
     }
     if (f->m_indexed) {
-        m_index->remove(f, f->m_indexedBox);
-        extend(m_dirtyArea, m_dirtyAny, f->m_indexedBox);
+        QRectF old;
+        if (m_index->remove(f, &old))
+            extend(m_dirtyArea, m_dirtyAny, old);
         f->m_indexed = false;
     }
     if (f->m_indexDirty) {
@@ -475,7 +476,6 @@ void Document::flushIndex() const
             f->m_boxValid = false;
             const QRectF box = f->GetBoundingBox();
             m_index->insert(f.get(), box);
-            f->m_indexedBox = box;
             f->m_indexed = true;
             f->m_indexDirty = false;
         }
@@ -489,14 +489,12 @@ void Document::flushIndex() const
     if (m_blocksAllPending || !m_blocksPending.isEmpty())
         resolveBlockChanges();
     for (Figure *f : std::as_const(m_indexPending)) {
-        if (f->m_indexed) {
-            m_index->remove(f, f->m_indexedBox);
-            extend(m_dirtyArea, m_dirtyAny, f->m_indexedBox);
-        }
+        QRectF old;
+        if (f->m_indexed && m_index->remove(f, &old))
+            extend(m_dirtyArea, m_dirtyAny, old);
         const QRectF box = f->GetBoundingBox();
         m_index->insert(f, box);
         extend(m_dirtyArea, m_dirtyAny, box);
-        f->m_indexedBox = box;
         f->m_indexed = true;
         f->m_indexDirty = false;
     }
@@ -517,13 +515,18 @@ QRectF Document::takeDirtyArea(bool *all)
 
 // ------------------------------------------------------------------ handles
 
+quint64 Document::newHandleNumber()
+{
+    quint64 h;
+    do
+        h = m_nextHandle++;
+    while (h == 0 || m_handles.containsNumber(h));
+    return h;
+}
+
 QString Document::newHandle()
 {
-    QString h;
-    do
-        h = QString::number(m_nextHandle++, 16).toUpper();
-    while (m_handles.contains(h));
-    return h;
+    return handleText(newHandleNumber());
 }
 
 bool Document::isHandleUsed(const QString &handle) const
@@ -543,10 +546,12 @@ std::unique_ptr<Figure> Document::CreateFigure(int kind) const
     f->m_penStyle = d.penStyle;
     f->m_penWidth = d.penWidth;
     f->m_fillColor = d.fillColor;
-    f->m_fillBkColor = d.fillBkColor;
     f->m_fillMode = f->isFillable() ? d.fillMode : 0;
-    f->m_hatchBlock = d.hatchBlock;
-    f->m_layerName = d.activeLayer.isEmpty() ? QStringLiteral("0") : d.activeLayer;
+    if (!(d.fillBkColor == f->rare().fillBkColor) || d.hatchBlock != f->rare().hatchBlock) {
+        f->rareForWrite().fillBkColor = d.fillBkColor;
+        f->m_rare->hatchBlock = d.hatchBlock;
+    }
+    f->m_layerName = sharedLayerName(d.activeLayer.isEmpty() ? QStringLiteral("0") : d.activeLayer);
     if (auto *t = figure_cast<TextFigure>(f.get())) {
         if (const TextStyle *style = m_textStyles.FindName(d.textStyle))
             t->applyStyle(*style);
@@ -576,7 +581,7 @@ InsertFigure *Document::AddBlockReference(const QString &blockName, const QPoint
 
 Figure *Document::FindFromHandle(const QString &handle) const
 {
-    return m_handles.value(handle, nullptr);
+    return m_handles.find(handle);
 }
 
 std::vector<Figure *> Document::FiguresIn(const QRectF &area) const
@@ -600,7 +605,7 @@ Figure *Document::FigureAt(const QPointF &point, double tolerance, bool skipLock
         Figure *f = *it;
         if (!f->isDrawn())
             continue;
-        if (const Layer *layer = m_layers.FindName(f->m_layerName)) {
+        if (const Layer *layer = m_layers.FindName(*f->m_layerName)) {
             if (layer->Frozen() || (skipLocked && layer->Locked()))
                 continue;
         }
@@ -703,14 +708,14 @@ QRectF Document::Extents() const
     for (const auto &f : m_figures) {
         if (!f->isDrawn())
             continue;
-        auto it = frozen.find(f->m_layerName);
+        auto it = frozen.find(*f->m_layerName);
         if (it == frozen.end()) {
-            const Layer *layer = m_layers.FindName(f->m_layerName);
-            it = frozen.insert(f->m_layerName, layer && layer->Frozen());
+            const Layer *layer = m_layers.FindName(*f->m_layerName);
+            it = frozen.insert(*f->m_layerName, layer && layer->Frozen());
         }
         if (it.value())
             continue;
-        extend(box, any, f->m_indexedBox);
+        extend(box, any, f->GetBoundingBox()); // the indexed box: the index is up to date
     }
     m_extents = any ? box : QRectF();
     m_extentsRevision = m_revision;

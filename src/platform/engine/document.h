@@ -6,6 +6,7 @@
 #include "platform/engine/block.h"
 #include "platform/engine/figurelist.h"
 #include "platform/engine/figures.h"
+#include "platform/engine/handletable.h"
 #include "platform/engine/imagetable.h"
 #include "platform/engine/layer.h"
 #include "platform/engine/palette.h"
@@ -239,6 +240,8 @@ public:
     // A new handle, unique in this document.
     QString newHandle();
     bool isHandleUsed(const QString &handle) const;
+    // A new handle's number, unique in this document.
+    quint64 newHandleNumber();
 
 private:
     friend class Figure;
@@ -302,7 +305,7 @@ private:
     mutable bool m_dirtyAll = true;
     mutable QRectF m_extents;
     mutable quint64 m_extentsRevision = ~quint64(0), m_extentsDisplayRevision = 0;
-    QHash<QString, Figure *> m_handles; // every figure, in the list and in blocks
+    HandleTable m_handles; // every figure, in the list and in blocks
     quint64 m_nextHandle = 1;
     bool m_modified = false;
     int m_fileError = 0;

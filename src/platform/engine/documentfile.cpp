@@ -114,7 +114,12 @@ public:
     {
         scratch.resize(0);
         BinaryWriter(scratch).varint(uint64_t(int(f.kind())));
-        encodeFigureHandle(f.m_handle, scratch);
+        if (f.m_handle != 0) { // the usual handle, written as its number
+            scratch.append(char(CommonField::HandleNumber << 3 | Wire::Varint));
+            BinaryWriter(scratch).varint(f.m_handle);
+        } else {
+            encodeFigureHandle(f.handle(), scratch);
+        }
         encodeFigureFields(f, scratch);
         putRecord(out, FigureTag, scratch);
     }
@@ -302,10 +307,14 @@ private:
     void reserveForFigures(BinaryReader in) const
     {
         qsizetype figures = 0;
+        quint64 highest = 0;
         while (in.ok() && in.remaining() > 0) {
             const uint8_t tag = in.u8();
             const qsizetype n = in.length();
-            in.skip(n);
+            if (tag == SettingsTag && n > 0) // the next handle leads the settings
+                highest = in.sub(n).varint();
+            else
+                in.skip(n);
             if (tag == FigureTag)
                 ++figures;
             else if (tag == EndTag)
@@ -313,7 +322,7 @@ private:
         }
         figures = std::min<qsizetype>(figures, qsizetype(m_limits.maxFigures));
         m_doc.m_figures.m_items.reserve(m_doc.m_figures.m_items.size() + size_t(figures));
-        m_doc.m_handles.reserve(m_doc.m_handles.size() + figures);
+        m_doc.m_handles.reserve(figures, std::max<quint64>(highest, quint64(figures) + 1));
     }
 
     void note(const QString &text)
@@ -484,10 +493,13 @@ private:
         raw->m_document = &m_doc;
         raw->m_block = list.m_block;
         // A repeated or missing handle (a damaged file) gets a new one: handles stay unique.
-        if (raw->m_handle.isEmpty() || raw->m_handle.contains(',') ||
-            m_doc.m_handles.contains(raw->m_handle))
-            raw->m_handle = m_doc.newHandle();
-        m_doc.m_handles.insert(raw->m_handle, raw);
+        if (raw->m_handle != 0 ? m_doc.m_handles.containsNumber(raw->m_handle)
+                               : !raw->hasHandle() || raw->handle().contains(',') ||
+                                     m_doc.m_handles.contains(raw->handle())) {
+            raw->setHandle(QString());
+            raw->m_handle = m_doc.newHandleNumber();
+        }
+        m_doc.m_handles.insert(raw);
         if (auto *image = figure_cast<ImageFigure>(raw))
             image->m_definition = m_doc.m_images.FindName(image->m_fileName);
         list.m_items.push_back(std::move(f));

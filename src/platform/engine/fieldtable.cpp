@@ -351,6 +351,83 @@ struct FigureFields
         static bool read(Figure &f, BinaryReader &in) { return Codec<T>::take(in, of(f)); }
     };
 
+    // A member of the figure's rarely used part: read from the shared defaults while the
+    // figure has none, and made only when a value other than the default arrives.
+    template <class T, T Figure::Rare::*M> struct RareMember
+    {
+        static const T &fallback() { return Figure::defaultRare().*M; }
+        static const T &of(const Figure &f) { return f.rare().*M; }
+        static QVariant get(const Figure &f) { return Codec<T>::toVariant(of(f)); }
+        static bool isDefault(const Figure &f) { return Codec<T>::same(of(f), fallback()); }
+        static void reset(Figure &f)
+        {
+            if (f.m_rare)
+                f.m_rare.get()->*M = fallback();
+        }
+        static void copy(Figure &to, const Figure &from)
+        {
+            if (to.m_rare || !isDefault(from))
+                to.rareForWrite().*M = of(from);
+        }
+        static void write(const Figure &f, QByteArray &out) { Codec<T>::put(out, of(f)); }
+        static bool read(Figure &f, BinaryReader &in)
+        {
+            return Codec<T>::take(in, f.rareForWrite().*M);
+        }
+    };
+
+    template <class T, T Figure::Rare::*M, auto Setter>
+    static FieldDesc storedRare(const char *name, int id)
+    {
+        using Mem = RareMember<T, M>;
+        FieldDesc d;
+        d.name = name;
+        d.type = Codec<T>::type;
+        d.id = id;
+        d.get = &Mem::get;
+        d.set = &setVia<Figure, T, Setter>;
+        d.isDefault = &Mem::isDefault;
+        d.reset = &Mem::reset;
+        d.copy = &Mem::copy;
+        d.write = &Mem::write;
+        d.read = &Mem::read;
+        return d;
+    }
+
+    // The layer name: one shared copy per name, found again for each figure read.
+    static const QString *defaultLayer()
+    {
+        static const QString *name = sharedLayerName(QStringLiteral("0"));
+        return name;
+    }
+    static FieldDesc layerNameField()
+    {
+        FieldDesc d;
+        d.name = "LayerName";
+        d.type = FieldType::Text;
+        d.id = 6;
+        d.get = [](const Figure &f) { return QVariant(*f.m_layerName); };
+        d.set = &setVia<Figure, QString, &Figure::setLayerName>;
+        d.isDefault = [](const Figure &f) { return *f.m_layerName == *defaultLayer(); };
+        d.reset = [](Figure &f) { f.m_layerName = defaultLayer(); };
+        d.copy = [](Figure &to, const Figure &from) { to.m_layerName = from.m_layerName; };
+        d.write = [](const Figure &f, QByteArray &out) {
+            Codec<QString>::put(out, *f.m_layerName);
+        };
+        d.read = [](Figure &f, BinaryReader &in) {
+            QString name;
+            if (!Codec<QString>::take(in, name))
+                return false;
+            // Figures of one layer tend to come together: the last name saves the lookup.
+            thread_local const QString *last = nullptr;
+            if (!last || *last != name)
+                last = sharedLayerName(name);
+            f.m_layerName = last;
+            return true;
+        };
+        return d;
+    }
+
     template <class K, class T, auto Setter> static bool setVia(Figure &f, const QVariant &v)
     {
         const auto x = Codec<T>::from(v);
@@ -397,6 +474,9 @@ struct FigureFields
 
 #define FIELD(K, M, NAME, ID, SETTER)                                                              \
     stored<K, std::remove_cvref_t<decltype(std::declval<K &>().M)>, &K::M, &K::SETTER>(NAME, ID)
+#define RARE_FIELD(M, NAME, ID, SETTER)                                                            \
+    storedRare<std::remove_cvref_t<decltype(std::declval<Figure::Rare &>().M)>, &Figure::Rare::M,  \
+               &Figure::SETTER>(NAME, ID)
 
     static bool setColor(Figure &f, const QVariant &v, void (Figure::*set)(const FigureColor &))
     {
@@ -412,11 +492,11 @@ struct FigureFields
         using F = Figure;
         std::vector<FieldDesc> c;
         c.push_back(derived("Type", [](const Figure &f) { return QVariant(f.Type()); }));
-        c.push_back(derived("handle", [](const Figure &f) { return QVariant(f.m_handle); }));
-        c.push_back(FIELD(F, m_label, "Label", 3, setLabel));
-        c.push_back(FIELD(F, m_url, "url", 4, setUrl));
-        c.push_back(FIELD(F, m_toolTip, "ToolTip", 5, setToolTip));
-        c.push_back(FIELD(F, m_layerName, "LayerName", 6, setLayerName));
+        c.push_back(derived("handle", [](const Figure &f) { return QVariant(f.handle()); }));
+        c.push_back(RARE_FIELD(label, "Label", 3, setLabel));
+        c.push_back(RARE_FIELD(url, "url", 4, setUrl));
+        c.push_back(RARE_FIELD(toolTip, "ToolTip", 5, setToolTip));
+        c.push_back(layerNameField());
         c.push_back(FIELD(F, m_penColor, "PenColor", 7, setPenColor));
         c.push_back(FIELD(F, m_penStyle, "PenStyle", 8, setPenStyle));
         c.push_back(FIELD(F, m_penWidth, "PenWidth", 9, setPenWidth));
@@ -424,10 +504,10 @@ struct FigureFields
             derived("LineWeight", [](const Figure &f) { return QVariant(f.LineWeight()); }));
         c.push_back(FIELD(F, m_fillMode, "FillMode", 10, setFillMode));
         c.push_back(FIELD(F, m_fillColor, "FillColor", 11, setFillColor));
-        c.push_back(FIELD(F, m_fillBkColor, "FillBkColor", 12, setFillBkColor));
-        c.push_back(FIELD(F, m_hatchBlock, "HatchBlock", 13, setHatchBlock));
-        c.push_back(FIELD(F, m_hatchScale, "HatchScale", 14, setHatchScale));
-        c.push_back(FIELD(F, m_hatchAngle, "HatchAngle", 15, setHatchAngle));
+        c.push_back(RARE_FIELD(fillBkColor, "FillBkColor", 12, setFillBkColor));
+        c.push_back(RARE_FIELD(hatchBlock, "HatchBlock", 13, setHatchBlock));
+        c.push_back(RARE_FIELD(hatchScale, "HatchScale", 14, setHatchScale));
+        c.push_back(RARE_FIELD(hatchAngle, "HatchAngle", 15, setHatchAngle));
         c.push_back(FIELD(F, m_highLight, "HighLight", 16, setHighLight));
         c.push_back(FIELD(F, m_showGrips, "ShowGrips", 17, setShowGrips));
         // Aliases, not listed.
@@ -461,7 +541,7 @@ struct FigureFields
             false));
         c.push_back(derived(
             "FillBkColor.ColorIndex",
-            [](const Figure &f) { return QVariant(f.m_fillBkColor.ColorIndex()); },
+            [](const Figure &f) { return QVariant(f.FillBkColor().ColorIndex()); },
             [](Figure &f, const QVariant &v) { return setColor(f, v, &Figure::setFillBkColor); },
             false));
         return c;
@@ -700,7 +780,7 @@ struct FigureCodec
             return false;
         p->m_code = int(code);
         p->m_owner = &f;
-        f.m_xprops.m_items.push_back(std::move(p));
+        f.rareForWrite().xprops.m_items.push_back(std::move(p));
         return true;
     }
 
@@ -713,7 +793,7 @@ struct FigureCodec
             out.append(char(d->id << 3 | d->wire()));
             d->write(f, out);
         }
-        for (const auto &p : f.m_xprops.m_items)
+        for (const auto &p : f.rare().xprops.m_items)
             encodeXProperty(*p, out);
     }
 
@@ -738,17 +818,6 @@ struct FigureCodec
         return in.ok();
     }
 
-    static QString handleFromNumber(uint64_t h)
-    {
-        char buf[16];
-        int n = 16;
-        do {
-            buf[--n] = "0123456789ABCDEF"[h & 15];
-            h >>= 4;
-        } while (h);
-        return QString::fromLatin1(buf + n, 16 - n);
-    }
-
     static bool decode(Figure &f, BinaryReader &in, QString *fault, int *unknown)
     {
         const KindFields &k = *fieldsOf(f.m_kind);
@@ -761,11 +830,15 @@ struct FigureCodec
                 id = 0;
             }
             if (id == CommonField::HandleNumber && wire == Wire::Varint) {
-                f.m_handle = handleFromNumber(in.varint());
+                const uint64_t number = in.varint();
+                if (number != 0)
+                    f.m_handle = number;
+                else
+                    f.setHandle(QStringLiteral("0"));
                 continue;
             }
             if (id == CommonField::HandleText && wire == Wire::Bytes) {
-                f.m_handle = in.shortText();
+                f.setHandle(in.shortText());
                 continue;
             }
             if (id == CommonField::XProperty && wire == Wire::Bytes) {
@@ -812,7 +885,8 @@ struct FigureCodec
         for (const FieldDesc *d : k.stored)
             if (!commonOnly || d->id < CommonField::KindFieldBase)
                 d->copy(to, from);
-        to.m_xprops.copyFrom(from.m_xprops);
+        if (to.m_rare || from.rare().xprops.count() > 0)
+            to.rareForWrite().xprops.copyFrom(from.rare().xprops);
         to.m_boxValid = false;
     }
 };

@@ -6,7 +6,10 @@
 #include "platform/engine/figures.h"
 #include "platform/engine/geometry.h"
 
+#include <array>
 #include <cmath>
+#include <mutex>
+#include <unordered_set>
 
 namespace engine {
 
@@ -64,9 +67,190 @@ std::optional<QPointF> memberPoint(const QVariant &v)
     return std::nullopt;
 }
 
-Figure::Figure(ObjectKind kind) : m_kind(kind) {}
+// --- Figure pools --------------------------------------------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVANE_FIGURE_POOLS 0 // the sanitizer must see each figure's own block
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVANE_FIGURE_POOLS 0
+#endif
+#endif
+#ifndef KELVANE_FIGURE_POOLS
+#define KELVANE_FIGURE_POOLS 1
+#endif
+
+// One pool per 16-byte size class up to 512 bytes: a freed slot goes on its class's free
+// list for the next figure of that size; slots come from 64 KiB chunks taken in turn, so
+// untouched memory is never written ahead of use. Chunks stay for the process's life.
+class FigurePools
+{
+public:
+    static constexpr std::size_t Grain = 16, Largest = 512, Chunk = 64 * 1024;
+
+    void *take(std::size_t size)
+    {
+        const std::size_t c = (size + Grain - 1) / Grain;
+        std::lock_guard<std::mutex> guard(m_lock);
+        Class &k = m_classes[c];
+        if (k.free) {
+            void *p = k.free;
+            k.free = *static_cast<void **>(p);
+            return p;
+        }
+        const std::size_t slot = c * Grain;
+        if (k.left < slot) {
+            k.next = static_cast<char *>(::operator new(Chunk));
+            k.left = Chunk;
+        }
+        void *p = k.next;
+        k.next += slot;
+        k.left -= slot;
+        return p;
+    }
+
+    void give(void *p, std::size_t size)
+    {
+        const std::size_t c = (size + Grain - 1) / Grain;
+        std::lock_guard<std::mutex> guard(m_lock);
+        Class &k = m_classes[c];
+        *static_cast<void **>(p) = k.free;
+        k.free = p;
+    }
+
+private:
+    struct Class
+    {
+        void *free = nullptr;
+        char *next = nullptr;
+        std::size_t left = 0;
+    };
+    std::mutex m_lock;
+    std::array<Class, Largest / Grain + 1> m_classes{};
+};
+
+FigurePools &figurePools()
+{
+    static FigurePools *pools = new FigurePools; // outlives every figure, static ones too
+    return *pools;
+}
+
+} // namespace
+
+void *Figure::operator new(std::size_t size)
+{
+    if (!KELVANE_FIGURE_POOLS || size > FigurePools::Largest)
+        return ::operator new(size);
+    return figurePools().take(size);
+}
+
+void Figure::operator delete(void *p, std::size_t size)
+{
+    if (!p)
+        return;
+    if (!KELVANE_FIGURE_POOLS || size > FigurePools::Largest)
+        ::operator delete(p);
+    else
+        figurePools().give(p, size);
+}
+
+namespace {
+
+struct NameHash
+{
+    size_t operator()(const QString &s) const { return qHash(s); }
+};
+
+} // namespace
+
+const QString *sharedLayerName(const QString &name)
+{
+    static std::mutex lock;
+    // Nodes of an unordered set never move, so the pointers handed out stay good.
+    static auto *names = new std::unordered_set<QString, NameHash>;
+    std::lock_guard<std::mutex> guard(lock);
+    return &*names->insert(name).first;
+}
+
+namespace {
+
+const QString *defaultLayerName()
+{
+    static const QString *name = sharedLayerName(QStringLiteral("0"));
+    return name;
+}
+
+// The number of the usual handle (upper-case hex without leading zeros, at most 16
+// digits, not zero); 0 for any other text.
+quint64 usualHandleNumber(const QString &handle)
+{
+    if (handle.isEmpty() || handle.size() > 16 || handle.at(0) == QLatin1Char('0'))
+        return 0;
+    quint64 value = 0;
+    for (const QChar ch : handle) {
+        const char16_t c = ch.unicode();
+        if (c >= '0' && c <= '9')
+            value = value << 4 | quint64(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            value = value << 4 | quint64(c - 'A' + 10);
+        else
+            return 0;
+    }
+    return value;
+}
+
+} // namespace
+
+QString handleText(quint64 number)
+{
+    char buf[16];
+    int n = 16;
+    do {
+        buf[--n] = "0123456789ABCDEF"[number & 15];
+        number >>= 4;
+    } while (number);
+    return QString::fromLatin1(buf + n, 16 - n);
+}
+
+quint64 handleNumberOf(const QString &handle)
+{
+    return usualHandleNumber(handle);
+}
+
+Figure::Figure(ObjectKind kind) : m_kind(kind), m_layerName(defaultLayerName()) {}
+
+QString Figure::handle() const
+{
+    if (m_handle)
+        return handleText(m_handle);
+    return m_rare ? m_rare->handleText : QString();
+}
+
+void Figure::setHandle(const QString &text)
+{
+    m_handle = usualHandleNumber(text);
+    if (m_handle == 0 && !text.isEmpty())
+        rareForWrite().handleText = text;
+    else if (m_rare)
+        m_rare->handleText.clear();
+}
 
 Figure::~Figure() = default;
+
+const Figure::Rare &Figure::defaultRare()
+{
+    static const Rare r(nullptr);
+    return r;
+}
+
+Figure::Rare &Figure::rareForWrite()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<Rare>(this);
+    return *m_rare;
+}
 
 QString Figure::typeNameOf(ObjectKind kind)
 {
@@ -157,19 +341,36 @@ void Figure::displayChanged()
         if (std::isfinite(value) && assign(field, value))                                          \
             changed();                                                                             \
     }
-SETTER(setLabel, const QString &, m_label)
-SETTER(setUrl, const QString &, m_url)
-SETTER(setToolTip, const QString &, m_toolTip)
-SETTER(setLayerName, const QString &, m_layerName)
+// A rare member is compared before its block is made, so that writing a default value
+// (a copy, a dialog's unchanged field) allocates nothing.
+#define RARE_SETTER(fn, type, field, check)                                                        \
+    void Figure::fn(type value)                                                                    \
+    {                                                                                              \
+        if (!(check) || rare().field == value)                                                     \
+            return;                                                                                \
+        rareForWrite().field = value;                                                              \
+        changed();                                                                                 \
+    }
+RARE_SETTER(setLabel, const QString &, label, true)
+RARE_SETTER(setUrl, const QString &, url, true)
+RARE_SETTER(setToolTip, const QString &, toolTip, true)
+void Figure::setLayerName(const QString &name)
+{
+    if (*m_layerName == name)
+        return;
+    m_layerName = sharedLayerName(name);
+    changed();
+}
 SETTER(setPenColor, const FigureColor &, m_penColor)
 SETTER(setPenStyle, int, m_penStyle)
 FINITE_SETTER(setPenWidth, m_penWidth)
 SETTER(setFillMode, int, m_fillMode)
 SETTER(setFillColor, const FigureColor &, m_fillColor)
-SETTER(setFillBkColor, const FigureColor &, m_fillBkColor)
-SETTER(setHatchBlock, const QString &, m_hatchBlock)
-FINITE_SETTER(setHatchScale, m_hatchScale)
-FINITE_SETTER(setHatchAngle, m_hatchAngle)
+RARE_SETTER(setFillBkColor, const FigureColor &, fillBkColor, true)
+RARE_SETTER(setHatchBlock, const QString &, hatchBlock, true)
+RARE_SETTER(setHatchScale, double, hatchScale, std::isfinite(value))
+RARE_SETTER(setHatchAngle, double, hatchAngle, std::isfinite(value))
+#undef RARE_SETTER
 #undef SETTER
 #undef FINITE_SETTER
 

@@ -39,14 +39,18 @@ public:
 
     // --- Records ---------------------------------------------------------------------
     // Unique within a document, kept through save and open; "" while outside a document.
-    const QString &handle() const { return m_handle; }
-    const QString &Label() const { return m_label; }
+    // The usual handle (upper-case hex) is kept as its number, any other as its text.
+    QString handle() const;
+    bool hasHandle() const { return m_handle != 0 || (m_rare && !m_rare->handleText.isEmpty()); }
+    // The usual handle's number (0 for none or a handle kept as text).
+    quint64 handleNumber() const { return m_handle; }
+    const QString &Label() const { return rare().label; }
     void setLabel(const QString &text);
-    const QString &url() const { return m_url; }
+    const QString &url() const { return rare().url; }
     void setUrl(const QString &text);
-    const QString &ToolTip() const { return m_toolTip; }
+    const QString &ToolTip() const { return rare().toolTip; }
     void setToolTip(const QString &text);
-    const QString &LayerName() const { return m_layerName; }
+    const QString &LayerName() const { return *m_layerName; }
     void setLayerName(const QString &name);
 
     // --- Pen ---------------------------------------------------------------------------
@@ -64,13 +68,13 @@ public:
     void setFillMode(int mode);
     const FigureColor &FillColor() const { return m_fillColor; }
     void setFillColor(const FigureColor &color);
-    const FigureColor &FillBkColor() const { return m_fillBkColor; }
+    const FigureColor &FillBkColor() const { return rare().fillBkColor; }
     void setFillBkColor(const FigureColor &color);
-    const QString &HatchBlock() const { return m_hatchBlock; }
+    const QString &HatchBlock() const { return rare().hatchBlock; }
     void setHatchBlock(const QString &pattern);
-    double HatchScale() const { return m_hatchScale; }
+    double HatchScale() const { return rare().hatchScale; }
     void setHatchScale(double scale);
-    double HatchAngle() const { return m_hatchAngle; } // radians, absolute
+    double HatchAngle() const { return rare().hatchAngle; } // radians, absolute
     void setHatchAngle(double radians);
 
     // --- Display (never sets the modified flag) ----------------------------------------
@@ -81,8 +85,8 @@ public:
     bool isDrawn() const { return m_highLight != DisplayState::Hidden; }
 
     // --- Extended properties -----------------------------------------------------------
-    XPropertyList &XProperties() { return m_xprops; }
-    const XPropertyList &XProperties() const { return m_xprops; }
+    XPropertyList &XProperties() { return rareForWrite().xprops; }
+    const XPropertyList &XProperties() const { return rare().xprops; }
 
     // --- Members by name (case-insensitive), for the Parts that address them by name ----
     // Points are QPointF, colours FigureColor, "PenColor.ColorIndex" an int. An unknown
@@ -130,6 +134,11 @@ public:
     // Takes every common member and extended property of another figure (not the handle).
     void copyCommonFrom(const Figure &other);
 
+    // Figures come from size-class pools rather than one heap block each: a drawing of many
+    // small figures then holds no per-block overhead and touches fewer pages when opened.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p, std::size_t size);
+
     // --- Records -----------------------------------------------------------------------
     // The complete record: kind, handle, block, draw-order place, every member and
     // extended property. Equal records mean nothing changed.
@@ -154,6 +163,22 @@ protected:
     virtual QRectF computeBox() const;
 
 private:
+    // Members most figures leave at their defaults, kept apart so that a plain figure does
+    // not carry them; allocated at the first write of a value.
+    struct Rare
+    {
+        explicit Rare(Figure *owner) : xprops(owner) {}
+        QString label, url, toolTip, hatchBlock;
+        QString handleText; // a handle that is not the usual upper-case hex
+        XPropertyList xprops;
+        FigureColor fillBkColor = FigureColor::byLayer();
+        double hatchScale = 1;
+        double hatchAngle = 0;
+    };
+    static const Rare &defaultRare();
+    const Rare &rare() const { return m_rare ? *m_rare : defaultRare(); }
+    Rare &rareForWrite();
+
     friend class Document;
     friend class DimensionFigure; // measures its text parts with the document's styles
     friend class Block;
@@ -169,34 +194,43 @@ private:
     friend struct FigureFields;
     friend struct FigureCodec;
 
+    // The handle as text to the file and the handle table; "" for none.
+    void setHandle(const QString &text);
+
+    // Laid out small: a plain figure carries no texts of its own, and its layer name is
+    // shared with every figure on that layer.
     ObjectKind m_kind;
-    QString m_handle;
-    QString m_label, m_url, m_toolTip;
-    QString m_layerName = QStringLiteral("0");
-    FigureColor m_penColor = FigureColor::byLayer();
     int m_penStyle = 0;
+    quint64 m_handle = 0; // the usual handle's number; 0 = none or kept as text
+    const QString *m_layerName;
+    FigureColor m_penColor = FigureColor::byLayer();
+    FigureColor m_fillColor = FigureColor::byLayer();
     double m_penWidth = 0;
     int m_fillMode = 0;
-    FigureColor m_fillColor = FigureColor::byLayer();
-    FigureColor m_fillBkColor = FigureColor::byLayer();
-    QString m_hatchBlock;
-    double m_hatchScale = 1;
-    double m_hatchAngle = 0;
     int m_highLight = DisplayState::Drawn;
-    bool m_showGrips = false;
-    XPropertyList m_xprops{this};
+    std::unique_ptr<Rare> m_rare;
 
     Document *m_document = nullptr;
     Block *m_block = nullptr;
     mutable QRectF m_box;
-    mutable bool m_boxValid = false;
-    // Spatial index bookkeeping (owned by the document).
-    QRectF m_indexedBox;
-    bool m_indexed = false;
-    bool m_indexDirty = false;
+    // Spatial index bookkeeping (owned by the document): where the figure sits in the index.
+    quint64 m_indexCell = 0;
     int m_order = 0;        // position in the figure list, kept by FigureList
     int m_inSelections = 0; // how many named selections hold it (cheap removal)
+    int8_t m_indexLevel = 0;
+    bool m_showGrips = false;
+    mutable bool m_boxValid = false;
+    bool m_indexed = false;
+    bool m_indexDirty = false;
 };
+
+// The one shared copy of a layer name, kept for the life of the process (layer names are
+// few, figures many).
+const QString *sharedLayerName(const QString &name);
+// The usual handle's text of a number, and the number of a text (0 when it is not the
+// usual upper-case hex).
+QString handleText(quint64 number);
+quint64 handleNumberOf(const QString &handle);
 
 // Makes a detached figure of a factory kind (2, 3, 5, 6, 8, 9, 10, 11, 17, 30, 31);
 // nullptr for any other code.

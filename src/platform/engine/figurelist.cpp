@@ -46,11 +46,11 @@ int FigureList::indexOfHandle(const QString &handle) const
 Figure *FigureList::FindFromHandle(const QString &handle) const
 {
     if (m_document) {
-        Figure *f = m_document->m_handles.value(handle, nullptr);
+        Figure *f = m_document->m_handles.find(handle);
         return f && f->m_block == m_block ? f : nullptr;
     }
     for (const auto &f : m_items)
-        if (f->m_handle == handle)
+        if (f->handle() == handle)
             return f.get();
     return nullptr;
 }
@@ -60,9 +60,12 @@ void FigureList::attach(Figure *f)
     f->m_document = m_document;
     f->m_block = m_block;
     if (m_document) {
-        if (f->m_handle.isEmpty() || m_document->isHandleUsed(f->m_handle))
-            f->m_handle = m_document->newHandle();
-        m_document->m_handles.insert(f->m_handle, f);
+        if (f->m_handle != 0 ? m_document->m_handles.containsNumber(f->m_handle)
+                             : !f->hasHandle() || m_document->isHandleUsed(f->handle())) {
+            f->setHandle(QString());
+            f->m_handle = m_document->newHandleNumber();
+        }
+        m_document->m_handles.insert(f);
     }
     f->m_boxValid = false;
     if (m_document)
@@ -73,7 +76,7 @@ void FigureList::detach(Figure *f)
 {
     if (m_document) {
         m_document->figureRemoved(f);
-        m_document->m_handles.remove(f->m_handle);
+        m_document->m_handles.remove(f);
     }
     f->m_document = nullptr;
     f->m_block = nullptr;
@@ -160,7 +163,7 @@ std::vector<PlacedFigure> FigureList::TakeMany(const std::vector<Figure *> &figu
     ChangeBatch batch(m_document);
     for (PlacedFigure &p : taken) {
         detach(p.figure.get());
-        p.handle = p.figure->m_handle;
+        p.handle = p.figure->handle();
     }
     return taken;
 }
@@ -179,7 +182,7 @@ std::vector<Figure *> FigureList::InsertMany(std::vector<PlacedFigure> figures)
         [](const PlacedFigure &a, const PlacedFigure &b) { return a.index < b.index; });
     for (PlacedFigure &p : figures)
         if (!p.handle.isEmpty())
-            p.figure->m_handle = p.handle;
+            p.figure->setHandle(p.handle);
     std::vector<Figure *> sorted;
     sorted.reserve(figures.size());
     for (const PlacedFigure &p : figures)

@@ -36,7 +36,7 @@ FigureRecord Figure::record() const
 {
     FigureRecord r;
     r.kind = m_kind;
-    r.handle = m_handle;
+    r.handle = handle();
     if (m_block)
         r.block = m_block->name();
     if (m_document)
@@ -94,7 +94,7 @@ Figure *Document::RestoreFigure(const FigureRecord &record, ErrorResult *error)
     std::unique_ptr<Figure> f = figureFrom(record, operation, &e);
     if (!f)
         return nullptr;
-    f->m_handle = record.handle; // kept when free (the list gives a new one otherwise)
+    f->setHandle(record.handle); // kept when free (the list gives a new one otherwise)
     if (auto *image = figure_cast<ImageFigure>(f.get()))
         image->m_definition = m_images.FindName(image->m_fileName);
     Figure *added = list->Insert(record.order < 0 ? list->count() : record.order, std::move(f));

@@ -52,6 +52,45 @@ QPointF rotated(const QPointF &v, double angle)
     return QPointF(v.x() * c - v.y() * s, v.x() * s + v.y() * c);
 }
 
+// Rectangles and images are boxes turned by `rotation` about their insertion point: the same
+// corners, grips (the first and third corner) and transform.
+std::vector<QPointF> BoxCorners(const QPointF &insertion, double width, double height,
+                                double rotation)
+{
+    return {insertion, insertion + rotated(QPointF(width, 0), rotation),
+            insertion + rotated(QPointF(width, height), rotation),
+            insertion + rotated(QPointF(0, height), rotation)};
+}
+
+bool MoveBoxGrip(int grip, double dx, double dy, double rotation, QPointF &insertion,
+                 double &width, double &height)
+{
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
+    const QPointF local = rotated(QPointF(dx, dy), -rotation);
+    if (grip == 0) {
+        insertion += QPointF(dx, dy);
+        width -= local.x();
+        height -= local.y();
+    } else if (grip == 1) {
+        width += local.x();
+        height += local.y();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TransformBox(const QTransform &m, QPointF &insertion, double &width, double &height,
+                  double &rotation)
+{
+    const double k = scaleOf(m);
+    insertion = m.map(insertion);
+    rotation = angleOf(m, rotation);
+    width *= k;
+    height *= m.determinant() < 0 ? -k : k;
+}
+
 // Points of an elliptical arc c + a cos t u + b sin t v for t from t0 over `sweep`,
 // including the parameters where x or y is extreme, so that the box is exact.
 void appendEllipseArc(QPolygonF &out, const QPointF &c, double a, double b, double phi, double t0,
@@ -619,9 +658,7 @@ ENGINE_GEOMETRY_SETTER(RectFigure, setRotation, double, m_rotation)
 
 std::vector<QPointF> RectFigure::GetFigureOutline() const
 {
-    return {m_insertion, m_insertion + rotated(QPointF(m_width, 0), m_rotation),
-            m_insertion + rotated(QPointF(m_width, m_height), m_rotation),
-            m_insertion + rotated(QPointF(0, m_height), m_rotation)};
+    return BoxCorners(m_insertion, m_width, m_height, m_rotation);
 }
 QPainterPath RectFigure::path() const
 {
@@ -635,29 +672,14 @@ std::vector<QPointF> RectFigure::gripPoints() const
 }
 bool RectFigure::moveGrip(int grip, double dx, double dy)
 {
-    if (!std::isfinite(dx) || !std::isfinite(dy))
+    if (!MoveBoxGrip(grip, dx, dy, m_rotation, m_insertion, m_width, m_height))
         return false;
-    const QPointF local = rotated(QPointF(dx, dy), -m_rotation);
-    if (grip == 0) {
-        m_insertion += QPointF(dx, dy);
-        m_width -= local.x();
-        m_height -= local.y();
-    } else if (grip == 1) {
-        m_width += local.x();
-        m_height += local.y();
-    } else {
-        return false;
-    }
     changed();
     return true;
 }
 void RectFigure::transformKind(const QTransform &m)
 {
-    const double k = scaleOf(m);
-    m_insertion = m.map(m_insertion);
-    m_rotation = angleOf(m, m_rotation);
-    m_width *= k;
-    m_height *= m.determinant() < 0 ? -k : k;
+    TransformBox(m, m_insertion, m_width, m_height, m_rotation);
 }
 
 // ---------------------------------------------------------------- text
@@ -800,9 +822,7 @@ void ImageFigure::setDefinition(std::shared_ptr<ImageDefinition> definition)
 
 std::vector<QPointF> ImageFigure::corners() const
 {
-    return {m_insertion, m_insertion + rotated(QPointF(m_width, 0), m_rotation),
-            m_insertion + rotated(QPointF(m_width, m_height), m_rotation),
-            m_insertion + rotated(QPointF(0, m_height), m_rotation)};
+    return BoxCorners(m_insertion, m_width, m_height, m_rotation);
 }
 QPainterPath ImageFigure::path() const
 {
@@ -820,29 +840,14 @@ std::vector<QPointF> ImageFigure::gripPoints() const
 }
 bool ImageFigure::moveGrip(int grip, double dx, double dy)
 {
-    if (!std::isfinite(dx) || !std::isfinite(dy))
+    if (!MoveBoxGrip(grip, dx, dy, m_rotation, m_insertion, m_width, m_height))
         return false;
-    const QPointF local = rotated(QPointF(dx, dy), -m_rotation);
-    if (grip == 0) {
-        m_insertion += QPointF(dx, dy);
-        m_width -= local.x();
-        m_height -= local.y();
-    } else if (grip == 1) {
-        m_width += local.x();
-        m_height += local.y();
-    } else {
-        return false;
-    }
     changed();
     return true;
 }
 void ImageFigure::transformKind(const QTransform &m)
 {
-    const double k = scaleOf(m);
-    m_insertion = m.map(m_insertion);
-    m_rotation = angleOf(m, m_rotation);
-    m_width *= k;
-    m_height *= m.determinant() < 0 ? -k : k;
+    TransformBox(m, m_insertion, m_width, m_height, m_rotation);
 }
 
 // ---------------------------------------------------------------- dimension

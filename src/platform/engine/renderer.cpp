@@ -13,7 +13,6 @@ namespace engine {
 namespace {
 
 constexpr int MaxBlockDepth = 16;
-constexpr int MaxHatchSegments = 60000;
 
 QTransform rotation(double radians)
 {

@@ -13,6 +13,9 @@
 
 namespace engine {
 
+// The most hatch lines drawn for one figure; beyond that a tint stands for them.
+constexpr int MaxHatchSegments = 60000;
+
 class Document;
 class Figure;
 class Layer;

@@ -142,32 +142,39 @@ QRectF Selection::GetBoundingBox() const
     return box;
 }
 
+// Each of these changes every figure of the selection as one change: the listeners hear it
+// once, with the boxes of the figures touched, rather than once per figure.
 void Selection::Transform(const QTransform &matrix)
 {
+    ChangeBatch batch(m_document);
     for (Figure *f : m_items)
         f->Transform(matrix);
 }
 
 void Selection::Move(const QPointF &from, const QPointF &to)
 {
+    ChangeBatch batch(m_document);
     for (Figure *f : m_items)
         f->Move(from, to);
 }
 
 void Selection::Rotate(double radians, const QPointF &centre)
 {
+    ChangeBatch batch(m_document);
     for (Figure *f : m_items)
         f->Rotate(radians, centre);
 }
 
 void Selection::SetHighLight(int state)
 {
+    ChangeBatch batch(m_document);
     for (Figure *f : m_items)
         f->setHighLight(state);
 }
 
 void Selection::SetShowGrips(bool on)
 {
+    ChangeBatch batch(m_document);
     for (Figure *f : m_items)
         f->setShowGrips(on);
 }

@@ -5,6 +5,8 @@
 // never puts more than a few neighbours into one cell, and each figure is stored once.
 #include "platform/engine/spatialindex.h"
 
+#include "platform/engine/figure.h"
+
 #include <cmath>
 
 namespace engine {
@@ -52,6 +54,7 @@ void SpatialIndex::insert(Figure *figure, const QRectF &box)
 {
     ++m_count;
     const int level = levelOf(box);
+    figure->m_indexLevel = int8_t(level);
     if (level < 0) {
         m_large.push_back({box, figure});
         return;
@@ -59,35 +62,39 @@ void SpatialIndex::insert(Figure *figure, const QRectF &box)
     Level &lv = m_levels[size_t(level)];
     ++lv.count;
     const Cells c = cellsOf(box, level);
-    lv.cells[key(c.x0, c.y0)].push_back({box, figure});
+    figure->m_indexCell = key(c.x0, c.y0);
+    lv.cells[figure->m_indexCell].push_back({box, figure});
 }
 
-void SpatialIndex::remove(Figure *figure, const QRectF &box)
+bool SpatialIndex::remove(Figure *figure, QRectF *box)
 {
-    auto drop = [figure](std::vector<Entry> &v) {
+    auto drop = [figure, box](std::vector<Entry> &v) {
         auto it = std::find_if(v.begin(), v.end(),
                                [figure](const Entry &e) { return e.figure == figure; });
         if (it == v.end())
             return false;
+        if (box)
+            *box = it->box;
         *it = v.back();
         v.pop_back();
         return true;
     };
-    const int level = levelOf(box);
-    if (level < 0) {
-        if (drop(m_large))
-            --m_count;
-        return;
+    const int level = figure->m_indexLevel;
+    if (level < 0 || level >= Levels) {
+        if (!drop(m_large))
+            return false;
+        --m_count;
+        return true;
     }
     Level &lv = m_levels[size_t(level)];
-    const Cells c = cellsOf(box, level);
-    auto it = lv.cells.find(key(c.x0, c.y0));
+    auto it = lv.cells.find(figure->m_indexCell);
     if (it == lv.cells.end() || !drop(it.value()))
-        return;
+        return false;
     if (it.value().empty())
         lv.cells.erase(it);
     --lv.count;
     --m_count;
+    return true;
 }
 
 void SpatialIndex::clear()

@@ -15,9 +15,11 @@ class Figure;
 class SpatialIndex
 {
 public:
+    // Files the figure under `box` and notes in the figure where it sits.
     void insert(Figure *figure, const QRectF &box);
-    // `box` must be the box the figure was inserted with.
-    void remove(Figure *figure, const QRectF &box);
+    // Takes the figure out from where it sits; false when it is not there. `box` receives
+    // the box it was filed under.
+    bool remove(Figure *figure, QRectF *box = nullptr);
     void clear();
     // Every figure whose indexed box meets `area` (edges included), each once, in no order.
     void query(const QRectF &area, std::vector<Figure *> &out) const;

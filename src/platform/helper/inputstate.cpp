@@ -2,14 +2,11 @@
 // filter feeds, joined with the modifier and button state Qt keeps.
 #include "platform/helper/helperstate.h"
 #include "platform/helper/klvdll.h"
+#include "platform/helper/virtualkeys.h"
 
 #include <QGuiApplication>
 
 namespace {
-
-constexpr int32_t VkShift = 16;
-constexpr int32_t VkControl = 17;
-constexpr int32_t VkMenu = 18; // Alt
 
 Qt::KeyboardModifiers currentModifiers()
 {
@@ -34,9 +31,9 @@ int32_t GETKEYSTATE(int32_t virtualKey)
     switch (virtualKey) {
     case VkShift:
         return currentModifiers().testFlag(Qt::ShiftModifier) ? 1 : 0;
-    case VkControl:
+    case VkCtrl:
         return currentModifiers().testFlag(Qt::ControlModifier) ? 1 : 0;
-    case VkMenu:
+    case VkAlt:
         return currentModifiers().testFlag(Qt::AltModifier) ? 1 : 0;
     default:
         return 0;
@@ -100,9 +97,9 @@ int32_t VirtualKeyFromQtKey(int qtKey)
     case Qt::Key_Shift:
         return VkShift;
     case Qt::Key_Control:
-        return VkControl;
+        return VkCtrl;
     case Qt::Key_Alt:
-        return VkMenu;
+        return VkAlt;
     case Qt::Key_Escape:
         return 27;
     case Qt::Key_Space:

@@ -229,10 +229,16 @@ struct PdfWriter::Image
     QByteArray rgb, alpha;
 };
 
+namespace {
+// A compressed page's operators are deflated in pieces of about this size as they come, each
+// its own content stream of the page (the page's streams are read as one), so the whole page
+// is never held uncompressed.
+constexpr qsizetype ContentPiece = 1 << 20;
+} // namespace
+
 PdfWriter::PdfWriter()
 {
-    // A busy page holds some megabytes of operators: grow in few steps.
-    m_content.reserve(8 << 20);
+    m_content.reserve(ContentPiece + (64 << 10));
 }
 
 PdfWriter::~PdfWriter() = default;
@@ -254,6 +260,11 @@ void PdfWriter::op(const char *text)
 {
     m_content.append(text);
     m_content.append('\n');
+    // Between operators: a place where the page's streams may be divided.
+    if (m_content.size() >= ContentPiece && m_compression != Compression::None) {
+        m_packedContent.push_back(compress(m_content));
+        m_content.resize(0); // the capacity stays for the next piece
+    }
 }
 
 void PdfWriter::point(double x, double y)
@@ -448,6 +459,48 @@ void PdfWriter::DrawRotatedBox(double x, double y, double width, double height, 
 
 void PdfWriter::DrawPath(const QPainterPath &path, int option)
 {
+    pathElements(path);
+    paint(option);
+}
+
+void PdfWriter::DrawLines(const std::vector<QLineF> &lines)
+{
+    if (lines.empty())
+        return;
+    flushStrokeState();
+    for (const QLineF &l : lines) {
+        point(l.x1(), l.y1());
+        m_content.append("m ");
+        point(l.x2(), l.y2());
+        m_content.append("l ");
+    }
+    op("S");
+}
+
+void PdfWriter::BeginClip(const QPainterPath &path)
+{
+    m_clips.push_back({m_have, m_strokeColorSet, m_fillColorSet, m_widthSet});
+    m_content.append("q ");
+    pathElements(path);
+    op(path.fillRule() == Qt::OddEvenFill ? "W* n" : "W n");
+}
+
+void PdfWriter::EndClip()
+{
+    if (m_clips.empty())
+        return;
+    op("Q");
+    // The graphics state is back to what it was at BeginClip.
+    const Saved &saved = m_clips.back();
+    m_have = saved.have;
+    m_strokeColorSet = saved.strokeColorSet;
+    m_fillColorSet = saved.fillColorSet;
+    m_widthSet = saved.widthSet;
+    m_clips.pop_back();
+}
+
+void PdfWriter::pathElements(const QPainterPath &path)
+{
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo()) {
@@ -464,7 +517,6 @@ void PdfWriter::DrawPath(const QPainterPath &path, int option)
             i += 2;
         }
     }
-    paint(option);
 }
 
 // ----------------------------------------------------------------------- text
@@ -674,8 +726,13 @@ QByteArray PdfWriter::compress(const QByteArray &data) const
 
 QByteArray PdfWriter::document()
 {
+    while (!m_clips.empty()) // a clip left open would unbalance the page's state
+        EndClip();
     QByteArray out;
-    out.reserve(m_content.size() / 2 + (1 << 16));
+    qsizetype packed = 0;
+    for (const QByteArray &piece : m_packedContent)
+        packed += piece.size();
+    out.reserve(packed + m_content.size() / 2 + (1 << 16));
     std::vector<qsizetype> offsets(1, 0);
     auto begin = [&](int number) {
         if (int(offsets.size()) <= number)
@@ -883,9 +940,32 @@ QByteArray PdfWriter::document()
         out.append(" /Font << " + fontResources + ">>");
     if (!imageResources.isEmpty())
         out.append(" /XObject << " + imageResources + ">>");
-    out.append(" >> /Contents 4 0 R >>\n");
+    // The pieces deflated already, then the rest of the operators.
+    std::vector<int> contents;
+    for (size_t i = 0; i < m_packedContent.size(); ++i)
+        contents.push_back(i == 0 ? 4 : next++);
+    const bool rest = !m_content.isEmpty() || m_packedContent.empty();
+    if (rest)
+        contents.push_back(contents.empty() ? 4 : next++);
+    if (contents.size() == 1) {
+        out.append(" >> /Contents 4 0 R >>\n");
+    } else {
+        out.append(" >> /Contents [");
+        for (int c : contents)
+            out.append(ref(c) + ' ');
+        out.append("] >>\n");
+    }
     end();
-    stream(4, {}, m_content);
+    for (size_t i = 0; i < m_packedContent.size(); ++i) {
+        begin(contents[i]);
+        out.append("<< /Length " + QByteArray::number(m_packedContent[i].size()) +
+                   " /Filter /FlateDecode>>\nstream\n");
+        out.append(m_packedContent[i]);
+        out.append("\nendstream\n");
+        end();
+    }
+    if (rest)
+        stream(contents.back(), {}, m_content);
     begin(5);
     static const char *const keys[] = {"",         "Author",  "Title",   "Subject",
                                        "Keywords", "Creator", "Producer"};

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QLineF>
 #include <QPainterPath>
 #include <QString>
 #include <memory>
@@ -96,6 +97,13 @@ public:
 
     // A path of lines and curves (closed subpaths stay closed), filled and/or outlined.
     void DrawPath(const QPainterPath &path, int option);
+    // Many separate lines stroked as one path with the current pen.
+    void DrawLines(const std::vector<QLineF> &lines);
+
+    // Until EndClip, drawing shows only inside `path` (its own fill rule); the pen and fill
+    // set inside are forgotten at EndClip. Clips nest.
+    void BeginClip(const QPainterPath &path);
+    void EndClip();
 
     // --- Images ------------------------------------------------------------------------------
     // An image id above 0; 0 for a null image.
@@ -113,7 +121,8 @@ public:
     // Writes through a temporary file renamed over `path`; an old file stays on failure.
     ErrorResult SaveToFile(const QString &path);
 
-    // Operators written to the content stream so far (for tests of the state caching).
+    // Operators written to the content stream so far, when uncompressed (for tests of the
+    // state caching).
     const QByteArray &contentStream() const { return m_content; }
 
 private:
@@ -127,6 +136,12 @@ private:
         friend bool operator==(const State &, const State &) = default;
     };
 
+    struct Saved
+    {
+        State have;
+        bool strokeColorSet, fillColorSet, widthSet;
+    };
+    void pathElements(const QPainterPath &path);
     void flushStrokeState();
     void flushFillState();
     void num(double value);
@@ -139,9 +154,11 @@ private:
 
     Compression m_compression = Compression::Fast;
     double m_pageWidth = 612, m_pageHeight = 792;
-    QByteArray m_content;
+    QByteArray m_content;                    // operators not yet deflated
+    std::vector<QByteArray> m_packedContent; // earlier operators, deflated piece by piece
     State m_want, m_have;
     bool m_strokeColorSet = false, m_fillColorSet = false, m_widthSet = false;
+    std::vector<Saved> m_clips; // the state written before each open clip
     std::vector<std::unique_ptr<Font>> m_fonts;
     std::vector<std::unique_ptr<Image>> m_images;
     int m_font = 0, m_image = 0, m_align = 0;

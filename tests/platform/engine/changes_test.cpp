@@ -375,9 +375,11 @@ TEST(DocumentIndex, PicksAndWindowsMatchAPlainScanHoweverFiguresAreSpread)
 
 TEST(SpatialIndexGrid, ReportsEachFigureOnceAndForgetsRemovedOnes)
 {
-    // Fake figure addresses: the index never looks inside them.
-    std::vector<char> storage(8);
-    auto fig = [&](int i) { return reinterpret_cast<Figure *>(&storage[size_t(i)]); };
+    // Detached figures: the index notes in each where it sits, whatever its geometry.
+    std::vector<std::unique_ptr<Figure>> figures;
+    for (int i = 0; i < 6; ++i)
+        figures.push_back(CreateFigure(ObjectKind::Line));
+    auto fig = [&](int i) { return figures[size_t(i)].get(); };
     SpatialIndex index;
     const QRectF boxes[] = {
         {0, 0, 1, 1},       // across cell borders of its level
@@ -397,8 +399,13 @@ TEST(SpatialIndexGrid, ReportsEachFigureOnceAndForgetsRemovedOnes)
     out.clear();
     index.query(QRectF(qQNaN(), 0, 1, 1), out);
     EXPECT_TRUE(out.empty());
-    for (int i = 0; i < 6; ++i)
-        index.remove(fig(i), boxes[i]);
+    for (int i = 0; i < 6; ++i) {
+        QRectF filed;
+        EXPECT_TRUE(index.remove(fig(i), &filed)) << i;
+        if (i != 4) // the broken box is not equal to itself
+            EXPECT_EQ(filed, boxes[i]) << i;
+        EXPECT_FALSE(index.remove(fig(i))) << "removed twice: " << i;
+    }
     EXPECT_EQ(index.count(), 0);
     index.query(QRectF(-1e300, -1e300, 2e300, 2e300), out);
     EXPECT_TRUE(out.empty());

@@ -223,7 +223,7 @@ TEST(DocumentModified, SetByEveryRealChangeAndByNoDisplayChange)
     auto first = [](Document &d) { return d.Figures().item(0); };
     auto rect = [&](Document &d) { return figure_cast<RectFigure>(d.Figures().item(2)); };
     const Case cases[] = {
-        {"add figure", [](Document &d) { d.AddFigure(CreateFigure(3)); }, true},
+        {"add figure", [](Document &d) { d.AddFigure(CreateFigure(ObjectKind::Line)); }, true},
         {"delete figure", [&](Document &d) { d.DeleteFigure(first(d)); }, true},
         {"move to back", [&](Document &d) { d.Figures().MoveToBack(rect(d)); }, true},
         {"Label", [&](Document &d) { first(d)->setLabel(QStringLiteral("x")); }, true},
@@ -515,12 +515,12 @@ TEST(DocumentDefaultsTest, NewFiguresTakeTheCurrentDefaults)
     doc.defaults().activeLayer = QStringLiteral("POWER");
     doc.defaults().textHeight = 0.5;
     doc.defaults().horJustify = HorJustify::Center;
-    auto rect = doc.CreateFigure(10);
+    auto rect = doc.CreateFigure(int(engine::ObjectKind::Rect));
     EXPECT_EQ(rect->PenColor(), FigureColor::fromIndex(5));
     EXPECT_EQ(rect->PenStyle(), 101);
     EXPECT_EQ(rect->FillMode(), FillModes::Solid);
     EXPECT_EQ(rect->LayerName(), QStringLiteral("POWER"));
-    auto text = doc.CreateFigure(6);
+    auto text = doc.CreateFigure(int(engine::ObjectKind::Text));
     EXPECT_EQ(text->GetMember("height").toDouble(), 0.5);
     EXPECT_EQ(text->GetMember("HorJustify").toInt(), HorJustify::Center);
     EXPECT_EQ(text->FillMode(), 0);

@@ -6,6 +6,7 @@
 #include "platform/engine/binarystream.h"
 #include "platform/engine/documentfile.h"
 #include "platform/engine/fieldtable.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ using namespace enginetest;
 
 namespace {
 
-const QString DataDir = QStringLiteral(KELVANE_TEST_DATA "/engine/");
+const QString DataDir = testsupport::dataPath(QStringLiteral("engine/"));
 
 QByteArray readAll(const QString &path)
 {

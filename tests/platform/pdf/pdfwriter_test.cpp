@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
@@ -156,6 +157,66 @@ TEST(PdfWriter, PenStateIsWrittenOnlyWhenItChanges)
         << content.constData();
     EXPECT_TRUE(content.contains("[] 0 d"));
     EXPECT_TRUE(content.contains("20 -5.25 l S"));
+}
+
+TEST(PdfWriter, ClipShowsOnlyInsideAndItsPenIsForgottenAfter)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.pdf");
+    pdf::PdfWriter writer;
+    writer.setCompression(pdf::Compression::None);
+    writer.SetPageDimensions(200, 200);
+    writer.SetLineColor(0, 0, 1);
+    writer.DrawLine(0, 10, 200, 10); // blue, set before the clip
+    QPainterPath square;
+    square.addRect(50, 50, 100, 100);
+    writer.BeginClip(square);
+    writer.SetLineWidth(4);
+    writer.SetLineColor(1, 0, 0);
+    writer.DrawLines({QLineF(0, 100, 200, 100), QLineF(100, 0, 100, 200)});
+    writer.EndClip();
+    // Blue again: the colour in force after the clip is the blue set before it, so asking for
+    // red must write red anew.
+    writer.SetLineColor(1, 0, 0);
+    writer.DrawLine(0, 190, 200, 190);
+    EXPECT_EQ(writer.contentStream().count(" RG\n"), 3) << writer.contentStream().constData();
+    ASSERT_TRUE(writer.SaveToFile(path).ok());
+    auto doc = load(path);
+    ASSERT_TRUE(doc);
+    const QImage image = doc->page(0)->renderToImage(72, 72);
+    EXPECT_GT(inkIn(image, QRect(60, 98, 80, 5)), 0.3);  // inside the square
+    EXPECT_EQ(inkIn(image, QRect(5, 98, 40, 5)), 0.0);   // outside it, same line
+    EXPECT_EQ(inkIn(image, QRect(98, 160, 5, 20)), 0.0); // below it, the other line
+    EXPECT_GT(inkIn(image, QRect(60, 8, 80, 5)), 0.2);   // the line after the clip
+}
+
+TEST(PdfWriter, APageOfManyOperatorsIsDeflatedInPiecesAndReadWhole)
+{
+    QTemporaryDir dir;
+    for (pdf::Compression compression : {pdf::Compression::Fast, pdf::Compression::Zlib}) {
+        const QString path = dir.filePath("busy.pdf");
+        pdf::PdfWriter writer;
+        writer.setCompression(compression);
+        writer.SetPageDimensions(200, 200);
+        writer.SetLineWidth(2);
+        // Some megabytes of operators: a line in the lower-left corner first, then many
+        // lines of no length, then one in the upper-right corner, in another colour.
+        writer.DrawLine(10, 10, 40, 10);
+        for (int i = 0; i < 120000; ++i)
+            writer.DrawLine(100.125 + i % 7, 100.375, 100.125 + i % 7, 100.375);
+        writer.SetLineColor(1, 0, 0);
+        writer.DrawLine(160, 190, 190, 190);
+        ASSERT_TRUE(writer.SaveToFile(path).ok());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("/Contents [4 0 R ")) << "one stream for the whole page";
+        auto doc = load(path);
+        ASSERT_TRUE(doc);
+        const QImage image = doc->page(0)->renderToImage(72, 72);
+        EXPECT_GT(inkIn(image, QRect(15, 188, 20, 3)), 0.5);     // the first line
+        EXPECT_EQ(image.pixelColor(175, 10), QColor(255, 0, 0)); // the last, red
+    }
 }
 
 TEST(PdfWriter, ImagesAndFilledShapesDraw)

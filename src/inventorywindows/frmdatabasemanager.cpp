@@ -1,0 +1,864 @@
+// The Inventory Manager window: its controls, the two modes, the menu bar and its dispatch, the
+// refresh of every panel, the File commands and the window's life from Setup to unload.
+#include "inventorywindows/frmdatabasemanager.h"
+
+#include "core/frmload.h"
+#include "core/messagebox.h"
+#include "core/pathroutines.h"
+#include "core/settings.h"
+#include "inventory/inventoryimport.h"
+#include "inventory/inventorywindowstate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+namespace {
+
+QLabel *StripLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QToolBar *MakeToolBar(QWidget *parent)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Every button stays in view; the strip's other parts give way instead.
+    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return bar;
+}
+
+QAction *AddButton(QToolBar *bar, QStyle::StandardPixmap icon, const QString &tip)
+{
+    QAction *action = bar->addAction(bar->style()->standardIcon(icon), tip);
+    action->setToolTip(tip);
+    return action;
+}
+
+// A strip across the top of a panel: a caption and, after it, the panel's tool bar.
+QWidget *MakeStrip(QWidget *parent, QLabel *caption, QToolBar *bar)
+{
+    auto *strip = new QWidget(parent);
+    strip->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 2, 4, 2);
+    if (caption)
+        row->addWidget(caption);
+    if (bar)
+        row->addWidget(bar);
+    row->addStretch(1);
+    return strip;
+}
+
+QWidget *PanelWith(QWidget *parent, QWidget *strip, QWidget *body)
+{
+    auto *panel = new QWidget(parent);
+    panel->setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    if (strip)
+        column->addWidget(strip);
+    if (body)
+        column->addWidget(body, 1);
+    return panel;
+}
+
+bool DefaultChooseFolder(QWidget *, const QString &caption, const QString &start, QString &chosen)
+{
+    frmLoad dialog;
+    dialog.CustomSettings(caption, 0, 1, 2048, QString(), QString(), QString(),
+                          QStringLiteral("Ok"), QStringLiteral("Cancel"), true, false);
+    QString path = start, name;
+    dialog.Setup(nullptr, 31, path, name, false, false);
+    if (dialog.PRV_Cancel || dialog.PRV_RetPath.trimmed().isEmpty())
+        return false;
+    chosen = dialog.PRV_RetPath.trimmed();
+    return true;
+}
+
+// Whether the folder is the Database folder or holds its very files (a link to it, or files
+// linked into it): importing from it would merge the database into itself.
+bool SameInventoryFiles(const QString &folder, const QString &database)
+{
+    const QString a = QDir(folder).canonicalPath(), b = QDir(database).canonicalPath();
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a == b)
+        return true;
+    const QStringList names =
+        QDir(a).entryList({QStringLiteral("*.kvi"), QStringLiteral("*.kvc"),
+                           QStringLiteral("*.kvl"), QStringLiteral("QuickLink.dat")},
+                          QDir::Files);
+    for (const QString &name : names) {
+        std::error_code error;
+        const std::filesystem::path ours(QString(b + u'/' + name).toStdString());
+        if (std::filesystem::exists(ours, error) &&
+            std::filesystem::equivalent(QString(a + u'/' + name).toStdString(), ours, error))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+frmDatabaseManager::frmDatabaseManager(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDatabaseManager"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    ChooseFolder = [this](const QString &caption, const QString &start, QString &chosen) {
+        return DefaultChooseFolder(this, caption, start, chosen);
+    };
+    BuildWindow();
+}
+
+frmDatabaseManager::~frmDatabaseManager()
+{
+    Unload();
+}
+
+void frmDatabaseManager::BuildWindow()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 3);
+    outer->setSpacing(0);
+    commandbarMainMenu = new QMenuBar(this);
+    outer->setMenuBar(commandbarMainMenu);
+
+    // Category panel.
+    cttbCategories = MakeToolBar(this);
+    CategoryButtons[1] = AddButton(cttbCategories, QStyle::SP_FileDialogNewFolder,
+                                   QStringLiteral("New Sub Category"));
+    CategoryButtons[2] = AddButton(cttbCategories, QStyle::SP_FileDialogDetailedView,
+                                   QStringLiteral("Edit Sub Category Name"));
+    CategoryButtons[3] =
+        AddButton(cttbCategories, QStyle::SP_TrashIcon, QStringLiteral("Delete Sub Category"));
+    picButtons[0] =
+        MakeStrip(this, StripLabel(QStringLiteral("Inventory Categories"), this), cttbCategories);
+    Treedb = new QTreeWidget(this);
+    Treedb->setObjectName(QStringLiteral("Treedb"));
+    Treedb->setHeaderHidden(true);
+    Treedb->setColumnCount(1);
+    picframe[0] = PanelWith(this, picButtons[0], Treedb);
+
+    // Quick links and search panels, one shown at a time under a shared title bar.
+    picTitleBar2 = new QWidget(this);
+    picTitleBar2->setAutoFillBackground(true);
+    {
+        auto *row = new QHBoxLayout(picTitleBar2);
+        row->setContentsMargins(4, 2, 4, 2);
+        lblName5 = StripLabel(QStringLiteral("Quick Links"), picTitleBar2);
+        lblName5->hide();
+        ctOption1[0] = new QRadioButton(QStringLiteral("Quick Links"), picTitleBar2);
+        ctOption1[1] = new QRadioButton(QStringLiteral("Search"), picTitleBar2);
+        row->addWidget(lblName5);
+        row->addWidget(ctOption1[0]);
+        row->addWidget(ctOption1[1]);
+    }
+    picTitleBar2->setFixedWidth(200);
+    cttbQuickLinks = MakeToolBar(this);
+    const QStyle::StandardPixmap linkIcons[] = {QStyle::SP_ArrowRight,
+                                                QStyle::SP_ArrowUp,
+                                                QStyle::SP_ArrowDown,
+                                                QStyle::SP_ToolBarHorizontalExtensionButton,
+                                                QStyle::SP_FileDialogDetailedView,
+                                                QStyle::SP_TrashIcon};
+    const char *linkTips[] = {"Go To The Selected Item", "Move Item Up", "Move Item Down",
+                              "Add A Divider...",        "Edit...",      "Delete..."};
+    for (int i = 1; i <= 6; ++i)
+        QuickLinkButtons[std::size_t(i)] =
+            AddButton(cttbQuickLinks, linkIcons[i - 1], QString::fromLatin1(linkTips[i - 1]));
+    picButtons[2] = MakeStrip(this, nullptr, cttbQuickLinks);
+    cttbSearch = MakeToolBar(this);
+    SearchButtons[1] = AddButton(cttbSearch, QStyle::SP_ArrowRight,
+                                 QStringLiteral("Highlight The Item In The Inventory List"));
+    SearchButtons[2] =
+        AddButton(cttbSearch, QStyle::SP_DialogApplyButton,
+                  QStringLiteral("Add As Main Inventory To Selected Inventory Group"));
+    SearchButtons[3] =
+        AddButton(cttbSearch, QStyle::SP_FileDialogListView,
+                  QStringLiteral("Add As Additional Inventory To Selected Inventory Group"));
+    SearchButtons[4] =
+        AddButton(cttbSearch, QStyle::SP_FileDialogContentsView, QStringLiteral("Start Search"));
+    picButtons[3] = MakeStrip(this, nullptr, cttbSearch);
+    {
+        auto *row = static_cast<QHBoxLayout *>(picButtons[3]->layout());
+        row->takeAt(row->count() - 1); // the stretch goes after the search box
+        auto *label = new QLabel(QStringLiteral("Search for:"), picButtons[3]);
+        txtSearch = new QLineEdit(picButtons[3]);
+        txtSearch->setObjectName(QStringLiteral("txtSearch"));
+        txtSearch->setMinimumWidth(60);
+        lblSearchResults = new QLabel(picButtons[3]);
+        lblSearchResults->setMinimumWidth(40);
+        row->addWidget(label);
+        row->addWidget(txtSearch, 1);
+        row->addWidget(lblSearchResults);
+    }
+    m_stripStack = new QStackedWidget(this);
+    m_stripStack->addWidget(picButtons[2]);
+    m_stripStack->addWidget(picButtons[3]);
+    m_stripStack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ctListQuickLinks = new QListWidget(this);
+    ctListQuickLinks->setObjectName(QStringLiteral("ctListQuickLinks"));
+    ctListSearch = new QListWidget(this);
+    ctListSearch->setObjectName(QStringLiteral("ctListSearch"));
+    picframe[2] = PanelWith(this, nullptr, ctListQuickLinks);
+    picframe[3] = PanelWith(this, nullptr, ctListSearch);
+    m_listStack = new QStackedWidget(this);
+    m_listStack->addWidget(picframe[2]);
+    m_listStack->addWidget(picframe[3]);
+    auto *links = new QWidget(this);
+    {
+        auto *column = new QVBoxLayout(links);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto *top = new QHBoxLayout;
+        top->setSpacing(0);
+        top->addWidget(picTitleBar2);
+        top->addWidget(m_stripStack, 1);
+        column->addLayout(top);
+        column->addWidget(m_listStack, 1);
+    }
+
+    // Item panel with its price legend.
+    cttbItem = MakeToolBar(this);
+    const QStyle::StandardPixmap itemIcons[] = {
+        QStyle::SP_FileIcon,    QStyle::SP_FileDialogDetailedView, QStyle::SP_FileLinkIcon,
+        QStyle::SP_DirLinkIcon, QStyle::SP_DialogApplyButton,      QStyle::SP_FileDialogListView,
+        QStyle::SP_TrashIcon};
+    const char *itemTips[] = {"Add A New Item",
+                              "Edit The Selected Item",
+                              "Duplicate The Selected Item",
+                              "Create A Quick Link For The Selected Item",
+                              "Add As Main Inventory To Selected Inventory Group",
+                              "Add As Additional Inventory To Selected Inventory Group",
+                              "Delete The Selected Item"};
+    for (int i = 1; i <= 7; ++i)
+        ItemButtons[std::size_t(i)] =
+            AddButton(cttbItem, itemIcons[i - 1], QString::fromLatin1(itemTips[i - 1]));
+    picCalculateRetailLegend = new QWidget(this);
+    picCalculateRetailLegend->setObjectName(QStringLiteral("picCalculateRetailLegend"));
+    new QHBoxLayout(picCalculateRetailLegend);
+    picCalculateRetailLegend->layout()->setContentsMargins(0, 0, 0, 0);
+    picButtons[1] = MakeStrip(this, StripLabel(QStringLiteral("Inventory Items"), this), cttbItem);
+    static_cast<QHBoxLayout *>(picButtons[1]->layout())->addWidget(picCalculateRetailLegend);
+    static_cast<QHBoxLayout *>(picButtons[1]->layout())->addStretch(1);
+    ctList1 = new QTreeWidget(this);
+    ctList1->setObjectName(QStringLiteral("ctList1"));
+    ctList1->setRootIsDecorated(false);
+    ctList1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ctList1->setUniformRowHeights(true);
+    ctList1->header()->setStretchLastSection(false);
+    picframe[1] = PanelWith(this, picButtons[1], ctList1);
+
+    // Groups panel: the group commands land with the groups; until then it shows its parts.
+    picframe[4] = new QWidget(this);
+    picframe[4]->setAutoFillBackground(true);
+    {
+        for (auto &bar : cttbGroups)
+            bar = MakeToolBar(this);
+        const char *groupTips[] = {"New Inventory Group", "Rename The Selected Group",
+                                   "Duplicate The Selected Group", "Delete The Selected Group"};
+        for (const char *tip : groupTips)
+            AddButton(cttbGroups[0], QStyle::SP_FileDialogNewFolder, QString::fromLatin1(tip))
+                ->setEnabled(false);
+        AddButton(cttbGroups[1], QStyle::SP_ArrowRight,
+                  QStringLiteral("Go To The Main Inventory Item"))
+            ->setEnabled(false);
+        AddButton(cttbGroups[1], QStyle::SP_TrashIcon,
+                  QStringLiteral("Delete The Main Inventory Item"))
+            ->setEnabled(false);
+        const char *extraTips[] = {"Go To The Selected Inventory Item",
+                                   "Change The Quantity For The Selected Inventory Items",
+                                   "Delete The Selected Inventory Items"};
+        for (const char *tip : extraTips)
+            AddButton(cttbGroups[2], QStyle::SP_FileDialogListView, QString::fromLatin1(tip))
+                ->setEnabled(false);
+        picButtons[4] =
+            MakeStrip(this, StripLabel(QStringLiteral("Inventory Groups"), this), cttbGroups[0]);
+        picButtons[5] =
+            MakeStrip(this, StripLabel(QStringLiteral("Main Inventory Item For This Group"), this),
+                      cttbGroups[1]);
+        lblTotalAdditionalItems = new QLabel(this);
+        picButtons[6] = MakeStrip(
+            this, StripLabel(QStringLiteral("Additional Inventory Items For This Group"), this),
+            cttbGroups[2]);
+        static_cast<QHBoxLayout *>(picButtons[6]->layout())->addWidget(lblTotalAdditionalItems);
+        ctlistGroups[0] = new QListWidget(this);
+        ctlistGroups[1] = new QListWidget(this);
+        picMainInventory = new QWidget(this);
+        picMainInventory->setAutoFillBackground(true);
+        lblMainInventoryText = new QLabel(picMainInventory);
+        lblMainInventoryText->setWordWrap(true);
+        (new QVBoxLayout(picMainInventory))->addWidget(lblMainInventoryText);
+        picMainInventory->setMinimumHeight(48);
+        auto *upper = PanelWith(this, picButtons[4], ctlistGroups[0]);
+        auto *lower = new QWidget(this);
+        auto *column = new QVBoxLayout(lower);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(picButtons[5]);
+        column->addWidget(picMainInventory);
+        column->addWidget(picButtons[6]);
+        column->addWidget(ctlistGroups[1], 1);
+        WindowDividerGroups = new QSplitter(Qt::Vertical, picframe[4]);
+        WindowDividerGroups->setHandleWidth(8);
+        WindowDividerGroups->setChildrenCollapsible(false);
+        WindowDividerGroups->addWidget(upper);
+        WindowDividerGroups->addWidget(lower);
+        upper->setMinimumHeight(100);
+        lower->setMinimumHeight(100);
+        auto *frameColumn = new QVBoxLayout(picframe[4]);
+        frameColumn->setContentsMargins(0, 0, 0, 0);
+        frameColumn->addWidget(WindowDividerGroups);
+    }
+
+    // The dividers.
+    WindowDividerVertical0 = new QSplitter(Qt::Horizontal, this);
+    WindowDividerVertical0->addWidget(picframe[0]);
+    WindowDividerVertical0->addWidget(links);
+    WindowDividerHorizontal0 = new QSplitter(Qt::Vertical, this);
+    WindowDividerHorizontal0->addWidget(WindowDividerVertical0);
+    WindowDividerHorizontal0->addWidget(picframe[1]);
+    WindowDividerVertical1 = new QSplitter(Qt::Horizontal, this);
+    WindowDividerVertical1->addWidget(WindowDividerHorizontal0);
+    WindowDividerVertical1->addWidget(picframe[4]);
+    for (QSplitter *s :
+         {WindowDividerVertical0, WindowDividerVertical1, WindowDividerHorizontal0}) {
+        s->setHandleWidth(7);
+        s->setChildrenCollapsible(false);
+    }
+    picframe[0]->setMinimumWidth(100);
+    links->setMinimumWidth(50);
+    picframe[4]->setMinimumWidth(100);
+    picframe[1]->setMinimumHeight(142);
+    WindowDividerVertical0->setMinimumHeight(150 - 27);
+    outer->addWidget(WindowDividerVertical1, 1);
+
+    // Progress of the imports, over the middle of the window.
+    picProgressBar = new QWidget(this);
+    picProgressBar->setAutoFillBackground(true);
+    SonicProBar1 = new QProgressBar(picProgressBar);
+    SonicProBar1->setRange(0, 100);
+    (new QVBoxLayout(picProgressBar))->addWidget(SonicProBar1);
+    picProgressBar->resize(300, 40);
+    picProgressBar->hide();
+
+    // Selection mode's buttons.
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 20, 0, 17);
+    buttons->setSpacing(20);
+    cmdSelect = new QPushButton(QStringLiteral("Select Item"), this);
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdSelect->setAutoDefault(false);
+    cmdClose->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+
+    BuildMenu();
+    // Button events.
+    for (int i = 1; i <= 3; ++i)
+        connect(CategoryButtons[std::size_t(i)], &QAction::triggered, this,
+                [this, i] { CategoryButton(i); });
+    for (int i = 1; i <= 7; ++i)
+        connect(ItemButtons[std::size_t(i)], &QAction::triggered, this,
+                [this, i] { ItemButton(i); });
+    for (int i = 1; i <= 6; ++i)
+        connect(QuickLinkButtons[std::size_t(i)], &QAction::triggered, this,
+                [this, i] { QuickLinkButton(i); });
+    for (int i = 1; i <= 4; ++i)
+        connect(SearchButtons[std::size_t(i)], &QAction::triggered, this,
+                [this, i] { SearchButton(i); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { MenuCommand(15); });
+    connect(cmdSelect, &QPushButton::clicked, this, &frmDatabaseManager::SelectItem);
+    connect(ctOption1[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            ShowSearchPanel(false);
+    });
+    connect(ctOption1[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            ShowSearchPanel(true);
+    });
+    connect(Treedb, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *node, QTreeWidgetItem *previous) {
+                if (node && NodeDisabled(node)) {
+                    // A disabled category cannot be chosen: the choice goes back.
+                    const QSignalBlocker quiet(Treedb);
+                    Treedb->setCurrentItem(previous);
+                    return;
+                }
+                NodeSelected(node);
+            });
+    connect(Treedb, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) {
+        if (SetupType == 0 && node && NodeLevel(node) > 0 && node->childCount() == 0)
+            CategoryButton(2);
+    });
+    connect(ctList1, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateItemCommands(); });
+    connect(ctList1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (!item)
+            return;
+        // After the list's own event has returned, as a click's follow-up.
+        QMetaObject::invokeMethod(
+            this, [this] { SetupType == 0 ? ItemButton(2) : SelectItem(); }, Qt::QueuedConnection);
+    });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { UpdateSearchCommands(); });
+    connect(txtSearch, &QLineEdit::editingFinished, this,
+            [this] { SearchText = txtSearch->text().trimmed(); });
+    connect(ctListSearch, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!Searching)
+            UpdateSearchCommands();
+    });
+    connect(ctListSearch, &QListWidget::itemDoubleClicked, this, [this] {
+        if (SearchButtons[1]->isEnabled())
+            SearchButton(1);
+    });
+    connect(ctListQuickLinks, &QListWidget::currentRowChanged, this,
+            [this](int row) { UpdateQuickLinkCommands(row); });
+    connect(ctListQuickLinks, &QListWidget::itemDoubleClicked, this, [this] {
+        if (QuickLinkButtons[1]->isEnabled())
+            QuickLinkButton(1);
+    });
+    Treedb->installEventFilter(this);
+    ctList1->installEventFilter(this);
+    txtSearch->installEventFilter(this);
+}
+
+QAction *frmDatabaseManager::AddCommand(QMenu *menu, int32_t id, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setData(id);
+    m_commands.insert(id, action);
+    connect(action, &QAction::triggered, this, [this, id] { MenuCommand(id); });
+    return action;
+}
+
+void frmDatabaseManager::BuildMenu()
+{
+    auto menu = [this](int32_t id, const QString &caption) {
+        QMenu *m = commandbarMainMenu->addMenu(caption);
+        m_commands.insert(id, m->menuAction());
+        return m;
+    };
+    QMenu *file = menu(1, QStringLiteral("&File"));
+    AddCommand(file, 11, QStringLiteral("Set Inventory Path..."));
+    file->addSeparator();
+    QMenu *import = file->addMenu(QStringLiteral("Import"));
+    m_commands.insert(12, import->menuAction());
+    AddCommand(import, 13, QStringLiteral("Inventory...."));
+    import->addSeparator();
+    AddCommand(import, 14, QStringLiteral("Quick Links...."));
+    file->addSeparator();
+    AddCommand(file, 15, QStringLiteral("E&xit"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu *categories = menu(3, QStringLiteral("&Categories"));
+    AddCommand(categories, 31, QStringLiteral("New Sub Category"));
+    AddCommand(categories, 32, QStringLiteral("Rename Sub Category"));
+    AddCommand(categories, 33, QStringLiteral("Delete Sub Category"));
+
+    QMenu *inventory = menu(4, QStringLiteral("&Inventory"));
+    AddCommand(inventory, 41, QStringLiteral("New Item"));
+    AddCommand(inventory, 43, QStringLiteral("Duplicate The Selected Item"));
+    AddCommand(inventory, 44, QStringLiteral("Create A Quick Link For The Selected Item"));
+    AddCommand(inventory, 45, QStringLiteral("Add As Main Inventory To Selected Inventory Group"));
+    AddCommand(inventory, 46,
+               QStringLiteral("Add As Additional Inventory To Selected Inventory Group"));
+    AddCommand(inventory, 42, QStringLiteral("Edit Item..."));
+    AddCommand(inventory, 47, QStringLiteral("Delete Item..."));
+
+    QMenu *links = menu(5, QStringLiteral("&Quick Links"));
+    AddCommand(links, 51, QStringLiteral("Go To The Selected Item"));
+    AddCommand(links, 52, QStringLiteral("Move Item Up"));
+    AddCommand(links, 53, QStringLiteral("Move Item Down"));
+    links->addSeparator();
+    AddCommand(links, 54, QStringLiteral("Add A Divider..."));
+    AddCommand(links, 55, QStringLiteral("Edit..."));
+    AddCommand(links, 56, QStringLiteral("Delete..."));
+
+    QMenu *search = menu(6, QStringLiteral("Search"));
+    AddCommand(search, 61, QStringLiteral("Go To The Selected Item"));
+    AddCommand(search, 62, QStringLiteral("Add As Main Inventory To Selected Inventory Group"));
+    AddCommand(search, 63,
+               QStringLiteral("Add As Additional Inventory To Selected Inventory Group"));
+    AddCommand(search, 64, QStringLiteral("Start Search"));
+
+    QMenu *groups = menu(7, QStringLiteral("&Groups"));
+    AddCommand(groups, 71, QStringLiteral("New Inventory Group"));
+    AddCommand(groups, 72, QStringLiteral("Rename The Selected Group"));
+    AddCommand(groups, 73, QStringLiteral("Duplicate The Selected Group"));
+    AddCommand(groups, 74, QStringLiteral("Delete The Selected Group"));
+    groups->addSeparator();
+    QMenu *main = groups->addMenu(QStringLiteral("Main Inventory Item"));
+    m_commands.insert(80, main->menuAction());
+    AddCommand(main, 81, QStringLiteral("Go To The Main Inventory Item"));
+    AddCommand(main, 82, QStringLiteral("Delete The Main Inventory Item"));
+    groups->addSeparator();
+    QMenu *extra = groups->addMenu(QStringLiteral("Additional Inventory Items"));
+    m_commands.insert(90, extra->menuAction());
+    AddCommand(extra, 91, QStringLiteral("Go To The Selected Inventory Item"));
+    AddCommand(extra, 92, QStringLiteral("Change The Quantity For The Selected Inventory Items"));
+    AddCommand(extra, 93, QStringLiteral("Delete The Selected Inventory Items"));
+    // The group commands come with the groups panel.
+    for (int32_t id : {71, 72, 73, 74, 81, 82, 91, 92, 93})
+        m_commands.value(id)->setEnabled(false);
+}
+
+void frmDatabaseManager::Setup(int32_t setup_type, const QString &category_string)
+{
+    CurrentCategoryParts = QStringList{QString()};
+    SearchLinks.clear();
+    ctListSearch->clear();
+    RecordEditorOpen() = true;
+    LoadManagerSettings();
+    WindowReady = false;
+    SetupType = setup_type;
+    CategoryFilter = category_string;
+    PRV_Canceled = false;
+    m_activated = false;
+    m_unloaded = false;
+    m_dividersSettled = false;
+
+    PriceStateColors = {QColor(255, 255, 255), QColor(255, 235, 235), QColor(225, 255, 225),
+                        QColor(250, 255, 200)};
+    SetControlColors();
+    ShowSearchResultCount(0);
+
+    picTitleBar2->setFixedWidth(200);
+    ctOption1[0]->show();
+    ctOption1[1]->show();
+    lblName5->hide();
+    if (SetupType == 1) {
+        setWindowTitle(QStringLiteral("Inventory Selection"));
+        picframe[4]->hide();
+        if (!CategoryFilter.isEmpty()) {
+            picTitleBar2->setFixedWidth(110);
+            ctOption1[0]->hide();
+            ctOption1[1]->hide();
+            lblName5->show();
+        }
+        cmdSelect->show();
+        cmdClose->show();
+        cmdClose->setText(QStringLiteral("Cancel"));
+        cttbCategories->hide();
+        cttbItem->hide();
+        QuickLinkButtons[1]->setVisible(true);
+        for (int i = 2; i <= 6; ++i)
+            QuickLinkButtons[std::size_t(i)]->setVisible(false);
+        for (int32_t id : {1, 3, 4, 7, 6, 52, 53, 54, 55, 56, 62, 63})
+            m_commands.value(id)->setVisible(false);
+    } else {
+        setWindowTitle(QStringLiteral("Inventory Manager"));
+        picframe[4]->show();
+        cmdSelect->hide();
+        cmdClose->hide();
+        picButtons[0]->show();
+        picButtons[1]->show();
+        cttbCategories->show();
+        cttbItem->show();
+        for (int i = 1; i <= 6; ++i)
+            QuickLinkButtons[std::size_t(i)]->setVisible(true);
+        for (QAction *action : std::as_const(m_commands))
+            action->setVisible(true);
+    }
+    if (CategoryFilter.isEmpty())
+        txtSearch->setText(SearchText);
+    RefreshInventoryManager(SetupType);
+    if (FormMaximized != 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    WindowReady = true;
+}
+
+void frmDatabaseManager::RefreshInventoryManager(int32_t setup_type)
+{
+    ctList1->clear();
+    ctlistGroups[0]->clear();
+    ctListQuickLinks->clear();
+    FillMainCategoryNodes();
+    LoadSubCategoryNodes();
+    if (!CategoryFilter.trimmed().isEmpty())
+        MarkCategoryFilterPath(CategoryFilter);
+    if (setup_type == 0)
+        FillGroupList();
+    UpdateQuickLinkCommands(-1);
+    LoadQuickLinkList();
+    if (!CategoryFilter.isEmpty()) {
+        SelectCategoryPath(CategoryFilter, false);
+    } else {
+        SelectCategoryPath(LastCategorySelected, true);
+        if (!Treedb->currentItem() && Treedb->topLevelItemCount() > 0)
+            Treedb->setCurrentItem(Treedb->topLevelItem(0));
+    }
+    UpdateSearchCommands();
+    UpdateCategoryCommands();
+}
+
+void frmDatabaseManager::MenuCommand(int32_t id)
+{
+    QAction *action = m_commands.value(id);
+    if (!action || !action->isEnabled())
+        return;
+    // While a search runs only its stop and the window's close are taken: nothing re-enters.
+    if (Searching && id != 64 && id != 15)
+        return;
+    switch (id) {
+    case 11:
+        SetInventoryPath();
+        break;
+    case 13:
+        ImportInventoryCommand();
+        break;
+    case 14:
+        ImportQuickLinksCommand();
+        break;
+    case 15:
+        PRV_Canceled = true;
+        close();
+        break;
+    case 31:
+    case 32:
+    case 33:
+        CategoryButton(id - 30);
+        break;
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+        ItemButton(id - 40);
+        break;
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 56:
+        QuickLinkButton(id - 50);
+        break;
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+        SearchButton(id - 60);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmDatabaseManager::SetInventoryPath()
+{
+    QString chosen;
+    if (!ChooseFolder(QStringLiteral("Set Inventory Path"), Settings().InventoryFolder, chosen))
+        return;
+    Settings().InventoryFolder = chosen;
+    Settings().DatabaseFolder = JoinPath(chosen, QStringLiteral("Database"));
+    Settings().DatabaseTempFolder = JoinPath(Settings().DatabaseFolder, QStringLiteral("Temp"));
+    Settings().InventoryGroupsFolder = JoinPath(chosen, QStringLiteral("Inventory Groups"));
+    RefreshInventoryManager(SetupType);
+}
+
+void frmDatabaseManager::ImportInventoryCommand()
+{
+    QString chosen;
+    if (!ChooseFolder(QStringLiteral("Import Inventory"), Settings().InventoryImportFolder, chosen))
+        return;
+    Settings().InventoryImportFolder = chosen;
+    // The Database folder itself, or a folder holding the very same files, is no source.
+    if (SameInventoryFiles(chosen, Settings().DatabaseFolder)) {
+        ShowMessage(QStringLiteral("The folder '%1' is the inventory's own Database folder. "
+                                   "Please choose the folder that holds the inventory files to "
+                                   "import.")
+                        .arg(chosen),
+                    MsgFlags::Information, QStringLiteral("Import Inventory"));
+        return;
+    }
+    const bool deleteSources =
+        ShowMessage(QStringLiteral("Delete each file of '%1' once it has been merged into the "
+                                   "inventory?")
+                        .arg(chosen),
+                    MsgFlags::YesNo | MsgFlags::Question,
+                    QStringLiteral("Import Inventory")) == MsgResult::Yes;
+    ImportProgress progress;
+    progress.Show = [this](const QString &caption) {
+        SonicProBar1->setFormat(caption + QStringLiteral(" %p%"));
+        SonicProBar1->setValue(0);
+        picProgressBar->move((width() - picProgressBar->width()) / 2,
+                             (height() - picProgressBar->height()) / 2);
+        picProgressBar->raise();
+        picProgressBar->show();
+    };
+    progress.SetValue = [this](int32_t value) { SonicProBar1->setValue(value); };
+    progress.Hide = [this] { picProgressBar->hide(); };
+    ImportReport report;
+    ImportInventory(chosen, Settings().DatabaseFolder, progress, report, deleteSources);
+    RefreshInventoryManager(0);
+    LoadCategoryItems(JoinPath(Settings().DatabaseFolder, GetItemFileName(QString())),
+                      CurrentItemType);
+    const int32_t f = report.Files, r = report.RecordsAdded;
+    const QString files = f == 1
+                              ? QStringLiteral("1 file was processed with ")
+                              : QString::number(f) + QStringLiteral(" files were processed with ");
+    const QString records = r == 1 ? QStringLiteral("1 record added.")
+                                   : QString::number(r) + QStringLiteral(" records added.");
+    ShowMessage(files + records, MsgFlags::Information, QStringLiteral("Import Results"));
+}
+
+void frmDatabaseManager::ImportQuickLinksCommand()
+{
+    QString chosen;
+    if (!ChooseFolder(QStringLiteral("Import Quick Links"), Settings().InventoryImportFolder,
+                      chosen))
+        return;
+    Settings().InventoryImportFolder = chosen;
+    ImportProgress progress;
+    progress.Show = [this](const QString &) { picProgressBar->show(); };
+    progress.SetValue = [this](int32_t value) { SonicProBar1->setValue(value); };
+    progress.Hide = [this] { picProgressBar->hide(); };
+    ImportReport report;
+    if (!SameInventoryFiles(chosen, Settings().DatabaseFolder))
+        ImportQuickLinks(chosen, Settings().DatabaseFolder, progress, report, false);
+    LoadQuickLinkList();
+    const int32_t r = report.LinksAdded;
+    ShowMessage(r == 1 ? QStringLiteral("1 record was added.")
+                       : QString::number(r) + QStringLiteral(" records were added."),
+                MsgFlags::Information, QStringLiteral("Import Results"));
+}
+
+void frmDatabaseManager::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    picframe[0]->show();
+    picframe[1]->show();
+    const bool search = CategoryFilter.isEmpty() && SearchVisible != 0;
+    ctOption1[search ? 1 : 0]->setChecked(true);
+    ShowSearchPanel(search);
+    ApplyDividers();
+    if (SetupType == 0 || !CategoryFilter.isEmpty())
+        Treedb->setFocus();
+}
+
+void frmDatabaseManager::ShowSearchPanel(bool search)
+{
+    m_stripStack->setCurrentIndex(search ? 1 : 0);
+    m_listStack->setCurrentIndex(search ? 1 : 0);
+    SearchVisible = search ? 1 : 0;
+    for (int32_t id : {5})
+        m_commands.value(id)->setVisible(!search);
+    if (SetupType == 0)
+        m_commands.value(6)->setVisible(search);
+}
+
+void frmDatabaseManager::closeEvent(QCloseEvent *event)
+{
+    // Closing without Select Item cancels (the close box, Exit, Esc).
+    if (result() != QDialog::Accepted)
+        PRV_Canceled = true;
+    StopSearch = true;
+    if (Searching) {
+        // The search ends at its next look at the events and then closes the window.
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmDatabaseManager::reject()
+{
+    // Esc and the close box cancel, as Cancel does.
+    PRV_Canceled = true;
+    StopSearch = true;
+    if (Searching) {
+        m_closePending = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void frmDatabaseManager::done(int result)
+{
+    if (Searching) {
+        m_closePending = true;
+        return;
+    }
+    Unload();
+    QDialog::done(result);
+}
+
+void frmDatabaseManager::Unload()
+{
+    if (m_unloaded || !WindowReady)
+        return;
+    m_unloaded = true;
+    SearchText = txtSearch->text().trimmed();
+    SaveManagerSettings();
+    WindowReady = false;
+    RecordEditorOpen() = false;
+}
+
+bool frmDatabaseManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == Treedb) {
+        if (key == Qt::Key_Delete && CategoryButtons[3]->isEnabled()) {
+            CategoryButton(3);
+            return true;
+        }
+        if (enter) {
+            if (QTreeWidgetItem *node = Treedb->currentItem(); node && node->childCount() > 0)
+                node->setExpanded(!node->isExpanded());
+            return true;
+        }
+    } else if (watched == ctList1) {
+        if (key == Qt::Key_Delete && SelectedItemRow() >= 0) {
+            ItemButton(7);
+            return true;
+        }
+        if (enter) {
+            if (SetupType == 0)
+                ItemButton(6);
+            else
+                SelectItem();
+            return true;
+        }
+    } else if (watched == txtSearch && enter) {
+        if (SearchButtons[4]->isEnabled())
+            SearchButton(4);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

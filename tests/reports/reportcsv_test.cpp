@@ -1,0 +1,95 @@
+// The report CSV: prices by cost type and accuracy, totals to the cent with the tax only when
+// included, fields that stay whole in a spreadsheet, and the file written byte for byte.
+#include "reports/reportcsv.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+ReportLine Line(const QString &name, float myCost, float retail, int32_t quantity,
+                const QString &maker = {}, const QString &model = {}, const QString &type = {})
+{
+    return ReportLine{name, maker, model, type, myCost, retail, quantity};
+}
+
+} // namespace
+
+TEST(ReportCsv, PricesAndTotals)
+{
+    struct Case
+    {
+        const char *what;
+        ReportCostSettings settings;
+        ReportLineList lines;
+        float firstUnit;
+        double subTotal, tax, total;
+    };
+    const ReportLineList two = {{}, Line("A", 1.125f, 2.3449f, 3), Line("B", 10, 19.995f, 1)};
+    const Case cases[] = {
+        {"retail, cents", {2, 0, false, {}, 0}, two, 2.34f, 27.02, 0, 27.02},
+        {"my cost, cents (halves to even)", {1, 0, false, {}, 0}, two, 1.12f, 13.36, 0, 13.36},
+        {"retail, tenths of cents", {2, 1, false, {}, 0}, two, 2.345f, 27.03, 0, 27.03},
+        {"tax computed, not included", {2, 0, false, {}, 8.25f}, two, 2.34f, 27.02, 2.23, 27.02},
+        {"tax included", {2, 0, true, {}, 8.25f}, two, 2.34f, 27.02, 2.23, 29.25},
+        {"no lines", {2, 0, true, {}, 8.25f}, {{}}, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        if (c.lines.size() > 1)
+            EXPECT_FLOAT_EQ(ReportUnitPrice(c.lines[1], c.settings), c.firstUnit) << c.what;
+        const ReportTotals t = ComputeReportTotals(c.lines, c.settings);
+        EXPECT_NEAR(t.SubTotal, c.subTotal, 1e-9) << c.what;
+        EXPECT_NEAR(t.Tax, c.tax, 1e-9) << c.what;
+        EXPECT_NEAR(t.Total, c.total, 1e-9) << c.what;
+    }
+    EXPECT_EQ(FormatReportAmount(1234567.5), QStringLiteral("$1,234,567.50"));
+    EXPECT_EQ(FormatReportAmount(0), QStringLiteral("$0.00"));
+    EXPECT_EQ(FormatReportAmount(-3.1), QStringLiteral("-$3.10"));
+}
+
+TEST(ReportCsv, TheFileByteForByte)
+{
+    const ReportLineList lines = {
+        {},
+        Line("Duplex, 15 A \"white\"", 0.78f, 1.35f, 3, "Brightline", "BL-5320-W", "Duplex"),
+        Line("=SUM(A1:A9)", 1, 2, 1, "@maker", "-12", "+x"),
+        Line("Two\nlines", 18, 45, 2),
+        Line("Caf\u00e9 plate", 0.5f, 1.125f, 4),
+    };
+    ReportCostSettings settings;
+    settings.CostAccuracy = 1;
+    settings.IncludeTax = true;
+    settings.TaxLocation = QStringLiteral("Ohio");
+    settings.TaxValue = 8.25f;
+    const QByteArray expected =
+        "\"Quantity\",\"Manufacturer\",\"Model\",\"Description\",\"Type\",\"Unit Price\","
+        "\"Total Price\"\r\n"
+        "\"3\",\"Brightline\",\"BL-5320-W\",\"Duplex, 15 A \"\"white\"\"\",\"Duplex\",\"1.35\","
+        "\"4.05\"\r\n"
+        "\"1\",\"'@maker\",\"'-12\",\"'=SUM(A1:A9)\",\"'+x\",\"2\",\"2\"\r\n"
+        "\"2\",\"\",\"\",\"Two\nlines\",\"\",\"45\",\"90\"\r\n"
+        "\"4\",\"\",\"\",\"Caf\xe9 plate\",\"\",\"1.125\",\"4.5\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"Sub Total: \",\"$100.55\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"Ohio Tax @ 8.25%:\",\"$8.30\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"Total Cost:\",\"$108.85\"\r\n";
+    EXPECT_EQ(ReportCsvBytes(lines, settings), expected);
+
+    // Without the tax the row is left out and the total is the sub total.
+    settings.IncludeTax = false;
+    const QByteArray untaxed = ReportCsvBytes(lines, settings);
+    EXPECT_FALSE(untaxed.contains("Tax @"));
+    EXPECT_TRUE(untaxed.endsWith("\"Total Cost:\",\"$100.55\"\r\n"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.csv"));
+    ASSERT_TRUE(WriteReportCsv(path, lines, settings).ok());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), untaxed);
+    const ErrorResult refused =
+        WriteReportCsv(dir.filePath(QStringLiteral("missing/report.csv")), lines, settings);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.ErrorText.contains(QStringLiteral("CSV"))) << qPrintable(refused.ErrorText);
+}

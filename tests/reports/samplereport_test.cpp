@@ -1,0 +1,131 @@
+// The shipped sample project counted into its report: every line with its quantity and price,
+// the totals, and the CSV file compared byte for byte with the one kept under tests/data.
+#include "core/versionrecord.h"
+#include "datagen/shippeddata.h"
+#include "document/pagemodel.h"
+#include "document/projectdocument.h"
+#include "document/versioninfo.h"
+#include "inventory/projectinventory.h"
+#include "reports/reportcsv.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SampleReport : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        const ErrorResult r = GenerateShippedData(
+            QStringLiteral(KELVANE_TEST_DATA "/../../data/projects"), s_dir->path());
+        ASSERT_TRUE(r.ok()) << qPrintable(r.ErrorText);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override
+    {
+        const QString sample =
+            s_dir->path() + QStringLiteral("/documents/Tarvik Software/Kelvane 4.0/Project "
+                                           "Samples/Zazi Vorivavo colored wires.vdf");
+        ASSERT_TRUE(ProjectDocument().Open(sample).ok());
+        VersionInfoPageViews views;
+        ASSERT_TRUE(ReadVersionInfo(CurrentVersionInfo(), views).ok());
+        ASSERT_TRUE(LoadProjectInventory().ok());
+    }
+    void TearDown() override
+    {
+        ProjectDocument().New();
+        ClearProjectInventory();
+        CurrentVersionInfo() = m_version;
+    }
+    static QTemporaryDir *s_dir;
+    VersionInfo m_version = CurrentVersionInfo();
+};
+QTemporaryDir *SampleReport::s_dir = nullptr;
+
+} // namespace
+
+TEST_F(SampleReport, EveryDeviceIsCountedWithItsItems)
+{
+    ReportLineList lines;
+    CountProjectInventory(ProjectDocument(), lines);
+    struct Expected
+    {
+        const char *name;
+        int32_t quantity;
+        float unitPrice;
+    };
+    // Last placed device first: the access point, the two data outlets, the media panel, then
+    // the power devices from the smoke alarm back to the panel.
+    const Expected expected[] = {
+        {"Wireless Access Point Ceiling", 1, 139},
+        {"Cat 6 Cable Per Ft Blue", 175, 0.25f},
+        {"RJ45 Plug Cat 6", 2, 0.55f},
+        {"LABOR Network Equipment Install", 1, 90},
+        {"Cat 6 Jack White", 2, 5.95f},
+        {"Keystone Wall Plate 1 Port", 2, 1.79f},
+        {"Low Voltage Bracket 1G", 2, 1.59f},
+        {"LABOR Data Outlet", 2, 80},
+        {"Structured Media Enclosure 28 In", 1, 105},
+        {"Patch Panel 12 Port Cat 6", 1, 59.95f},
+        {"Media Enclosure Power Module", 1, 29.95f},
+        {"Phone Distribution Module", 1, 46.95f},
+        {"LABOR Media Panel Install", 1, 300},
+        {"Photoelectric Smoke Alarm 120V", 1, 31.95f},
+        {"Round Ceiling Box 4 In", 3, 2.39f},
+        {"Wire Nut Yellow", 21, 0.15f},
+        {"LABOR Smoke Alarm Install", 1, 60},
+        {"LED Flush Mount 11 In", 2, 31.5f},
+        {"LABOR Light Fixture Install", 2, 85},
+        {"Single Pole 15A White", 2, 1.29f},
+        {"1G Nail-On Box 18 cu in", 5, 0.98f},
+        {"1G Toggle Plate White", 2, 0.89f},
+        {"LABOR Switch Install", 2, 45},
+        {"Duplex 15A White", 3, 1.35f},
+        {"1G Duplex Plate White", 3, 0.89f},
+        {"LABOR Receptacle Install", 3, 45},
+        {"GFCI 20A White", 1, 28.5f},
+        {"1G Nail-On Box 22.5 cu in", 1, 1.39f},
+        {"1G Decora Plate White", 1, 0.99f},
+        {"LABOR GFCI Receptacle Install", 1, 60},
+        {"Main Breaker Panel 200A 40 Space", 1, 449},
+        {"Ground Bar Kit 21 Terminal", 1, 15.5f},
+        {"Panel Directory Labels", 1, 7.25f},
+        {"Arc Flash Warning Label (Pack 10)", 1, 12.95f},
+        {"LABOR Panel Install", 1, 900},
+    };
+    const ReportCostSettings retail;
+    ASSERT_EQ(lines.size(), std::size(expected) + 1);
+    double sum = 0;
+    for (size_t n = 0; n < std::size(expected); ++n) {
+        const ReportLine &line = lines[n + 1];
+        EXPECT_EQ(line.Name, QLatin1String(expected[n].name)) << n + 1;
+        EXPECT_EQ(line.Quantity, expected[n].quantity) << expected[n].name;
+        EXPECT_FLOAT_EQ(ReportUnitPrice(line, retail), expected[n].unitPrice) << expected[n].name;
+        sum += double(expected[n].quantity) * double(expected[n].unitPrice);
+    }
+    const ReportTotals totals = ComputeReportTotals(lines, retail);
+    EXPECT_NEAR(totals.SubTotal, sum, 0.01);
+    EXPECT_NEAR(totals.Total, totals.SubTotal, 1e-9);
+}
+
+TEST_F(SampleReport, TheCsvFileIsTheKeptOne)
+{
+    ReportLineList lines;
+    CountProjectInventory(ProjectDocument(), lines);
+    ReportCostSettings settings;
+    settings.IncludeTax = true;
+    settings.TaxLocation = QStringLiteral("Ohio");
+    settings.TaxValue = 7.25f;
+    QFile kept(QStringLiteral(KELVANE_TEST_DATA "/reports/sample report.csv"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReportCsvBytes(lines, settings), kept.readAll());
+}
