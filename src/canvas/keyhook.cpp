@@ -3,6 +3,7 @@
 
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
+#include "canvas/drawingtoolsupport.h"
 #include "core/activitylog.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
