@@ -79,7 +79,7 @@ void SwitchWallAlignment()
     UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
                              t.lastCursorPoint.y(), true);
     Settings().LineWallAlignment = Settings().LineWallAlignment == 1 ? 0 : 1;
-    if (t.lastCursorPoint != NoCursor)
+    if (t.lastCursorPoint != drawingtool::NoCursor)
         UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
                                  t.lastCursorPoint.y(), false);
 }
