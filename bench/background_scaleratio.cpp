@@ -58,7 +58,7 @@ void BuildPlan(engine::Document &doc, int figures)
             auto *wire = static_cast<engine::PolylineFigure *>(
                 doc.AddFigure(engine::CreateFigure(engine::ObjectKind::Polyline)));
             wire->setLayerName(QStringLiteral("POWER"));
-            wire->setLabel(QStringLiteral("1,4,254,1"));
+            wire->setLabel(QStringLiteral("1,4,254,1,,,,,,,,1"));
             wire->setVertexList(QPolygonF{at, at + QPointF(2, 0), at + QPointF(2, 2)});
             BuildCurvedWire(wire, 0.5);
             break;

@@ -262,8 +262,8 @@ TEST_F(ScaleRatioTest, RescalingAPasteOrAProjectWithoutARatio)
         CurveWireIfCurved(w, 0.5);
         return w;
     };
-    engine::PolylineFigure *straight = wire(QStringLiteral("1,4,254,2"));
-    engine::PolylineFigure *curved = wire(QStringLiteral("1,4,254,1"));
+    engine::PolylineFigure *straight = wire(QStringLiteral("1,4,254,2,,,,,,,,1"));
+    engine::PolylineFigure *curved = wire(QStringLiteral("1,4,254,1,,,,,,,,1"));
     const size_t curvedVertices = curved->VertexList().size();
     ASSERT_GT(curvedVertices, 3u);
     ApplyScaleRatio(24);
