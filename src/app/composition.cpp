@@ -4,6 +4,7 @@
 
 #include "background/backgroundimageeditorstate.h"
 #include "background/backgroundimages.h"
+#include "background/scaleratio.h"
 #include "canvas/canvasdrop.h"
 #include "canvas/canvasinput.h"
 #include "canvas/canvasoverlay.h"
@@ -316,6 +317,7 @@ void InstallTreeAndToolHooks();
 void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
 void InstallPropertiesPanelHooks();
+void InstallScaleRatioHooks();
 
 void ResetProgramHooks()
 {
@@ -350,6 +352,7 @@ void ResetProgramHooks()
     SubLibraryPanelDocumentHook() = {};
     BackgroundImageEditorRunner() = {};
     PropertiesPanelHookSlots() = {};
+    ScaleRatioHooks() = {};
 }
 
 const std::vector<HookInstaller> &ProgramHookInstallers()
@@ -374,6 +377,7 @@ const std::vector<HookInstaller> &ProgramHookInstallers()
         {"InstallRemainingHooks", InstallRemainingHooks},
         {"InstallBackgroundImageHooks", InstallBackgroundImageHooks},
         {"InstallPropertiesPanelHooks", InstallPropertiesPanelHooks},
+        {"InstallScaleRatioHooks", InstallScaleRatioHooks},
     };
     return installers;
 }

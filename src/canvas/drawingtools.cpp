@@ -2,10 +2,15 @@
 // (docs/pending.md); the keyboard monitoring switch lives with the key hook (keyhook.cpp).
 #include "canvas/drawingtools.h"
 
+#include "core/hooks.h"
+
 DrawingToolState &ActiveDrawingTool()
 {
     static DrawingToolState state;
     return state;
 }
 
-void SetScaleRatioCalculatorCaption(bool) {}
+void SetScaleRatioCalculatorCaption(bool running)
+{
+    CallHook(DrawingToolHooks().SetScaleRatioCalculatorCaption, running);
+}

@@ -173,6 +173,8 @@ struct DrawingToolHookSlots
     std::function<void(int32_t mode)> ResetSelectionProperties;
     std::function<void()> SetupPropertiesFromTreeNode;
     std::function<void(const QString &text)> SetScaleRatioCalculatorText;
+    // The calculator button's caption ("Stop" while running) and its emptied result.
+    std::function<void(bool running)> SetScaleRatioCalculatorCaption;
     // The main window's status pane 3.
     std::function<void(const QString &text)> ShowStatusText;
     // The sub category of the selected tree node (Label field 2 of a sweeping wire) and its

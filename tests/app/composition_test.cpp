@@ -3,6 +3,7 @@
 // The table below names each slot and what it is: a slot added to a table, a slot left empty by
 // mistake, a row in docs/pending.md for a slot that is filled, all fail here.
 #include "background/backgroundimageeditorstate.h"
+#include "background/scaleratio.h"
 #include "canvas/canvasdrop.h"
 #include "canvas/canvasinput.h"
 #include "canvas/canvasoverlay.h"
@@ -107,14 +108,15 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, AddUndoStep, F),
         HOOK(DrawingToolHooks, FinishWireFigure, F),
         HOOK(DrawingToolHooks, CountSweepingWire, F),
-        HOOK(DrawingToolHooks, ApplyScaleRatio, P),
+        HOOK(DrawingToolHooks, ApplyScaleRatio, F),
         HOOK(DrawingToolHooks, DynamicSymbolSizeMeasured, F),
         HOOK(DrawingToolHooks, RemoveSymbolCursor, F),
         HOOK(DrawingToolHooks, SymbolPlacementInteractType, F),
         HOOK(DrawingToolHooks, SymbolLibraryText, F),
         HOOK(DrawingToolHooks, ResetSelectionProperties, F),
         HOOK(DrawingToolHooks, SetupPropertiesFromTreeNode, F),
-        HOOK(DrawingToolHooks, SetScaleRatioCalculatorText, P),
+        HOOK(DrawingToolHooks, SetScaleRatioCalculatorText, F),
+        HOOK(DrawingToolHooks, SetScaleRatioCalculatorCaption, F),
         HOOK(DrawingToolHooks, ShowStatusText, F),
         HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
         HOOK(DrawingToolHooks, SelectedTreeNodeText, F),
@@ -123,7 +125,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(EditingHooks, IsRulerLocked, F),
         HOOK(EditingHooks, TurnToWallWhileDragged, F),
         HOOK(EditingHooks, SnapAfterDrop, F),
-        HOOK(EditingHooks, RescaleEntities, P),
+        HOOK(EditingHooks, RescaleEntities, F),
         HOOK(EditingHooks, ResetSelectionProperties, F),
         HOOK(EditingHooks, AddCategoryTreeNodes, F),
         HOOK(EditingHooks, SelectedTreeNodeText, F),
@@ -170,6 +172,13 @@ std::vector<SlotRow> AllSlots()
         HOOK(PageSelectorServices, ShowCanvasToolTip, F),
         HOOK(PageSelectorServices, HideCanvasToolTip, F),
         HOOK(PageSelectorServices, ShowStatusText, F),
+        // The scale ratio.
+        HOOK(ScaleRatioHooks, RunScaleRatioDialog, D),
+        HOOK(ScaleRatioHooks, AskReferenceDistance, D),
+        HOOK(ScaleRatioHooks, RefreshScaleRatioSection, P),
+        HOOK(ScaleRatioHooks, SetCalculatorButtonCaption, P),
+        HOOK(ScaleRatioHooks, SetCalculatorResultText, P),
+        HOOK(ScaleRatioHooks, ShowScaleRatioStatus, F),
         // The project's life cycle.
         HOOK(ProjectLifecycle, ClearSubLibrarySymbols, F),
         HOOK(ProjectLifecycle, ClearProjectInventory, F),
@@ -398,6 +407,7 @@ std::vector<Seam> Seams()
         SEAM(GraphicObjectServices, GraphicObjectFileHooks, "src/libraries/graphicobjects.h"),
         {"TileDragMainCategory()", "src/libraries/librarytilepanels.h"},
         {"BackgroundImageEditorRunner()", "src/background/backgroundimageeditorstate.h"},
+        SEAM(ScaleRatioHooks, ScaleRatioSlots, "src/background/scaleratio.h"),
     };
 }
 

@@ -1,0 +1,20 @@
+// The scale ratio's connections: the calculator tool's result, caption and accepted ratio,
+// the rescaling of pasted figures, and the status pane.
+#include "background/scaleratio.h"
+#include "canvas/drawingtools.h"
+#include "editing/editinghooks.h"
+#include "mainwindow/projectstate.h"
+
+void InstallScaleRatioHooks()
+{
+    DrawingToolHookSlots &tools = DrawingToolHooks();
+    tools.ApplyScaleRatio = ApplyScaleRatio;
+    tools.SetScaleRatioCalculatorText = ShowScaleRatioCalculatorText;
+    tools.SetScaleRatioCalculatorCaption = ShowScaleRatioCalculatorCaption;
+    // A paste is sized without laying its text boxes out again.
+    EditingHooks().RescaleEntities = [](engine::Document &document, engine::Selection *selection,
+                                        double from, double to) {
+        RescaleEntities(document, selection, from, to, false);
+    };
+    ScaleRatioHooks().ShowScaleRatioStatus = ShowScaleRatioStatus;
+}
