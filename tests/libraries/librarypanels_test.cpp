@@ -942,7 +942,8 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
     };
     InsertSubLibrarySymbol(path, 1, 0, QString());
     EXPECT_EQ(LastLibrarySymbolStart().FirstSize, 30);
-    EXPECT_EQ(LastLibrarySymbolStart().SecondSize, 36);
+    EXPECT_EQ(LastLibrarySymbolStart().SecondSize, 40); // remembered by the start before
+    EXPECT_EQ(remembered(), std::make_pair(30.0, 40.0));
 }
 
 TEST_F(LibraryPanels, ScrollPositionAndOrganizerChoiceGoIntoTheirOwnFields)
