@@ -55,7 +55,6 @@
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projectstate.h"
 #include "mainwindow/projecttree.h"
-#include "mainwindow/shellservices.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/windowsetup.h"
 #include "output/frmpaperselection.h"

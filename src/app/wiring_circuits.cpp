@@ -14,7 +14,6 @@
 #include "libraries/organizers.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
-#include "mainwindow/shellservices.h"
 #include "plan/circuits.h"
 #include "plan/circuitsections.h"
 #include "plan/frmcircuitidproperties.h"

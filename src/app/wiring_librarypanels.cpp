@@ -16,7 +16,6 @@
 #include "libraries/librarytilepanels.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
-#include "mainwindow/shellservices.h"
 #include "plan/frmnewcircuit.h"
 #include "plan/symbolplacement.h"
 #include "plan/symbolsizes.h"

@@ -14,7 +14,6 @@
 #include "inventory/symboldefaults.h"
 #include "libraries/graphicobjects.h"
 #include "mainwindow/projecttree.h"
-#include "mainwindow/shellservices.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/view.h"
 #include "properties/styleedits.h"

@@ -16,7 +16,6 @@
 #include "libraries/mainlibraryview.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projecttree.h"
-#include "mainwindow/shellservices.h"
 #include "plan/objectkinds.h"
 #include "plan/rulers.h"
 #include "plan/rulersnap.h"

@@ -8,7 +8,6 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projectstate.h"
 #include "mainwindow/selectbytype.h"
-#include "mainwindow/shellservices.h"
 #include "plan/rulers.h"
 #include "plan/rulersnap.h"
 

@@ -11,7 +11,6 @@
 #include "document/versioninfo.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
-#include "mainwindow/shellservices.h"
 #include "plan/frmcircuitidproperties.h"
 #include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulers.h"

@@ -12,7 +12,6 @@
 #include "editing/undohistory.h"
 #include "libraries/smartblockfiles.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/shellservices.h"
 #include "platform/engine/view.h"
 
 #include <QCoreApplication>

@@ -18,7 +18,6 @@
 #include "mainwindow/options.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/selectbytype.h"
-#include "mainwindow/shellservices.h"
 #include "plan/rulers.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"

@@ -19,7 +19,6 @@
 #include "libraries/librarypanels.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
-#include "mainwindow/shellservices.h"
 #include "plan/rulers.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/figure.h"

@@ -27,7 +27,6 @@
 #include "libraries/graphicobjects.h"
 #include "libraries/librarypanels.h"
 #include "libraries/librarytilepanels.h"
-#include "mainwindow/shellservices.h"
 #include "plan/circuits.h"
 #include "plan/frmcircuitidproperties.h"
 #include "plan/frmnewcircuit.h"

@@ -11,7 +11,6 @@
 #include "libraries/librarypanels.h"
 #include "libraries/librarytilepanels.h"
 #include "libraries/mainlibrarysymbols.h"
-#include "mainwindow/shellservices.h"
 #include "plan/frmnewcircuit.h"
 #include "plan/libraryfixture.h"
 #include "plan/symbolplacement.h"
