@@ -281,6 +281,7 @@ void frmDatabaseRecord::Setup(int32_t setup_type, const QString &base_categoryna
             button->setFocusPolicy(Qt::StrongFocus);
             button->setProperty("TabIndex", tab + 1);
             button->setEnabled(false);
+            button->installEventFilter(this); // Enter moves on, as in the rows
             const int listRow = int(ctCombo1.size());
             connect(button, &QToolButton::clicked, this,
                     [this, listRow] { OpenListEditor(listRow); });
