@@ -448,6 +448,7 @@ void frmDatabaseManager::BuildWindow()
     Treedb->installEventFilter(this);
     ctList1->installEventFilter(this);
     txtSearch->installEventFilter(this);
+    ctListQuickLinks->installEventFilter(this);
 }
 
 QAction *frmDatabaseManager::AddCommand(QMenu *menu, int32_t id, const QString &caption)
@@ -783,6 +784,14 @@ bool frmDatabaseManager::eventFilter(QObject *watched, QEvent *event)
                 ItemButton(6);
             else
                 SelectItem();
+            return true;
+        }
+    } else if (watched == ctListQuickLinks) {
+        UpdateQuickLinkCommands(ctListQuickLinks->currentRow());
+        if (key == Qt::Key_Delete || enter) {
+            const int32_t n = enter ? 1 : 6;
+            if (QuickLinkButtons[std::size_t(n)]->isEnabled())
+                QuickLinkButton(n);
             return true;
         }
     } else if (watched == txtSearch && enter) {

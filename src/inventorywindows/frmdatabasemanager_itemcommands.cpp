@@ -21,7 +21,12 @@ const QString FileErrorTitle = QStringLiteral("File Error");
 
 void FileError(const QString &lead, const QString &name, const QString &tail, const ErrorResult &r)
 {
-    ShowMessage(lead + name + tail + QStringLiteral("\n\n") + r.ErrorText, MsgFlags::Exclamation,
+    // A failed write can come back without a reason of its own.
+    const QString why = r.ErrorText.trimmed().isEmpty()
+                            ? QStringLiteral("The file did not take the record (it may be read "
+                                             "only, or the disk may be full).")
+                            : r.ErrorText;
+    ShowMessage(lead + name + tail + QStringLiteral("\n\n") + why, MsgFlags::Exclamation,
                 FileErrorTitle);
 }
 
