@@ -569,8 +569,6 @@ void frmDatabaseRecord::Command1Click(int32_t index)
     }
     if (!AllChecksPass(Text1, [this](QLineEdit *box) { return CheckTextBox(box); }))
         return;
-    for (QComboBox *combo : std::as_const(ctCombo1))
-        LearnComboValue(combo);
     if (index == 2 &&
         ShowMessage(QStringLiteral("Do you wish to save this information in the project and also "
                                    "update the database record? If you do, the current "

@@ -494,3 +494,51 @@ TEST_F(RecordEditorTest, ListManagerMovesAndDeletesInTheFile)
     for (QPushButton *b : m.ctcmdItemButtons)
         EXPECT_FALSE(b->isEnabled());
 }
+
+TEST_F(RecordEditorTest, EveryRowFitsTheWindow)
+{
+    // A receptacle and a wire as an electrician fills them in; KELVANE_SCREENSHOT_DIR keeps
+    // pictures of both.
+    WriteBytes(db.Path("RECEPTACLES_Manufacturer.kvl"), ListFile({"Leviton", "Hubbell"}, 30));
+    InventoryRecord duplex = MakeRecord(36, "Duplex Receptacle 20 A");
+    SetFixedText(duplex.Text30a, QStringLiteral("Leviton"));
+    SetFixedText(duplex.Text30b, QStringLiteral("5362-W"));
+    SetFixedText(duplex.Text15a, QStringLiteral("White"));
+    SetFixedText(duplex.Text25a, QStringLiteral("Commercial"));
+    SetFixedText(duplex.Description, QStringLiteral("Spec grade duplex, back and side wired"));
+    duplex.Single1 = 125;
+    duplex.Single2 = 20;
+    duplex.Single3 = 3.85f;
+    InventoryRecord wire = MakeRecord(53, "THHN Copper");
+    SetFixedText(wire.Text30a, QStringLiteral("Southwire"));
+    SetFixedText(wire.Text10a, QStringLiteral("600 V"));
+    SetFixedText(wire.Text25a, QStringLiteral("THHN"));
+    SetFixedText(wire.Text25b, QStringLiteral("12 AWG"));
+    SetFixedText(wire.Text15a, QStringLiteral("Black"));
+    SetFixedText(wire.Text15b, QStringLiteral("Stranded"));
+    SetFixedText(wire.Text25c, QStringLiteral("Copper"));
+    wire.Long1 = 1;
+    wire.Single1 = 600;
+    wire.Single2 = 20;
+    wire.Single3 = 0.21f;
+    const QString dir = qEnvironmentVariable("KELVANE_SCREENSHOT_DIR");
+    for (const auto &[record, name] : {std::pair{duplex, "record-editor-receptacle.png"},
+                                       std::pair{wire, "record-editor-wire.png"}}) {
+        SCOPED_TRACE(name);
+        EditedProjectItem() = RecordToProjectItem(record, QStringLiteral("RECEPTACLES.kvi"));
+        frmDatabaseRecord w;
+        Open(w, record.ItemType);
+        const QRect inside = w.rect();
+        QVector<QWidget *> all(w.Label1.begin(), w.Label1.end());
+        all += w.TabOrder();
+        for (QWidget *c : all)
+            if (c->isVisible())
+                EXPECT_TRUE(inside.contains(c->geometry())) << c->metaObject()->className();
+        EXPECT_GT(w.Command1[0]->y(), w.txtDescription->geometry().bottom());
+        const QImage picture = w.grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        if (!dir.isEmpty())
+            picture.save(dir + u'/' + QString::fromLatin1(name));
+        w.close();
+    }
+}
