@@ -713,6 +713,8 @@ bool frmDatabaseRecord::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusIn) {
         if (auto *box = qobject_cast<QLineEdit *>(control); box && control == widget)
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        else if (control == txtDescription)
+            QTimer::singleShot(0, txtDescription, [this] { txtDescription->selectAll(); });
     } else if (event->type() == QEvent::FocusOut && !m_closing) {
         QWidget *next = QApplication::focusWidget();
         const bool toCancel = next == Command1[1];
