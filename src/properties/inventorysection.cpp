@@ -491,7 +491,7 @@ InventoryRowsPlan PlanInventoryRows(const InventoryRowsInput &in, const Inventor
             line += LineHeight;
         }
         lastBottom = line;
-        row.Band = QRect(QPoint(-1, y - 6), QPoint(frame.ContentWidth + 24, lastBottom + 8 - 1));
+        row.Band = QRect(QPoint(-1, y - 6), QPoint(frame.ContentWidth + 23, lastBottom + 8 - 1));
         plan.Rows.push_back(row);
         y = lastBottom + 13;
     }
@@ -507,7 +507,7 @@ InventoryRowsPlan PlanInventoryRows(const InventoryRowsInput &in, const Inventor
     const int32_t height = measure.WrappedHeight(plan.Note, width);
     plan.NoteRect = QRect(x0 + 5, noteTop, width, height);
     plan.NoteBand =
-        QRect(QPoint(-1, noteTop - 6), QPoint(frame.ContentWidth + 24, noteTop + height + 28 - 1));
+        QRect(QPoint(-1, noteTop - 6), QPoint(frame.ContentWidth + 23, noteTop + height + 28 - 1));
     plan.Bottom = noteTop + height + 32;
     return plan;
 }
