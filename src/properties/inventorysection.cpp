@@ -663,14 +663,17 @@ int32_t SetInventorySection(int32_t code, const QString &, int32_t mainItem,
     w->ctcmdPropertiesdbInfo->setEnabled(true);
     if (mainItem > 0)
         w->MoveToEndOfTabOrder({w->cttbPropertiesAdditionalInventory, w->ctcmdPropertiesdbInfo});
-    if (left != -999999 && s->pos() != QPoint(left, top))
-        s->move(left, top);
+    if (left != -999999) {
+        const QPoint at(left >= 0 ? left : s->x(), top);
+        if (s->pos() != at)
+            s->move(at);
+    }
     const int32_t height = BuildInventoryPropertyRows(
         code == 2 ? 1 : 0, mainItem, additionalItems, quantities,
         code == 2 ? QString() : uncommonItems, Settings().InventoryDetailedView);
     s->resize(s->width(), height);
     s->setVisible(visible);
-    return s->y() + height - 1;
+    return s->y() + height;
 }
 
 int32_t SetInventorySectionForCurrentState(bool defaultItemsMode, bool visible, int32_t left,
