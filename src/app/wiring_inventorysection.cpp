@@ -2,6 +2,7 @@
 // to choose an item, the group browser and the record editor.
 #include "core/mainwindowinterface.h"
 #include "inventorywindows/frmdatabasemanager.h"
+#include "inventorywindows/frmdatabaserecord.h"
 #include "properties/inventorysection.h"
 
 void InstallInventorySectionHooks()
@@ -12,5 +13,12 @@ void InstallInventorySectionHooks()
         manager.Setup(1, category);
         manager.exec();
         return !manager.PRV_Canceled;
+    };
+    h.EditProjectItem = [](int32_t itemType, const QString &category, const QString &caption,
+                           int32_t index) {
+        frmDatabaseRecord editor(MainWindowWidget());
+        editor.Setup(itemType, category, caption, 1, index);
+        editor.exec();
+        return !editor.PRV_Canceled;
     };
 }

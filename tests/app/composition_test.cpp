@@ -182,7 +182,7 @@ std::vector<SlotRow> AllSlots()
         // The properties panel's inventory section.
         HOOK(InventorySectionHookSlots, SelectInventoryItem, F),
         HOOK(InventorySectionHookSlots, BrowseInventoryGroup, P),
-        HOOK(InventorySectionHookSlots, EditProjectItem, P),
+        HOOK(InventorySectionHookSlots, EditProjectItem, F),
         // The project's life cycle.
         HOOK(ProjectLifecycle, ClearSubLibrarySymbols, F),
         HOOK(ProjectLifecycle, ClearProjectInventory, F),
