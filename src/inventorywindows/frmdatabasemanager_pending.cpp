@@ -30,9 +30,3 @@ void frmDatabaseManager::QuickLinkButton(int32_t n)
     if (n < 1 || n > 6 || !QuickLinkButtons[std::size_t(n)]->isEnabled() || Searching)
         return;
 }
-
-void frmDatabaseManager::FillGroupList()
-{
-    ctlistGroups[0]->clear();
-    ctlistGroups[1]->clear();
-}
