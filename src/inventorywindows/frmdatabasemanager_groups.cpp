@@ -197,7 +197,8 @@ bool frmDatabaseManager::GroupListEvent(QObject *watched, QEvent *event)
         if (type == QEvent::DragEnter || type == QEvent::DragMove) {
             auto *drag = static_cast<QDropEvent *>(event);
             // The pointer shows whether the item can go here.
-            if (drag->mimeData()->hasFormat(ItemMimeType) && !SelectedGroupName().isEmpty())
+            if (drag->mimeData() && drag->mimeData()->hasFormat(ItemMimeType) &&
+                !SelectedGroupName().isEmpty())
                 drag->acceptProposedAction();
             else
                 drag->ignore();
@@ -205,7 +206,7 @@ bool frmDatabaseManager::GroupListEvent(QObject *watched, QEvent *event)
         }
         if (type == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            if (!drop->mimeData()->hasFormat(ItemMimeType))
+            if (!drop->mimeData() || !drop->mimeData()->hasFormat(ItemMimeType))
                 return true;
             drop->acceptProposedAction();
             const QStringList parts =
