@@ -64,8 +64,9 @@ void FormPlacement::Remember(const QWidget *window)
     if (window->isMaximized() || !window->isVisible())
         return;
     const QRect screen = ScreenArea();
-    Left = (window->x() - screen.left()) * TwipsX();
-    Top = (window->y() - screen.top()) * TwipsY();
+    // The inner geometry, as Apply sets it.
+    Left = (window->geometry().x() - screen.left()) * TwipsX();
+    Top = (window->geometry().y() - screen.top()) * TwipsY();
     Width = window->width() * TwipsX();
     Height = window->height() * TwipsY();
 }

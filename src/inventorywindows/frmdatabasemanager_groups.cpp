@@ -101,8 +101,9 @@ QString frmDatabaseManager::GroupFileName(const QString &name)
 
 QString frmDatabaseManager::SelectedGroupName() const
 {
-    QListWidgetItem *item = ctlistGroups[0]->currentItem();
-    return item && ctlistGroups[0]->currentRow() >= 0 ? item->text() : QString();
+    // The chosen row: the list's focus alone can move its current row without choosing one.
+    const QList<QListWidgetItem *> chosen = ctlistGroups[0]->selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->text();
 }
 
 void frmDatabaseManager::BuildGroupsPanel()
@@ -144,7 +145,7 @@ void frmDatabaseManager::BuildGroupsPanel()
     lblMainInventoryText->setObjectName(QStringLiteral("lblMainInventoryText"));
     picMainInventory->setObjectName(QStringLiteral("picMainInventory"));
 
-    connect(ctlistGroups[0], &QListWidget::currentRowChanged, this, [this] { GroupSelected(); });
+    connect(ctlistGroups[0], &QListWidget::itemSelectionChanged, this, [this] { GroupSelected(); });
     connect(ctlistGroups[1], &QListWidget::itemSelectionChanged, this,
             [this] { UpdateAdditionalItemCommands(); });
     connect(ctlistGroups[1], &QListWidget::currentRowChanged, this,

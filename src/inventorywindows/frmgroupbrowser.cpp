@@ -127,7 +127,8 @@ frmInventoryGroupBrowser::frmInventoryGroupBrowser(QWidget *parent) : QDialog(pa
     outer->addWidget(picframe4, 1);
     outer->addLayout(buttons);
 
-    connect(ctlistGroups[0], &QListWidget::currentRowChanged, this, [this] { GroupSelected(); });
+    // By the selection: the list's focus alone moves its current row without choosing.
+    connect(ctlistGroups[0], &QListWidget::itemSelectionChanged, this, [this] { GroupSelected(); });
     connect(ctlistGroups[0], &QListWidget::itemDoubleClicked, this, [this] {
         // After the double click has returned, as "Select Item".
         QTimer::singleShot(1, this, [this] { cmdSelect_Click(); });
@@ -194,8 +195,9 @@ void frmInventoryGroupBrowser::ShowGroupItems(const QVector<ProjectItem> &items)
 
 void frmInventoryGroupBrowser::GroupSelected()
 {
-    QListWidgetItem *item = ctlistGroups[0]->currentItem();
-    if (!item || ctlistGroups[0]->currentRow() < 0) {
+    const QList<QListWidgetItem *> chosen = ctlistGroups[0]->selectedItems();
+    QListWidgetItem *item = chosen.isEmpty() ? nullptr : chosen.first();
+    if (!item) {
         ShowGroupItems({});
         cmdSelect->setEnabled(false);
         PRV_RetValue.clear();
@@ -212,7 +214,7 @@ void frmInventoryGroupBrowser::GroupSelected()
 
 void frmInventoryGroupBrowser::cmdSelect_Click()
 {
-    if (ctlistGroups[0]->currentRow() < 0)
+    if (ctlistGroups[0]->selectedItems().isEmpty())
         PRV_RetValue.clear();
     m_selecting = true;
     accept();
