@@ -17,7 +17,7 @@
 #include "inventory/projectinventory.h"
 #include "inventorywindows/frmdatabasemanager.h"
 #include "inventorywindows/frmgroupbrowser.h"
-#include "inventorywindows/projectitemeditor.h"
+#include "inventorywindows/frmdatabaserecord.h"
 #include "properties/selectionproperties.h"
 
 #include <QAction>
@@ -135,7 +135,8 @@ frmProjectInventory::frmProjectInventory(QWidget *parent) : QDialog(parent)
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(400, 388);
     EditRecord = [](QWidget *owner, ProjectItem &item) {
-        return EditProjectItemRecord(owner, item);
+        return EditInventoryItem(owner, QStringLiteral("Edit Inventory Item"), item.ItemType,
+                                 BaseCategoryOfItemFile(FixedText(item.DataFileName)), item);
     };
 
     cttbToolbar = new QToolBar(this);
