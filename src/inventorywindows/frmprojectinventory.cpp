@@ -16,8 +16,8 @@
 #include "inventory/itemtypes.h"
 #include "inventory/projectinventory.h"
 #include "inventorywindows/frmdatabasemanager.h"
-#include "inventorywindows/frmgroupbrowser.h"
 #include "inventorywindows/frmdatabaserecord.h"
+#include "inventorywindows/frmgroupbrowser.h"
 #include "properties/selectionproperties.h"
 
 #include <QAction>
