@@ -40,7 +40,8 @@ void GroupItemsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QString text = opt.text;
+    // The row's own text: the option's copy has its line feed turned into a line separator.
+    const QString text = index.data(Qt::DisplayRole).toString();
     opt.text.clear();
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
