@@ -3,6 +3,7 @@
 #include "core/mainwindowinterface.h"
 #include "inventorywindows/frmdatabasemanager.h"
 #include "inventorywindows/frmdatabaserecord.h"
+#include "inventorywindows/frmgroupbrowser.h"
 #include "properties/inventorysection.h"
 
 void InstallInventorySectionHooks()
@@ -13,6 +14,13 @@ void InstallInventorySectionHooks()
         manager.Setup(1, category);
         manager.exec();
         return !manager.PRV_Canceled;
+    };
+    h.BrowseInventoryGroup = [](const QString &category, bool includeWithoutMain,
+                                int32_t limit) {
+        frmInventoryGroupBrowser browser(MainWindowWidget());
+        browser.Setup(category, includeWithoutMain, limit);
+        browser.exec();
+        return browser.PRV_RetValue;
     };
     h.EditProjectItem = [](int32_t itemType, const QString &category, const QString &caption,
                            int32_t index) {

@@ -383,6 +383,7 @@ void frmDatabaseManager::BuildWindow()
     outer->addLayout(buttons);
 
     BuildMenu();
+    BuildGroupsPanel();
     // Button events.
     for (int i = 1; i <= 3; ++i)
         connect(CategoryButtons[std::size_t(i)], &QAction::triggered, this,
@@ -598,6 +599,21 @@ void frmDatabaseManager::MenuCommand(int32_t id)
     case 63:
     case 64:
         SearchButton(id - 60);
+        break;
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+        GroupButton(0, id - 70);
+        break;
+    case 81:
+    case 82:
+        GroupButton(1, id - 80);
+        break;
+    case 91:
+    case 92:
+    case 93:
+        GroupButton(2, id - 90);
         break;
     default:
         break;

@@ -116,8 +116,26 @@ public:
     void UpdateQuickLinkCommands(int32_t row);
     void QuickLinkButton(int32_t n);
     void ShowSearchPanel(bool search);
-    // The groups panel: lists the inventory groups and shows the selected one.
+    // The groups panel (frmdatabasemanager_groups.cpp): lists every inventory group and shows
+    // the selected one; the overload shows the given names (element 0 unused).
     void FillGroupList();
+    void FillGroupList(const QStringList &names);
+    static QString GroupFileName(const QString &name);
+    QString SelectedGroupName() const;
+    void ShowInventoryGroup(const QVector<ProjectItem> &items);
+    void UpdateGroupCommands();
+    void UpdateMainItemCommands();
+    void UpdateAdditionalItemCommands();
+    // The group tool bars: bar 0 groups, 1 the main item, 2 the additional items; bar 2 with
+    // button -2 deletes the selected rows after a quantity of 0.
+    void GroupButton(int32_t bar, int32_t n);
+    // Dropping the item list's current item on the main item box or the additional items.
+    void MainInventoryDragDrop();
+    // What a drag of the item list's current item carries (null without a current item).
+    class QMimeData *CreateItemDragData() const;
+    void AdditionalItemsDragDrop();
+    // Group tool bar buttons by bar and number (element 0 unused).
+    std::array<std::array<QAction *, 5>, 3> GroupButtons{};
 
     // Form state.
     bool PRV_Canceled = false;
@@ -205,6 +223,22 @@ private:
     void EditSubCategoryName();
     void DeleteSubCategoryCommand();
     QString AskCategoryName(const QString &caption, const QString &initial, bool &cancelled);
+    void BuildGroupsPanel();
+    void GroupSelected();
+    void DropItemOnGroup(bool main, const QString &fileName, int32_t recordNumber);
+    bool GroupListEvent(QObject *watched, QEvent *event);
+    QString AskGroupName(const QString &caption, const QString &label, const QString &initial,
+                         bool &cancelled);
+    void NewGroup();
+    void RenameGroup(QString &pending);
+    void DuplicateGroup();
+    void DeleteGroup(QString &pending);
+    void GoToGroupItem(const ProjectItem &item, QString &pending);
+    void ChangeGroupQuantity(QVector<ProjectItem> &items, QString &pending);
+    void DeleteGroupItems(QVector<ProjectItem> &items, bool zeroQuantity, QString &pending);
+    void WriteGroupAfterChange(const QVector<ProjectItem> &items, QString &pending);
+    QPoint m_itemDragStart;
+    bool m_itemDragArmed = false;
 
     QHash<int32_t, QAction *> m_commands;
     QStackedWidget *m_stripStack = nullptr;

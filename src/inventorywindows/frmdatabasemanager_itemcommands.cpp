@@ -66,8 +66,7 @@ ErrorResult ShiftQuickLinkFile(QFile &links, const QString &fileName, int32_t af
 
 bool ItemCommandAvailable(int32_t n)
 {
-    // Adding to a group comes with the groups panel.
-    return n >= 1 && n <= 7 && n != 5 && n != 6;
+    return n >= 1 && n <= 7;
 }
 
 void frmDatabaseManager::ItemButton(int32_t n)
@@ -87,6 +86,12 @@ void frmDatabaseManager::ItemButton(int32_t n)
         break;
     case 4:
         CreateQuickLinkCommand();
+        break;
+    case 5:
+        MainInventoryDragDrop();
+        break;
+    case 6:
+        AdditionalItemsDragDrop();
         break;
     case 7:
         DeleteItemCommand();

@@ -77,7 +77,7 @@ void frmDatabaseManager::BuildMenu()
     }
     m_commands.value(15)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_commands.value(15)->setShortcutContext(Qt::WindowShortcut);
-    // The group commands come with the groups panel.
+    // Off until the groups panel sets their states.
     for (int32_t id : {71, 72, 73, 74, 81, 82, 91, 92, 93})
         m_commands.value(id)->setEnabled(false);
 }

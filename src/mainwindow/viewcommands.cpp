@@ -19,6 +19,7 @@
 #include "document/versioninfo.h"
 #include "inventory/inventorystartup.h"
 #include "inventorywindows/frmdatabasemanager.h"
+#include "inventorywindows/frmprojectinventory.h"
 #include "libraries/frmlibrarymanager.h"
 #include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
@@ -233,6 +234,12 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
     case 241:
         ToggleRuler(*w, id - 240);
         break;
+    case 181: {
+        frmProjectInventory inventory(w);
+        inventory.Setup();
+        inventory.exec();
+        break;
+    }
     case 242: {
         frmDatabaseManager manager(w);
         manager.Setup(0, QString());
@@ -295,8 +302,8 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
         SetBackgroundImageProcedure(id - 290);
         break;
     default:
-        // Reports (164), the Project Inventory (181) and the wall-snap window (223 is an
-        // Options command) wait for their subsystems.
+        // Reports (164) and the wall-snap window (223 is an Options command) wait for their
+        // subsystems.
         break;
     }
 }

@@ -181,7 +181,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(ScaleRatioHooks, ShowScaleRatioStatus, F),
         // The properties panel's inventory section.
         HOOK(InventorySectionHookSlots, SelectInventoryItem, F),
-        HOOK(InventorySectionHookSlots, BrowseInventoryGroup, P),
+        HOOK(InventorySectionHookSlots, BrowseInventoryGroup, F),
         HOOK(InventorySectionHookSlots, EditProjectItem, F),
         // The project's life cycle.
         HOOK(ProjectLifecycle, ClearSubLibrarySymbols, F),
