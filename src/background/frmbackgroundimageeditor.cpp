@@ -48,9 +48,9 @@ EditorMeasurementAsk &BackgroundImageEditorMeasurementAsk()
 
 namespace {
 
-const char *const LayerBoxCaptions[6] = {"Drawing Area",          "Walls/Windows/Doors",
-                                         "Electrical Appliances", "Plumbing Fixtures",
-                                         "Power",                 "Structured"};
+const char *const LayerBoxCaptions[6] = {
+    "Drawing Area", "Walls/Windows/Doors", "Electrical Appliances", "Plumbing Fixtures",
+    "Power",        "Structured"};
 
 QFrame *separatorLine(QWidget *parent)
 {
@@ -229,7 +229,8 @@ QWidget *frmBackgroundImageEditor::buildPanel()
     v->addWidget(heading(QStringLiteral("Saved Image DPI Setting:"), panel));
     auto *dpiRow = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        auto *option = new QRadioButton(QString::number(BackgroundImageDpiOptions[size_t(i)]), panel);
+        auto *option =
+            new QRadioButton(QString::number(BackgroundImageDpiOptions[size_t(i)]), panel);
         // The options are kept exclusive by hand, so that an unknown DPI can select none.
         option->setAutoExclusive(false);
         connect(option, &QRadioButton::clicked, this, [this, i] { dpiClicked(i); });
@@ -401,10 +402,10 @@ void frmBackgroundImageEditor::SetControls()
     }
     const bool on = image != nullptr;
     for (QWidget *w : std::initializer_list<QWidget *>{
-             ctcmdBackgroundImageClear, ctcmdBackgroundImageSetWidth,
-             ctcmdBackgroundImageSetHeight, ctcmdBackgroundImageRotateSetDegrees,
-             cttbBackgroundImagePosition, cttbBackgroundImageRotate, cttbBackgroundImageSize,
-             cttbAlign, cteditBackgroundImageRotate})
+             ctcmdBackgroundImageClear, ctcmdBackgroundImageSetWidth, ctcmdBackgroundImageSetHeight,
+             ctcmdBackgroundImageRotateSetDegrees, cttbBackgroundImagePosition,
+             cttbBackgroundImageRotate, cttbBackgroundImageSize, cttbAlign,
+             cteditBackgroundImageRotate})
         w->setEnabled(on);
     ctcmdBackgroundImageBrowse->setEnabled(true);
     refreshLabels();

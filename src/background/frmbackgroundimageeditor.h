@@ -43,8 +43,7 @@ class frmBackgroundImageEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmBackgroundImageEditor(BackgroundImageEditorState &state,
-                                      QWidget *parent = nullptr);
+    explicit frmBackgroundImageEditor(BackgroundImageEditorState &state, QWidget *parent = nullptr);
     ~frmBackgroundImageEditor() override;
 
     // Prepares the window for a floor-plan page; the caller then shows it modally.
@@ -100,7 +99,8 @@ public:
                 *ctcmdBackgroundImageRotateSetDegrees = nullptr;
     QLineEdit *cteditBackgroundImageRotate = nullptr;
     QLabel *lblFileName = nullptr, *lblAngle = nullptr;
-    std::array<QLabel *, 2> lblPosition{}, lblSize{}; // values after "Left:"/"Top:", "Width:"/"Height:"
+    std::array<QLabel *, 2> lblPosition{},
+        lblSize{}; // values after "Left:"/"Top:", "Width:"/"Height:"
     std::array<QRadioButton *, 5> ctoptBackgroundImageDPI{};
     std::array<QCheckBox *, 6> ctchkBackgroundImageLayers{};
     std::array<QPushButton *, 2> Command1{}; // Ok, Cancel

@@ -1,8 +1,7 @@
 // The Background Image Editor's tool bars (position, align, size, rotate, zoom), its number
 // entries, and the mouse modes on its canvas (move, grip resize, Ctrl+R turn, wheel zoom).
-#include "background/frmbackgroundimageeditor.h"
-
 #include "background/backgroundimages.h"
+#include "background/frmbackgroundimageeditor.h"
 #include "core/frmcustomsymbolsize.h"
 #include "core/messagebox.h"
 #include "core/textroutines.h"
@@ -21,8 +20,7 @@
 
 namespace {
 
-const QString RotateTipEnd =
-    QStringLiteral("   (Ctrl + R + Left Mouse Button To Use Your Mouse)");
+const QString RotateTipEnd = QStringLiteral("   (Ctrl + R + Left Mouse Button To Use Your Mouse)");
 
 // Rotate button captions for the positive and the negative direction.
 QString rotateCaption(int button, int direction)
@@ -62,8 +60,8 @@ QToolButton *frmBackgroundImageEditor::addTool(QToolBar *bar, const QString &tex
 }
 
 void frmBackgroundImageEditor::holdRepeats(QAbstractButton *button,
-                                           std::function<bool(bool first)> action,
-                                           int firstDelayMs, std::function<int()> repeatDelayMs)
+                                           std::function<bool(bool first)> action, int firstDelayMs,
+                                           std::function<int()> repeatDelayMs)
 {
     auto *timer = new QTimer(button);
     timer->setSingleShot(true);
@@ -119,19 +117,18 @@ void frmBackgroundImageEditor::buildToolBars()
                                       {"↘", "Align To Lower Right Page Corner"},
                                       {"◎", "Align To Page Center"}};
     for (int i = 0; i < 5; ++i) {
-        QToolButton *b = addTool(cttbAlign, QString::fromUtf8(aligns[i][0]),
-                                 QLatin1String(aligns[i][1]));
+        QToolButton *b =
+            addTool(cttbAlign, QString::fromUtf8(aligns[i][0]), QLatin1String(aligns[i][1]));
         AlignButtons[size_t(i)] = b;
         connect(b, &QToolButton::pressed, this, [this, i] { AlignImage(i + 1); });
     }
 
     cttbBackgroundImageSize = bar("cttbBackgroundImageSize");
-    const char *const sizes[5][2] = {
-        {"+", "Increase The Image's Height/Width Proportionally"},
-        {"−", "Decrease The Image's Height/Width Proportionally"},
-        {"", ""},
-        {"↔", "Set The Image Width To The Page Work Area Width"},
-        {"↕", "Set The Image Height To The Page Work Area Height"}};
+    const char *const sizes[5][2] = {{"+", "Increase The Image's Height/Width Proportionally"},
+                                     {"−", "Decrease The Image's Height/Width Proportionally"},
+                                     {"", ""},
+                                     {"↔", "Set The Image Width To The Page Work Area Width"},
+                                     {"↕", "Set The Image Height To The Page Work Area Height"}};
     for (int i = 0; i < 5; ++i) {
         if (i == 2) {
             cttbBackgroundImageSize->addSeparator();
@@ -178,9 +175,8 @@ void frmBackgroundImageEditor::buildToolBars()
             },
             RotateFirstDelayMs,
             [this, i] {
-                return std::max(1, int(RotateRepeatDelay(RotateButtonStep(i + 1, m_direction)) *
-                                           1000 +
-                                       0.5));
+                return std::max(
+                    1, int(RotateRepeatDelay(RotateButtonStep(i + 1, m_direction)) * 1000 + 0.5));
             });
     }
 
@@ -247,7 +243,8 @@ bool frmBackgroundImageEditor::SizeImage(int32_t button, bool first)
         // The proportion of the start of the hold is kept.
         if (first)
             m_sizeRatio = p.Width != 0 ? p.Height / p.Width : 1;
-        changed = SizeStep(p, m_sizeRatio, button == 1 ? VDPro1->PixelSize() : -VDPro1->PixelSize());
+        changed =
+            SizeStep(p, m_sizeRatio, button == 1 ? VDPro1->PixelSize() : -VDPro1->PixelSize());
         break;
     case 4:
         changed = FitToWorkWidth(p, m_state.FloorPlanInfo);
@@ -366,8 +363,8 @@ void frmBackgroundImageEditor::SetCustomHeight()
 
 bool frmBackgroundImageEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == VDPro1 && (event->type() == QEvent::KeyPress ||
-                              event->type() == QEvent::KeyRelease)) {
+    if (watched == VDPro1 &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_R && !key->isAutoRepeat())
             m_rHeld = event->type() == QEvent::KeyPress;
@@ -377,8 +374,7 @@ bool frmBackgroundImageEditor::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmBackgroundImageEditor::onMouseDown(int button, int shift, double x, double y,
-                                           bool &cancel)
+void frmBackgroundImageEditor::onMouseDown(int button, int shift, double x, double y, bool &cancel)
 {
     engine::ImageFigure *image = Image();
     if (!image || m_mode != 0)

@@ -148,14 +148,10 @@ QString PdfSourceErrorText(const QString &path)
 std::vector<EditorLayerSpec> EditorDocumentLayers()
 {
     return {
-        {GetCategoryPaperLayerName(1), true, false},
-        {BackgroundImageLayerName, false, false},
-        {GetCategoryLayerName(1, 0), true, false},
-        {GetCategoryLayerName(1, 1), true, false},
-        {GetCategoryLayerName(1, 2), true, false},
-        {GetCategoryLayerName(1, 3), true, false},
-        {GetCategoryLayerName(1, 4), true, false},
-        {GetCategoryLayerName(1, 5), true, false},
+        {GetCategoryPaperLayerName(1), true, false}, {BackgroundImageLayerName, false, false},
+        {GetCategoryLayerName(1, 0), true, false},   {GetCategoryLayerName(1, 1), true, false},
+        {GetCategoryLayerName(1, 2), true, false},   {GetCategoryLayerName(1, 3), true, false},
+        {GetCategoryLayerName(1, 4), true, false},   {GetCategoryLayerName(1, 5), true, false},
         {PropertiesLayerName, true, true},
     };
 }
@@ -210,9 +206,8 @@ QString CreateDocumentPage(BackgroundImageEditorState &state, engine::Document &
     engine::ImageFigure *projectImage = GetBackgroundImageObject(project, row, column);
     const QSet<QString> layers = copiedLayers(project);
     std::vector<engine::Figure *> figures;
-    for (engine::Figure *f : project.FiguresIn(QRectF(QPointF(page.x1, page.y1),
-                                                      QPointF(page.x2, page.y2))
-                                                   .normalized())) {
+    for (engine::Figure *f : project.FiguresIn(
+             QRectF(QPointF(page.x1, page.y1), QPointF(page.x2, page.y2)).normalized())) {
         if (!layers.contains(f->LayerName().toUpper()))
             continue;
         if (!f->isDrawn() && f != projectImage)

@@ -199,7 +199,9 @@ bool CanZoom(int32_t command, double pixelSize)
 
 int32_t DecideAxisLock(const QPointF &press, const QPointF &point)
 {
-    return std::abs(point.y() - press.y()) > std::abs(point.x() - press.x()) ? 2 : 1;
+    // Equal movements count as a tie also when the conversion from pixels left a trace.
+    const double dx = std::abs(point.x() - press.x()), dy = std::abs(point.y() - press.y());
+    return dy > dx * (1 + 1e-9) + 1e-12 ? 2 : 1;
 }
 
 QPointF ApplyAxisLock(int32_t axis, const QPointF &last, const QPointF &point)

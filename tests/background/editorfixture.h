@@ -31,7 +31,8 @@ protected:
             block->Figures().Add(engine::CreateFigure(engine::ObjectKind::Rect)));
         mark->setWidth(0.2);
         mark->setHeight(0.2);
-        d.AddBlockReference(QStringLiteral("OUTLET"), {3, 3})->setLayerName(QStringLiteral("POWER"));
+        d.AddBlockReference(QStringLiteral("OUTLET"), {3, 3})
+            ->setLayerName(QStringLiteral("POWER"));
 
         record.SourceImagePath = source;
         record.SourceImageX = 1;

@@ -73,8 +73,7 @@ TEST_F(EditorDocumentTest, CopiesThePageAsALockedReferenceUnderTheFullSource)
         if (f->Label() == QLatin1String("PAPERWORKRECT"))
             work = engine::figure_cast<engine::RectFigure>(f.get());
     ASSERT_TRUE(paper && work);
-    EXPECT_GT(e.Figures().indexOf(work),
-              e.Figures().indexOf(GetBackgroundImageObject(e, 1, 1)));
+    EXPECT_GT(e.Figures().indexOf(work), e.Figures().indexOf(GetBackgroundImageObject(e, 1, 1)));
     EXPECT_EQ(paper->InsertionPoint(), QPointF(0, 0));
     EXPECT_DOUBLE_EQ(paper->width(), 8.5);
     EXPECT_EQ(paper->FillMode(), engine::FillModes::Solid);

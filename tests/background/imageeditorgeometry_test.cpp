@@ -1,7 +1,6 @@
 // The editor's geometry as tables: moves, alignments, proportional steps, fits, turns, the grip
 // resize with its fixed corner, the Shift lock, the Ctrl+R turn, labels and window placement.
 #include "background/imageeditorgeometry.h"
-
 #include "platform/engine/figures.h"
 #include "platform/engine/imagetable.h"
 #include "platform/helper/klvdll.h"
@@ -56,8 +55,8 @@ TEST(ImageEditorGeometry, MovesAndAlignsAsTheButtonsSay)
         QPointF offset;
     };
     const Case cases[] = {
-        {1, {9.5 - 10, 0.5 - 2}},   {2, {9.5 - 10, 10.5 - 5}}, {3, {16 - 14, 10.25 - 5}},
-        {4, {16 - 14, 0.5 - 2}},    {5, {12.75 - 12, 5.5 - 3.5}}, {6, {0, 0}},
+        {1, {9.5 - 10, 0.5 - 2}}, {2, {9.5 - 10, 10.5 - 5}},    {3, {16 - 14, 10.25 - 5}},
+        {4, {16 - 14, 0.5 - 2}},  {5, {12.75 - 12, 5.5 - 3.5}}, {6, {0, 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
@@ -129,9 +128,9 @@ TEST(ImageEditorGeometry, TurnsGoToTheNextStepAboutTheCentre)
         double repeat;   // seconds
     };
     const Case cases[] = {
-        {1, 1, 30, 31, 0.6 / 180},  {2, 1, 30, 45, 0.05},      {3, 1, 30, 45, 0.075},
-        {4, 1, 30, 45, 0.15},       {5, 1, 30, 90, 0.3},       {6, 1, 30, 180, 0.6},
-        {5, -1, 30, 0, 0.3},        {2, -1, 30, 15, 0.05},     {5, 1, 90, 180, 0.3},
+        {1, 1, 30, 31, 0.6 / 180}, {2, 1, 30, 45, 0.05},  {3, 1, 30, 45, 0.075},
+        {4, 1, 30, 45, 0.15},      {5, 1, 30, 90, 0.3},   {6, 1, 30, 180, 0.6},
+        {5, -1, 30, 0, 0.3},       {2, -1, 30, 15, 0.05}, {5, 1, 90, 180, 0.3},
         {6, -1, 0, 180, 0.6},
     };
     for (const Case &c : cases) {
@@ -183,8 +182,8 @@ TEST(ImageEditorGeometry, AGripResizeKeepsTheOppositeCornerAlsoWhenTurned)
         QPointF drag; // from the grip's corner, along the drawing's axes
     };
     const Case cases[] = {
-        {30, 0, {-0.7, -0.4}}, {30, 0, {0.5, 0.9}},  {30, 1, {1.2, 0.3}}, {30, 1, {-0.6, -0.8}},
-        {0, 0, {-1, -1}},      {0, 1, {2, 1}},       {210, 0, {0.3, -1}}, {-45, 1, {1, -1}},
+        {30, 0, {-0.7, -0.4}}, {30, 0, {0.5, 0.9}}, {30, 1, {1.2, 0.3}}, {30, 1, {-0.6, -0.8}},
+        {0, 0, {-1, -1}},      {0, 1, {2, 1}},      {210, 0, {0.3, -1}}, {-45, 1, {1, -1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.degrees << " grip " << c.grip);
@@ -244,8 +243,8 @@ TEST(ImageEditorGeometry, LabelsShowAngleSizeAndPositionOnThePage)
         double degrees;
         const char *text;
     };
-    for (const Case &c : {Case{30, "Angle:  30°"}, Case{0, "Angle:  0°"}, Case{-22.5, "Angle: -22.5°"},
-                          Case{390, "Angle:  30°"}}) {
+    for (const Case &c : {Case{30, "Angle:  30°"}, Case{0, "Angle:  0°"},
+                          Case{-22.5, "Angle: -22.5°"}, Case{390, "Angle:  30°"}}) {
         image.setRotation(c.degrees * Deg);
         EXPECT_EQ(AngleLabelText(&image), QString::fromUtf8(c.text));
     }
@@ -261,8 +260,10 @@ TEST(ImageEditorGeometry, LabelsShowAngleSizeAndPositionOnThePage)
     EXPECT_EQ(size[1], FormatLengthText(3, false, us, GETFORMATEDTEXTFROMINCHES));
     image.setInsertionPoint({7.5, 9});
     const auto outside = PositionLabelTexts(&image, second, us);
-    EXPECT_EQ(outside[0], QStringLiteral("-") + FormatLengthText(1, false, us, GETFORMATEDTEXTFROMINCHES));
-    EXPECT_EQ(outside[1], QStringLiteral("-") + FormatLengthText(1, false, us, GETFORMATEDTEXTFROMINCHES));
+    EXPECT_EQ(outside[0],
+              QStringLiteral("-") + FormatLengthText(1, false, us, GETFORMATEDTEXTFROMINCHES));
+    EXPECT_EQ(outside[1],
+              QStringLiteral("-") + FormatLengthText(1, false, us, GETFORMATEDTEXTFROMINCHES));
 }
 
 TEST(ImageEditorGeometry, TheRememberedPlacementStaysOnTheScreen)
@@ -277,11 +278,15 @@ TEST(ImageEditorGeometry, TheRememberedPlacementStaysOnTheScreen)
         EditorWindowPlacement expected;
     };
     const Case cases[] = {
-        {"missing: 3/4 of the screen, centred", {0, 0, 0, 0, 0}, false,
+        {"missing: 3/4 of the screen, centred",
+         {0, 0, 0, 0, 0},
+         false,
          {0, 21600, 12150, 3600, 2025}},
         {"kept", {1, 15000, 9000, 1000, 500}, true, {1, 15000, 9000, 1000, 500}},
         {"width 0 becomes 200 pixels", {0, 0, 0, 100, 100}, true, {0, 3000, 3000, 100, 100}},
-        {"from a larger screen: pulled back", {0, 40000, 20000, 40000, 30000}, true,
+        {"from a larger screen: pulled back",
+         {0, 40000, 20000, 40000, 30000},
+         true,
          {0, W, H, W - 1800, H - 1800}},
         {"far left and above", {0, 6000, 6000, -9000, -9000}, true, {0, 6000, 6000, -4200, -4200}},
     };
