@@ -108,14 +108,18 @@ TEST_F(EditorWindowTest, EachToolButtonChangesTheImageAsItSays)
     auto boxAt = [](double left, double right, double bottom, double top) {
         return [=](const ImagePlacement &p) {
             const QRectF box = PlacementBox(p);
-            if (!std::isnan(left))
+            if (!std::isnan(left)) {
                 EXPECT_NEAR(box.left(), left, 1e-9);
-            if (!std::isnan(right))
+            }
+            if (!std::isnan(right)) {
                 EXPECT_NEAR(box.right(), right, 1e-9);
-            if (!std::isnan(bottom))
+            }
+            if (!std::isnan(bottom)) {
                 EXPECT_NEAR(box.top(), bottom, 1e-9);
-            if (!std::isnan(top))
+            }
+            if (!std::isnan(top)) {
                 EXPECT_NEAR(box.bottom(), top, 1e-9);
+            }
         };
     };
     auto turnedTo = [centre](double degrees) {
