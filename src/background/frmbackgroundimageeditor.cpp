@@ -300,6 +300,14 @@ void frmBackgroundImageEditor::Setup(int32_t pageNumber)
         image->setShowGrips(true);
         image->setHighLight(engine::DisplayState::Selected);
     }
+    const QColor fore = ColorTableColor(12);
+    for (QPushButton *b :
+         {ctcmdBackgroundImageBrowse, ctcmdBackgroundImageClear, ctcmdBackgroundImageSetWidth,
+          ctcmdBackgroundImageSetHeight, ctcmdBackgroundImageRotateSetDegrees}) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, fore);
+        b->setPalette(pal);
+    }
     cteditBackgroundImageRotate->setText(QStringLiteral("0"));
     SetControls();
     SetOKButton();
