@@ -224,6 +224,9 @@ QWidget *frmBackgroundImageEditor::buildPanel()
     v->addLayout(degrees);
     connect(ctcmdBackgroundImageRotateSetDegrees, &QPushButton::clicked, this,
             &frmBackgroundImageEditor::SetDegrees);
+    // Enter in the angle box sets the angle rather than pressing some other button.
+    connect(cteditBackgroundImageRotate, &QLineEdit::returnPressed, this,
+            &frmBackgroundImageEditor::SetDegrees);
     v->addWidget(separatorLine(panel));
 
     v->addWidget(heading(QStringLiteral("Saved Image DPI Setting:"), panel));
@@ -248,6 +251,8 @@ QWidget *frmBackgroundImageEditor::buildPanel()
         v->addWidget(box);
     }
     v->addStretch();
+    for (QPushButton *b : panel->findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     return panel;
 }
 

@@ -197,14 +197,18 @@ TEST_F(EditorWindowTest, EachToolButtonChangesTheImageAsItSays)
     e->cteditBackgroundImageRotate->setText(QStringLiteral("-12.5"));
     QTest::mouseClick(e->ctcmdBackgroundImageRotateSetDegrees, Qt::LeftButton);
     turnedTo(-12.5)(PlacementOf(*image));
+    e->cteditBackgroundImageRotate->setText(QStringLiteral("45"));
+    QTest::keyClick(e->cteditBackgroundImageRotate, Qt::Key_Return);
+    turnedTo(45)(PlacementOf(*image));
+    EXPECT_TRUE(e->isVisible());
     {
         MessageAnswerer answers;
         e->cteditBackgroundImageRotate->setText(QStringLiteral("360"));
         QTest::mouseClick(e->ctcmdBackgroundImageRotateSetDegrees, Qt::LeftButton);
         EXPECT_EQ(answers.Titles, QStringList{QStringLiteral("Valid Angles")});
+        turnedTo(45)(PlacementOf(*image));
         ASSERT_EQ(answers.Texts.size(), 1);
         EXPECT_EQ(answers.Texts[0].trimmed().toStdString(), "Valid angles are -359.99 to 359.99.");
-        turnedTo(-12.5)(PlacementOf(*image));
     }
 
     // Custom width and height keep the proportions; a cancel changes nothing.
