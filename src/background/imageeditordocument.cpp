@@ -145,7 +145,7 @@ QString PdfSourceErrorText(const QString &path)
            NewLines + path;
 }
 
-std::vector<EditorLayerSpec> EditorDocumentLayers()
+std::vector<EditorLayerState> EditorDocumentLayers()
 {
     return {
         {GetCategoryPaperLayerName(1), true, false}, {BackgroundImageLayerName, false, false},
@@ -218,10 +218,10 @@ QString CreateDocumentPage(BackgroundImageEditorState &state, engine::Document &
     engine::Document &editor = *state.Document;
     LogDetail(QStringLiteral("    - New Active Document"));
     editor.New();
-    for (const EditorLayerSpec &spec : EditorDocumentLayers()) {
-        engine::Layer *layer = editor.Layers().Add(spec.Name);
-        layer->setLocked(spec.Locked);
-        layer->setFrozen(spec.Frozen);
+    for (const EditorLayerState &entry : EditorDocumentLayers()) {
+        engine::Layer *layer = editor.Layers().Add(entry.Name);
+        layer->setLocked(entry.Locked);
+        layer->setFrozen(entry.Frozen);
     }
     AddPageRectangles(editor, 1, page);
 

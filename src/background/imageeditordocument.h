@@ -10,13 +10,13 @@
 #include <cstdint>
 
 // The editor document's layers in the order they are added, with their locked and frozen state.
-struct EditorLayerSpec
+struct EditorLayerState
 {
     QString Name;
     bool Locked = false;
     bool Frozen = false;
 };
-std::vector<EditorLayerSpec> EditorDocumentLayers();
+std::vector<EditorLayerState> EditorDocumentLayers();
 
 // The four texts the document build reports.
 QString SourceNotFoundText(const QString &path);

@@ -51,16 +51,17 @@ TEST_F(EditorDocumentTest, CopiesThePageAsALockedReferenceUnderTheFullSource)
     QStringList names;
     for (int i = 0; i < e.Layers().count(); ++i)
         names << e.Layers().item(i)->name();
-    for (const EditorLayerSpec &spec : EditorDocumentLayers()) {
-        const engine::Layer *layer = e.Layers().FindName(spec.Name);
-        if (spec.Name == QLatin1String("PLUMBING") || spec.Name == QLatin1String("FLOORPLAN") ||
-            spec.Name == QLatin1String("APPLIANCES") || spec.Name == QLatin1String("STRUCTURED") ||
-            spec.Name == QLatin1String("PROPERTIES")) {
-            EXPECT_EQ(layer, nullptr) << spec.Name.toStdString();
+    for (const EditorLayerState &entry : EditorDocumentLayers()) {
+        const engine::Layer *layer = e.Layers().FindName(entry.Name);
+        if (entry.Name == QLatin1String("PLUMBING") || entry.Name == QLatin1String("FLOORPLAN") ||
+            entry.Name == QLatin1String("APPLIANCES") ||
+            entry.Name == QLatin1String("STRUCTURED") ||
+            entry.Name == QLatin1String("PROPERTIES")) {
+            EXPECT_EQ(layer, nullptr) << entry.Name.toStdString();
             continue;
         }
-        ASSERT_NE(layer, nullptr) << spec.Name.toStdString();
-        EXPECT_EQ(layer->Locked(), spec.Locked) << spec.Name.toStdString();
+        ASSERT_NE(layer, nullptr) << entry.Name.toStdString();
+        EXPECT_EQ(layer->Locked(), entry.Locked) << entry.Name.toStdString();
         EXPECT_FALSE(layer->Frozen());
     }
     EXPECT_TRUE(e.Layers().FindName(QStringLiteral("WALLS"))->Locked());
