@@ -37,6 +37,4 @@ void RefreshPropertiesPanel()
     SetupPropertiesPanel(GetCurrentSetupCode(category), CurrentSelection().SelectionId, true);
 }
 
-void SetRotateToolbarImages(bool) {}
-
 void PreloadPropertiesInventoryRows(int32_t, int32_t) {}
