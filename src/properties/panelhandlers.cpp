@@ -199,9 +199,27 @@ QIcon RotateImage(int32_t image)
     return QIcon(pixmap);
 }
 
+// The direction button: a turn each way.
+QIcon DirectionImage()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 70, 160), 1.5));
+    p.setBrush(QColor(0, 70, 160));
+    p.drawLine(QPointF(3, 5), QPointF(13, 5));
+    p.drawPolygon(QPolygonF{QPointF(13, 2), QPointF(13, 8), QPointF(16, 5)});
+    p.drawLine(QPointF(3, 11), QPointF(13, 11));
+    p.drawPolygon(QPolygonF{QPointF(3, 8), QPointF(3, 14), QPointF(0, 11)});
+    return QIcon(pixmap);
+}
+
 void SetBarImages(QToolBar *bar, bool reversed)
 {
     const QList<QAction *> actions = bar->actions();
+    if (actions.size() > 6 && actions[6]->icon().isNull())
+        actions[6]->setIcon(DirectionImage());
     for (int i = 0; i < 6 && i < actions.size(); ++i) {
         const int32_t image = (reversed ? 7 : 1) + i;
         actions[i]->setIcon(RotateImage(image));
