@@ -2,6 +2,7 @@
 #include "properties/selectionproperties.h"
 
 #include "properties/drawingtoolproperties.h"
+#include "properties/inventorysection.h"
 #include "properties/propertiespanel.h"
 
 namespace {
@@ -37,4 +38,7 @@ void RefreshPropertiesPanel()
     SetupPropertiesPanel(GetCurrentSetupCode(category), CurrentSelection().SelectionId, true);
 }
 
-void PreloadPropertiesInventoryRows(int32_t, int32_t) {}
+void PreloadPropertiesInventoryRows(int32_t rows, int32_t fieldsPerRow)
+{
+    PreloadInventoryRows(rows, fieldsPerRow);
+}
