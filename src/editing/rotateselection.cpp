@@ -151,6 +151,11 @@ void EndTurn()
 
 } // namespace
 
+void EndHeldTurn()
+{
+    EndTurn();
+}
+
 RotateSteps &RotateHooks()
 {
     static RotateSteps steps;

@@ -30,6 +30,9 @@ void RotateProcedure(double step, int32_t key, int32_t redraw, int32_t repeat);
 // the step about their common centre. One undo step however long the key is held.
 void RotateSelectionSet(double step, int32_t mode, int32_t key, int32_t redraw, int32_t repeat,
                         double firstDelay, double repeatDelay, const QString &selectionName);
+// Ends a held turn at once (its button was released): the undo step closes now rather than at
+// the next repeat.
+void EndHeldTurn();
 // The Ctrl+R drag about the selection's centre; one undo step, none without a turn.
 void RotateSelectionWithMouse(const QString &selectionName);
 

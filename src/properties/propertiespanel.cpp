@@ -16,6 +16,7 @@
 #include "plan/circuitsections.h"
 #include "plan/rulersection.h"
 #include "properties/drawingtoolproperties.h"
+#include "properties/panelhandlers.h"
 #include "properties/panelwidgets.h"
 #include "properties/sectionsetters.h"
 #include "properties/selectionstate.h"
@@ -339,6 +340,7 @@ PropertiesPanelWidgets *CreatePropertiesPanel(QWidget *frame)
 {
     auto *panel = new PanelFrame(frame);
     CurrentFrame() = panel;
+    ConnectPanelEditors(panel->Widgets, panel);
     return &panel->Widgets;
 }
 

@@ -11,8 +11,12 @@
 #include "editing/undohistory.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/document.h"
+#include "platform/engine/view.h"
+#include "platform/helper/klvdll.h"
 #include "properties/editprotocol.h"
+#include "properties/sectionsetters.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 #include <cmath>
 
@@ -347,4 +351,54 @@ void ScaleFigureAboutCentre(engine::Figure *figure, double factor)
     } else if (auto *circle = engine::figure_cast<engine::CircleFigure>(figure)) {
         circle->setRadius(circle->Radius() * factor);
     }
+}
+
+double DragScaleStep(const QString &selectionName, bool right)
+{
+    double step = 0;
+    if (right) {
+        step = GetScaleHeadroom(selectionName, true, 10);
+        step = step <= 0.01 ? 0 : std::min(step, 0.05);
+    } else {
+        step = GetScaleHeadroom(selectionName, false, 0.1);
+        step = step >= -0.01 ? 0 : std::max(step, -0.05);
+    }
+    engine::Selection *s = NamedSelection(selectionName);
+    if (step == 0 || !s)
+        return 1;
+    // The selection's symbols keep one percentage: the first one's, grown by the factor.
+    double percent = 100;
+    for (int i = 0; i < s->count(); ++i)
+        if (engine::figure_cast<engine::InsertFigure>(s->item(i))) {
+            const double p = LabelNumber(s->item(i), 10);
+            percent = p > 0 ? p : 100;
+            break;
+        }
+    const double factor = 1 + step;
+    SetSymbolScalePercent(percent * factor, selectionName);
+    SetScaleSliderAndCaption(percent * factor / 100, true, true);
+    return factor;
+}
+
+void DragScaleSelection(const QString &selectionName)
+{
+    engine::DrawingView *view = CanvasView();
+    engine::Selection *s = NamedSelection(selectionName);
+    if (!view || !s || s->count() == 0)
+        return;
+    engine::Document &doc = ProjectDocument();
+    const QString caption = EditUndoCaption(EditCaption::Scale, doc, selectionName);
+    AddSelectionUndoStep(caption, 0, s);
+    double lastX = view->CursorPoint().x();
+    while (GETMOUSEBUTTON(1) != 0) {
+        const double x = view->CursorPoint().x();
+        if (x != lastX) {
+            DragScaleStep(selectionName, x > lastX);
+            lastX = x;
+            RedrawCanvas();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    RedrawCanvas();
+    AddSelectionUndoStep(caption, 0, NamedSelection(selectionName));
 }

@@ -64,5 +64,11 @@ QVariant ParseEntryPattern(const QString &pattern, int32_t part);
 // limit - scale starting from 10; down, the largest starting from 0.1; 10 for a missing and 0
 // for an empty selection.
 double GetScaleHeadroom(const QString &selectionName, bool up, double limit);
+// One move of the scale drag: to the right the symbols grow, to the left they shrink, by at
+// most 5 % of their scale and never past the X scales 10 and 0.1. Returns the factor applied.
+double DragScaleStep(const QString &selectionName, bool right);
+// Scales the selection's symbols while the left button is held, as the cursor moves right or
+// left; one "Scale" undo step.
+void DragScaleSelection(const QString &selectionName);
 // A rectangle or circle scaled about its own centre; other figures are left alone.
 void ScaleFigureAboutCentre(engine::Figure *figure, double factor);

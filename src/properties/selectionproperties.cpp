@@ -38,8 +38,6 @@ void RefreshPropertiesPanel()
     SetupPropertiesPanel(GetCurrentSetupCode(category), CurrentSelection().SelectionId, true);
 }
 
-void SetRotateToolbarImages(bool) {}
-
 void PreloadPropertiesInventoryRows(int32_t rows, int32_t fieldsPerRow)
 {
     PreloadInventoryRows(rows, fieldsPerRow);
