@@ -416,12 +416,12 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
                     std::max(0, drawing.Blocks().count() - engine::BlockTable::ReservedCount);
     auto weigh = [&weight](const engine::FigureList &list) {
         for (const auto &f : list) {
+            // A step for each figure broken up before the writing (polylines are broken up
+            // while written).
             if (f->kind() == engine::ObjectKind::Insert ||
-                f->kind() == engine::ObjectKind::Polyline ||
-                f->kind() == engine::ObjectKind::Dimension)
+                f->kind() == engine::ObjectKind::Dimension ||
+                f->kind() == engine::ObjectKind::Ellipse)
                 weight += 1;
-            else if (f->kind() == engine::ObjectKind::Ellipse)
-                weight += 2;
         }
     };
     for (int i = engine::BlockTable::ReservedCount; i < drawing.Blocks().count(); ++i)
@@ -448,22 +448,32 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
         state.StepExportProgress();
     }
 
-    for (engine::ObjectKind kind : {engine::ObjectKind::Insert, engine::ObjectKind::Dimension,
-                                    engine::ObjectKind::Ellipse, engine::ObjectKind::Polyline})
+    // Unfilled polylines are broken up as they are written (below): the same lines and arcs
+    // in the same order, without adding tens of thousands of parts to the drawing first.
+    for (engine::ObjectKind kind :
+         {engine::ObjectKind::Insert, engine::ObjectKind::Dimension, engine::ObjectKind::Ellipse})
         if (!explodePass(state, drawing, kind))
             return ErrorResult::failure(-10, {});
     if (escapePressed(state))
         return ErrorResult::failure(-10, {});
 
+    const auto write = [&](engine::Figure &figure) {
+        if (!figure.isDrawn())
+            return;
+        if (figure.PenColor().isByLayer() || figure.PenColor().isByBlock())
+            figure.setPenColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
+        WritePdfEntity(writer, fonts, drawing, state.palette, figure, offsetX, offsetY, embed);
+    };
     const int count = drawing.Figures().count();
     state.ExportProgressStep = 75.0 / std::max(1, count);
     for (int i = 0; i < count; ++i) {
         engine::Figure &figure = *drawing.Figures().item(i);
-        if (!figure.isDrawn())
-            continue;
-        if (figure.PenColor().isByLayer() || figure.PenColor().isByBlock())
-            figure.setPenColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
-        WritePdfEntity(writer, fonts, drawing, state.palette, figure, offsetX, offsetY, embed);
+        if (figure.kind() == engine::ObjectKind::Polyline && figure.FillMode() == 0) {
+            for (auto &part : static_cast<engine::PolylineFigure &>(figure).explodeSegments())
+                write(*part);
+        } else {
+            write(figure);
+        }
         state.StepExportProgress();
     }
 
