@@ -95,14 +95,18 @@ const engine::HatchPattern *fillPattern(const engine::Figure &figure)
 // colour, thinnest pen, clipped to the outline; more lines than the canvas draws give a tint
 // of that colour instead. Then the outline unless the pen is off. True when the figure's
 // fill was a pattern (drawn here), false for the other fills, which the caller draws.
+// `outlineOf` gives the figure's outline; it is asked for only when the figure has a pattern
+// (most figures have none, and building an outline costs more than writing the figure).
+template <typename Outline>
 bool writePatternFill(pdf::PdfWriter &writer, const engine::Figure &figure,
-                      const QPainterPath &outline, const engine::Palette &palette)
+                      const Outline &outlineOf, const engine::Palette &palette)
 {
     if (figure.FillMode() != engine::FillModes::Pattern)
         return false;
     const QString &name = figure.HatchBlock();
     if (name.trimmed().isEmpty() || engine::IsSolidHatchName(name))
         return false;
+    const QPainterPath outline = outlineOf();
     if (const engine::HatchPattern *pattern = fillPattern(figure)) {
         double r, g, b;
         PdfColorFractions(colourValue(figure.FillColor(), palette), r, g, b);
@@ -213,7 +217,9 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         writer.DrawLine(line->StartPoint().x() + offsetX, line->StartPoint().y() + offsetY,
                         line->EndPoint().x() + offsetX, line->EndPoint().y() + offsetY);
     } else if (auto *circle = engine::figure_cast<engine::CircleFigure>(&figure)) {
-        if (writePatternFill(writer, figure, circle->path().translated(offsetX, offsetY), palette))
+        if (writePatternFill(
+                writer, figure, [&] { return circle->path().translated(offsetX, offsetY); },
+                palette))
             return;
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
@@ -223,7 +229,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         auto *rect = static_cast<engine::RectFigure *>(&figure);
         if (rect->FillColor().isByLayer())
             rect->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
-        if (writePatternFill(writer, figure, rect->path().translated(offsetX, offsetY), palette))
+        if (writePatternFill(
+                writer, figure, [&] { return rect->path().translated(offsetX, offsetY); }, palette))
             return;
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
@@ -232,7 +239,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
                               degrees(rect->Rotation()), shapeOption(figure));
     } else if (auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure)) {
         // Only filled polylines reach here (the others are broken up): fill and outline.
-        if (writePatternFill(writer, figure, poly->path().translated(offsetX, offsetY), palette))
+        if (writePatternFill(
+                writer, figure, [&] { return poly->path().translated(offsetX, offsetY); }, palette))
             return;
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
