@@ -3,8 +3,8 @@
 #include "editing/undohistory.h"
 
 #include "canvas/canvasviews.h"
-#include "canvas/figurerecords.h"
 #include "canvas/drawingtools.h"
+#include "canvas/figurerecords.h"
 #include "core/activitylog.h"
 #include "core/commandids.h"
 #include "core/hooks.h"
@@ -261,8 +261,8 @@ ErrorResult CaptureUndoRecord(engine::Figure *figure, int32_t groupId, UndoRecor
         }
     }
     record.TypeName = figure->Type();
-    record.Handle = figure->handle();
     record.Figure = figure->record();
+    record.Handle = record.Figure.handle; // one shared text, not a second copy
     return ErrorResult::success();
 }
 

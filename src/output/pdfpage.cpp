@@ -95,14 +95,18 @@ const engine::HatchPattern *fillPattern(const engine::Figure &figure)
 // colour, thinnest pen, clipped to the outline; more lines than the canvas draws give a tint
 // of that colour instead. Then the outline unless the pen is off. True when the figure's
 // fill was a pattern (drawn here), false for the other fills, which the caller draws.
+// `outlineOf` gives the figure's outline; it is asked for only when the figure has a pattern
+// (most figures have none, and building an outline costs more than writing the figure).
+template <typename Outline>
 bool writePatternFill(pdf::PdfWriter &writer, const engine::Figure &figure,
-                      const QPainterPath &outline, const engine::Palette &palette)
+                      const Outline &outlineOf, const engine::Palette &palette)
 {
     if (figure.FillMode() != engine::FillModes::Pattern)
         return false;
     const QString &name = figure.HatchBlock();
     if (name.trimmed().isEmpty() || engine::IsSolidHatchName(name))
         return false;
+    const QPainterPath outline = outlineOf();
     if (const engine::HatchPattern *pattern = fillPattern(figure)) {
         double r, g, b;
         PdfColorFractions(colourValue(figure.FillColor(), palette), r, g, b);
@@ -213,7 +217,9 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         writer.DrawLine(line->StartPoint().x() + offsetX, line->StartPoint().y() + offsetY,
                         line->EndPoint().x() + offsetX, line->EndPoint().y() + offsetY);
     } else if (auto *circle = engine::figure_cast<engine::CircleFigure>(&figure)) {
-        if (writePatternFill(writer, figure, circle->path().translated(offsetX, offsetY), palette))
+        if (writePatternFill(
+                writer, figure, [&] { return circle->path().translated(offsetX, offsetY); },
+                palette))
             return;
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
@@ -223,7 +229,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         auto *rect = static_cast<engine::RectFigure *>(&figure);
         if (rect->FillColor().isByLayer())
             rect->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
-        if (writePatternFill(writer, figure, rect->path().translated(offsetX, offsetY), palette))
+        if (writePatternFill(
+                writer, figure, [&] { return rect->path().translated(offsetX, offsetY); }, palette))
             return;
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
@@ -232,7 +239,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
                               degrees(rect->Rotation()), shapeOption(figure));
     } else if (auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure)) {
         // Only filled polylines reach here (the others are broken up): fill and outline.
-        if (writePatternFill(writer, figure, poly->path().translated(offsetX, offsetY), palette))
+        if (writePatternFill(
+                writer, figure, [&] { return poly->path().translated(offsetX, offsetY); }, palette))
             return;
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
@@ -416,12 +424,12 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
                     std::max(0, drawing.Blocks().count() - engine::BlockTable::ReservedCount);
     auto weigh = [&weight](const engine::FigureList &list) {
         for (const auto &f : list) {
+            // A step for each figure broken up before the writing (polylines are broken up
+            // while written).
             if (f->kind() == engine::ObjectKind::Insert ||
-                f->kind() == engine::ObjectKind::Polyline ||
-                f->kind() == engine::ObjectKind::Dimension)
+                f->kind() == engine::ObjectKind::Dimension ||
+                f->kind() == engine::ObjectKind::Ellipse)
                 weight += 1;
-            else if (f->kind() == engine::ObjectKind::Ellipse)
-                weight += 2;
         }
     };
     for (int i = engine::BlockTable::ReservedCount; i < drawing.Blocks().count(); ++i)
@@ -448,22 +456,32 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
         state.StepExportProgress();
     }
 
-    for (engine::ObjectKind kind : {engine::ObjectKind::Insert, engine::ObjectKind::Dimension,
-                                    engine::ObjectKind::Ellipse, engine::ObjectKind::Polyline})
+    // Unfilled polylines are broken up as they are written (below): the same lines and arcs
+    // in the same order, without adding tens of thousands of parts to the drawing first.
+    for (engine::ObjectKind kind :
+         {engine::ObjectKind::Insert, engine::ObjectKind::Dimension, engine::ObjectKind::Ellipse})
         if (!explodePass(state, drawing, kind))
             return ErrorResult::failure(-10, {});
     if (escapePressed(state))
         return ErrorResult::failure(-10, {});
 
+    const auto write = [&](engine::Figure &figure) {
+        if (!figure.isDrawn())
+            return;
+        if (figure.PenColor().isByLayer() || figure.PenColor().isByBlock())
+            figure.setPenColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
+        WritePdfEntity(writer, fonts, drawing, state.palette, figure, offsetX, offsetY, embed);
+    };
     const int count = drawing.Figures().count();
     state.ExportProgressStep = 75.0 / std::max(1, count);
     for (int i = 0; i < count; ++i) {
         engine::Figure &figure = *drawing.Figures().item(i);
-        if (!figure.isDrawn())
-            continue;
-        if (figure.PenColor().isByLayer() || figure.PenColor().isByBlock())
-            figure.setPenColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
-        WritePdfEntity(writer, fonts, drawing, state.palette, figure, offsetX, offsetY, embed);
+        if (figure.kind() == engine::ObjectKind::Polyline && figure.FillMode() == 0) {
+            for (auto &part : static_cast<engine::PolylineFigure &>(figure).explodeSegments())
+                write(*part);
+        } else {
+            write(figure);
+        }
         state.StepExportProgress();
     }
 

@@ -10,13 +10,16 @@ namespace engine {
 namespace {
 
 // A detached figure holding the record's members; nullptr with `error` set on bad data.
-std::unique_ptr<Figure> figureFrom(const FigureRecord &record, const QString &operation,
+// `operation` names the work for a message; it is asked for only when one is needed (undo
+// restores thousands of figures at a time).
+template <typename Operation>
+std::unique_ptr<Figure> figureFrom(const FigureRecord &record, const Operation &operation,
                                    ErrorResult *error)
 {
     std::unique_ptr<Figure> f = CreateFigure(record.kind);
     if (!f) {
         *error = ErrorResult::badInput(
-            QStringLiteral("%1: the record holds no figure kind.").arg(operation));
+            QStringLiteral("%1: the record holds no figure kind.").arg(operation()));
         return nullptr;
     }
     BinaryReader in(record.data.constData(), record.data.size());
@@ -24,7 +27,7 @@ std::unique_ptr<Figure> figureFrom(const FigureRecord &record, const QString &op
     int unknown = 0;
     if (!decodeFigureFields(*f, in, &fault, &unknown)) {
         *error = ErrorResult::invalidData(
-            QStringLiteral("%1: the record is damaged (%2).").arg(operation, fault));
+            QStringLiteral("%1: the record is damaged (%2).").arg(operation(), fault));
         return nullptr;
     }
     return f;
@@ -52,10 +55,10 @@ FigureRecord Figure::record() const
 
 ErrorResult Figure::restore(const FigureRecord &record)
 {
-    const QString operation = QStringLiteral("Restoring a %1").arg(Type());
+    const auto operation = [this] { return QStringLiteral("Restoring a %1").arg(Type()); };
     if (record.kind != m_kind)
         return ErrorResult::badInput(
-            QStringLiteral("%1: the record is of another kind.").arg(operation));
+            QStringLiteral("%1: the record is of another kind.").arg(operation()));
     ErrorResult error;
     std::unique_ptr<Figure> from = figureFrom(record, operation, &error);
     if (!from)
@@ -64,7 +67,7 @@ ErrorResult Figure::restore(const FigureRecord &record)
         insert && m_block && m_document &&
         m_document->blockWouldContainItself(*m_block, insert->BlockName()))
         return ErrorResult::badInput(QStringLiteral("%1: block \"%2\" would contain itself.")
-                                         .arg(operation, m_block->name()));
+                                         .arg(operation(), m_block->name()));
     auto *image = figure_cast<ImageFigure>(this);
     const QString oldPicture = image ? image->m_fileName : QString();
     copyFigureFields(*this, *from, false);
@@ -91,7 +94,8 @@ Figure *Document::RestoreFigure(const FigureRecord &record, ErrorResult *error)
         }
         list = &b->Figures();
     }
-    std::unique_ptr<Figure> f = figureFrom(record, operation, &e);
+    std::unique_ptr<Figure> f = figureFrom(
+        record, [&operation] { return operation; }, &e);
     if (!f)
         return nullptr;
     f->setHandle(record.handle); // kept when free (the list gives a new one otherwise)

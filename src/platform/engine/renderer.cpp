@@ -5,7 +5,9 @@
 #include "platform/engine/document.h"
 #include "platform/engine/hatchpatterns.h"
 
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <cmath>
 
 namespace engine {
@@ -37,6 +39,65 @@ QPainterPath arcPath(const ArcFigure &arc)
     // Qt measures its angles clockwise in a y-up frame.
     p.arcTo(box, -arc.StartAngle() * 180.0 / M_PI, -arc.sweep() * 180.0 / M_PI);
     return p;
+}
+
+// A text shaped once: its glyph runs with the baseline at y = 0. Every redraw (a wheel step,
+// a pan) would shape each visible text again; the shaping is kept per face and text.
+struct ShapedText
+{
+    QList<QGlyphRun> runs;
+};
+struct ShapedKey
+{
+    QFont font;
+    QString text;
+    friend bool operator==(const ShapedKey &, const ShapedKey &) = default;
+};
+size_t qHash(const ShapedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.text);
+}
+
+const ShapedText &shaped(const TextLayout &l)
+{
+    // Lives with the program: glyph runs hold font engines, which must not be released
+    // after the application has shut its fonts down.
+    static auto &cache = *new QHash<ShapedKey, ShapedText>;
+    ShapedKey key{l.font, l.text};
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return it.value();
+    if (cache.size() >= 20000) // bounded: emptied when full
+        cache.clear();
+    QTextLayout layout(l.text, l.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    ShapedText shapedText;
+    shapedText.runs = layout.glyphRuns();
+    // The runs stand on the line's baseline at its ascent: moved up onto y = 0.
+    const double ascent = line.isValid() ? line.ascent() : 0;
+    for (QGlyphRun &run : shapedText.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &p : positions)
+            p.ry() -= ascent;
+        run.setPositions(positions);
+    }
+    return cache.insert(key, std::move(shapedText)).value();
+}
+
+// Texts the shaping cache does not serve: control characters (the painter's own text path
+// treats them its own way) and underlined or struck-out faces.
+bool plainText(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -399,11 +460,17 @@ void Renderer::drawText(QPainter &painter, const Figure &figure, const QColor &c
     t *= QTransform::fromTranslate(l.insertion.x(), l.insertion.y());
     t *= context.world;
     painter.setWorldTransform(t);
+    painter.setPen(color);
+    const bool decorated = text->flag() & (TextStyleFlag::Underline | TextStyleFlag::StrikeOut);
+    if (!decorated && painter.layoutDirection() == Qt::LeftToRight && plainText(l.text)) {
+        for (const QGlyphRun &run : shaped(l).runs)
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        return;
+    }
     QFont font = l.font;
     font.setUnderline(text->flag() & TextStyleFlag::Underline);
     font.setStrikeOut(text->flag() & TextStyleFlag::StrikeOut);
     painter.setFont(font);
-    painter.setPen(color);
     painter.drawText(QPointF(0, 0), l.text);
 }
 

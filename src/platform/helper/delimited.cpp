@@ -22,12 +22,27 @@ QStringList splitFields(const QString &text, const QString &delimiter)
 
 // The number a text starts with (after blanks), read in the C locale: sign, digits, one
 // decimal point, an exponent only when digits follow it. 0 when it starts with none.
-double leadingNumber(const QString &field)
+double leadingNumber(QStringView field)
 {
-    const QString text = field.trimmed();
+    const QStringView text = field.trimmed();
+    const qsizetype n = text.size();
+    {
+        // The usual field, a short whole number ("254", "-12"), read without a conversion.
+        qsizetype i = 0;
+        const bool negative = i < n && text[i] == u'-';
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        const qsizetype first = i;
+        long long whole = 0;
+        while (i < n && i - first < 15 && text[i] >= u'0' && text[i] <= u'9')
+            whole = whole * 10 + (text[i++].unicode() - u'0');
+        const bool more = i < n && ((text[i] >= u'0' && text[i] <= u'9') || text[i] == u'.' ||
+                                    text[i] == u'e' || text[i] == u'E');
+        if (i > first && !more)
+            return negative ? -double(whole) : double(whole);
+    }
     QByteArray digits;
     qsizetype i = 0;
-    const qsizetype n = text.size();
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         digits.append(char(text[i++].unicode()));
     bool sawDigit = false;
@@ -68,12 +83,21 @@ double leadingNumber(const QString &field)
 
 double GETVALUEFROMSTRINGBYPOSITION(const QString &text, int32_t position, const QString &delimiter)
 {
-    if (position < 1)
+    if (position < 1 || text.isEmpty())
         return 0;
-    const QStringList fields = splitFields(text, delimiter);
-    if (position > fields.size())
-        return 0;
-    return leadingNumber(fields.at(position - 1));
+    if (delimiter.isEmpty())
+        return position == 1 ? leadingNumber(text) : 0;
+    // The field is found in place: labels are read field by field for thousands of figures
+    // at a time (a selection, an undo step), and splitting each would copy every field.
+    qsizetype start = 0;
+    for (int32_t n = 1; n < position; ++n) {
+        const qsizetype at = text.indexOf(delimiter, start);
+        if (at < 0)
+            return 0;
+        start = at + delimiter.size();
+    }
+    const qsizetype end = text.indexOf(delimiter, start);
+    return leadingNumber(QStringView(text).mid(start, end < 0 ? -1 : end - start));
 }
 
 QString CREATEDELIMITEDSTRING(const QString &delimiter, const QString &part1, const QString &part2,

@@ -353,7 +353,11 @@ QString GETEXPORTFILENAME(const QString &baseName, int32_t category, int32_t pag
 
 int32_t ISOBJECTPARTOFTEXTBOX(const QString &url)
 {
-    const QString first = url.section(QChar(0x7F), 0, 0).trimmed();
+    // Read in place: every figure of a selection is asked, most with no url at all.
+    if (url.isEmpty())
+        return 0;
+    const qsizetype end = url.indexOf(QChar(0x7F));
+    const QStringView first = QStringView(url).left(end < 0 ? url.size() : end).trimmed();
     if (first == QLatin1String("TEXTBOX PRIMARY"))
         return 1;
     if (first == QLatin1String("TEXTBOX SECONDARY"))

@@ -234,6 +234,8 @@ namespace {
 // its own content stream of the page (the page's streams are read as one), so the whole page
 // is never held uncompressed.
 constexpr qsizetype ContentPiece = 1 << 20;
+// libdeflate's level for the fast compression.
+constexpr int FastLevel = 1;
 } // namespace
 
 PdfWriter::PdfWriter()
@@ -714,7 +716,7 @@ QByteArray PdfWriter::compress(const QByteArray &data) const
         out.resize(qsizetype(size));
         return out;
     }
-    libdeflate_compressor *compressor = libdeflate_alloc_compressor(3);
+    libdeflate_compressor *compressor = libdeflate_alloc_compressor(FastLevel);
     const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(data.size()));
     QByteArray out(qsizetype(bound), Qt::Uninitialized);
     const size_t size = libdeflate_zlib_compress(compressor, data.constData(), size_t(data.size()),
@@ -757,7 +759,7 @@ QByteArray PdfWriter::document()
             const qsizetype lengthAt = out.size();
             out.append("          /Filter /FlateDecode>>\nstream\n");
             const qsizetype dataAt = out.size();
-            libdeflate_compressor *compressor = libdeflate_alloc_compressor(3);
+            libdeflate_compressor *compressor = libdeflate_alloc_compressor(FastLevel);
             const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(data.size()));
             out.resize(dataAt + qsizetype(bound));
             const size_t size = libdeflate_zlib_compress(
