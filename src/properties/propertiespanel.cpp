@@ -16,6 +16,8 @@
 #include "plan/circuitsections.h"
 #include "plan/rulersection.h"
 #include "properties/drawingtoolproperties.h"
+#include "properties/nodesections.h"
+#include "properties/panellayouts.h"
 #include "properties/panelwidgets.h"
 #include "properties/sectionsetters.h"
 #include "properties/selectionstate.h"
@@ -88,6 +90,7 @@ public:
         Widgets.ExtraButtonMade = [this](QPushButton *b, int32_t row) {
             ConnectExtraButton(b, row);
         };
+        ConnectNodeSections(Widgets);
         PlaceScrollBar();
     }
 
@@ -319,20 +322,6 @@ void HideEverySection()
     LogDetail(QStringLiteral("Resetting Controls complete"));
 }
 
-// The page information of category `c`: placed empty, then filled from the project.
-PanelLayoutStep PageInfoStep(int32_t category)
-{
-    return [category](int32_t top) {
-        const int32_t bottom =
-            SetPageInfoSection(category * 1000 + 1, {}, {}, {}, 0, {}, 0, 0, 0, 0, true, -1, top);
-        const PageInfo &p = DocumentPageInfo()[size_t(category)];
-        SetPageInfoSection(-2, p.PRINTERNAME.trimmed(), p.PRINTERPORT, p.PAPERNAME.trimmed(),
-                           p.PAPERORIENTATION, p.PAPERBINNAME, p.PAPERWIDTH, p.PAPERHEIGHT,
-                           p.PAGECOLUMNS, p.PAGEROWS, true);
-        return bottom;
-    };
-}
-
 } // namespace
 
 PropertiesPanelWidgets *CreatePropertiesPanel(QWidget *frame)
@@ -361,50 +350,7 @@ PanelLayoutChoice PanelLayoutForSetupCode(int32_t code)
         c.Known = true;
         return c;
     }
-    static const char *const pageTitles[7] = {"",
-                                              "",
-                                              "Document Properties",
-                                              "Invoice Properties",
-                                              "Estimate Properties",
-                                              "Inventory Properties",
-                                              "Label Properties"};
-    if (code >= 2001 && code <= 6001 && code % 1000 == 1) {
-        c.Title = QString::fromLatin1(pageTitles[code / 1000]);
-        c.Layout = {PageInfoStep(code / 1000)};
-        c.Known = true;
-    } else if (code == 1001) {
-        c.Title = QStringLiteral("Floor Plan Properties");
-        c.Layout = {[](int32_t top) {
-                        LogDetail(QStringLiteral("    - Main Floor Plan start"));
-                        const int32_t bottom = SetScaleRatioSection(1, true, -1, top);
-                        SetScaleRatioSection(-2, true);
-                        return bottom;
-                    },
-                    PageInfoStep(1),
-                    [](int32_t top) {
-                        auto &panel = PropertiesPanelHookSlots().BackgroundImagePanel;
-                        if (!panel)
-                            return top + 1;
-                        const int32_t bottom = panel(1, -1, 0, top);
-                        panel(-2, -1, -1, -1);
-                        return bottom;
-                    },
-                    [](int32_t top) {
-                        const int32_t bottom = SetPenSizeSection(1, true, -1, top);
-                        SetPenSizeSection(-2, true);
-                        LogDetail(QStringLiteral("    - Main Floor Plan end"));
-                        return bottom;
-                    }};
-        c.Known = true;
-    } else if (code == 7002 || code == 7003) {
-        c.Title = code == 7002 ? QStringLiteral("Tools - Page Ruler")
-                               : QStringLiteral("Tools - Floor Plan Ruler");
-        c.Layout = {[](int32_t top) {
-            const int32_t bottom = ShowRulerOptionsForSelection(0, top);
-            return bottom > 0 ? bottom : top + 1;
-        }};
-        c.Known = true;
-    }
+    LayoutForSetupCode(code, c);
     return c;
 }
 
