@@ -399,6 +399,21 @@ bool SetupPropertiesPanel(int32_t setupCode, double selectionId, bool force)
     return true;
 }
 
+void ShowPanelLayout(const QString &title, const PanelLayout &layout)
+{
+    PropertiesPanelWidgets *w = CurrentPanelWidgets();
+    if (!w) {
+        PropertiesPanelTitle() = title;
+        return;
+    }
+    HideEverySection();
+    SetPropertiesTitle(title, -1);
+    const int32_t bottom = StackPanelLayout(layout);
+    w->Container->resize(w->Container->width(), PanelContainerHeight(bottom));
+    ResetPropertiesScrollPosition();
+    UpdatePropertiesScrollBar();
+}
+
 void SetPropertiesTitle(const QString &text, int32_t backColor)
 {
     PropertiesPanelTitle() = text;

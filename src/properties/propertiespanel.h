@@ -35,6 +35,10 @@ struct PanelLayoutChoice
 };
 PanelLayoutChoice PanelLayoutForSetupCode(int32_t setupCode);
 
+// Hides every section, shows the title and stacks the layout's sections, then fits the
+// container and the scroll bar to them (the drawing tools' panels).
+void ShowPanelLayout(const QString &title, const PanelLayout &layout);
+
 // The title; the colour -1 stands for the normal colour (ColorTable entry 14).
 void SetPropertiesTitle(const QString &text, int32_t backColor);
 QString PropertiesTitle();
