@@ -169,6 +169,7 @@ public:
             const QStringList fields = ControlTag(b).split(QLatin1Char(','));
             if (row < 2)
                 CustomSizeProcedure(fields.value(0).toInt(), row, fields.value(1).toDouble());
+            ReturnFocusToCanvas();
         });
     }
 

@@ -9,6 +9,7 @@
 #include "document/versioninfo.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
+#include "canvas/canvasviews.h"
 #include "libraries/libraryfiles.h"
 #include "libraries/librarypanels.h"
 #include "libraries/mainlibrarysymbols.h"
@@ -22,6 +23,7 @@
 #include "properties/propertiespanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -57,6 +59,8 @@ protected:
         return names;
     }
     QString Title() { return Panel().lblPropertiesTitle->text(); }
+    // A label row's value in full (the label shows it shortened to the panel's width).
+    QString Value(int row) { return ControlTag(Panel().LabelRows[size_t(row)].lblPropertiesLabelText); }
 
     // Figures of the sample whose Label starts with main, sub, kind (and variant when given).
     std::vector<engine::Figure *> Find(int main, int sub, int kind, int variant = -1)
@@ -307,6 +311,205 @@ TEST_F(PanelLayouts, EachKindShowsItsTitleAndSectionsInOrder)
         EXPECT_EQ(ShownSections().join(u'|').toStdString(),
                   c.expected.sections.join(u'|').toStdString());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelLayouts, EachDrawingToolShowsItsPanelBeforeItDraws)
+{
+    struct Case
+    {
+        int32_t tool;
+        int sub, itemType, mode; // the library symbol that starts it; sub -1: no library
+        const char *title;
+        QStringList sections;
+    };
+    const QStringList lineRows = S({"Color Palette 0", "Line Style", "Line Width"});
+    const Case cases[] = {
+        {1, 0, 249, 1, "New Line",
+         S({"Scale Reference", "Rotation", "Color Palette 0", "Line Style", "Line Width",
+            "Label 0"})},
+        {2, 0, 249, 2, "New Polyline",
+         S({"Scale Reference", "Color Palette 0", "Line Style", "Line Width", "Rotation",
+            "Label 0", "Label 1", "Filled"})},
+        {3, 0, 249, 3, "New Rectangle",
+         S({"Scale Reference", "Color Palette 0", "Line Style", "Line Width", "Label 0",
+            "Label 1", "Filled"})},
+        {4, 0, 249, 4, "New Circle",
+         S({"Scale Reference", "Color Palette 0", "Line Style", "Line Width", "Label 0",
+            "Filled"})},
+        {5, 0, 249, 5, "New Ellipse",
+         S({"Scale Reference", "Color Palette 0", "Line Style", "Line Width", "Filled"})},
+        {6, 0, 249, 6, "New Arc",
+         S({"Scale Reference", "Rotation", "Color Palette 0", "Line Style", "Line Width",
+            "Arc Bulge"})},
+        {7, 0, 249, 7, "New Text",
+         S({"Scale Reference", "Color Palette 0", "Color Palette 1", "Color Palette 2",
+            "Label 0", "Label 1", "Text Opaque", "Font", "Dimension Text Input"})},
+        // No library offers the label and image tools: their service is called as a tile would.
+        {8, -1, 0, 0, "New Label", {}},
+        {9, -1, 0, 0, "New Image", S({"Scale Reference"})},
+        {10, 0, 249, 10, "New Aligned Dimension",
+         S({"Scale Reference", "Rotation", "Color Palette 0", "Label 0", "Font"})},
+        {11, 0, 249, 11, "New Box",
+         S({"Scale Reference", "Color Palette 0", "Line Style", "Line Width", "Label 0",
+            "Filled"})},
+        {12, 0, 254, 1, "New Curved Wire", lineRows},
+        {13, 0, 254, 2, "New Straight Wire", lineRows},
+        {14, 0, 254, 3, "New Sweeping Wire",
+         S({"Rotation", "Color Palette 0", "Line Style", "Line Width", "Arc Bulge"})},
+        {15, 1, 1, 253, "New Wall",
+         S({"Rotation", "Color Palette 0", "Label 0", "Label 1", "Include Wall Dimension",
+            "Color Palette 1", "Font"})},
+    };
+    ChooseNode({1, 0, 0, 0, {}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        EndCurrentTool(false);
+        if (c.sub >= 0) {
+            ASSERT_TRUE(StartLibrarySymbol(c.sub, c.itemType, c.mode));
+        } else {
+            ActiveDrawingTool().toolCode = c.tool;
+            ActiveDrawingTool().interactType = 1;
+            LibraryPanels().SetupDrawingToolProperties(c.tool);
+        }
+        EXPECT_EQ(ActiveDrawingTool().toolCode, c.tool);
+        EXPECT_EQ(Title().toStdString(), std::string(c.title) + " - Floor Plan");
+        EXPECT_EQ(ShownSections().join(u'|').toStdString(), c.sections.join(u'|').toStdString());
+    }
+    EndCurrentTool(false);
+}
+
+TEST_F(PanelLayouts, ALockedProjectOffersNoCircuitOrOrganizerChange)
+{
+    CurrentVersionInfo().EDITLOCKLEVEL = 1;
+    const int32_t circuits = CountCircuitsInCategory(Doc(), 4);
+    ChooseNode({1, 4, 0, 0, {}});
+    EXPECT_EQ(ShownSections().join(u'|').toStdString(), "Layer Control");
+    ChooseNode({1, 4, 0, 0, QStringLiteral("Kitchen")});
+    EXPECT_EQ(ShownSections().join(u'|').toStdString(), "Layer Control|Circuit Info");
+    for (QPushButton *b : CircuitSections().Info->ctcmdPropertiesCircuitInfo)
+        EXPECT_FALSE(b->isVisible()) << b->text().toStdString();
+    // A hidden button is no lock: the handlers refuse on their own.
+    CircuitRecord before;
+    ASSERT_TRUE(ReadCircuitRecord(Doc(), 4, QStringLiteral("Kitchen"), before));
+    messages.clear();
+    AddCircuitButtonClick();
+    for (int32_t button = 0; button < 7; ++button)
+        CircuitButtonClick(button);
+    QComboBox *organizers = LibraryOrganizerCombo(4);
+    ASSERT_NE(organizers, nullptr);
+    if (organizers->count() > 1)
+        organizers->setCurrentIndex((organizers->currentIndex() + 1) % organizers->count());
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u',').toStdString();
+    EXPECT_EQ(CountCircuitsInCategory(Doc(), 4), circuits);
+    CircuitRecord after;
+    ASSERT_TRUE(ReadCircuitRecord(Doc(), 4, QStringLiteral("Kitchen"), after));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(SelectedCount(), 0);
+}
+
+TEST_F(PanelLayouts, AWallsQuickValuesAreOneUndoStepEach)
+{
+    const auto walls = Find(1, 1, 1);
+    ASSERT_FALSE(walls.empty());
+    engine::Figure *wall = walls.front();
+    const QString handle = wall->handle();
+    auto field = [&](int32_t n) {
+        engine::Figure *f = Doc().FindFromHandle(handle);
+        return f ? GetLabelField(*f, n).toDouble() : -1.0;
+    };
+    const double size = field(LabelField::WallThickness);
+    struct Case
+    {
+        int row;
+        const char *caption;
+        int32_t labelField;
+        double value;
+    };
+    for (const Case &c : {Case{0, "4\"", LabelField::WallThickness, 4},
+                          Case{1, "10'", LabelField::WallLength, 120}}) {
+        SCOPED_TRACE(c.caption);
+        Select({Doc().FindFromHandle(handle)});
+        ASSERT_EQ(Title(), QStringLiteral("Wall"));
+        QPushButton *quick = nullptr;
+        for (QPushButton *b : Panel().LabelRows[size_t(c.row)].Extra)
+            if (b->isVisible() && b->text() == QString::fromLatin1(c.caption))
+                quick = b;
+        ASSERT_NE(quick, nullptr);
+        const double before = field(c.labelField);
+        const int32_t steps = UndoableStepCount();
+        QTest::mouseClick(quick, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(field(c.labelField), c.value);
+        EXPECT_EQ(UndoableStepCount(), steps + 1);
+        EXPECT_EQ(QApplication::focusWidget(), Canvas());
+        window->MainMenuExecute(124);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(field(c.labelField), before);
+    }
+    EXPECT_DOUBLE_EQ(field(LabelField::WallThickness), size);
+}
+
+TEST_F(PanelLayouts, ClicksShowTheTitleAndValues)
+{
+    ChooseNode({1, 0, 0, 0, {}});
+    engine::Figure *line = Drawn(1, 1);
+    RedrawCanvas();
+    window->activateWindow();
+    Canvas()->setFocus();
+    Show(QRectF(1, 2, 7, 7));
+    struct Case
+    {
+        const char *what;
+        QPointF at;
+        const char *title;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a line", {3.5, 4}, "Line",
+         [&] {
+             EXPECT_EQ(Value(0).toStdString(), "5 In");
+             EXPECT_EQ(Panel().ctlblRotate->text().toStdString(), "53.13°");
+         }},
+        {"a wall", {4.25, 4.06}, "Wall",
+         [&] {
+             EXPECT_EQ(Value(0).toStdString(), "6 In");
+             EXPECT_EQ(Value(1).toStdString(),
+                       "26'-0\"");
+         }},
+        {"a symbol", {3.1, 8.48}, "Power - Duplex Receptacle 20 A",
+         [&] { EXPECT_EQ(Panel().ctlblScale->text().toStdString(), "100%"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Click({0.7, 3.7}); // empty paper: the selection goes
+        Click(c.at);
+        EXPECT_EQ(Title().toStdString(), c.title);
+        fprintf(stderr, "DBG %s|%s|%s|%s\n", qPrintable(Value(0)), qPrintable(Value(1)), qPrintable(Panel().ctlblRotate->text()), qPrintable(Panel().ctlblScale->text()));
+        c.check();
+        EXPECT_EQ(QApplication::focusWidget(), Canvas());
+    }
+    Q_UNUSED(line);
+    // A page's paper, and the page ruler picked on the page.
+    ChooseNode({2, 0, 0, 0, {}});
+    EXPECT_EQ(Title().toStdString(), "Document Properties");
+    EXPECT_EQ(Panel().lblPropertiesMainPageInfo[5]->text().toStdString(), "8.5 x 11 inches");
+    window->MainMenuExecute(240);
+    QApplication::processEvents();
+    engine::Figure *ruler = RulerInserts()[0].get();
+    ASSERT_NE(ruler, nullptr);
+    const QRectF box = ruler->GetBoundingBox();
+    Show(box);
+    Click(QPointF(box.left() + box.width() * 0.3, box.bottom() - box.height() * 0.1));
+    EXPECT_EQ(Title().toStdString(), "Tools - Page Ruler");
+    EXPECT_EQ(ShownSections().join(u'|').toStdString(),
+              "Rotation|Position|Color Palette 0|Color Palette 1|Color Palette 2|"
+              "Color Palette 3|Label 0|Label 1|Ruler Options");
+    EXPECT_EQ(QApplication::focusWidget(), Canvas());
 }
 
 } // namespace

@@ -177,12 +177,14 @@ TEST_F(ComposedSample, AWireDrawnOnACircuitKeepsEveryClickAndCountsInIt)
         EXPECT_EQ(GetLabelField(*wire, LabelField::KindCode).toInt(), 254);
         EXPECT_EQ(GetLabelField(*wire, LabelField::CircuitName).trimmed(), QStringLiteral("Kitchen"));
         EXPECT_EQ(Record(Power, QStringLiteral("Kitchen")).WireCount, before.WireCount + 1);
-        // The circuit's section says so.
+        // Once the tool ends, the panel shows the circuit again, and its section says so.
+        QTest::keyClick(Canvas(), Qt::Key_Escape);
+        QApplication::processEvents();
+        ActiveDrawingTool().toolCode = 0;
         ASSERT_NE(CircuitSections().Info, nullptr);
+        EXPECT_TRUE(CircuitSections().Info->isVisible());
         EXPECT_EQ(CircuitSections().Info->lblPropertiesCircuitInfo[4]->text(),
                   QString::number(before.WireCount + 1));
-        QTest::keyClick(Canvas(), Qt::Key_Escape);
-        ActiveDrawingTool().toolCode = 0;
     }
 }
 
@@ -375,6 +377,9 @@ TEST_F(ComposedSample, TheCircuitSectionFollowsEveryChange)
     Show(plan);
     Click(plan.center());
     Click(plan.center() + QPointF(plan.width() / 5, 0));
+    // Ending the tool brings the circuit's panel back.
+    QTest::keyClick(Canvas(), Qt::Key_Escape);
+    QApplication::processEvents();
     ActiveDrawingTool().toolCode = 0;
     ASSERT_EQ(holds(), std::pair(placed.first + 1, placed.second));
     EXPECT_TRUE(info->isVisible());
