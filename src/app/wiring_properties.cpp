@@ -3,15 +3,15 @@
 #include "background/backgroundpanel.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxselection.h"
+#include "core/mainwindowinterface.h"
 #include "document/projectdocument.h"
 #include "editing/editinghooks.h"
 #include "editing/selection.h"
-#include "plan/rulersection.h"
-#include "properties/sectionsetters.h"
 #include "mainwindow/frmmain.h"
-#include "core/mainwindowinterface.h"
 #include "mainwindow/projecttree.h"
+#include "plan/rulersection.h"
 #include "properties/propertiespanel.h"
+#include "properties/sectionsetters.h"
 #include "properties/selectionstate.h"
 
 #include <QCheckBox>

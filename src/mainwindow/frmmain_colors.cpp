@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QSpinBox>
-#include <QToolBar>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSpinBox>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {

@@ -84,7 +84,8 @@ Step ScaleReference(const DrawingToolState &tool)
 
 Step Rotation(double degrees = 0, int32_t mode = 0)
 {
-    return [=](int32_t top) { return Kept(SetRotationSection(1, degrees, true, -1, top, mode), top); };
+    return
+        [=](int32_t top) { return Kept(SetRotationSection(1, degrees, true, -1, top, mode), top); };
 }
 
 Step Colour(int32_t row, const QString &caption, int32_t colour, int32_t buttonTag = 0)
@@ -108,17 +109,15 @@ Step LineStyle()
 
 Step LineWidth(double width)
 {
-    return [width](int32_t top) {
-        return Kept(SetLineWidthSection(1, width, true, -1, top), top);
-    };
+    return [width](int32_t top) { return Kept(SetLineWidthSection(1, width, true, -1, top), top); };
 }
 
 Step Label(int32_t row, const QString &caption, const QString &value,
            const QString &button = QString(), int32_t tag = 0, int32_t left = 0, int32_t width = 0)
 {
     return [=](int32_t top) {
-        return Kept(SetLabelSection(row, 1, caption, value, button, tag, left, width, true, -1, top),
-                    top);
+        return Kept(
+            SetLabelSection(row, 1, caption, value, button, tag, left, width, true, -1, top), top);
     };
 }
 
@@ -206,8 +205,7 @@ PanelLayout ToolLayout(int32_t toolCode, const DrawingToolState &tool)
     case CircleTool:
     case EllipseTool:
     case BoxTool: {
-        PanelLayout l{ScaleReference(tool), PenColour(tool), LineStyle(),
-                      LineWidth(tool.penWidth)};
+        PanelLayout l{ScaleReference(tool), PenColour(tool), LineStyle(), LineWidth(tool.penWidth)};
         if (toolCode == RectangleTool) {
             l.push_back(Label(0, QStringLiteral("Width:"), ZeroLength()));
             l.push_back(Label(1, QStringLiteral("Height:"), ZeroLength()));
@@ -220,11 +218,15 @@ PanelLayout ToolLayout(int32_t toolCode, const DrawingToolState &tool)
         return l;
     }
     case ArcTool:
-        return {ScaleReference(tool),      Rotation(), PenColour(tool), LineStyle(),
+        return {ScaleReference(tool),     Rotation(),           PenColour(tool), LineStyle(),
                 LineWidth(tool.penWidth), Bulge(tool.arcBulge), SampleAfter()};
     case SweepingWireTool:
-        return {Rotation(),           PenColour(tool),  LineStyle(), LineWidth(tool.penWidth),
-                Bulge(tool.wireBulge), SampleAfter()};
+        return {Rotation(),
+                PenColour(tool),
+                LineStyle(),
+                LineWidth(tool.penWidth),
+                Bulge(tool.wireBulge),
+                SampleAfter()};
     case CurvedWireTool:
     case StraightWireTool:
         return {PenColour(tool), LineStyle(), LineWidth(tool.penWidth), SampleAfter()};

@@ -15,15 +15,15 @@
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
-#include "platform/engine/figure.h"
-#include "platform/engine/selection.h"
-#include "platform/helper/klvdll.h"
 #include "plan/categorystates.h"
 #include "plan/circuits.h"
 #include "plan/circuitsections.h"
 #include "plan/rulers.h"
 #include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
+#include "platform/engine/figure.h"
+#include "platform/engine/selection.h"
+#include "platform/helper/klvdll.h"
 #include "properties/filledits.h"
 #include "properties/nodesections.h"
 #include "properties/panelwidgets.h"
@@ -105,8 +105,7 @@ Step Position()
 {
     return [](int32_t top) {
         return Kept(SetPositionSection(1, Settings().PositioningDistanceType,
-                                       Settings().PositioningDistanceScaleReference, true, -1,
-                                       top),
+                                       Settings().PositioningDistanceScaleReference, true, -1, top),
                     top);
     };
 }
@@ -141,15 +140,14 @@ Step LineStyleRows(int32_t fillModeForSample)
         int32_t bottom = top + 1;
         const SelectionState &s = Sel();
         if (s.PenStyle >= -1) {
-            bottom = Kept(SetLineStyleSection(1, QStringLiteral("Line Style:"), true, -1, top),
-                          top);
+            bottom =
+                Kept(SetLineStyleSection(1, QStringLiteral("Line Style:"), true, -1, top), top);
             if (s.PenStyle != -1)
                 ShowLineStyleSample(s.PenStyle, s.PenColor, s.PenWidth,
                                     fillModeForSample < 0 ? s.FillMode : fillModeForSample);
         }
         if (s.PenWidth > -2)
-            bottom =
-                Kept(SetLineWidthSection(1, s.PenWidth, true, -1, bottom - 1), bottom - 1);
+            bottom = Kept(SetLineWidthSection(1, s.PenWidth, true, -1, bottom - 1), bottom - 1);
         return bottom;
     };
 }
@@ -177,8 +175,8 @@ Step LabelRow(int32_t row, int32_t layoutCode, const QString &caption, const QSt
               int32_t buttonWidth = 0)
 {
     return [=](int32_t top) {
-        return Kept(SetLabelSection(row, layoutCode, caption, value, button, buttonCode,
-                                    buttonLeft, buttonWidth, true, -1, top),
+        return Kept(SetLabelSection(row, layoutCode, caption, value, button, buttonCode, buttonLeft,
+                                    buttonWidth, true, -1, top),
                     top);
     };
 }
@@ -393,8 +391,8 @@ void ShowFillTypeNameOf(const QString &pattern)
     PropertiesPanelWidgets *w = CurrentPanelWidgets();
     if (!w)
         return;
-    const bool known = pattern != MixedFillType && pattern != NotSupportedFillType &&
-                       !pattern.isEmpty();
+    const bool known =
+        pattern != MixedFillType && pattern != NotSupportedFillType && !pattern.isEmpty();
     w->lblPropertiesFillTypeName->setText(
         FillTypeCaption(known ? FindHatchPatternIndex(pattern) : 0));
 }
@@ -471,8 +469,8 @@ Step TextAndDimensions()
         } else if (s.TextBoxTextStatus >= -1) {
             b = SetColorPaletteSection(1, 1, QStringLiteral("Text Color:"), s.FillColor, true, -1,
                                        top, 1);
-            b = SetColorPaletteSection(2, 1, QStringLiteral("Back Color:"), s.FillBkColor, true,
-                                       -1, b - 1, 1);
+            b = SetColorPaletteSection(2, 1, QStringLiteral("Back Color:"), s.FillBkColor, true, -1,
+                                       b - 1, 1);
             b = SetLabelSection(0, 1, QStringLiteral("Width:"), Length(s.Length, false),
                                 QStringLiteral("Change Width..."), 16, 225, 1530, true, -1, b - 1);
             b = SetLabelSection(1, 1, QStringLiteral("Height:"), Length(s.Height, false),
@@ -576,8 +574,8 @@ PanelLayout RulerLayout(int32_t code)
         const char *caption;
         int32_t option;
     };
-    const Row rows[] = {{"Ruler Color:", 18}, {"Text Color:", 19}, {"Grid Color:", 21},
-                        {"Tic Color:", 20}};
+    const Row rows[] = {
+        {"Ruler Color:", 18}, {"Text Color:", 19}, {"Grid Color:", 21}, {"Tic Color:", 20}};
     for (int32_t i = 0; i < 4; ++i) {
         const Row row = rows[i];
         l.push_back([=](int32_t top) {
@@ -593,8 +591,8 @@ PanelLayout RulerLayout(int32_t code)
         ShowMeasurementCaption(0, GetRulerSetting(r, 7).toDouble(), true, 0, 0, 0);
         return top + 1;
     });
-    l.push_back(LabelRow(1, code, QStringLiteral("Height:"), {},
-                         QStringLiteral("Change Height..."), 19, 225, 1605));
+    l.push_back(LabelRow(1, code, QStringLiteral("Height:"), {}, QStringLiteral("Change Height..."),
+                         19, 225, 1605));
     l.push_back([r](int32_t top) {
         ShowMeasurementCaption(1, GetRulerSetting(r, 11).toDouble(), true, 0, 0, 0);
         return top + 1;
@@ -651,8 +649,8 @@ PanelLayout BlockLayout(bool smartBlock, bool single)
     return l;
 }
 
-const char *const PageCategoryNames[7] = {"",          "",         "Document", "Invoice",
-                                          "Estimate",  "Inventory", "Label"};
+const char *const PageCategoryNames[7] = {"",         "",          "Document", "Invoice",
+                                          "Estimate", "Inventory", "Label"};
 
 // The Smart Block and graphic object codes on the floor plan: where, and which of the four.
 struct BlockCode
@@ -735,8 +733,8 @@ void LayerNodeLayout(int32_t code, int32_t sub, const char *title, PanelLayoutCh
         c.TitleColor = ColorTable()[size_t(entry)];
     PanelLayout &l = c.Layout;
     l.push_back([state](int32_t top) {
-        return Kept(SetLayerControlSection(1, state.Visible ? 1 : 0, state.Locked ? 1 : 0, -1,
-                                           true, -1, top),
+        return Kept(SetLayerControlSection(1, state.Visible ? 1 : 0, state.Locked ? 1 : 0, -1, true,
+                                           -1, top),
                     top);
     });
     const bool editing = OrganizerEditingAllowed();
@@ -748,12 +746,12 @@ void LayerNodeLayout(int32_t code, int32_t sub, const char *title, PanelLayoutCh
             });
     } else if (editing) {
         l.push_back([state, sub](int32_t top) {
-            return Kept(SetCircuitGeneralSection(
-                            1,
-                            sub == 4 ? QStringLiteral("Total Power Circuits:")
-                                     : QStringLiteral("Total Structured Circuits:"),
-                            CountCircuitsInCategory(ProjectDocument(), sub), true, 0, top,
-                            state.Visible ? 1 : 0),
+            return Kept(SetCircuitGeneralSection(1,
+                                                 sub == 4
+                                                     ? QStringLiteral("Total Power Circuits:")
+                                                     : QStringLiteral("Total Structured Circuits:"),
+                                                 CountCircuitsInCategory(ProjectDocument(), sub),
+                                                 true, 0, top, state.Visible ? 1 : 0),
                         top);
         });
     }
@@ -770,8 +768,8 @@ void CircuitNodeLayout(int32_t sub, PanelLayoutChoice &c)
         ReadCircuitRecord(ProjectDocument(), sub, name.trimmed(), record);
     const bool on = record.StateBits & 1;
     const bool wires = record.StateBits & 4;
-    const QString base = sub == 4 ? QStringLiteral("Power Circuit")
-                                  : QStringLiteral("Structured Circuit");
+    const QString base =
+        sub == 4 ? QStringLiteral("Power Circuit") : QStringLiteral("Structured Circuit");
     int32_t entry = 14;
     c.Title = LayerStateTitle(base, layer.Visible && on, layer.Locked, entry);
     if (entry != 14)
@@ -789,10 +787,9 @@ void CircuitNodeLayout(int32_t sub, PanelLayoutChoice &c)
         return GetDelimitedField(tag, 4, QStringLiteral(",")).trimmed().toInt();
     }();
     l.push_back([=](int32_t top) {
-        const int32_t b =
-            SetCircuitInfoSection(1, name, record.CircuitId.trimmed(), record.WireCount,
-                                  record.SymbolCount, true, 0, top,
-                                  on && layer.Visible ? 1 : 0, layer.Locked ? 1 : 0);
+        const int32_t b = SetCircuitInfoSection(1, name, record.CircuitId.trimmed(),
+                                                record.WireCount, record.SymbolCount, true, 0, top,
+                                                on && layer.Visible ? 1 : 0, layer.Locked ? 1 : 0);
         if (CircuitSectionWidgets &s = CircuitSections(); s.Info && number > 0)
             s.Info->lblPropertiesCircuitInfo[8]->setText(
                 QStringLiteral("Circuit Number: %1").arg(number));
@@ -833,7 +830,9 @@ void NewSymbolLayout(int32_t code, PanelLayoutChoice &c)
     switch (code) {
     case 1019:
         c.Title = QStringLiteral("New Wall");
-        l = {Logged("    - Walls New start"), DefaultRotation(1), DefaultColour(1),
+        l = {Logged("    - Walls New start"),
+             DefaultRotation(1),
+             DefaultColour(1),
              LabelRow(0, code, QStringLiteral("Size:"), Length(DefaultsOf(1).WallThickness, false)),
              LabelRow(1, code, QStringLiteral("Length:"), Length(DefaultsOf(1).WallLength, false)),
              Logged("    - Walls New end")};
@@ -857,13 +856,14 @@ void NewSymbolLayout(int32_t code, PanelLayoutChoice &c)
     case 1201:
     case 1341: {
         const int32_t sub = code == 1201 ? 4 : 5;
-        c.Title = (sub == 4 ? QStringLiteral("Power - New ") : QStringLiteral("Structured - New ")) +
-                  name;
+        c.Title =
+            (sub == 4 ? QStringLiteral("Power - New ") : QStringLiteral("Structured - New ")) +
+            name;
         l = {DefaultRotation(sub),
              [sub](int32_t top) {
-                 return Kept(SetScaleSection(1, DefaultsOf(sub).ScalePercent / 100, 1000, true, -1,
-                                             top),
-                             top);
+                 return Kept(
+                     SetScaleSection(1, DefaultsOf(sub).ScalePercent / 100, 1000, true, -1, top),
+                     top);
              },
              DefaultColour(sub), Inventory()};
         return;

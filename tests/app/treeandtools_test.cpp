@@ -175,7 +175,8 @@ TEST_F(ComposedSample, AWireDrawnOnACircuitKeepsEveryClickAndCountsInIt)
         EXPECT_EQ(bent, c.curved);
         EXPECT_EQ(GetLabelField(*wire, LabelField::SubCategory).toInt(), Power);
         EXPECT_EQ(GetLabelField(*wire, LabelField::KindCode).toInt(), 254);
-        EXPECT_EQ(GetLabelField(*wire, LabelField::CircuitName).trimmed(), QStringLiteral("Kitchen"));
+        EXPECT_EQ(GetLabelField(*wire, LabelField::CircuitName).trimmed(),
+                  QStringLiteral("Kitchen"));
         EXPECT_EQ(Record(Power, QStringLiteral("Kitchen")).WireCount, before.WireCount + 1);
         // Once the tool ends, the panel shows the circuit again, and its section says so.
         QTest::keyClick(Canvas(), Qt::Key_Escape);
@@ -477,7 +478,8 @@ TEST_F(ComposedSample, APasteGoesIntoTheChosenNodeAndAFloorPlanRefusesAnotherCat
     QApplication::processEvents();
     ASSERT_EQ(Doc().Figures().count(), before + 1);
     engine::Figure *pasted = Doc().Figures().item(before);
-    EXPECT_EQ(GetLabelField(*pasted, LabelField::CircuitName).trimmed(), QStringLiteral("Living Room"));
+    EXPECT_EQ(GetLabelField(*pasted, LabelField::CircuitName).trimmed(),
+              QStringLiteral("Living Room"));
 
     // A structured wiring device cannot go into a power circuit.
     engine::Figure *outlet = SymbolOf(QStringLiteral("Network"));
