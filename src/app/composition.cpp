@@ -73,6 +73,7 @@
 #include "plan/wallsnaptable.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "properties/inventorysection.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 
@@ -317,6 +318,7 @@ void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
 void InstallPropertiesPanelHooks();
 void InstallScaleRatioHooks();
+void InstallInventorySectionHooks();
 
 void ResetProgramHooks()
 {
@@ -352,6 +354,7 @@ void ResetProgramHooks()
     BackgroundImageEditorRunner() = {};
     PropertiesPanelHookSlots() = {};
     ScaleRatioHooks() = {};
+    InventorySectionHookSlots() = {};
 }
 
 const std::vector<HookInstaller> &ProgramHookInstallers()
@@ -377,6 +380,7 @@ const std::vector<HookInstaller> &ProgramHookInstallers()
         {"InstallBackgroundImageHooks", InstallBackgroundImageHooks},
         {"InstallPropertiesPanelHooks", InstallPropertiesPanelHooks},
         {"InstallScaleRatioHooks", InstallScaleRatioHooks},
+        {"InstallInventorySectionHooks", InstallInventorySectionHooks},
     };
     return installers;
 }

@@ -25,6 +25,7 @@
 #include "platform/engine/selection.h"
 #include "platform/helper/klvdll.h"
 #include "properties/filledits.h"
+#include "properties/inventorysection.h"
 #include "properties/nodesections.h"
 #include "properties/panelwidgets.h"
 #include "properties/propertiespanel.h"
@@ -159,13 +160,12 @@ Step WireBulge()
     };
 }
 
-// The inventory rows come with their own section; until then the section stays hidden and
-// the stack goes on where it was.
-Step Inventory()
+// The inventory section: the selection's items, or the default items of the symbol chosen for
+// placement; a figure that takes no items leaves the stack where it was.
+Step Inventory(bool defaultItems = false)
 {
-    return [](int32_t top) {
-        SetInventorySection(0, false, -999999, 0);
-        return top + 1;
+    return [defaultItems](int32_t top) {
+        return Kept(SetInventorySectionForCurrentState(defaultItems, true, 0, top), top);
     };
 }
 
@@ -847,7 +847,7 @@ void NewSymbolLayout(int32_t code, PanelLayoutChoice &c)
         return;
     case 1035:
         c.Title = QStringLiteral("New ") + name;
-        l = {DefaultRotation(2), DefaultColour(2), Inventory()};
+        l = {DefaultRotation(2), DefaultColour(2), Inventory(true)};
         return;
     case 1046:
         c.Title = QStringLiteral("New ") + name;
@@ -865,7 +865,7 @@ void NewSymbolLayout(int32_t code, PanelLayoutChoice &c)
                      SetScaleSection(1, DefaultsOf(sub).ScalePercent / 100, 1000, true, -1, top),
                      top);
              },
-             DefaultColour(sub), Inventory()};
+             DefaultColour(sub), Inventory(true)};
         return;
     }
     case 1202:

@@ -34,6 +34,7 @@
 #include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
+#include "properties/inventorysection.h"
 #include "properties/propertiespanel.h"
 #include "support/testsupport.h"
 
@@ -178,6 +179,10 @@ std::vector<SlotRow> AllSlots()
         HOOK(ScaleRatioHooks, SetCalculatorButtonCaption, F),
         HOOK(ScaleRatioHooks, SetCalculatorResultText, F),
         HOOK(ScaleRatioHooks, ShowScaleRatioStatus, F),
+        // The properties panel's inventory section.
+        HOOK(InventorySectionHookSlots, SelectInventoryItem, F),
+        HOOK(InventorySectionHookSlots, BrowseInventoryGroup, P),
+        HOOK(InventorySectionHookSlots, EditProjectItem, F),
         // The project's life cycle.
         HOOK(ProjectLifecycle, ClearSubLibrarySymbols, F),
         HOOK(ProjectLifecycle, ClearProjectInventory, F),
@@ -410,6 +415,7 @@ std::vector<Seam> Seams()
         {"TileDragMainCategory()", "src/libraries/librarytilepanels.h"},
         {"BackgroundImageEditorRunner()", "src/background/backgroundimageeditorstate.h"},
         SEAM(ScaleRatioHooks, ScaleRatioSlots, "src/background/scaleratio.h"),
+        SEAM(InventorySectionHookSlots, InventorySectionHooks, "src/properties/inventorysection.h"),
     };
 }
 
