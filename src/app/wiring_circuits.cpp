@@ -68,18 +68,28 @@ void RebuildTree(int32_t sub, const QString &select)
     }
 }
 
-void ShowSectionsOf(QTreeWidgetItem *node)
+// The panel of a layer or circuit node shows counts that follow the project's changes.
+bool PanelShowsTreeNode()
 {
-    if (node)
-        ShowCircuitSectionsForTreeNode(node->text(0), TreeNodeTagOf(node));
-    else
-        ShowCircuitSectionsForTreeNode({}, {});
-    FitPropertiesContainerToSections();
+    int32_t category = 0;
+    switch (GetCurrentSetupCode(category)) {
+    case 1017:
+    case 1036:
+    case 1047:
+    case 1200:
+    case 1340:
+    case 1217:
+    case 1353:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// The circuit sections follow every change of the project: the counts after a symbol, a wire,
-// a delete, an undo or a paste, and nothing of a project replaced by File > New or Open. Every
-// change is drawn, so the canvas's paint tells when the document's content moved on.
+// The panel of a circuit or layer node follows every change of the project: the counts after a
+// symbol, a wire, a delete, an undo or a paste, and nothing of a project replaced by File > New
+// or Open. Every change is drawn, so the canvas's paint tells when the document's content moved
+// on.
 class CircuitSectionsFollower : public QObject
 {
 public:
@@ -87,8 +97,8 @@ public:
     void Refresh()
     {
         m_revision = ProjectDocument().revision();
-        QTreeWidget *tree = Tree();
-        ShowSectionsOf(tree ? tree->currentItem() : nullptr);
+        if (PanelShowsTreeNode())
+            SetupPropertiesFromTreeNode();
     }
 
 protected:
@@ -252,13 +262,11 @@ void InstallCircuitHooks()
     InstallTreeHooks();
     InstallOrganizerHooks();
 
-    // The circuit sections live on the properties panel and follow the tree's choice.
+    // The circuit sections live on the properties panel, which the tree's choice sets up.
     StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &window) {
         QTreeWidget *tree = window.ProjectTree();
         if (!window.PropertiesArea() || !tree)
             return;
-        QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
-                         [](QTreeWidgetItem *node) { ShowSectionsOf(node); });
         SectionsFollower() = new CircuitSectionsFollower(tree);
         if (engine::DrawingView *canvas = window.CanvasView())
             canvas->installEventFilter(SectionsFollower());

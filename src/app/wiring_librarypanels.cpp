@@ -21,6 +21,7 @@
 #include "plan/symbolsizes.h"
 #include "platform/engine/view.h"
 #include "properties/drawingtoolproperties.h"
+#include "properties/selectionproperties.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -46,6 +47,10 @@ void InstallLibraryPanelHooks()
     DrawingToolHooks().DynamicSymbolSizeMeasured = PlaceMeasuredSymbol;
     s.SetupDrawingToolProperties = [](int32_t code) {
         SetupDrawingToolProperties(code, ActiveDrawingTool());
+    };
+    s.SetupPlacementProperties = [](int32_t sub, int32_t itemType) {
+        SetupPropertiesWindow(SelectionToSetupCode(1, sub, 0, itemType, QStringLiteral("0")),
+                              QStringLiteral("0"), false);
     };
     s.SelectedTreeNode = [] {
         LibraryTreeChoice choice;

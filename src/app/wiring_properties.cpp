@@ -1,9 +1,17 @@
 // The properties panel's asks of the higher layers: the background-image section it stacks,
 // the project tree's chosen node and the panel for it.
 #include "background/backgroundpanel.h"
+#include "canvas/drawingtools.h"
+#include "canvas/textboxselection.h"
+#include "core/mainwindowinterface.h"
+#include "document/projectdocument.h"
+#include "editing/editinghooks.h"
+#include "editing/selection.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
+#include "plan/rulersection.h"
 #include "properties/propertiespanel.h"
+#include "properties/sectionsetters.h"
 #include "properties/selectionstate.h"
 
 #include <QCheckBox>
@@ -51,4 +59,41 @@ void InstallPropertiesPanelHooks()
             node->treeWidget()->setCurrentItem(node->parent());
     };
     h.GatherSelectionProperties = [] { GatherSelectionProperties(QStringLiteral("0")); };
+    h.ChosenTreeNodeText = [] {
+        QTreeWidgetItem *node = ChosenNode();
+        return node ? node->text(0) : QString();
+    };
+    // A layer's or circuit's check box: the state bit of the chosen node, then the tree and
+    // the panel show the new state.
+    h.LayerControlChanged = [](int32_t box, int32_t value) {
+        if (SharedProjectDocument() &&
+            CountSelectionItems(ProjectDocument(), QStringLiteral("0")) > 0)
+            ClearSelection(0);
+        EndCurrentTool(false);
+        QTreeWidgetItem *node = ChosenNode();
+        const QString tag = TreeNodeTagOf(node);
+        if (!node || tag.isEmpty())
+            return;
+        const TreeNodeKey key = ParseTreeNodeTag(tag);
+        SetTreeNodeStateBit(key.MainCategory, key.SubCategory, key.Number, node->text(0), box,
+                            value);
+        AddCategoryTreeNodes();
+        SetupPropertiesFromTreeNode();
+    };
+    // Tool bar button 33 stays pressed while the ruler's options show.
+    RulerSectionHookSlots().SetRulerPropertiesButtonPressed = [](bool pressed) {
+        if (MainWindowInterface *window = CurrentMainWindow())
+            window->SetToolbarButtonChecked(33, pressed);
+    };
+    // The size buttons' captions and the scale of the selection in the panel.
+    EditingSteps &editing = EditingHooks();
+    editing.SelectionScaleMode = [] { return CurrentSelection().ScaleReference == 1 ? 1 : 0; };
+    editing.SetSizeCaption = [](int32_t row, double value, int32_t scaleMode) {
+        ShowMeasurementCaption(row, value, true, scaleMode, 0, 0);
+    };
+    editing.SetImageFileCaption = [](const QString &text) { SetPropertiesLabelText(0, text); };
+    editing.SetScaleSliderAndCaption = [] {
+        if (CurrentSelection().ScaleValue > -2)
+            SetScaleSliderAndCaption(CurrentSelection().ScaleValue, true, true);
+    };
 }

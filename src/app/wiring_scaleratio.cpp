@@ -2,8 +2,15 @@
 // the rescaling of pasted figures, and the status pane.
 #include "background/scaleratio.h"
 #include "canvas/drawingtools.h"
+#include "core/startup.h"
 #include "editing/editinghooks.h"
 #include "mainwindow/projectstate.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
+#include "properties/sectionsetters.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 void InstallScaleRatioHooks()
 {
@@ -16,5 +23,28 @@ void InstallScaleRatioHooks()
                                         double from, double to) {
         RescaleEntities(document, selection, from, to, false);
     };
-    ScaleRatioHooks().ShowScaleRatioStatus = ShowScaleRatioStatus;
+    ScaleRatioSlots &ratio = ScaleRatioHooks();
+    ratio.ShowScaleRatioStatus = ShowScaleRatioStatus;
+    // The panel's Scale Ratio section: the ratio, the calculator's button and its result.
+    ratio.RefreshScaleRatioSection = [] { SetScaleRatioSection(-2, true); };
+    ratio.SetCalculatorButtonCaption = [](const QString &caption) {
+        if (PropertiesPanelWidgets *w = CurrentPanelWidgets())
+            w->ctcmdPropertiesScaleRatioCalculator->setText(caption);
+    };
+    ratio.SetCalculatorResultText = [](const QString &text) {
+        if (PropertiesPanelWidgets *w = CurrentPanelWidgets())
+            w->lblPropertiesScaleRatioCalculatorText->setText(text);
+    };
+    StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &) {
+        PropertiesPanelWidgets *w = CurrentPanelWidgets();
+        if (!w)
+            return;
+        const ScaleRatioCalculatorDisplay &state = ScaleRatioCalculatorState();
+        w->ctcmdPropertiesScaleRatioCalculator->setText(state.ButtonCaption);
+        w->lblPropertiesScaleRatioCalculatorText->setText(state.ResultText);
+        QObject::connect(w->ctcmdPropertiesScaleRatio, &QPushButton::clicked, w->Container,
+                         [] { ScaleRatioButtonClick(); });
+        QObject::connect(w->ctcmdPropertiesScaleRatioCalculator, &QPushButton::clicked,
+                         w->Container, [] { ScaleRatioCalculatorButtonClick(); });
+    });
 }

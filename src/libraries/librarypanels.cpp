@@ -169,6 +169,9 @@ void LibraryOrganizerChosen(int32_t subCategory)
     OrganizerCombo &combo = Combos()[subCategory];
     if (combo.Box && !combo.Box->isEnabled())
         return;
+    // Only the editing level changes organizers, whatever box is shown.
+    if (CurrentVersionInfo().EDITLOCKLEVEL != 2)
+        return;
     QString code;
     const int row = combo.Box ? combo.Box->currentIndex() : -1;
     // Rows are in name order, the code list in file order: the row's id joins them.
@@ -415,6 +418,8 @@ void BeginLibrarySymbolPlacement(const LibrarySymbolStart &start)
     const SymbolInsertDefault d = InsertDefaultsOf(start.SubCategory);
     BeginSymbolPlacement(p, at.x(), at.y(), d.ColorIndex, d.Angle, d.ScalePercent);
     MoveNewSymbol(false);
+    if (auto &setup = LibraryPanels().SetupPlacementProperties)
+        setup(start.SubCategory, start.ItemType);
 }
 
 LibrarySymbolStart &DragSizeSymbol()

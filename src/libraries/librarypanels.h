@@ -136,6 +136,8 @@ struct LibraryTreeChoice
 struct LibraryPanelServices
 {
     std::function<void(int32_t)> SetupDrawingToolProperties;
+    // The properties panel for a symbol about to be placed (its sub category and item type).
+    std::function<void(int32_t subCategory, int32_t itemType)> SetupPlacementProperties;
     std::function<LibraryTreeChoice()> SelectedTreeNode;
     // Whether a mouse button is down (the wait after a placement start; default: asks Qt).
     std::function<bool()> MouseButtonDown;

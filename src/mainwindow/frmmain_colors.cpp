@@ -6,8 +6,12 @@
 #include "properties/propertiespanel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSpinBox>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -29,6 +33,26 @@ void frmMain::InitializeControls()
     m_metrics.LibraryHeight = 70;
     picLibrary->resize(picLibrary->width(), m_metrics.LibraryHeight);
     SetBackground(picLibrary, Qt::white);
+    PropertiesPanelWidgets *panel = CurrentPanelWidgets();
+    if (!panel)
+        return;
+    // The organizer boxes share one place; the panel shows one at a time.
+    for (int i = 1; i <= 5; ++i)
+        if (QComboBox *box = panel->ctComboLibraryOrganizer[i])
+            box->setGeometry(TwipsToPixels(90), TwipsToPixels(450), TwipsToPixels(3795),
+                             TwipsToPixels(285));
+    panel->ctnFillAngle->setValue(0);
+    panel->ctnFillScale->setValue(0);
+    panel->ctneditRotate->setValue(0);
+    // The tool bar in its pane at the corner, the title pane right of it.
+    panel->ctToolBarProperties->move(2, 2);
+    panel->picPropertiesToolBar->setGeometry(-2, -2, 36, 27);
+    panel->picPropertiesTitle->setGeometry(panel->picPropertiesToolBar->width() - 3, -2,
+                                           panel->picPropertiesTitle->width(),
+                                           panel->picPropertiesToolBar->height());
+    // The line-style sample only shows: it takes no mouse and no focus.
+    panel->vdLineStyleSample->setAttribute(Qt::WA_TransparentForMouseEvents);
+    panel->vdLineStyleSample->setFocusPolicy(Qt::NoFocus);
 }
 
 void frmMain::ApplyColors()

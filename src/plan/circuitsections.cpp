@@ -283,6 +283,9 @@ void ShowCircuitSectionsForTreeNode(const QString &nodeText, const QString &node
 
 void AddCircuitButtonClick()
 {
+    // The button is hidden below the editing level; the level is checked here all the same.
+    if (CurrentVersionInfo().EDITLOCKLEVEL != 2)
+        return;
     LogLine(QStringLiteral("Add New Circuit"));
     CallHook(CircuitTree().Redraw);
     const TreeNode node = SelectedNode();
@@ -312,6 +315,8 @@ void AddCircuitButtonClick()
 
 void CircuitButtonClick(int32_t index)
 {
+    if (CurrentVersionInfo().EDITLOCKLEVEL != 2)
+        return;
     const TreeNode node = SelectedNode();
     if (!IsCircuitCategory(node.Main, node.Sub) || node.Number == 0)
         return;

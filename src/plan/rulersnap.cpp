@@ -4,6 +4,7 @@
 
 #include "canvas/canvasviews.h"
 #include "core/mainwindowinterface.h"
+#include "core/propertiespanelinterface.h"
 #include "document/pagemodel.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
@@ -265,5 +266,8 @@ void AlignRuler(int32_t ruler, int32_t row, int32_t column, int32_t mode)
         }
     }
     doc.setModified(modified);
+    // The panel's Rotation section shows the ruler turned back to 0.
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->ShowRotation(0);
     RedrawCanvas();
 }

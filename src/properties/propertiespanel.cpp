@@ -16,7 +16,9 @@
 #include "plan/circuitsections.h"
 #include "plan/rulersection.h"
 #include "properties/drawingtoolproperties.h"
+#include "properties/nodesections.h"
 #include "properties/panelhandlers.h"
+#include "properties/panellayouts.h"
 #include "properties/panelwidgets.h"
 #include "properties/sectionsetters.h"
 #include "properties/selectionstate.h"
@@ -89,6 +91,7 @@ public:
         Widgets.ExtraButtonMade = [this](QPushButton *b, int32_t row) {
             ConnectExtraButton(b, row);
         };
+        ConnectNodeSections(Widgets);
         PlaceScrollBar();
     }
 
@@ -167,6 +170,7 @@ public:
             const QStringList fields = ControlTag(b).split(QLatin1Char(','));
             if (row < 2)
                 CustomSizeProcedure(fields.value(0).toInt(), row, fields.value(1).toDouble());
+            ReturnFocusToCanvas();
         });
     }
 
@@ -320,20 +324,6 @@ void HideEverySection()
     LogDetail(QStringLiteral("Resetting Controls complete"));
 }
 
-// The page information of category `c`: placed empty, then filled from the project.
-PanelLayoutStep PageInfoStep(int32_t category)
-{
-    return [category](int32_t top) {
-        const int32_t bottom =
-            SetPageInfoSection(category * 1000 + 1, {}, {}, {}, 0, {}, 0, 0, 0, 0, true, -1, top);
-        const PageInfo &p = DocumentPageInfo()[size_t(category)];
-        SetPageInfoSection(-2, p.PRINTERNAME.trimmed(), p.PRINTERPORT, p.PAPERNAME.trimmed(),
-                           p.PAPERORIENTATION, p.PAPERBINNAME, p.PAPERWIDTH, p.PAPERHEIGHT,
-                           p.PAGECOLUMNS, p.PAGEROWS, true);
-        return bottom;
-    };
-}
-
 } // namespace
 
 PropertiesPanelWidgets *CreatePropertiesPanel(QWidget *frame)
@@ -363,50 +353,7 @@ PanelLayoutChoice PanelLayoutForSetupCode(int32_t code)
         c.Known = true;
         return c;
     }
-    static const char *const pageTitles[7] = {"",
-                                              "",
-                                              "Document Properties",
-                                              "Invoice Properties",
-                                              "Estimate Properties",
-                                              "Inventory Properties",
-                                              "Label Properties"};
-    if (code >= 2001 && code <= 6001 && code % 1000 == 1) {
-        c.Title = QString::fromLatin1(pageTitles[code / 1000]);
-        c.Layout = {PageInfoStep(code / 1000)};
-        c.Known = true;
-    } else if (code == 1001) {
-        c.Title = QStringLiteral("Floor Plan Properties");
-        c.Layout = {[](int32_t top) {
-                        LogDetail(QStringLiteral("    - Main Floor Plan start"));
-                        const int32_t bottom = SetScaleRatioSection(1, true, -1, top);
-                        SetScaleRatioSection(-2, true);
-                        return bottom;
-                    },
-                    PageInfoStep(1),
-                    [](int32_t top) {
-                        auto &panel = PropertiesPanelHookSlots().BackgroundImagePanel;
-                        if (!panel)
-                            return top + 1;
-                        const int32_t bottom = panel(1, -1, 0, top);
-                        panel(-2, -1, -1, -1);
-                        return bottom;
-                    },
-                    [](int32_t top) {
-                        const int32_t bottom = SetPenSizeSection(1, true, -1, top);
-                        SetPenSizeSection(-2, true);
-                        LogDetail(QStringLiteral("    - Main Floor Plan end"));
-                        return bottom;
-                    }};
-        c.Known = true;
-    } else if (code == 7002 || code == 7003) {
-        c.Title = code == 7002 ? QStringLiteral("Tools - Page Ruler")
-                               : QStringLiteral("Tools - Floor Plan Ruler");
-        c.Layout = {[](int32_t top) {
-            const int32_t bottom = ShowRulerOptionsForSelection(0, top);
-            return bottom > 0 ? bottom : top + 1;
-        }};
-        c.Known = true;
-    }
+    LayoutForSetupCode(code, c);
     return c;
 }
 
@@ -453,6 +400,21 @@ bool SetupPropertiesPanel(int32_t setupCode, double selectionId, bool force)
         vscrollProperties_Change();
     LogLine(QStringLiteral("Exit setup propertie window for object"));
     return true;
+}
+
+void ShowPanelLayout(const QString &title, const PanelLayout &layout)
+{
+    PropertiesPanelWidgets *w = CurrentPanelWidgets();
+    if (!w) {
+        PropertiesPanelTitle() = title;
+        return;
+    }
+    HideEverySection();
+    SetPropertiesTitle(title, -1);
+    const int32_t bottom = StackPanelLayout(layout);
+    w->Container->resize(w->Container->width(), PanelContainerHeight(bottom));
+    ResetPropertiesScrollPosition();
+    UpdatePropertiesScrollBar();
 }
 
 void SetPropertiesTitle(const QString &text, int32_t backColor)

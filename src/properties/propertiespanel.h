@@ -35,6 +35,10 @@ struct PanelLayoutChoice
 };
 PanelLayoutChoice PanelLayoutForSetupCode(int32_t setupCode);
 
+// Hides every section, shows the title and stacks the layout's sections, then fits the
+// container and the scroll bar to them (the drawing tools' panels).
+void ShowPanelLayout(const QString &title, const PanelLayout &layout);
+
 // The title; the colour -1 stands for the normal colour (ColorTable entry 14).
 void SetPropertiesTitle(const QString &text, int32_t backColor);
 QString PropertiesTitle();
@@ -74,6 +78,10 @@ struct PropertiesPanelHooks
     std::function<void()> ChooseParentTreeNode;
     // The working selection's common values again (selection "0").
     std::function<void()> GatherSelectionProperties;
+    // The chosen tree node's text (a circuit's name); "" without a node.
+    std::function<QString()> ChosenTreeNodeText;
+    // A layer check box changed by the user: box 0 "Visible", 1 "Locked", 2 "Show Wires".
+    std::function<void(int32_t box, int32_t value)> LayerControlChanged;
 };
 PropertiesPanelHooks &PropertiesPanelHookSlots();
 

@@ -281,9 +281,12 @@ int32_t SetScaleRatioSection(int32_t code, bool visible, OptPixel left, OptPixel
     const auto &ratio = CurrentProjectInfo().SCALERATIO;
     W()->lblScaleRatio->setText(QString::number(ratio[0]) + QLatin1Char(':') +
                                 QString::number(ratio[1]));
+    // Refreshing the ratio neither shows nor moves the section.
+    if (code == -2)
+        return 0;
     const int32_t bottom = Place(s, code, visible, left, top);
     W()->MoveToEndOfTabOrder({W()->ctcmdPropertiesScaleRatio});
-    return code == -2 ? 0 : bottom;
+    return bottom;
 }
 
 // ---- style sections -------------------------------------------------------------------------

@@ -175,14 +175,17 @@ TEST_F(ComposedSample, AWireDrawnOnACircuitKeepsEveryClickAndCountsInIt)
         EXPECT_EQ(bent, c.curved);
         EXPECT_EQ(GetLabelField(*wire, LabelField::SubCategory).toInt(), Power);
         EXPECT_EQ(GetLabelField(*wire, LabelField::KindCode).toInt(), 254);
-        EXPECT_EQ(GetLabelField(*wire, LabelField::CircuitName).trimmed(), QStringLiteral("Kitchen"));
+        EXPECT_EQ(GetLabelField(*wire, LabelField::CircuitName).trimmed(),
+                  QStringLiteral("Kitchen"));
         EXPECT_EQ(Record(Power, QStringLiteral("Kitchen")).WireCount, before.WireCount + 1);
-        // The circuit's section says so.
+        // Once the tool ends, the panel shows the circuit again, and its section says so.
+        QTest::keyClick(Canvas(), Qt::Key_Escape);
+        QApplication::processEvents();
+        ActiveDrawingTool().toolCode = 0;
         ASSERT_NE(CircuitSections().Info, nullptr);
+        EXPECT_TRUE(CircuitSections().Info->isVisible());
         EXPECT_EQ(CircuitSections().Info->lblPropertiesCircuitInfo[4]->text(),
                   QString::number(before.WireCount + 1));
-        QTest::keyClick(Canvas(), Qt::Key_Escape);
-        ActiveDrawingTool().toolCode = 0;
     }
 }
 
@@ -375,6 +378,9 @@ TEST_F(ComposedSample, TheCircuitSectionFollowsEveryChange)
     Show(plan);
     Click(plan.center());
     Click(plan.center() + QPointF(plan.width() / 5, 0));
+    // Ending the tool brings the circuit's panel back.
+    QTest::keyClick(Canvas(), Qt::Key_Escape);
+    QApplication::processEvents();
     ActiveDrawingTool().toolCode = 0;
     ASSERT_EQ(holds(), std::pair(placed.first + 1, placed.second));
     EXPECT_TRUE(info->isVisible());
@@ -472,7 +478,8 @@ TEST_F(ComposedSample, APasteGoesIntoTheChosenNodeAndAFloorPlanRefusesAnotherCat
     QApplication::processEvents();
     ASSERT_EQ(Doc().Figures().count(), before + 1);
     engine::Figure *pasted = Doc().Figures().item(before);
-    EXPECT_EQ(GetLabelField(*pasted, LabelField::CircuitName).trimmed(), QStringLiteral("Living Room"));
+    EXPECT_EQ(GetLabelField(*pasted, LabelField::CircuitName).trimmed(),
+              QStringLiteral("Living Room"));
 
     // A structured wiring device cannot go into a power circuit.
     engine::Figure *outlet = SymbolOf(QStringLiteral("Network"));
