@@ -75,6 +75,7 @@
 #include "platform/helper/klvdll.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
+#include "reports/reportservices.h"
 
 #include <QAction>
 #include <QLabel>
@@ -317,6 +318,7 @@ void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
 void InstallPropertiesPanelHooks();
 void InstallScaleRatioHooks();
+void InstallReportHooks();
 
 void ResetProgramHooks()
 {
@@ -352,6 +354,7 @@ void ResetProgramHooks()
     BackgroundImageEditorRunner() = {};
     PropertiesPanelHookSlots() = {};
     ScaleRatioHooks() = {};
+    ReportPaperDialog() = {};
 }
 
 const std::vector<HookInstaller> &ProgramHookInstallers()
@@ -377,6 +380,7 @@ const std::vector<HookInstaller> &ProgramHookInstallers()
         {"InstallBackgroundImageHooks", InstallBackgroundImageHooks},
         {"InstallPropertiesPanelHooks", InstallPropertiesPanelHooks},
         {"InstallScaleRatioHooks", InstallScaleRatioHooks},
+        {"InstallReportHooks", InstallReportHooks},
     };
     return installers;
 }

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "document/accesslevels.h"
 #include "document/frmversioninfo.h"
+#include "document/pagemodel.h"
 #include "document/pagerects.h"
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
@@ -31,6 +32,7 @@
 #include "plan/rulers.h"
 #include "platform/engine/view.h"
 #include "properties/selectionproperties.h"
+#include "reports/frmreports.h"
 
 #include <QApplication>
 #include <QDir>
@@ -233,6 +235,16 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
     case 241:
         ToggleRuler(*w, id - 240);
         break;
+    case 164: {
+        frmReports reports(w);
+        reports.Setup();
+        reports.exec();
+        // Send To may have rebuilt the pages of another category than the one shown.
+        const int32_t category = CurrentTreeSelection().Category;
+        if (category >= FirstPageCategory && category <= LastPageCategory)
+            CollectPageRects(category, CurrentPageRects(), ProjectDocument());
+        break;
+    }
     case 242: {
         frmDatabaseManager manager(w);
         manager.Setup(0, QString());
@@ -295,7 +307,7 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
         SetBackgroundImageProcedure(id - 290);
         break;
     default:
-        // Reports (164), the Project Inventory (181) and the wall-snap window (223 is an
+        // The Project Inventory (181) and the wall-snap window (223 is an
         // Options command) wait for their subsystems.
         break;
     }

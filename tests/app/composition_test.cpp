@@ -35,6 +35,7 @@
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
 #include "properties/propertiespanel.h"
+#include "reports/reportservices.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -353,6 +354,7 @@ std::vector<SlotRow> SingleSlots()
         {"ProjectLengthSettingsHook()", "", bool(ProjectLengthSettingsHook()), F},
         {"SubLibraryPanelDocumentHook()", "", bool(SubLibraryPanelDocumentHook()), F},
         {"BackgroundImageEditorRunner()", "", bool(BackgroundImageEditorRunner()), F},
+        {"ReportPaperDialog()", "", bool(ReportPaperDialog()), F},
     };
 }
 
@@ -407,6 +409,7 @@ std::vector<Seam> Seams()
         {"TileDragMainCategory()", "src/libraries/librarytilepanels.h"},
         {"BackgroundImageEditorRunner()", "src/background/backgroundimageeditorstate.h"},
         SEAM(ScaleRatioHooks, ScaleRatioSlots, "src/background/scaleratio.h"),
+        {"ReportPaperDialog()", "src/reports/reportservices.h"},
     };
 }
 
