@@ -463,6 +463,8 @@ void frmReports::SelectPageHeader()
         engine::Figure *reference = preview.Figures().item(preview.Figures().count() - 1);
         const auto *insert = engine::figure_cast<engine::InsertFigure>(reference);
         const QString block = insert ? insert->BlockName() : QString();
+        // The new header's own description, never the one of the header it replaces.
+        HeaderDescription = GetDelimitedField(reference->Label(), 13, QStringLiteral(","));
         preview.DeleteFigure(reference);
         if (!HeaderBlockName.isEmpty() && HeaderBlockName != block)
             preview.Blocks().Delete(HeaderBlockName);
