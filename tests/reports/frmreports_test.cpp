@@ -16,6 +16,7 @@
 #include "platform/engine/figure.h"
 #include "platform/engine/view.h"
 #include "reports/frmreports.h"
+#include "reports/reportcsv.h"
 #include "reports/reportservices.h"
 #include "support/messageanswerer.h"
 #include "support/testsupport.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -369,4 +371,62 @@ TEST_F(ReportsWindow, SendToEstimatesFillsTheCategoryOrLeavesIt)
     EXPECT_TRUE(total);
     // The temporary drawing is gone.
     EXPECT_TRUE(QDir(Globals().TempFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReportsWindow, ThePageHeaderIsChosenShownAndRemoved)
+{
+    // A stored header that cannot be loaded: named, removable, not editable.
+    {
+        ReportSettings s = LoadReportSettings({});
+        s.HeaderBlockPath = m_home.path() + QStringLiteral("/gone.vdf");
+        SaveReportSettings(s);
+    }
+    auto w = Open();
+    EXPECT_TRUE(w->HeaderLoadFailed);
+    EXPECT_EQ(w->lblHeaderName->text(), QStringLiteral("(gone)"));
+    EXPECT_FALSE(w->ctcmdEditHeader->isEnabled());
+    EXPECT_TRUE(w->ctcmdRemoveHeader->isEnabled());
+
+    // Choosing a header lays it out at once and brings its own description.
+    const QString header = WriteHeader();
+    const QFileInfo chosen(header);
+    testsupport::ScopedOverride<SmartBlockFileDialogRunner> dialog(
+        SmartBlockFileDialog(), [&](QWidget *, const QString &, bool, int32_t, const QString &,
+                                    QString &folder, QString &name) {
+            folder = chosen.absolutePath();
+            name = chosen.fileName();
+            return true;
+        });
+    QTest::mouseClick(w->ctcmdSelectHeader, Qt::LeftButton);
+    EXPECT_EQ(w->Settings.HeaderBlockPath, header);
+    EXPECT_EQ(w->HeaderDescription, QStringLiteral("Acme"));
+    EXPECT_EQ(w->ctcmdSelectHeader->text(), QStringLiteral("Change Page Header..."));
+    EXPECT_TRUE(w->ctcmdEditHeader->isEnabled());
+    EXPECT_TRUE(w->ctchkHeaderFirstPage->isEnabled());
+    EXPECT_NE(w->Built.HeaderReferences[1], nullptr);
+
+    QTest::mouseClick(w->ctcmdRemoveHeader, Qt::LeftButton);
+    EXPECT_EQ(w->lblHeaderName->text(), QStringLiteral("(Not Selected)"));
+    EXPECT_EQ(w->ctcmdSelectHeader->text(), QStringLiteral("Select Page Header..."));
+    EXPECT_FALSE(w->ctcmdEditHeader->isEnabled());
+    EXPECT_FALSE(w->ctcmdRemoveHeader->isEnabled());
+    EXPECT_FALSE(w->ctchkHeaderFirstPage->isEnabled());
+    EXPECT_EQ(w->Built.HeaderReferences[1], nullptr);
+}
+
+TEST_F(ReportsWindow, SaveAsCsvWritesTheCountedLines)
+{
+    QTemporaryDir dir;
+    testsupport::ScopedOverride<ReportCsvFileDialogRunner> dialog(
+        ReportCsvFileDialog(), [&](QWidget *, QString &folder, QString &name) {
+            folder = dir.path();
+            name = QStringLiteral("estimate.csv");
+            return true;
+        });
+    auto w = Open();
+    w->MenuActions[105]->trigger();
+    QFile file(dir.filePath(QStringLiteral("estimate.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ReportCsvBytes(w->Lines, w->Settings.costs()));
+    EXPECT_TRUE(w->picSettings[1]->isEnabled());
 }
