@@ -169,6 +169,9 @@ ReportBuildResult BuildReportPages(engine::Document &preview, const ReportLineLi
                     text->setHeight(fonts[f].height);
                     text->setTextString(p.text);
                     text->setHorJustify(p.justify);
+                    // The lowest point of the font on the line, as the program's texts stand:
+                    // descenders stay clear of the rule under a row.
+                    text->setVerJustify(engine::VerJustify::Bottom);
                     text->setInsertionPoint(p.p1);
                     text->setLayerName(layer);
                     text->setPenColor(ReportColor(p.colorIndex));
