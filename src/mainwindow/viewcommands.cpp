@@ -18,6 +18,7 @@
 #include "document/pagerects.h"
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
+#include "editing/mousesession.h"
 #include "inventory/inventorystartup.h"
 #include "inventorywindows/frmdatabasemanager.h"
 #include "libraries/frmlibrarymanager.h"
@@ -236,6 +237,9 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
         ToggleRuler(*w, id - 240);
         break;
     case 164: {
+        // Ctrl+R held while the selection is dragged turns it: no window then.
+        if (EditMenuHeldOff() || FollowingCanvasMouse())
+            break;
         frmReports reports(w);
         reports.Setup();
         reports.exec();
