@@ -73,6 +73,7 @@
 #include "plan/wallsnaptable.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "properties/inventorysection.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 #include "reports/reportservices.h"
@@ -319,6 +320,7 @@ void InstallBackgroundImageHooks();
 void InstallPropertiesPanelHooks();
 void InstallScaleRatioHooks();
 void InstallReportHooks();
+void InstallInventorySectionHooks();
 
 void ResetProgramHooks()
 {
@@ -355,6 +357,7 @@ void ResetProgramHooks()
     PropertiesPanelHookSlots() = {};
     ScaleRatioHooks() = {};
     ReportPaperDialog() = {};
+    InventorySectionHookSlots() = {};
 }
 
 const std::vector<HookInstaller> &ProgramHookInstallers()
@@ -381,6 +384,7 @@ const std::vector<HookInstaller> &ProgramHookInstallers()
         {"InstallPropertiesPanelHooks", InstallPropertiesPanelHooks},
         {"InstallScaleRatioHooks", InstallScaleRatioHooks},
         {"InstallReportHooks", InstallReportHooks},
+        {"InstallInventorySectionHooks", InstallInventorySectionHooks},
     };
     return installers;
 }

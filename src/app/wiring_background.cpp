@@ -2,8 +2,10 @@
 // section, and the PDF page choice of the image size command.
 #include "background/backgroundimageeditorstate.h"
 #include "background/backgroundpanel.h"
+#include "background/frmbackgroundimageeditor.h"
 #include "background/frmpdfpageselect.h"
 #include "background/imagesources.h"
+#include "core/mainwindowinterface.h"
 #include "core/startup.h"
 #include "document/pageselector.h"
 #include "editing/editinghooks.h"
@@ -17,7 +19,12 @@
 
 void InstallBackgroundImageHooks()
 {
-    BackgroundImageEditorRunner() = RunBackgroundImageEditor;
+    BackgroundImageEditorRunner() = [](BackgroundImageEditorState &state) {
+        QWidget *owner = MainWindowWidget();
+        frmBackgroundImageEditor editor(state, owner);
+        editor.Setup(state.PageNumber);
+        editor.exec();
+    };
     PageSelectorServices().BackgroundImagePanel = [](int32_t mode) { BackgroundImagePanel(mode); };
     EditingHooks().RenderPdfPageForImage = [](const QString &pdfFile, const QString &bitmapFile) {
         int32_t page = 1, dpi = 96;

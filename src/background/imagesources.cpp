@@ -208,31 +208,3 @@ bool BrowseImage(BackgroundImageEditorState &state, const ImageSourceDialogs &di
         DeleteFileProcedure(temporary);
     return loaded;
 }
-
-void RunBackgroundImageEditor(BackgroundImageEditorState &state)
-{
-    // Re-editing keeps the page's DPI; a new image takes the editor's default.
-    if (engine::ImageFigure *existing =
-            GetBackgroundImageObject(ProjectDocument(), state.PageRow, state.PageColumn)) {
-        BackgroundImageRecord record;
-        if (ParseBackgroundImageRecord(existing->url(), record))
-            state.PRV_RetSourceImageDPI = NearestDpiOption(record.SourceImageDPI);
-    }
-    if (!BrowseImage(state)) {
-        state.PRV_Cancel = true;
-        return;
-    }
-    engine::ImageFigure *image =
-        GetBackgroundImageObject(*state.Document, state.PageRow, state.PageColumn);
-    if (!image) {
-        state.PRV_Cancel = true;
-        return;
-    }
-    state.PRV_RetSourceImageX = image->InsertionPoint().x();
-    state.PRV_RetSourceImageY = image->InsertionPoint().y();
-    state.PRV_RetSourceImageWidth = image->width();
-    state.PRV_RetSourceImageRotation = image->Rotation();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SaveClippedImage(state);
-    QApplication::restoreOverrideCursor();
-}

@@ -37,8 +37,3 @@ ImageSourceDialogs &BackgroundImageSourceDialogs();
 // a failure shows its message and leaves the previous image. True when a new image loaded.
 bool BrowseImage(BackgroundImageEditorState &state,
                  const ImageSourceDialogs &dialogs = BackgroundImageSourceDialogs());
-
-// The editor as far as it is built: chooses a source for the page with BrowseImage and hands
-// back the image fitted to the page, clipped to the page's image area. Cancelled when no new
-// image loaded.
-void RunBackgroundImageEditor(BackgroundImageEditorState &state);

@@ -17,7 +17,9 @@
 #include <functional>
 
 class QAction;
+class QFile;
 class QLabel;
+class QListWidgetItem;
 class QLineEdit;
 class QListWidget;
 class QMenuBar;
@@ -29,9 +31,21 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct QuickLinkRecord;
 
 // Whether item tool bar button n (1 to 7) has its command yet.
 bool ItemCommandAvailable(int32_t n);
+
+// One entry of the Inventory Manager's menu bar, in menu order: `Parent` 0 is the bar itself.
+struct ManagerMenuEntry
+{
+    int32_t Id;
+    int32_t Parent;
+    const char *Caption;
+    bool Popup;
+    bool BeginsGroup; // a separator line above it
+};
+const QVector<ManagerMenuEntry> &InventoryManagerMenu();
 
 class frmDatabaseManager : public QDialog
 {
@@ -102,8 +116,26 @@ public:
     void UpdateQuickLinkCommands(int32_t row);
     void QuickLinkButton(int32_t n);
     void ShowSearchPanel(bool search);
-    // The groups panel: lists the inventory groups and shows the selected one.
+    // The groups panel (frmdatabasemanager_groups.cpp): lists every inventory group and shows
+    // the selected one; the overload shows the given names (element 0 unused).
     void FillGroupList();
+    void FillGroupList(const QStringList &names);
+    static QString GroupFileName(const QString &name);
+    QString SelectedGroupName() const;
+    void ShowInventoryGroup(const QVector<ProjectItem> &items);
+    void UpdateGroupCommands();
+    void UpdateMainItemCommands();
+    void UpdateAdditionalItemCommands();
+    // The group tool bars: bar 0 groups, 1 the main item, 2 the additional items; bar 2 with
+    // button -2 deletes the selected rows after a quantity of 0.
+    void GroupButton(int32_t bar, int32_t n);
+    // Dropping the item list's current item on the main item box or the additional items.
+    void MainInventoryDragDrop();
+    // What a drag of the item list's current item carries (null without a current item).
+    class QMimeData *CreateItemDragData() const;
+    void AdditionalItemsDragDrop();
+    // Group tool bar buttons by bar and number (element 0 unused).
+    std::array<std::array<QAction *, 5>, 3> GroupButtons{};
 
     // Form state.
     bool PRV_Canceled = false;
@@ -191,6 +223,22 @@ private:
     void EditSubCategoryName();
     void DeleteSubCategoryCommand();
     QString AskCategoryName(const QString &caption, const QString &initial, bool &cancelled);
+    void BuildGroupsPanel();
+    void GroupSelected();
+    void DropItemOnGroup(bool main, const QString &fileName, int32_t recordNumber);
+    bool GroupListEvent(QObject *watched, QEvent *event);
+    QString AskGroupName(const QString &caption, const QString &label, const QString &initial,
+                         bool &cancelled);
+    void NewGroup();
+    void RenameGroup(QString &pending);
+    void DuplicateGroup();
+    void DeleteGroup(QString &pending);
+    void GoToGroupItem(const ProjectItem &item, QString &pending);
+    void ChangeGroupQuantity(QVector<ProjectItem> &items, QString &pending);
+    void DeleteGroupItems(QVector<ProjectItem> &items, bool zeroQuantity, QString &pending);
+    void WriteGroupAfterChange(const QVector<ProjectItem> &items, QString &pending);
+    QPoint m_itemDragStart;
+    bool m_itemDragArmed = false;
 
     QHash<int32_t, QAction *> m_commands;
     QStackedWidget *m_stripStack = nullptr;
@@ -200,4 +248,31 @@ private:
     bool m_closePending = false;
     bool m_dividersSettled = false;
     QString m_lastNewName;
+
+    // The item commands.
+    QString MainCategoryName() const;
+    bool EditUntilWritten(const QString &caption, ProjectItem &item,
+                          const std::function<ErrorResult(ProjectItem &)> &write);
+    void NewItemCommand();
+    void EditItemCommand();
+    void DuplicateItemCommand();
+    void CreateQuickLinkCommand();
+    void DeleteItemCommand();
+    void ShiftSearchLinks(const QString &fileName, int32_t after, int32_t delta);
+
+    // The quick link rows and commands.
+    void SetQuickLinkRow(QListWidgetItem *row, const QuickLinkRecord &link, int32_t k,
+                         int32_t itemId);
+    void InsertQuickLinkRow(int32_t row, const QuickLinkRecord &link, int32_t k, int32_t itemId);
+    void RemoveQuickLinkRecordRow(int32_t k);
+    void ShiftQuickLinkRows(const QString &fileName, int32_t after, int32_t delta);
+    void GoToQuickLink(QFile &file, int32_t r);
+    void MoveQuickLink(QFile &file, int32_t r, int32_t d);
+    void AddQuickLinkDivider(QFile &file, int32_t r);
+    void EditQuickLink(QFile &file, int32_t r);
+    void DeleteQuickLinkRow(QFile &file, int32_t r);
+
+public:
+    // The record in "QuickLink.dat" that quick link row `row` shows; 0 for no row.
+    int32_t QuickLinkRecordOfRow(int32_t row) const;
 };

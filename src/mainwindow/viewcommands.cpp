@@ -21,6 +21,7 @@
 #include "editing/mousesession.h"
 #include "inventory/inventorystartup.h"
 #include "inventorywindows/frmdatabasemanager.h"
+#include "inventorywindows/frmprojectinventory.h"
 #include "libraries/frmlibrarymanager.h"
 #include "libraries/librarybuild.h"
 #include "libraries/librarypanels.h"
@@ -249,6 +250,12 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
             CollectPageRects(category, CurrentPageRects(), ProjectDocument());
         break;
     }
+    case 181: {
+        frmProjectInventory inventory(w);
+        inventory.Setup();
+        inventory.exec();
+        break;
+    }
     case 242: {
         frmDatabaseManager manager(w);
         manager.Setup(0, QString());
@@ -311,8 +318,7 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
         SetBackgroundImageProcedure(id - 290);
         break;
     default:
-        // The Project Inventory (181) and the wall-snap window (223 is an
-        // Options command) wait for their subsystems.
+        // The wall-snap window (223 is an Options command) waits for its subsystem.
         break;
     }
 }

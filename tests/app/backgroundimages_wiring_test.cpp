@@ -7,6 +7,7 @@
 #include "background/backgroundimages.h"
 #include "background/backgroundpanel.h"
 #include "background/backgroundrecord.h"
+#include "background/frmbackgroundimageeditor.h"
 #include "background/frmpdfpageselect.h"
 #include "background/imagesources.h"
 #include "canvas/canvasviews.h"
@@ -111,6 +112,17 @@ protected:
         env.SplashInterval = 50;
         m_dismisser.setInterval(20);
         QObject::connect(&m_dismisser, &QTimer::timeout, [this] {
+            if (auto *editor =
+                    qobject_cast<frmBackgroundImageEditor *>(QApplication::activeModalWidget())) {
+                // The editor: browse for the plan and take it as it is placed.
+                if (m_inEditor)
+                    return;
+                m_inEditor = true;
+                QTest::mouseClick(editor->ctcmdBackgroundImageBrowse, Qt::LeftButton);
+                QTest::mouseClick(editor->Command1[0], Qt::LeftButton);
+                m_inEditor = false;
+                return;
+            }
             if (QWidget *modal = QApplication::activeModalWidget()) {
                 messages << modal->windowTitle();
                 modal->close();
@@ -139,6 +151,7 @@ protected:
 
 private:
     QTimer m_dismisser;
+    bool m_inEditor = false;
     testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
     testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
     testsupport::ScopedOverride<StartupServices> m_savedServices{StartupEnvironment()};

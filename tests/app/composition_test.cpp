@@ -34,6 +34,7 @@
 #include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
+#include "properties/inventorysection.h"
 #include "properties/propertiespanel.h"
 #include "reports/reportservices.h"
 #include "support/testsupport.h"
@@ -179,6 +180,10 @@ std::vector<SlotRow> AllSlots()
         HOOK(ScaleRatioHooks, SetCalculatorButtonCaption, P),
         HOOK(ScaleRatioHooks, SetCalculatorResultText, P),
         HOOK(ScaleRatioHooks, ShowScaleRatioStatus, F),
+        // The properties panel's inventory section.
+        HOOK(InventorySectionHookSlots, SelectInventoryItem, F),
+        HOOK(InventorySectionHookSlots, BrowseInventoryGroup, F),
+        HOOK(InventorySectionHookSlots, EditProjectItem, F),
         // The project's life cycle.
         HOOK(ProjectLifecycle, ClearSubLibrarySymbols, F),
         HOOK(ProjectLifecycle, ClearProjectInventory, F),
@@ -410,6 +415,7 @@ std::vector<Seam> Seams()
         {"BackgroundImageEditorRunner()", "src/background/backgroundimageeditorstate.h"},
         SEAM(ScaleRatioHooks, ScaleRatioSlots, "src/background/scaleratio.h"),
         {"ReportPaperDialog()", "src/reports/reportservices.h"},
+        SEAM(InventorySectionHookSlots, InventorySectionHooks, "src/properties/inventorysection.h"),
     };
 }
 

@@ -1,8 +1,10 @@
 // Picture and PDF page sources on files the test makes: what each gives, the page dialog only
 // for a PDF of several pages, messages, and what a failure or Cancel leaves untouched.
+#include "background/frmbackgroundimageeditor.h"
 #include "background/frmpdfpageselect.h"
 #include "background/imagesources.h"
 #include "backgroundfixture.h"
+#include "core/registry.h"
 #include "support/messageanswerer.h"
 
 #include <QFileInfo>
@@ -187,13 +189,22 @@ TEST_F(ImageSourcesTest, CancelAndFailuresLeaveTheSourceTheFolderAndThePreviousI
     EXPECT_EQ(s.PRV_RetSourceImagePDFPageNumber, 3);
 }
 
-TEST_F(ImageSourcesTest, TheEditorRunHandsBackTheImageFittedAndClipped)
+TEST_F(ImageSourcesTest, TheEditorHandsBackABrowsedImageFittedAndClipped)
 {
+    WriteRegistryValue(BackgroundImageEditorSection, QStringLiteral("DPI"), QStringLiteral("96"));
     BackgroundImageEditorState s = state();
-    s.PRV_RetSourceImageDPI = 96;
-    testsupport::ScopedOverride<ImageSourceDialogs> chooser(BackgroundImageSourceDialogs(),
-                                                            dialogs(file("plan.png")));
-    RunBackgroundImageEditor(s);
+    {
+        testsupport::ScopedOverride<ImageSourceDialogs> chooser(BackgroundImageSourceDialogs(),
+                                                                dialogs(file("plan.png")));
+        frmBackgroundImageEditor editor(s);
+        editor.Setup(1);
+        editor.show();
+        EXPECT_FALSE(editor.Command1[0]->isEnabled());
+        QTest::mouseClick(editor.ctcmdBackgroundImageBrowse, Qt::LeftButton);
+        ASSERT_TRUE(editor.Command1[0]->isEnabled());
+        EXPECT_EQ(editor.lblFileName->text(), QStringLiteral("plan.png"));
+        QTest::mouseClick(editor.Command1[0], Qt::LeftButton);
+    }
     ASSERT_FALSE(s.PRV_Cancel);
     EXPECT_EQ(s.PRV_RetError, 0);
     EXPECT_EQ(s.PRV_RetSourceImagePath, file("plan.png"));
@@ -204,8 +215,16 @@ TEST_F(ImageSourcesTest, TheEditorRunHandsBackTheImageFittedAndClipped)
     EXPECT_EQ(QImage(s.PRV_RetClippedImagePath).size(), QSize(720, 960));
 
     BackgroundImageEditorState cancelled = state();
-    testsupport::ScopedOverride<ImageSourceDialogs> none(BackgroundImageSourceDialogs(),
-                                                         dialogs(QString()));
-    RunBackgroundImageEditor(cancelled);
+    {
+        testsupport::ScopedOverride<ImageSourceDialogs> none(BackgroundImageSourceDialogs(),
+                                                             dialogs(QString()));
+        frmBackgroundImageEditor editor(cancelled);
+        editor.Setup(1);
+        editor.show();
+        QTest::mouseClick(editor.ctcmdBackgroundImageBrowse, Qt::LeftButton);
+        EXPECT_FALSE(editor.Command1[0]->isEnabled());
+        QTest::mouseClick(editor.Command1[1], Qt::LeftButton);
+    }
     EXPECT_TRUE(cancelled.PRV_Cancel);
+    EXPECT_TRUE(cancelled.PRV_RetClippedImagePath.isEmpty());
 }
