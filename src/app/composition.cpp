@@ -76,6 +76,7 @@
 #include "properties/inventorysection.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
+#include "reports/reportservices.h"
 
 #include <QAction>
 #include <QLabel>
@@ -318,6 +319,7 @@ void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
 void InstallPropertiesPanelHooks();
 void InstallScaleRatioHooks();
+void InstallReportHooks();
 void InstallInventorySectionHooks();
 
 void ResetProgramHooks()
@@ -354,6 +356,7 @@ void ResetProgramHooks()
     BackgroundImageEditorRunner() = {};
     PropertiesPanelHookSlots() = {};
     ScaleRatioHooks() = {};
+    ReportPaperDialog() = {};
     InventorySectionHookSlots() = {};
 }
 
@@ -380,6 +383,7 @@ const std::vector<HookInstaller> &ProgramHookInstallers()
         {"InstallBackgroundImageHooks", InstallBackgroundImageHooks},
         {"InstallPropertiesPanelHooks", InstallPropertiesPanelHooks},
         {"InstallScaleRatioHooks", InstallScaleRatioHooks},
+        {"InstallReportHooks", InstallReportHooks},
         {"InstallInventorySectionHooks", InstallInventorySectionHooks},
     };
     return installers;

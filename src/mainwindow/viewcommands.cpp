@@ -14,9 +14,11 @@
 #include "core/settings.h"
 #include "document/accesslevels.h"
 #include "document/frmversioninfo.h"
+#include "document/pagemodel.h"
 #include "document/pagerects.h"
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
+#include "editing/mousesession.h"
 #include "inventory/inventorystartup.h"
 #include "inventorywindows/frmdatabasemanager.h"
 #include "inventorywindows/frmprojectinventory.h"
@@ -32,6 +34,7 @@
 #include "plan/rulers.h"
 #include "platform/engine/view.h"
 #include "properties/selectionproperties.h"
+#include "reports/frmreports.h"
 
 #include <QApplication>
 #include <QDir>
@@ -234,6 +237,19 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
     case 241:
         ToggleRuler(*w, id - 240);
         break;
+    case 164: {
+        // Ctrl+R held while the selection is dragged turns it: no window then.
+        if (EditMenuHeldOff() || FollowingCanvasMouse())
+            break;
+        frmReports reports(w);
+        reports.Setup();
+        reports.exec();
+        // Send To may have rebuilt the pages of another category than the one shown.
+        const int32_t category = CurrentTreeSelection().Category;
+        if (category >= FirstPageCategory && category <= LastPageCategory)
+            CollectPageRects(category, CurrentPageRects(), ProjectDocument());
+        break;
+    }
     case 181: {
         frmProjectInventory inventory(w);
         inventory.Setup();
@@ -302,8 +318,7 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
         SetBackgroundImageProcedure(id - 290);
         break;
     default:
-        // Reports (164) and the wall-snap window (223 is an Options command) wait for their
-        // subsystems.
+        // The wall-snap window (223 is an Options command) waits for its subsystem.
         break;
     }
 }

@@ -36,6 +36,7 @@
 #include "plan/wallopenings.h"
 #include "properties/inventorysection.h"
 #include "properties/propertiespanel.h"
+#include "reports/reportservices.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -361,6 +362,7 @@ std::vector<SlotRow> SingleSlots()
         {"ProjectLengthSettingsHook()", "", bool(ProjectLengthSettingsHook()), F},
         {"SubLibraryPanelDocumentHook()", "", bool(SubLibraryPanelDocumentHook()), F},
         {"BackgroundImageEditorRunner()", "", bool(BackgroundImageEditorRunner()), F},
+        {"ReportPaperDialog()", "", bool(ReportPaperDialog()), F},
     };
 }
 
@@ -415,6 +417,7 @@ std::vector<Seam> Seams()
         {"TileDragMainCategory()", "src/libraries/librarytilepanels.h"},
         {"BackgroundImageEditorRunner()", "src/background/backgroundimageeditorstate.h"},
         SEAM(ScaleRatioHooks, ScaleRatioSlots, "src/background/scaleratio.h"),
+        {"ReportPaperDialog()", "src/reports/reportservices.h"},
         SEAM(InventorySectionHookSlots, InventorySectionHooks, "src/properties/inventorysection.h"),
     };
 }

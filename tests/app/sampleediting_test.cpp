@@ -196,6 +196,14 @@ TEST_F(SampleEditing, NoContextMenuAndNoEditMenuWhileTheSelectionIsDragged)
     engine::Figure *symbol = Find(QStringLiteral("1,4,2,"), QStringLiteral("Kitchen"));
     ASSERT_NE(symbol, nullptr);
     QAction *edit = w->MenuOf(2)->menuAction();
+    // Ctrl+R pressed before the drag is also Reports > Project Report: close its window.
+    QTimer closeReports;
+    QObject::connect(&closeReports, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget();
+            modal && modal->windowTitle() == QLatin1String("Reports"))
+            modal->close();
+    });
+    closeReports.start(10);
     struct Case
     {
         const char *what;

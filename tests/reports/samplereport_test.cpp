@@ -6,10 +6,16 @@
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
 #include "inventory/projectinventory.h"
+#include "platform/engine/document.h"
+#include "platform/engine/figure.h"
 #include "reports/reportcsv.h"
+#include "reports/reportpreview.h"
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -128,4 +134,87 @@ TEST_F(SampleReport, TheCsvFileIsTheKeptOne)
     QFile kept(testsupport::dataPath(QStringLiteral("reports/sample report.csv")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(ReportCsvBytes(lines, settings), kept.readAll());
+}
+
+TEST_F(SampleReport, TheItemizedReportShowsEveryLineAndTheTotals)
+{
+    ReportLineList lines;
+    CountProjectInventory(ProjectDocument(), lines);
+    ReportSettings settings;
+    settings.ReportType = 1;
+    settings.Paper.PAPERNAME = QStringLiteral("Letter");
+    settings.Paper.PAPERWIDTH = 8.5f;
+    settings.Paper.PAPERHEIGHT = 11;
+    settings.Paper.PAPERINDEX = 1;
+    settings.Paper.PAPERORIENTATION = 1;
+    settings.Paper.TOPMARGIN = settings.Paper.BOTTOMMARGIN = settings.Paper.LEFTMARGIN =
+        settings.Paper.RIGHTMARGIN = 0.5f;
+    engine::Document preview;
+    const ReportBuildResult built = BuildReportPages(preview, lines, settings, QString(), false);
+    ASSERT_FALSE(built.TooManyPages);
+    QStringList texts;
+    for (int i = 0; i < preview.Figures().count(); ++i)
+        if (auto *t = engine::figure_cast<const engine::TextFigure>(preview.Figures().item(i)))
+            texts << t->TextString();
+    // Row by row: quantity, description, unit price and line total, in the counted order.
+    const ReportCostSettings costs = settings.costs();
+    qsizetype at = texts.indexOf(QStringLiteral("Total Price"));
+    ASSERT_GE(at, 0);
+    for (size_t n = 1; n < lines.size(); ++n) {
+        const ReportLine &line = lines[n];
+        const QStringList row = {QString::number(line.Quantity), line.Name,
+                                 FormatReportPrice(ReportUnitPrice(line, costs), 2),
+                                 FormatReportPrice(ReportLineTotal(line, costs), 2)};
+        qsizetype next = texts.indexOf(row[0], at + 1);
+        while (next >= 0 && texts.mid(next, 4) != row)
+            next = texts.indexOf(row[0], next + 1);
+        ASSERT_GE(next, 0) << qPrintable(row.join(u'|'));
+        at = next + 3;
+    }
+    const ReportTotals totals = ComputeReportTotals(lines, costs);
+    EXPECT_EQ(texts.filter(QStringLiteral("Total: ")),
+              QStringList{QStringLiteral("Total: ") + FormatReportPrice(totals.SubTotal, 2)});
+    EXPECT_TRUE(texts.contains(QStringLiteral("Page %1 of %1").arg(built.PageCount)));
+}
+
+TEST_F(SampleReport, TheCsvOpensInASpreadsheetReaderWithEveryFieldWhole)
+{
+    ReportLineList lines;
+    CountProjectInventory(ProjectDocument(), lines);
+    lines.push_back({QStringLiteral("Cable, \"12/2\" NM-B\nper foot"),
+                     QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("+1"),
+                     QStringLiteral("@sum"), 0.5f, 0, 3});
+    ReportCostSettings settings;
+    settings.IncludeTax = true;
+    settings.TaxLocation = QStringLiteral("Ohio");
+    settings.TaxValue = 7.25f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.csv"));
+    ASSERT_TRUE(WriteReportCsv(path, lines, settings).ok());
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "rows = list(csv.reader(open(sys.argv[1], newline='', "
+                                 "encoding='cp1252')))\n"
+                                 "print(json.dumps(rows))"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(rows.size(), qsizetype(lines.size()) + 3);
+    for (const QJsonValue &row : rows)
+        EXPECT_EQ(row.toArray().size(), 7);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Quantity"));
+    for (size_t n = 1; n < lines.size(); ++n) {
+        const QJsonArray row = rows[qsizetype(n)].toArray();
+        EXPECT_EQ(row[0].toString(), QString::number(lines[n].Quantity));
+        EXPECT_EQ(row[3].toString(), CsvText(lines[n].Name));
+    }
+    const QJsonArray tricky = rows[qsizetype(lines.size()) - 1].toArray();
+    EXPECT_EQ(tricky[1].toString(), QStringLiteral("'=HYPERLINK(\"x\")"));
+    EXPECT_EQ(tricky[2].toString(), QStringLiteral("'+1"));
+    EXPECT_EQ(tricky[3].toString(), QStringLiteral("Cable, \"12/2\" NM-B\nper foot"));
+    EXPECT_EQ(tricky[4].toString(), QStringLiteral("'@sum"));
+    EXPECT_EQ(tricky[5].toString(), QStringLiteral("0.5"));
+    EXPECT_EQ(rows.last().toArray()[5].toString(), QStringLiteral("Total Cost:"));
 }
