@@ -2,9 +2,11 @@
 // category views. No view change marks the project as changed.
 #include "canvas/canvasviews.h"
 
-#include "core/commandids.h"
 #include "canvas/canvasoverlay.h"
 #include "canvas/drawingtoolpreview.h"
+#include "canvas/drawingtools.h"
+#include "canvas/drawingtoolsupport.h"
+#include "core/commandids.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
@@ -58,12 +60,28 @@ private:
     bool m_modified;
 };
 
+// After a view change the pointer stands over another drawing point: the tool's preview and
+// crosshair go back under the pointer, not where the old view had it.
+void followPointer()
+{
+    engine::DrawingView *view = CanvasView();
+    DrawingToolState &t = ActiveDrawingTool();
+    if (!view || t.toolCode == 0 || t.lastCursorPoint == drawingtool::NoCursor ||
+        !view->rect().contains(view->cursorPixel()))
+        return;
+    t.lastCursorPoint = view->document().SnapPoint(view->pixelToWorld(view->cursorPixel()));
+}
+
 // The preview comes off once before a view change and goes back once after it.
 class PreviewOff
 {
 public:
     PreviewOff() { TakeCanvasPreviewsOff(); }
-    ~PreviewOff() { PutCanvasPreviewsBack(); }
+    ~PreviewOff()
+    {
+        followPointer();
+        PutCanvasPreviewsBack();
+    }
     PreviewOff(const PreviewOff &) = delete;
     PreviewOff &operator=(const PreviewOff &) = delete;
 };

@@ -561,7 +561,8 @@ TEST_F(DrawingToolTest, APreviewStepNeverTouchesTheDocumentAndTheLastOneIsWhatIs
     }
 }
 
-TEST_F(DrawingToolTest, EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomPutsThePreviewBack)
+TEST_F(DrawingToolTest,
+       EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomRedrawsThePreviewUnderThePointer)
 {
     const int empty = overlayItems();
     draw(LineTool, 1, {{1, 1}});
@@ -575,13 +576,27 @@ TEST_F(DrawingToolTest, EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomPutsThePrev
 
     PutCanvasPreviewsBack();
     ASSERT_EQ(overlayItems(), shown);
+    // The pointer stays on its pixel while the view zooms about its centre: the preview and
+    // the crosshair follow it to the drawing point now under it, and no line stays behind.
+    const QPoint pointer = px({2, 2});
     ASSERT_TRUE(ZoomCanvasStep(true));
+    const QPointF under = view->pixelToWorld(pointer);
+    ASSERT_GT(std::hypot(under.x() - 2, under.y() - 2), 0.1);
     EXPECT_EQ(overlayItems(), shown);
     EXPECT_EQ(ActiveDrawingTool().previewDrawn, 1);
     const auto *line =
         engine::figure_cast<engine::LineFigure>(ActiveDrawingTool().previewFigure.get());
     ASSERT_TRUE(line);
-    EXPECT_NEAR(line->EndPoint().x(), world({2, 2}).x(), 1e-9);
+    EXPECT_NEAR(line->EndPoint().x(), under.x(), 1e-9);
+    EXPECT_NEAR(line->EndPoint().y(), under.y(), 1e-9);
+    const CrosshairState &cross = CrosshairCursor();
+    ASSERT_TRUE(cross.drawn);
+    EXPECT_NEAR(cross.x, under.x(), 1e-9);
+    EXPECT_NEAR(cross.y, under.y(), 1e-9);
+    // A second zoom leaves one crosshair, still under the pointer.
+    ASSERT_TRUE(ZoomCanvasStep(false));
+    EXPECT_EQ(overlayItems(), shown);
+    EXPECT_NEAR(CrosshairCursor().x, view->pixelToWorld(pointer).x(), 1e-9);
 }
 
 TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOnItsLength)
@@ -596,7 +611,8 @@ TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOn
     struct Case
     {
         int32_t tool, toolAfter;
-    } const cases[] = {{LabelTool, LabelTool}, {DistanceTool, 0}, {AreaTool, 0}, {SymbolSizeTool, 0}};
+    } const cases[] = {
+        {LabelTool, LabelTool}, {DistanceTool, 0}, {AreaTool, 0}, {SymbolSizeTool, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tool);
         draw(c.tool, 1, {{1, 1}, {3, 1}});
