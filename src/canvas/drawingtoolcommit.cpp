@@ -227,6 +227,7 @@ int32_t RecreateCanvasBackingBitmap(bool clearTool)
     t.startPoint = t.currentPoint = t.endPoint = t.lastVertex = QPointF();
     t.radius = t.width = t.height = 0;
     t.snapAngle = 0;
+    t.wirePenColor = -2;
     t.previewFigure.reset();
     t.wallRectangle.reset();
     t.wallDimension.reset();

@@ -44,6 +44,8 @@ struct DrawingToolState
     QPointF lastCursorPoint{-9999999, -9999999}; // -9999999: no preview yet
     double arcBulge = 0.25, wireBulge = 0.25;
     int32_t penColor = 7, penStyle = 1;
+    // The pen of a wire drawn in a circuit: -2 not looked up yet, -1 the tool's pen.
+    int32_t wirePenColor = -2;
     double penWidth = 0;
     int32_t fillMode = 0, fillColor = 7, fillBkColor = 7;
     QString hatchName;

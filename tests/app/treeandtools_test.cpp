@@ -177,6 +177,8 @@ TEST_F(ComposedSample, AWireDrawnOnACircuitKeepsEveryClickAndCountsInIt)
         EXPECT_EQ(GetLabelField(*wire, LabelField::KindCode).toInt(), 254);
         EXPECT_EQ(GetLabelField(*wire, LabelField::CircuitName).trimmed(), QStringLiteral("Kitchen"));
         EXPECT_EQ(Record(Power, QStringLiteral("Kitchen")).WireCount, before.WireCount + 1);
+        // It takes the colour the circuit's wires have (the sample's Kitchen wires: index 10).
+        EXPECT_EQ(wire->PenColor(), engine::FigureColor::fromIndex(10));
         // The circuit's section says so.
         ASSERT_NE(CircuitSections().Info, nullptr);
         EXPECT_EQ(CircuitSections().Info->lblPropertiesCircuitInfo[4]->text(),
