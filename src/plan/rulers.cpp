@@ -369,11 +369,19 @@ void SetVisibleRuler(int32_t ruler, bool redraw)
         const bool selected =
             shown && working && working->count() > 0 && working->first() == inserts[size_t(ruler)];
         for (int32_t n : {0, 1}) {
-            const int state = shown && n == ruler ? (selected ? engine::DisplayState::Selected
-                                                              : engine::DisplayState::Drawn)
-                                                  : engine::DisplayState::Hidden;
+            const bool chosen = shown && n == ruler;
+            const int state =
+                chosen ? (selected ? engine::DisplayState::Selected : engine::DisplayState::Drawn)
+                       : engine::DisplayState::Hidden;
             inserts[n]->setHighLight(state);
             inserts[n]->Update();
+            // The grid shows by its layer; it wears the selection highlight only with its
+            // ruler, never left over from a selection that went.
+            if (engine::InsertFigure *grid = GridInsert(n)) {
+                grid->setHighLight(chosen && selected ? engine::DisplayState::Selected
+                                                      : engine::DisplayState::Drawn);
+                grid->Update();
+            }
         }
         UpdateRulerGridVisibility(0);
     }
