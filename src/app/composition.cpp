@@ -234,22 +234,6 @@ void InstallPageSelectorServices()
 void InstallCanvasInputServices()
 {
     CanvasInputServices &io = CanvasInput();
-    constexpr double None = -9999999;
-    io.DrawRubberBand = [](const QPointF &from) {
-        return DrawRubberBand(from.x(), from.y(), None, None, None, None);
-    };
-    io.ZoomWindow = [](const QPointF &a, const QPointF &b) {
-        engine::DrawingView *view = CanvasView();
-        if (!view)
-            return;
-        const QPointF centre = view->ViewCenter();
-        PreviousView() = {centre.x(), centre.y(), view->ViewSize()};
-        view->ZoomWindow(a, b);
-        if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetCommandEnabled(CommandId::ZoomPrevious, true);
-    };
-    io.GetPageAtPoint = GetPageAtPoint;
-    io.ZoomToPageRect = ZoomToPageRect;
     io.SetRulerSnap = SetRulerSnap;
     io.IsPointOnRuler = IsPointOnRuler;
     io.IsRulerVisible = IsRulerVisible;

@@ -219,6 +219,16 @@ void ZoomToPageRect(int32_t page)
     }
 }
 
+void ZoomCanvasWindow(const QPointF &a, const QPointF &b)
+{
+    engine::DrawingView *view = CanvasView();
+    if (!view)
+        return;
+    PreviousView() = viewOf(*view);
+    view->ZoomWindow(a, b);
+    enableZoomPrevious();
+}
+
 bool ZoomCanvasStep(bool zoomIn)
 {
     engine::DrawingView *view = CanvasView();

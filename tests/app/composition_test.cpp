@@ -74,10 +74,6 @@ std::vector<SlotRow> AllSlots()
 {
     return {
         // The canvas's mouse and key input.
-        HOOK(CanvasInput, DrawRubberBand, F),
-        HOOK(CanvasInput, ZoomWindow, F),
-        HOOK(CanvasInput, GetPageAtPoint, F),
-        HOOK(CanvasInput, ZoomToPageRect, F),
         HOOK(CanvasInput, SetRulerSnap, F),
         HOOK(CanvasInput, IsPointOnRuler, F),
         HOOK(CanvasInput, IsRulerVisible, F),
@@ -116,7 +112,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolHooks, SetupPropertiesFromTreeNode, F),
         HOOK(DrawingToolHooks, SetScaleRatioCalculatorText, F),
         HOOK(DrawingToolHooks, SetScaleRatioCalculatorCaption, F),
-        HOOK(DrawingToolHooks, ShowStatusText, F),
         HOOK(DrawingToolHooks, SelectedTreeSubCategory, F),
         HOOK(DrawingToolHooks, SelectedTreeNodeText, F),
         // Editing of the selection.
