@@ -25,10 +25,6 @@ void InstallToolHooks()
         return s.ToolInteractType != 0 ? s.ToolInteractType : int32_t(s.InteractType);
     };
     tools.SymbolLibraryText = [] { return CurrentSymbolPlacement().LibraryText; };
-    tools.ShowStatusText = [](const QString &text) {
-        if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetStatusText(3, text, false);
-    };
 
     // An access level change ends the tool.
     ProjectLifecycle().EndCurrentTool = EndCurrentTool;

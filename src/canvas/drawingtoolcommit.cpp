@@ -90,7 +90,7 @@ double Unscaled(double length)
 void ShowStatus(const QString &text)
 {
     DrawingToolStatusText() = text;
-    CallHook(DrawingToolHooks().ShowStatusText, text);
+    ShowToolStatusText(text);
 }
 
 } // namespace drawingtool
@@ -132,6 +132,12 @@ DrawingToolContext CanvasDrawingToolContext()
     engine::DrawingView *view = CanvasView();
     return DrawingToolContext{view ? &view->document() : nullptr, view, &history,
                               ActiveDrawingTool()};
+}
+
+void ShowToolStatusText(const QString &text)
+{
+    if (MainWindowInterface *window = CurrentMainWindow())
+        window->SetStatusText(3, text, false);
 }
 
 // --- The default steps of a tool ------------------------------------------------------------
@@ -351,7 +357,7 @@ void FinishDrawingToolFigure()
     }
     RecreateCanvasBackingBitmap(false);
     DrawingToolStatusText().clear();
-    CallHook(DrawingToolHooks().ShowStatusText, QString());
+    ShowToolStatusText(QString());
     ShowDrawingToolPrompt(code);
     ResetToolCaptions(code);
     if (engine::DrawingView *view = CanvasView())
@@ -362,7 +368,7 @@ void EndCurrentTool(bool resetPanel)
 {
     DrawingToolTipState() = 0;
     DrawingToolStatusText().clear();
-    CallHook(DrawingToolHooks().ShowStatusText, QString());
+    ShowToolStatusText(QString());
     CallHook(DrawingToolHooks().RemoveSymbolCursor);
     RecreateCanvasBackingBitmap(true);
     CallHook(DrawingToolHooks().ResetSelectionProperties, 0);

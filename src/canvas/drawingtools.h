@@ -177,11 +177,12 @@ struct DrawingToolHookSlots
     std::function<void(const QString &text)> SetScaleRatioCalculatorText;
     // The calculator button's caption ("Stop" while running) and its emptied result.
     std::function<void(bool running)> SetScaleRatioCalculatorCaption;
-    // The main window's status pane 3.
-    std::function<void(const QString &text)> ShowStatusText;
     // The sub category of the selected tree node (Label field 2 of a sweeping wire) and its
     // trimmed text (field 17).
     std::function<int32_t()> SelectedTreeSubCategory;
     std::function<QString()> SelectedTreeNodeText;
 };
 DrawingToolHookSlots &DrawingToolHooks();
+
+// A measurement in the main window's status pane 3 ("" empties it).
+void ShowToolStatusText(const QString &text);
