@@ -23,7 +23,7 @@ QTreeWidgetItem *ChosenNode()
 
 void InstallPropertiesPanelHooks()
 {
-    PropertiesPanelHooks &h = PropertiesPanelHookSlots();
+    PropertiesPanelSlots &h = PropertiesPanelSeam();
     h = {};
     h.BackgroundImagePanel = [](int32_t mode, int32_t visible, int32_t left, int32_t top) {
         return BackgroundImagePanel(mode, visible, left, top);

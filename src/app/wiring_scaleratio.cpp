@@ -7,14 +7,14 @@
 
 void InstallScaleRatioHooks()
 {
-    DrawingToolHookSlots &tools = DrawingToolHooks();
+    DrawingToolSlots &tools = DrawingToolSeam();
     tools.ApplyScaleRatio = ApplyScaleRatio;
     tools.SetScaleRatioCalculatorText = ShowScaleRatioCalculatorText;
     tools.SetScaleRatioCalculatorCaption = ShowScaleRatioCalculatorCaption;
     // A paste is sized without laying its text boxes out again.
-    EditingHooks().RescaleEntities = [](engine::Document &document, engine::Selection *selection,
+    EditingSeam().RescaleEntities = [](engine::Document &document, engine::Selection *selection,
                                         double from, double to) {
         RescaleEntities(document, selection, from, to, false);
     };
-    ScaleRatioHooks().ShowScaleRatioStatus = ShowScaleRatioStatus;
+    ScaleRatioSeam().ShowScaleRatioStatus = ShowScaleRatioStatus;
 }

@@ -14,7 +14,7 @@ void InstallToolHooks()
     // A figure under way when the project closes is finished first.
     SetFigureInProgressFinisher(FinishDrawingToolFigure);
 
-    DrawingToolHookSlots &tools = DrawingToolHooks();
+    DrawingToolSlots &tools = DrawingToolSeam();
     tools.AddUndoStep = [](const QString &what, int32_t kind, engine::Figure *figure,
                            int32_t &group) { return AddUndoStep(what, kind, figure, group); };
     tools.ResetSelectionProperties = ResetSelectionProperties;
@@ -27,6 +27,6 @@ void InstallToolHooks()
     tools.SymbolLibraryText = [] { return CurrentSymbolPlacement().LibraryText; };
 
     // An access level change ends the tool.
-    ProjectLifecycle().EndCurrentTool = EndCurrentTool;
-    ProjectLifecycle().RegisterToolStyles = RegisterDrawingToolStyles;
+    ProjectLifecycleSeam().EndCurrentTool = EndCurrentTool;
+    ProjectLifecycleSeam().RegisterToolStyles = RegisterDrawingToolStyles;
 }

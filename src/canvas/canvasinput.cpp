@@ -123,7 +123,7 @@ engine::Figure *PickFigure(engine::DrawingView *view, const QPointF &p)
     engine::Figure *f = view->FigureAt(p);
     for (int32_t n = 0; f && n < 2; ++n) {
         engine::Figure *ruler = RulerInserts()[size_t(n)].get();
-        if (f != ruler || CallHook(CanvasInput().IsPointOnRuler, n, p.x(), p.y()) != 1)
+        if (f != ruler || CallHook(CanvasInputSeam().IsPointOnRuler, n, p.x(), p.y()) != 1)
             continue;
         const int state = ruler->HighLight();
         ruler->setHighLight(engine::DisplayState::Hidden);
@@ -145,9 +145,9 @@ bool IsSmartBlock(const engine::Figure *f)
 
 } // namespace
 
-CanvasInputServices &CanvasInput()
+CanvasInputSlots &CanvasInputSeam()
 {
-    static CanvasInputServices services;
+    static CanvasInputSlots services;
     return services;
 }
 
@@ -266,7 +266,7 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
 {
     if (!view)
         return;
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     engine::Document &doc = view->document();
     const QPointF p(x, y);
     DrawingToolState &tool = ActiveDrawingTool();
@@ -423,7 +423,7 @@ void CanvasMouseMove(engine::DrawingView *view, double x, double y, CanvasViewAc
     if (CanvasEventBusy() || (st.lastMove.x() == x && st.lastMove.y() == y))
         return;
     CanvasEventBusy() = true;
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     const int32_t page = actions.GetPageAtPoint(x, y);
     st.lastMove = QPointF(x, y);
     UpdatePageStatusText(page, x, y);
@@ -455,7 +455,7 @@ void CanvasDoubleClick(engine::DrawingView *view, CanvasViewActions &actions)
 {
     if (!view)
         return;
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     engine::Document &doc = view->document();
     const QPointF p = view->CursorPoint();
     DoubleClickSituation s;

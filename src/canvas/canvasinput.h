@@ -71,7 +71,7 @@ DoubleClickAction DecideDoubleClick(const DoubleClickSituation &s);
 
 // The routines of other subsystems the handlers call; an empty slot does nothing (tests
 // fill them with fakes, the composition root with the real routines).
-struct CanvasInputServices
+struct CanvasInputSlots
 {
     // Rulers.
     std::function<void(int32_t)> SetRulerSnap;
@@ -105,7 +105,7 @@ struct CanvasInputServices
     std::function<void(int32_t key)> MoveSelectionWithKey;
     std::function<bool()> RulerSelected;
 };
-CanvasInputServices &CanvasInput();
+CanvasInputSlots &CanvasInputSeam();
 
 // What the handlers do to the view: the rubber band (a wait for the second corner), the
 // window zoom (it keeps the previous view), the page under a point and the page zoom. The

@@ -110,22 +110,22 @@ engine::DrawingView *CanvasView()
     return Canvas().data();
 }
 
-CanvasViewHooks &CanvasViewServices()
+CanvasViewSlots &CanvasViewSeam()
 {
-    static CanvasViewHooks hooks;
+    static CanvasViewSlots hooks;
     return hooks;
 }
 
 void TakeCanvasPreviewsOff()
 {
     TakeDrawingToolPreviewOff();
-    CallHook(CanvasViewServices().TakePreviewOff);
+    CallHook(CanvasViewSeam().TakePreviewOff);
 }
 
 void PutCanvasPreviewsBack()
 {
     PutDrawingToolPreviewBack();
-    CallHook(CanvasViewServices().PutPreviewBack);
+    CallHook(CanvasViewSeam().PutPreviewBack);
 }
 
 void HideCanvasOverlay()
@@ -242,7 +242,7 @@ bool ZoomCanvasStep(bool zoomIn)
     const double factor = zoomIn ? ZoomStepFactor : 1.0 / ZoomStepFactor;
     {
         PreviewOff off;
-        CallHook(CanvasViewServices().UpdateRulerGridVisibility, factor);
+        CallHook(CanvasViewSeam().UpdateRulerGridVisibility, factor);
         view->ZoomScale(factor);
         SavePageView(currentCategory());
     }

@@ -19,13 +19,13 @@ engine::DrawingView *CanvasView();
 // Routines of other parts that a view change calls: the symbol cursor comes off before the
 // change and goes back at the cursor after it (after the drawing tool's preview); the rulers
 // hear of a coming zoom step. Empty slots do nothing.
-struct CanvasViewHooks
+struct CanvasViewSlots
 {
     std::function<void()> TakePreviewOff;                         // plan
     std::function<void()> PutPreviewBack;                         // plan
     std::function<void(double factor)> UpdateRulerGridVisibility; // plan
 };
-CanvasViewHooks &CanvasViewServices();
+CanvasViewSlots &CanvasViewSeam();
 
 // The drawing tool's preview and the symbol cursor off, and back at the cursor.
 void TakeCanvasPreviewsOff();

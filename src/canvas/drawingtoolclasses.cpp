@@ -56,7 +56,7 @@ engine::FigureColor ToolPen(const DrawingToolState &t)
 // The sub category of the project tree's chosen node, which a wire joins.
 int32_t TreeSubCategory()
 {
-    return DrawingToolHooks().SelectedTreeSubCategory ? DrawingToolHooks().SelectedTreeSubCategory()
+    return DrawingToolSeam().SelectedTreeSubCategory ? DrawingToolSeam().SelectedTreeSubCategory()
                                                       : CurrentTreeSelection().SubCategory;
 }
 
@@ -459,7 +459,7 @@ void FinishWire(DrawingToolContext &ctx, int32_t code)
         return;
     if (engine::Figure *wire = DrawingToolDocumentFigure())
         if (ctx.document)
-            CallHook(DrawingToolHooks().FinishWireFigure, *ctx.document, wire, code);
+            CallHook(DrawingToolSeam().FinishWireFigure, *ctx.document, wire, code);
 }
 
 const char *const WireStartPrompt = "Select starting point for the new wire (right click to exit)";
@@ -581,7 +581,7 @@ protected:
     engine::Figure *Commit(DrawingToolContext &ctx) const override
     {
         engine::Figure *added = BulgeTool::Commit(ctx);
-        CallHook(DrawingToolHooks().CountSweepingWire, *ctx.document, added);
+        CallHook(DrawingToolSeam().CountSweepingWire, *ctx.document, added);
         return added;
     }
 };
@@ -900,8 +900,8 @@ public:
         DrawingToolState &t = ctx.state;
         const QPointF from = t.currentPoint;
         int32_t interact = t.interactType;
-        if (DrawingToolHooks().SymbolPlacementInteractType)
-            if (const int32_t chosen = DrawingToolHooks().SymbolPlacementInteractType(); chosen > 0)
+        if (DrawingToolSeam().SymbolPlacementInteractType)
+            if (const int32_t chosen = DrawingToolSeam().SymbolPlacementInteractType(); chosen > 0)
                 interact = chosen;
         InitializeDrawingTool(interact, from.x(), from.y(), 1, 1, GetCategoryLayerName(1, 1));
     }
@@ -987,7 +987,7 @@ public:
                 text = QStringLiteral("1:") + QString::number(n, 'f', 0);
         }
         d->setDimText(text);
-        CallHook(DrawingToolHooks().SetScaleRatioCalculatorText, text);
+        CallHook(DrawingToolSeam().SetScaleRatioCalculatorText, text);
         Show(ctx, *d);
     }
     void End(DrawingToolContext &) const override { EndCurrentTool(true); }
@@ -1004,7 +1004,7 @@ protected:
                 QString::number(n) + QStringLiteral("?");
             if (ShowMessage(question, MsgFlags::YesNo | MsgFlags::Question,
                             QStringLiteral("Change Scale Ratio Value")) == MsgResult::Yes)
-                CallHook(DrawingToolHooks().ApplyScaleRatio, n);
+                CallHook(DrawingToolSeam().ApplyScaleRatio, n);
             CanvasEventBusy() = false;
         }
         SetScaleRatioCalculatorCaption(false);
@@ -1134,7 +1134,7 @@ public:
         const double length = Unscaled(engine::Distance(t.startPoint, t.currentPoint));
         const QPointF start = t.startPoint;
         RecreateCanvasBackingBitmap(true);
-        CallHook(DrawingToolHooks().DynamicSymbolSizeMeasured, start, length);
+        CallHook(DrawingToolSeam().DynamicSymbolSizeMeasured, start, length);
     }
 };
 

@@ -39,9 +39,9 @@
 
 #include <cmath>
 
-DrawingToolHookSlots &DrawingToolHooks()
+DrawingToolSlots &DrawingToolSeam()
 {
-    static DrawingToolHookSlots hooks;
+    static DrawingToolSlots hooks;
     return hooks;
 }
 
@@ -106,7 +106,7 @@ public:
     void Record(const QString &caption, int32_t kind, engine::Figure *figure,
                 int32_t &groupId) override
     {
-        CallHook(DrawingToolHooks().AddUndoStep, caption, kind, figure, groupId);
+        CallHook(DrawingToolSeam().AddUndoStep, caption, kind, figure, groupId);
     }
 };
 
@@ -280,10 +280,10 @@ bool InitializeDrawingTool(int32_t interactType, double x, double y, int32_t mai
     values.InteractType = interactType;
     values.ScaleReference = t.scaleReference;
     values.HatchScalePercent = t.hatchScalePercent;
-    if (DrawingToolHooks().SymbolLibraryText)
-        values.LibraryText = DrawingToolHooks().SymbolLibraryText().trimmed();
-    values.NodeText = DrawingToolHooks().SelectedTreeNodeText
-                          ? DrawingToolHooks().SelectedTreeNodeText().trimmed()
+    if (DrawingToolSeam().SymbolLibraryText)
+        values.LibraryText = DrawingToolSeam().SymbolLibraryText().trimmed();
+    values.NodeText = DrawingToolSeam().SelectedTreeNodeText
+                          ? DrawingToolSeam().SelectedTreeNodeText().trimmed()
                           : QString();
     tool->Describe(values);
     tool->Labelled(ctx, BuildDrawnFigureLabel(values), layerName);
@@ -369,14 +369,14 @@ void EndCurrentTool(bool resetPanel)
     DrawingToolTipState() = 0;
     DrawingToolStatusText().clear();
     ShowToolStatusText(QString());
-    CallHook(DrawingToolHooks().RemoveSymbolCursor);
+    CallHook(DrawingToolSeam().RemoveSymbolCursor);
     RecreateCanvasBackingBitmap(true);
-    CallHook(DrawingToolHooks().ResetSelectionProperties, 0);
+    CallHook(DrawingToolSeam().ResetSelectionProperties, 0);
     SetScaleRatioCalculatorCaption(false);
     if (MainWindowInterface *window = CurrentMainWindow())
         window->SetCommandEnabled(CommandId::Copy, false);
     if (resetPanel)
-        CallHook(DrawingToolHooks().SetupPropertiesFromTreeNode);
+        CallHook(DrawingToolSeam().SetupPropertiesFromTreeNode);
     EraseCrosshairMarker(false);
     if (engine::DrawingView *view = CanvasView())
         view->Redraw();

@@ -149,7 +149,7 @@ int DrawRectangleOutline(double x1, double y1, double x2, double y2);
 
 // Routines of later subsystems the tools call; src/app fills them. An empty slot does nothing
 // (or answers "none").
-struct DrawingToolHookSlots
+struct DrawingToolSlots
 {
     // Undo history: one half step (kind 1 a new figure, 0 a change); groupId 0 starts a group.
     // The tools reach it through their context's recorder.
@@ -182,7 +182,7 @@ struct DrawingToolHookSlots
     std::function<int32_t()> SelectedTreeSubCategory;
     std::function<QString()> SelectedTreeNodeText;
 };
-DrawingToolHookSlots &DrawingToolHooks();
+DrawingToolSlots &DrawingToolSeam();
 
 // A measurement in the main window's status pane 3 ("" empties it).
 void ShowToolStatusText(const QString &text);

@@ -178,9 +178,9 @@ void LibraryOrganizerChosen(int32_t subCategory)
         if (at >= 0)
             code = list.Texts[at];
     }
-    if (!LibraryPanels().SelectedTreeNode)
+    if (!LibraryPanelSeam().SelectedTreeNode)
         return;
-    const LibraryTreeChoice node = LibraryPanels().SelectedTreeNode();
+    const LibraryTreeChoice node = LibraryPanelSeam().SelectedTreeNode();
     engine::Document &doc = ProjectDocument();
     const QString sep(QChar(255));
     if (subCategory == 4 || subCategory == 5) {
@@ -267,9 +267,9 @@ LibrarySymbolStart &LastLibrarySymbolStart()
     return start;
 }
 
-LibraryPanelServices &LibraryPanels()
+LibraryPanelSlots &LibraryPanelSeam()
 {
-    static LibraryPanelServices services;
+    static LibraryPanelSlots services;
     return services;
 }
 
@@ -294,7 +294,7 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
     HideSubLibraryPopup();
     HideSymbolSizesList();
     ClearMainLibraryHighlight(1);
-    LibraryPanelServices &services = LibraryPanels();
+    LibraryPanelSlots &services = LibraryPanelSeam();
     ClearSelection(2);
     SymbolRecord r;
     // A symbol outside the library or an unreadable record starts nothing and writes nothing.
@@ -526,8 +526,8 @@ bool AskCustomSymbolSize(const LibrarySymbolStart &symbol, double &first, double
                  symbol.Value2Maximum, symbol.Value1Label, symbol.Value2Label,
                  symbol.SubLibraryIndex,
                  QStringLiteral("Custom ") + symbol.Description + QStringLiteral(" Size"));
-    if (LibraryPanels().RunCustomSizeDialog)
-        LibraryPanels().RunCustomSizeDialog(dialog);
+    if (LibraryPanelSeam().RunCustomSizeDialog)
+        LibraryPanelSeam().RunCustomSizeDialog(dialog);
     else
         dialog.exec();
     if (dialog.PRV_Canceled)

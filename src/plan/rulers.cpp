@@ -404,9 +404,9 @@ void SaveVisibleRulerSetting(int32_t ruler)
     WriteRegistryValue(QStringLiteral("Ruler"), QStringLiteral("Visible"), QString::number(v));
 }
 
-RulerHooks &RulerHooksSlots()
+RulerSlots &RulerSeam()
 {
-    static RulerHooks hooks;
+    static RulerSlots hooks;
     return hooks;
 }
 
@@ -418,8 +418,8 @@ void UpdateRulerMenuChecks()
         window->SetCommandChecked(CommandId::ShowFloorPlanRuler, v == 1);
     }
     // Button 33 selects the visible ruler, so it is usable while one of the two is shown.
-    if (RulerHooksSlots().SetRulerToolbarStates)
-        RulerHooksSlots().SetRulerToolbarStates(v == 0, v == 1, v == 0 || v == 1);
+    if (RulerSeam().SetRulerToolbarStates)
+        RulerSeam().SetRulerToolbarStates(v == 0, v == 1, v == 0 || v == 1);
 }
 
 int32_t GetSelectedRulerIndex()
@@ -505,8 +505,8 @@ void ExecuteRulerCommand(int32_t ruler)
         const engine::Figure *insert = RulerInsert(ruler);
         if (working && working->count() > 0 && working->first() == insert) {
             working->RemoveAll();
-            if (RulerHooksSlots().SelectionChanged)
-                RulerHooksSlots().SelectionChanged();
+            if (RulerSeam().SelectionChanged)
+                RulerSeam().SelectionChanged();
         }
         SetRulerSnap(0);
         SetVisibleRuler(-1, true);
@@ -528,8 +528,8 @@ bool SelectVisibleRuler()
     working->AddItem(RulerInsert(ruler));
     working->AddItem(GridInsert(ruler));
     SetVisibleRuler(ruler, true);
-    if (RulerHooksSlots().SelectionChanged)
-        RulerHooksSlots().SelectionChanged();
+    if (RulerSeam().SelectionChanged)
+        RulerSeam().SelectionChanged();
     return true;
 }
 

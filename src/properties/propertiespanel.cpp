@@ -106,7 +106,7 @@ public:
     }
     void SetupPropertiesFromTreeNode() override
     {
-        if (auto &setup = PropertiesPanelHookSlots().SetupPropertiesFromTreeNode)
+        if (auto &setup = PropertiesPanelSeam().SetupPropertiesFromTreeNode)
             setup();
     }
     void AddRotationOffset(double degrees) override
@@ -226,7 +226,7 @@ void HideEverySection()
             SetScaleRatioSection(0, false);
             break;
         case S::BackgroundImage:
-            if (auto &panel = PropertiesPanelHookSlots().BackgroundImagePanel)
+            if (auto &panel = PropertiesPanelSeam().BackgroundImagePanel)
                 panel(0, 0, -1, -1);
             break;
         case S::PenSize:
@@ -347,9 +347,9 @@ PropertiesPanelWidgets *CurrentPanelWidgets()
     return CurrentFrame() ? &CurrentFrame()->Widgets : nullptr;
 }
 
-PropertiesPanelHooks &PropertiesPanelHookSlots()
+PropertiesPanelSlots &PropertiesPanelSeam()
 {
-    static PropertiesPanelHooks hooks;
+    static PropertiesPanelSlots hooks;
     return hooks;
 }
 
@@ -382,7 +382,7 @@ PanelLayoutChoice PanelLayoutForSetupCode(int32_t code)
                     },
                     PageInfoStep(1),
                     [](int32_t top) {
-                        auto &panel = PropertiesPanelHookSlots().BackgroundImagePanel;
+                        auto &panel = PropertiesPanelSeam().BackgroundImagePanel;
                         if (!panel)
                             return top + 1;
                         const int32_t bottom = panel(1, -1, 0, top);
@@ -484,7 +484,7 @@ void SetPropertiesWindowMainPropertiesButtonTip()
         SharedProjectDocument() ? CountSelectionItems(ProjectDocument(), QStringLiteral("0")) : 0;
     QString tag;
     bool namedParent = false;
-    auto &chosen = PropertiesPanelHookSlots().ChosenTreeNode;
+    auto &chosen = PropertiesPanelSeam().ChosenTreeNode;
     if (!chosen || !chosen(tag, namedParent)) {
         w->MainPropertiesButton->setToolTip(QString());
         return;
@@ -499,7 +499,7 @@ void SetPropertiesWindowMainPropertiesButtonTip()
 
 void MainPropertiesButtonClick()
 {
-    PropertiesPanelHooks &h = PropertiesPanelHookSlots();
+    PropertiesPanelSlots &h = PropertiesPanelSeam();
     if (SharedProjectDocument() &&
         CountSelectionItems(ProjectDocument(), QStringLiteral("0")) > 0) {
         ClearSelection(2);
@@ -575,6 +575,6 @@ void SetPageCountLabels(int32_t rows, int32_t columns)
 
 void SetBackgroundImageSectionEnabled(bool enabled)
 {
-    if (auto &set = PropertiesPanelHookSlots().SetBackgroundImageSectionEnabled)
+    if (auto &set = PropertiesPanelSeam().SetBackgroundImageSectionEnabled)
         set(enabled);
 }

@@ -59,7 +59,7 @@ void SetBackgroundImageSectionEnabled(bool enabled);
 
 // What the panel asks of higher layers, filled by the composition root; empty slots do
 // nothing.
-struct PropertiesPanelHooks
+struct PropertiesPanelSlots
 {
     // The background-image section: mode 0 hides, 1 places at (left, top) and returns its
     // bottom, -2 refreshes it.
@@ -75,7 +75,7 @@ struct PropertiesPanelHooks
     // The working selection's common values again (selection "0").
     std::function<void()> GatherSelectionProperties;
 };
-PropertiesPanelHooks &PropertiesPanelHookSlots();
+PropertiesPanelSlots &PropertiesPanelSeam();
 
 // The click on the main-properties button.
 void MainPropertiesButtonClick();

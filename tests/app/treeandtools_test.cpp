@@ -287,7 +287,7 @@ TEST_F(ComposedSample, ArrowKeysMoveNothingWhileTheMessageBoxIsOpen)
     // The right arrow, as the key hook hands it on, while the program's message box is open
     // (a key pressed before the box came and still held) and after it closed.
     auto right = [] {
-        CanvasInput().MoveSelectionWithKey(39);
+        CanvasInputSeam().MoveSelectionWithKey(39);
         QApplication::processEvents();
     };
     const QRectF before = selected->GetBoundingBox();
@@ -465,7 +465,7 @@ TEST_F(ComposedSample, TheCircuitSectionFollowsEveryChange)
     EXPECT_FALSE(info->isVisible() &&
                  info->lblPropertiesCircuitInfo[2]->text() == QStringLiteral("Kitchen"));
     testsupport::ScopedOverride<ProjectFileDialogRunner> dialog(
-        ProjectFileDialog(), [&](const QString &, bool, int32_t, QString &f, QString &name) {
+        ProjectFileDialogSlot(), [&](const QString &, bool, int32_t, QString &f, QString &name) {
             f = sampleFolder;
             name = sampleName;
             return true;

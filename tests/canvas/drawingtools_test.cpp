@@ -71,7 +71,7 @@ protected:
         ConnectCanvasInputHandlers(view.get());
         SetFigureInProgressFinisher(FinishDrawingToolFigure);
 
-        DrawingToolHookSlots &h = DrawingToolHooks();
+        DrawingToolSlots &h = DrawingToolSeam();
         h.AddUndoStep = [this](const QString &what, int32_t kind, engine::Figure *, int32_t &g) {
             undo.push_back(what + QStringLiteral("/") + QString::number(kind));
             if (g < 1)
@@ -130,9 +130,9 @@ protected:
     ScopedOverride<ProjectInfo> project{CurrentProjectInfo()};
     ScopedOverride<ProgramSettings> settings{Settings()};
     ScopedOverride<GlobalValues> globals{Globals()};
-    ScopedOverride<CanvasInputServices> input{CanvasInput()};
-    ScopedOverride<CanvasViewHooks> viewHooks{CanvasViewServices()};
-    ScopedOverride<DrawingToolHookSlots> toolHooks{DrawingToolHooks()};
+    ScopedOverride<CanvasInputSlots> input{CanvasInputSeam()};
+    ScopedOverride<CanvasViewSlots> viewHooks{CanvasViewSeam()};
+    ScopedOverride<DrawingToolSlots> toolHooks{DrawingToolSeam()};
     std::unique_ptr<engine::DrawingView> view;
     std::vector<QString> undo;
     std::array<QString, 3> captions;
@@ -604,7 +604,7 @@ TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOn
     CurrentProjectInfo().ScaleFactor = 0.5;
     QPointF measuredFrom;
     double measured = 0;
-    DrawingToolHooks().DynamicSymbolSizeMeasured = [&](const QPointF &start, double length) {
+    DrawingToolSeam().DynamicSymbolSizeMeasured = [&](const QPointF &start, double length) {
         measuredFrom = start;
         measured = length;
     };
@@ -638,7 +638,7 @@ TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsCounte
     EXPECT_EQ(QStringList(undo.begin(), undo.end()), Twice("Text Box Creation"));
 
     std::vector<engine::Figure *> counted;
-    DrawingToolHooks().CountSweepingWire = [&](engine::Document &, engine::Figure *wire) {
+    DrawingToolSeam().CountSweepingWire = [&](engine::Document &, engine::Figure *wire) {
         counted.push_back(wire);
     };
     draw(SweepingWireTool, 1, {{1, 1}, {3, 1}});

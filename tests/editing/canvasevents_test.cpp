@@ -31,11 +31,11 @@ protected:
         view->setViewCenter({0.5, 0.5});
         view->setViewSize(2);
 
-        CanvasInputServices fake;
+        CanvasInputSlots fake;
         services =
-            std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput(), fake);
+            std::make_unique<testsupport::ScopedOverride<CanvasInputSlots>>(CanvasInputSeam(), fake);
         ConnectCanvasToEditing();
-        CanvasInputServices &io = CanvasInput();
+        CanvasInputSlots &io = CanvasInputSeam();
         io.ShowCanvasContextMenu = [this](int32_t) { ++menus; };
         io.MoveSelectionWithMouse = [this](const QPointF &) { ++moves; };
         // Ctrl+Z and Ctrl+Y run the main window's Undo and Redo.
@@ -88,7 +88,7 @@ protected:
     } views{*this};
     QWidget window;
     engine::DrawingView *view = nullptr;
-    std::unique_ptr<testsupport::ScopedOverride<CanvasInputServices>> services;
+    std::unique_ptr<testsupport::ScopedOverride<CanvasInputSlots>> services;
     QPointF corner;
     testsupport::FakeMainWindow mainWindow;
     bool zAtRelease = false;

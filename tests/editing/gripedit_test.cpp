@@ -536,9 +536,9 @@ protected:
         view->setViewSize(8);
         SetCanvasView(view);
         services =
-            std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput());
+            std::make_unique<testsupport::ScopedOverride<CanvasInputSlots>>(CanvasInputSeam());
         ConnectCanvasToEditing();
-        CanvasInput().DragGrip = DragGrip;
+        CanvasInputSeam().DragGrip = DragGrip;
         ConnectCanvasInputHandlers(view);
     }
     void TearDown() override
@@ -551,7 +551,7 @@ protected:
 
     QWidget window;
     engine::DrawingView *view = nullptr;
-    std::unique_ptr<testsupport::ScopedOverride<CanvasInputServices>> services;
+    std::unique_ptr<testsupport::ScopedOverride<CanvasInputSlots>> services;
 };
 
 TEST_F(GripCanvasTest, ThePreviewFollowsInTheOverlayAndTheFigureChangesOnRelease)
