@@ -73,6 +73,7 @@
 #include "plan/wallsnaptable.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "properties/inventorysection.h"
 #include "properties/propertiespanel.h"
 #include "properties/selectionproperties.h"
 
@@ -83,7 +84,7 @@ namespace {
 
 void InstallStartupSteps()
 {
-    StartupSlots &s = StartupSeam();
+    StartupStepRoutines &s = StartupSteps();
     s.InitializeGlobalValues = {InitializeWallSnapTable, InitializeMainLibrarySymbols,
                                 InitializeProjectGlobalValues};
 
@@ -151,7 +152,7 @@ void InstallStartupSteps()
 
 void InstallProjectLifecycle()
 {
-    ProjectLifecycleSlots &h = ProjectLifecycleSeam();
+    ProjectHooks &h = ProjectLifecycle();
     h.ClearSubLibrarySymbols = ClearSubLibrarySymbols;
     h.ClearProjectInventory = ClearProjectInventory;
     h.ResetSelectionProperties = ResetSelectionProperties;
@@ -209,15 +210,15 @@ void InstallProjectLifecycle()
 
 void InstallPageSelectorServices()
 {
-    PageSelectorSlots &p = PageSelectorSeam();
+    PageSelectorHooks &p = PageSelectorServices();
     p.ZoomToPageRect = ZoomToPageRect;
     p.DrawingToolOrSymbolActive = [] { return ActiveDrawingTool().toolCode != 0; };
     p.ShowCanvasToolTip = ShowCanvasToolTip;
     p.HideCanvasToolTip = HideCanvasToolTip;
-    PageSettingsSeam().ZoomExtents = ZoomExtents;
-    PageSettingsSeam().ChoosePaper = ChoosePaperForCategory;
+    PageSettingsServices().ZoomExtents = ZoomExtents;
+    PageSettingsServices().ChoosePaper = ChoosePaperForCategory;
     // A new paper changes the page rectangles the rulers were built on.
-    PageSettingsSeam().RebuildRulersForPaper = [] {
+    PageSettingsServices().RebuildRulersForPaper = [] {
         if (GetRulerSetting(0, 3).toInt() != 0)
             BuildPageRuler(QString());
         if (GetRulerSetting(1, 3).toInt() != 0)
@@ -233,7 +234,7 @@ void InstallPageSelectorServices()
 // The canvas's mouse and key handlers reach the views, the rulers and the main window.
 void InstallCanvasInputServices()
 {
-    CanvasInputSlots &io = CanvasInputSeam();
+    CanvasInputServices &io = CanvasInput();
     io.SetRulerSnap = SetRulerSnap;
     io.IsPointOnRuler = IsPointOnRuler;
     io.IsRulerVisible = IsRulerVisible;
@@ -247,16 +248,16 @@ void InstallCanvasInputServices()
     io.RecordEditorOpen = [] { return RecordEditorOpen(); };
     io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
 
-    RulerSeam().SpaceKeyDown = [] { return SpaceKeyDown(); };
+    RulerHooksSlots().SpaceKeyDown = [] { return SpaceKeyDown(); };
     // The key hook keeps the held keys: Z held when a band starts makes it a zoom window.
-    CanvasOverlaySeam().ZKeyHeld = [] { return GETKEYSTATE('Z') != 0; };
+    CanvasOverlayServices().ZKeyHeld = [] { return GETKEYSTATE('Z') != 0; };
 }
 
 // The canvas handlers' selection, vertex and delete steps are editing's; the steps after a
 // selection change reach the properties panel.
 void InstallEditingHooks()
 {
-    CanvasInputSlots &io = CanvasInputSeam();
+    CanvasInputServices &io = CanvasInput();
     io.ClearSelection = ClearSelection;
     io.AddToSelection = AddToWorkingSelection;
     io.ToggleInSelection = ToggleInWorkingSelection;
@@ -267,7 +268,7 @@ void InstallEditingHooks()
     };
     io.DeletePolylineVertex = [](engine::Figure *f, int32_t v) { DeletePolylineVertex(f, v); };
     io.DeleteSelection = DeleteSelectionFromCanvas;
-    SelectionChangeSlots &steps = SelectionChangeSeam();
+    SelectionChangeSteps &steps = SelectionChangeHooks();
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
 }
@@ -275,7 +276,7 @@ void InstallEditingHooks()
 // The rulers reach the main window's toolbar.
 void InstallRulerToolbarHooks()
 {
-    RulerSeam().SetRulerToolbarStates = [](bool page, bool floorPlan, bool select) {
+    RulerHooksSlots().SetRulerToolbarStates = [](bool page, bool floorPlan, bool select) {
         MainWindowInterface *window = CurrentMainWindow();
         if (!window)
             return;
@@ -301,41 +302,43 @@ void InstallRemainingHooks();
 void InstallBackgroundImageHooks();
 void InstallPropertiesPanelHooks();
 void InstallScaleRatioHooks();
+void InstallInventorySectionHooks();
 
 void ResetProgramHooks()
 {
     // Every table the parts below fill, emptied; a slot no part fills stays as its layer left it.
-    StartupSeam() = {};
-    ProjectLifecycleSeam() = {};
-    PageSelectorSeam() = {};
-    PageSettingsSeam() = {};
-    CanvasInputSeam() = {};
-    CanvasViewSeam() = {};
-    CanvasOverlaySeam() = {};
-    CanvasDropSeam() = {};
-    TextBoxSeam() = {};
-    DrawingToolSeam() = {};
-    EditingSeam() = {};
-    RotateSeam() = {};
-    SelectionChangeSeam() = {};
-    UndoRestoreSeam() = {};
-    SnippetSeam() = {};
-    GraphicObjectInsertSeam() = {};
-    GraphicObjectFileSeam() = {};
-    RulerSeam() = {};
-    RulerSectionSeam() = {};
-    SymbolPlacementSeam() = {};
-    CircuitTreeSeam() = {};
-    NewCircuitDialogSeam() = {};
-    LibraryPanelSeam() = {};
-    BuildCurvedWireSlot() = {};
-    CircuitIdColorPickerSlot() = {};
-    TileDragMainCategorySlot() = {};
-    ProjectLengthSettingsSlot() = {};
-    SubLibraryPanelDocumentSlot() = {};
-    BackgroundImageEditorRunnerSlot() = {};
-    PropertiesPanelSeam() = {};
-    ScaleRatioSeam() = {};
+    StartupSteps() = {};
+    ProjectLifecycle() = {};
+    PageSelectorServices() = {};
+    PageSettingsServices() = {};
+    CanvasInput() = {};
+    CanvasViewServices() = {};
+    CanvasOverlayServices() = {};
+    CanvasDropServices() = {};
+    TextBoxServices() = {};
+    DrawingToolHooks() = {};
+    EditingHooks() = {};
+    RotateHooks() = {};
+    SelectionChangeHooks() = {};
+    UndoRestoreHooks() = {};
+    SnippetHooks() = {};
+    GraphicObjectHooks() = {};
+    GraphicObjectServices() = {};
+    RulerHooksSlots() = {};
+    RulerSectionHookSlots() = {};
+    SymbolPlacementServices() = {};
+    CircuitTree() = {};
+    NewCircuitDialog() = {};
+    LibraryPanels() = {};
+    BuildCurvedWireHook() = {};
+    CircuitIdColorPicker() = {};
+    TileDragMainCategory() = {};
+    ProjectLengthSettingsHook() = {};
+    SubLibraryPanelDocumentHook() = {};
+    BackgroundImageEditorRunner() = {};
+    PropertiesPanelHookSlots() = {};
+    ScaleRatioHooks() = {};
+    InventorySectionHookSlots() = {};
 }
 
 const std::vector<HookInstaller> &ProgramHookInstallers()
@@ -361,6 +364,7 @@ const std::vector<HookInstaller> &ProgramHookInstallers()
         {"InstallBackgroundImageHooks", InstallBackgroundImageHooks},
         {"InstallPropertiesPanelHooks", InstallPropertiesPanelHooks},
         {"InstallScaleRatioHooks", InstallScaleRatioHooks},
+        {"InstallInventorySectionHooks", InstallInventorySectionHooks},
     };
     return installers;
 }

@@ -150,7 +150,7 @@ KeyAction DecideKeyDown(const KeySituation &s)
     using A = KeyAction;
     if (s.keyCommandBusy || s.windowDisabled || s.recordEditorOpen)
         return A::None;
-    if (s.focusInTextEntry && s.key != VkEsc)
+    if (s.focusInTextEntry && (s.key != VkEsc || s.focusKeepsEscape))
         return A::None; // typing belongs to the entry (Ctrl+Z undoes the typing there)
     if (s.ctrl) {
         if (s.key == VkZ)
@@ -228,6 +228,7 @@ static KeySituation CurrentSituation(QWidget *canvas, int32_t key, Qt::KeyboardM
     s.recordEditorOpen = CallHook(io.RecordEditorOpen);
     QWidget *focus = QApplication::focusWidget();
     s.focusInTextEntry = IsTextEntry(focus);
+    s.focusKeepsEscape = focus && focus->property("keepsEscape").toBool();
     s.focusOnCanvas = canvas && focus && (focus == canvas || canvas->isAncestorOf(focus));
     if (engine::Selection *sel = ProjectDocument().Selections().FindName(QStringLiteral("0")))
         s.selectionCount = sel->count();

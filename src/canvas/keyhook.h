@@ -16,6 +16,7 @@ struct KeySituation
     bool windowDisabled = false;
     bool recordEditorOpen = false;
     bool focusInTextEntry = false; // any text entry (line edit, spin box, editable combo, ...)
+    bool focusKeepsEscape = false; // the entry undoes its own typing on Esc ("keepsEscape")
     bool focusOnCanvas = false;
     int32_t selectionCount = 0;
     bool symbolSelected = false;

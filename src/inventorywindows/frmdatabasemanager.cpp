@@ -448,6 +448,7 @@ void frmDatabaseManager::BuildWindow()
     Treedb->installEventFilter(this);
     ctList1->installEventFilter(this);
     txtSearch->installEventFilter(this);
+    ctListQuickLinks->installEventFilter(this);
 }
 
 QAction *frmDatabaseManager::AddCommand(QMenu *menu, int32_t id, const QString &caption)
@@ -457,76 +458,6 @@ QAction *frmDatabaseManager::AddCommand(QMenu *menu, int32_t id, const QString &
     m_commands.insert(id, action);
     connect(action, &QAction::triggered, this, [this, id] { MenuCommand(id); });
     return action;
-}
-
-void frmDatabaseManager::BuildMenu()
-{
-    auto menu = [this](int32_t id, const QString &caption) {
-        QMenu *m = commandbarMainMenu->addMenu(caption);
-        m_commands.insert(id, m->menuAction());
-        return m;
-    };
-    QMenu *file = menu(1, QStringLiteral("&File"));
-    AddCommand(file, 11, QStringLiteral("Set Inventory Path..."));
-    file->addSeparator();
-    QMenu *import = file->addMenu(QStringLiteral("Import"));
-    m_commands.insert(12, import->menuAction());
-    AddCommand(import, 13, QStringLiteral("Inventory...."));
-    import->addSeparator();
-    AddCommand(import, 14, QStringLiteral("Quick Links...."));
-    file->addSeparator();
-    AddCommand(file, 15, QStringLiteral("E&xit"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    QMenu *categories = menu(3, QStringLiteral("&Categories"));
-    AddCommand(categories, 31, QStringLiteral("New Sub Category"));
-    AddCommand(categories, 32, QStringLiteral("Rename Sub Category"));
-    AddCommand(categories, 33, QStringLiteral("Delete Sub Category"));
-
-    QMenu *inventory = menu(4, QStringLiteral("&Inventory"));
-    AddCommand(inventory, 41, QStringLiteral("New Item"));
-    AddCommand(inventory, 43, QStringLiteral("Duplicate The Selected Item"));
-    AddCommand(inventory, 44, QStringLiteral("Create A Quick Link For The Selected Item"));
-    AddCommand(inventory, 45, QStringLiteral("Add As Main Inventory To Selected Inventory Group"));
-    AddCommand(inventory, 46,
-               QStringLiteral("Add As Additional Inventory To Selected Inventory Group"));
-    AddCommand(inventory, 42, QStringLiteral("Edit Item..."));
-    AddCommand(inventory, 47, QStringLiteral("Delete Item..."));
-
-    QMenu *links = menu(5, QStringLiteral("&Quick Links"));
-    AddCommand(links, 51, QStringLiteral("Go To The Selected Item"));
-    AddCommand(links, 52, QStringLiteral("Move Item Up"));
-    AddCommand(links, 53, QStringLiteral("Move Item Down"));
-    links->addSeparator();
-    AddCommand(links, 54, QStringLiteral("Add A Divider..."));
-    AddCommand(links, 55, QStringLiteral("Edit..."));
-    AddCommand(links, 56, QStringLiteral("Delete..."));
-
-    QMenu *search = menu(6, QStringLiteral("Search"));
-    AddCommand(search, 61, QStringLiteral("Go To The Selected Item"));
-    AddCommand(search, 62, QStringLiteral("Add As Main Inventory To Selected Inventory Group"));
-    AddCommand(search, 63,
-               QStringLiteral("Add As Additional Inventory To Selected Inventory Group"));
-    AddCommand(search, 64, QStringLiteral("Start Search"));
-
-    QMenu *groups = menu(7, QStringLiteral("&Groups"));
-    AddCommand(groups, 71, QStringLiteral("New Inventory Group"));
-    AddCommand(groups, 72, QStringLiteral("Rename The Selected Group"));
-    AddCommand(groups, 73, QStringLiteral("Duplicate The Selected Group"));
-    AddCommand(groups, 74, QStringLiteral("Delete The Selected Group"));
-    groups->addSeparator();
-    QMenu *main = groups->addMenu(QStringLiteral("Main Inventory Item"));
-    m_commands.insert(80, main->menuAction());
-    AddCommand(main, 81, QStringLiteral("Go To The Main Inventory Item"));
-    AddCommand(main, 82, QStringLiteral("Delete The Main Inventory Item"));
-    groups->addSeparator();
-    QMenu *extra = groups->addMenu(QStringLiteral("Additional Inventory Items"));
-    m_commands.insert(90, extra->menuAction());
-    AddCommand(extra, 91, QStringLiteral("Go To The Selected Inventory Item"));
-    AddCommand(extra, 92, QStringLiteral("Change The Quantity For The Selected Inventory Items"));
-    AddCommand(extra, 93, QStringLiteral("Delete The Selected Inventory Items"));
-    // The group commands come with the groups panel.
-    for (int32_t id : {71, 72, 73, 74, 81, 82, 91, 92, 93})
-        m_commands.value(id)->setEnabled(false);
 }
 
 void frmDatabaseManager::Setup(int32_t setup_type, const QString &category_string)
@@ -853,6 +784,14 @@ bool frmDatabaseManager::eventFilter(QObject *watched, QEvent *event)
                 ItemButton(6);
             else
                 SelectItem();
+            return true;
+        }
+    } else if (watched == ctListQuickLinks) {
+        UpdateQuickLinkCommands(ctListQuickLinks->currentRow());
+        if (key == Qt::Key_Delete || enter) {
+            const int32_t n = enter ? 1 : 6;
+            if (QuickLinkButtons[std::size_t(n)]->isEnabled())
+                QuickLinkButton(n);
             return true;
         }
     } else if (watched == txtSearch && enter) {

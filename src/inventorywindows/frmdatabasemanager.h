@@ -17,7 +17,9 @@
 #include <functional>
 
 class QAction;
+class QFile;
 class QLabel;
+class QListWidgetItem;
 class QLineEdit;
 class QListWidget;
 class QMenuBar;
@@ -29,9 +31,21 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct QuickLinkRecord;
 
 // Whether item tool bar button n (1 to 7) has its command yet.
 bool ItemCommandAvailable(int32_t n);
+
+// One entry of the Inventory Manager's menu bar, in menu order: `Parent` 0 is the bar itself.
+struct ManagerMenuEntry
+{
+    int32_t Id;
+    int32_t Parent;
+    const char *Caption;
+    bool Popup;
+    bool BeginsGroup; // a separator line above it
+};
+const QVector<ManagerMenuEntry> &InventoryManagerMenu();
 
 class frmDatabaseManager : public QDialog
 {
@@ -200,4 +214,31 @@ private:
     bool m_closePending = false;
     bool m_dividersSettled = false;
     QString m_lastNewName;
+
+    // The item commands.
+    QString MainCategoryName() const;
+    bool EditUntilWritten(const QString &caption, ProjectItem &item,
+                          const std::function<ErrorResult(ProjectItem &)> &write);
+    void NewItemCommand();
+    void EditItemCommand();
+    void DuplicateItemCommand();
+    void CreateQuickLinkCommand();
+    void DeleteItemCommand();
+    void ShiftSearchLinks(const QString &fileName, int32_t after, int32_t delta);
+
+    // The quick link rows and commands.
+    void SetQuickLinkRow(QListWidgetItem *row, const QuickLinkRecord &link, int32_t k,
+                         int32_t itemId);
+    void InsertQuickLinkRow(int32_t row, const QuickLinkRecord &link, int32_t k, int32_t itemId);
+    void RemoveQuickLinkRecordRow(int32_t k);
+    void ShiftQuickLinkRows(const QString &fileName, int32_t after, int32_t delta);
+    void GoToQuickLink(QFile &file, int32_t r);
+    void MoveQuickLink(QFile &file, int32_t r, int32_t d);
+    void AddQuickLinkDivider(QFile &file, int32_t r);
+    void EditQuickLink(QFile &file, int32_t r);
+    void DeleteQuickLinkRow(QFile &file, int32_t r);
+
+public:
+    // The record in "QuickLink.dat" that quick link row `row` shows; 0 for no row.
+    int32_t QuickLinkRecordOfRow(int32_t row) const;
 };

@@ -314,32 +314,3 @@ ErrorResult frmDatabaseManager::RemoveSearchLink(int32_t n)
     SearchLinks.removeAt(n - 1);
     return {};
 }
-
-// ---- Quick links -------------------------------------------------------------------------------
-
-ErrorResult frmDatabaseManager::LoadQuickLinkList()
-{
-    ctListQuickLinks->clear();
-    ErrorResult r;
-    const QString path = JoinPath(Settings().DatabaseFolder, QStringLiteral("QuickLink.dat"));
-    if (!QFileInfo::exists(ResolveFileNameCase(path)))
-        return r;
-    DatabaseFile file =
-        OpenQuickLinkFile(path, FileAccess::Read, FileShare::Read, FileCreation::OpenExisting, r);
-    if (!file)
-        return r;
-    QVector<QuickLinkRecord> links;
-    r = ReadAllQuickLinks(*file, links);
-    for (const QuickLinkRecord &link : links) {
-        auto *row = new QListWidgetItem(link.IsDivider() ? QStringLiteral("—— ") + link.Text() +
-                                                               QStringLiteral(" ——")
-                                                         : link.Text(),
-                                        ctListQuickLinks);
-        if (link.IsDivider()) {
-            QFont bold = row->font();
-            bold.setBold(true);
-            row->setFont(bold);
-        }
-    }
-    return r;
-}

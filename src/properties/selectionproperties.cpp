@@ -2,6 +2,7 @@
 #include "properties/selectionproperties.h"
 
 #include "properties/drawingtoolproperties.h"
+#include "properties/inventorysection.h"
 #include "properties/propertiespanel.h"
 
 namespace {
@@ -39,4 +40,7 @@ void RefreshPropertiesPanel()
 
 void SetRotateToolbarImages(bool) {}
 
-void PreloadPropertiesInventoryRows(int32_t, int32_t) {}
+void PreloadPropertiesInventoryRows(int32_t rows, int32_t fieldsPerRow)
+{
+    PreloadInventoryRows(rows, fieldsPerRow);
+}

@@ -115,7 +115,9 @@ void ClickNode(QTreeWidget *tree, QTreeWidgetItem *node)
 void ClickRow(QTreeWidget *list, int row)
 {
     QTreeWidgetItem *item = list->topLevelItem(row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    // Near the row's left end: its centre can lie beyond a narrow list's right edge.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(10, list->visualItemRect(item).center().y()));
 }
 
 class InventoryManagerTest : public ::testing::Test
@@ -203,10 +205,13 @@ TEST_F(InventoryManagerTest, ManagerModeListsCategoriesAndColoursPrices)
         EXPECT_EQ(row->background(0).color(), rows[i].Colour) << i;
         EXPECT_EQ(row->data(0, Qt::UserRole).toInt(), i + 1);
     }
-    // The quick links are listed; item commands wait for the record editor.
+    // The quick links are listed; a chosen row enables the item commands, except the two that
+    // need a selected group.
     EXPECT_EQ(w.ctListQuickLinks->count(), 2);
     ClickRow(w.ctList1, 1);
-    EXPECT_FALSE(w.ItemButtons[2]->isEnabled());
+    EXPECT_TRUE(w.ItemButtons[2]->isEnabled());
+    EXPECT_TRUE(w.Command(47)->isEnabled());
+    EXPECT_FALSE(w.ItemButtons[5]->isEnabled());
 
     // A category without an item file shows its columns and no rows, and no file appears.
     ClickNode(w.Treedb, lights->child(1));

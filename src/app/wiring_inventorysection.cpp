@@ -1,0 +1,24 @@
+// The properties panel's inventory section opens the inventory windows: the Inventory Manager
+// to choose an item, the group browser and the record editor.
+#include "core/mainwindowinterface.h"
+#include "inventorywindows/frmdatabasemanager.h"
+#include "inventorywindows/frmdatabaserecord.h"
+#include "properties/inventorysection.h"
+
+void InstallInventorySectionHooks()
+{
+    InventorySectionHooks &h = InventorySectionHookSlots();
+    h.SelectInventoryItem = [](const QString &category) {
+        frmDatabaseManager manager(MainWindowWidget());
+        manager.Setup(1, category);
+        manager.exec();
+        return !manager.PRV_Canceled;
+    };
+    h.EditProjectItem = [](int32_t itemType, const QString &category, const QString &caption,
+                           int32_t index) {
+        frmDatabaseRecord editor(MainWindowWidget());
+        editor.Setup(itemType, category, caption, 1, index);
+        editor.exec();
+        return !editor.PRV_Canceled;
+    };
+}
