@@ -38,10 +38,10 @@ void FillPlan(int members, int circuits, int others)
     CreateStandardLayers(doc);
     CreatePropertyObject(doc, GetCircuitPropertiesId(4));
     CreatePropertyObject(doc, GetCircuitPropertiesId(5));
-    UndoRestoreHooks().RestoreCircuitRecord = [](const UndoRecord &r, int32_t d, int32_t k) {
+    UndoRestoreSeam().RestoreCircuitRecord = [](const UndoRecord &r, int32_t d, int32_t k) {
         return RestoreCircuitUndoRecord(ProjectDocument(), r, d, k);
     };
-    UndoRestoreHooks().RecountCircuits = [](const QStringList &handles) {
+    UndoRestoreSeam().RecountCircuits = [](const QStringList &handles) {
         RecountCircuits(ProjectDocument(),
                         CircuitSubCategoriesOfHandles(ProjectDocument(), handles));
     };

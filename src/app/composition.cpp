@@ -85,7 +85,7 @@ namespace {
 
 void InstallStartupSteps()
 {
-    StartupStepRoutines &s = StartupSteps();
+    StartupSlots &s = StartupSeam();
     s.InitializeGlobalValues = {InitializeWallSnapTable, InitializeMainLibrarySymbols,
                                 InitializeProjectGlobalValues};
 
@@ -153,7 +153,7 @@ void InstallStartupSteps()
 
 void InstallProjectLifecycle()
 {
-    ProjectHooks &h = ProjectLifecycle();
+    ProjectLifecycleSlots &h = ProjectLifecycleSeam();
     h.ClearSubLibrarySymbols = ClearSubLibrarySymbols;
     h.ClearProjectInventory = ClearProjectInventory;
     h.ResetSelectionProperties = ResetSelectionProperties;
@@ -211,15 +211,15 @@ void InstallProjectLifecycle()
 
 void InstallPageSelectorServices()
 {
-    PageSelectorHooks &p = PageSelectorServices();
+    PageSelectorSlots &p = PageSelectorSeam();
     p.ZoomToPageRect = ZoomToPageRect;
     p.DrawingToolOrSymbolActive = [] { return ActiveDrawingTool().toolCode != 0; };
     p.ShowCanvasToolTip = ShowCanvasToolTip;
     p.HideCanvasToolTip = HideCanvasToolTip;
-    PageSettingsServices().ZoomExtents = ZoomExtents;
-    PageSettingsServices().ChoosePaper = ChoosePaperForCategory;
+    PageSettingsSeam().ZoomExtents = ZoomExtents;
+    PageSettingsSeam().ChoosePaper = ChoosePaperForCategory;
     // A new paper changes the page rectangles the rulers were built on.
-    PageSettingsServices().RebuildRulersForPaper = [] {
+    PageSettingsSeam().RebuildRulersForPaper = [] {
         if (GetRulerSetting(0, 3).toInt() != 0)
             BuildPageRuler(QString());
         if (GetRulerSetting(1, 3).toInt() != 0)
@@ -235,23 +235,7 @@ void InstallPageSelectorServices()
 // The canvas's mouse and key handlers reach the views, the rulers and the main window.
 void InstallCanvasInputServices()
 {
-    CanvasInputServices &io = CanvasInput();
-    constexpr double None = -9999999;
-    io.DrawRubberBand = [](const QPointF &from) {
-        return DrawRubberBand(from.x(), from.y(), None, None, None, None);
-    };
-    io.ZoomWindow = [](const QPointF &a, const QPointF &b) {
-        engine::DrawingView *view = CanvasView();
-        if (!view)
-            return;
-        const QPointF centre = view->ViewCenter();
-        PreviousView() = {centre.x(), centre.y(), view->ViewSize()};
-        view->ZoomWindow(a, b);
-        if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetCommandEnabled(CommandId::ZoomPrevious, true);
-    };
-    io.GetPageAtPoint = GetPageAtPoint;
-    io.ZoomToPageRect = ZoomToPageRect;
+    CanvasInputSlots &io = CanvasInputSeam();
     io.SetRulerSnap = SetRulerSnap;
     io.IsPointOnRuler = IsPointOnRuler;
     io.IsRulerVisible = IsRulerVisible;
@@ -265,16 +249,16 @@ void InstallCanvasInputServices()
     io.RecordEditorOpen = [] { return RecordEditorOpen(); };
     io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
 
-    RulerHooksSlots().SpaceKeyDown = [] { return SpaceKeyDown(); };
+    RulerSeam().SpaceKeyDown = [] { return SpaceKeyDown(); };
     // The key hook keeps the held keys: Z held when a band starts makes it a zoom window.
-    CanvasOverlayServices().ZKeyHeld = [] { return GETKEYSTATE('Z') != 0; };
+    CanvasOverlaySeam().ZKeyHeld = [] { return GETKEYSTATE('Z') != 0; };
 }
 
 // The canvas handlers' selection, vertex and delete steps are editing's; the steps after a
 // selection change reach the properties panel.
 void InstallEditingHooks()
 {
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     io.ClearSelection = ClearSelection;
     io.AddToSelection = AddToWorkingSelection;
     io.ToggleInSelection = ToggleInWorkingSelection;
@@ -285,7 +269,7 @@ void InstallEditingHooks()
     };
     io.DeletePolylineVertex = [](engine::Figure *f, int32_t v) { DeletePolylineVertex(f, v); };
     io.DeleteSelection = DeleteSelectionFromCanvas;
-    SelectionChangeSteps &steps = SelectionChangeHooks();
+    SelectionChangeSlots &steps = SelectionChangeSeam();
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
 }
@@ -293,7 +277,7 @@ void InstallEditingHooks()
 // The rulers reach the main window's toolbar.
 void InstallRulerToolbarHooks()
 {
-    RulerHooksSlots().SetRulerToolbarStates = [](bool page, bool floorPlan, bool select) {
+    RulerSeam().SetRulerToolbarStates = [](bool page, bool floorPlan, bool select) {
         MainWindowInterface *window = CurrentMainWindow();
         if (!window)
             return;
@@ -325,39 +309,39 @@ void InstallInventorySectionHooks();
 void ResetProgramHooks()
 {
     // Every table the parts below fill, emptied; a slot no part fills stays as its layer left it.
-    StartupSteps() = {};
-    ProjectLifecycle() = {};
-    PageSelectorServices() = {};
-    PageSettingsServices() = {};
-    CanvasInput() = {};
-    CanvasViewServices() = {};
-    CanvasOverlayServices() = {};
-    CanvasDropServices() = {};
-    TextBoxServices() = {};
-    DrawingToolHooks() = {};
-    EditingHooks() = {};
-    RotateHooks() = {};
-    SelectionChangeHooks() = {};
-    UndoRestoreHooks() = {};
-    SnippetHooks() = {};
-    GraphicObjectHooks() = {};
-    GraphicObjectServices() = {};
-    RulerHooksSlots() = {};
-    RulerSectionHookSlots() = {};
-    SymbolPlacementServices() = {};
-    CircuitTree() = {};
-    NewCircuitDialog() = {};
-    LibraryPanels() = {};
-    BuildCurvedWireHook() = {};
-    CircuitIdColorPicker() = {};
-    TileDragMainCategory() = {};
-    ProjectLengthSettingsHook() = {};
-    SubLibraryPanelDocumentHook() = {};
-    BackgroundImageEditorRunner() = {};
-    PropertiesPanelHookSlots() = {};
-    ScaleRatioHooks() = {};
-    ReportPaperDialog() = {};
-    InventorySectionHookSlots() = {};
+    StartupSeam() = {};
+    ProjectLifecycleSeam() = {};
+    PageSelectorSeam() = {};
+    PageSettingsSeam() = {};
+    CanvasInputSeam() = {};
+    CanvasViewSeam() = {};
+    CanvasOverlaySeam() = {};
+    CanvasDropSeam() = {};
+    TextBoxSeam() = {};
+    DrawingToolSeam() = {};
+    EditingSeam() = {};
+    RotateSeam() = {};
+    SelectionChangeSeam() = {};
+    UndoRestoreSeam() = {};
+    SnippetSeam() = {};
+    GraphicObjectInsertSeam() = {};
+    GraphicObjectFileSeam() = {};
+    RulerSeam() = {};
+    RulerSectionSeam() = {};
+    SymbolPlacementSeam() = {};
+    CircuitTreeSeam() = {};
+    NewCircuitDialogSeam() = {};
+    LibraryPanelSeam() = {};
+    BuildCurvedWireSlot() = {};
+    CircuitIdColorPickerSlot() = {};
+    TileDragMainCategorySlot() = {};
+    ProjectLengthSettingsSlot() = {};
+    SubLibraryPanelDocumentSlot() = {};
+    BackgroundImageEditorRunnerSlot() = {};
+    PropertiesPanelSeam() = {};
+    ScaleRatioSeam() = {};
+    ReportPaperDialogSlot() = {};
+    InventorySectionSeam() = {};
 }
 
 const std::vector<HookInstaller> &ProgramHookInstallers()

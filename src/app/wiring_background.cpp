@@ -19,14 +19,14 @@
 
 void InstallBackgroundImageHooks()
 {
-    BackgroundImageEditorRunner() = [](BackgroundImageEditorState &state) {
+    BackgroundImageEditorRunnerSlot() = [](BackgroundImageEditorState &state) {
         QWidget *owner = MainWindowWidget();
         frmBackgroundImageEditor editor(state, owner);
         editor.Setup(state.PageNumber);
         editor.exec();
     };
-    PageSelectorServices().BackgroundImagePanel = [](int32_t mode) { BackgroundImagePanel(mode); };
-    EditingHooks().RenderPdfPageForImage = [](const QString &pdfFile, const QString &bitmapFile) {
+    PageSelectorSeam().BackgroundImagePanel = [](int32_t mode) { BackgroundImagePanel(mode); };
+    EditingSeam().RenderPdfPageForImage = [](const QString &pdfFile, const QString &bitmapFile) {
         int32_t page = 1, dpi = 96;
         const int32_t choice = ChoosePdfPage(pdfFile, true, page, dpi, [](frmPDFPageSelect &d) {
             QApplication::restoreOverrideCursor();
@@ -38,7 +38,7 @@ void InstallBackgroundImageHooks()
         return RenderPdfPageToImage(pdfFile, page, dpi, bitmapFile) == 0 ? 0 : 3;
     };
 
-    StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &window) {
+    StartupSeam().MainWindowCreated.push_back([](MainWindowInterface &window) {
         if (!window.PropertiesArea() || !window.ProjectTree())
             return;
         // The floor plan's panel places the section.

@@ -127,7 +127,7 @@ void RefreshCircuitSections()
 
 void InstallTreeHooks()
 {
-    CircuitTreeHooks &h = CircuitTree();
+    CircuitTreeSlots &h = CircuitTreeSeam();
     h.AddCircuitNode = [](const QString &, const QString &name, const QString &tag) {
         RebuildTree(ParseTreeNodeTag(tag).SubCategory, name);
         return Tree() != nullptr;
@@ -201,7 +201,7 @@ void InstallTreeHooks()
 
 void InstallOrganizerHooks()
 {
-    NewCircuitDialogHooks &h = NewCircuitDialog();
+    NewCircuitDialogSlots &h = NewCircuitDialogSeam();
     h.OrganizerNames = [](int32_t main, int32_t sub) {
         QList<OrganizerEntry> entries;
         QStringList names;
@@ -232,28 +232,28 @@ void InstallOrganizerHooks()
 
 void InstallCircuitHooks()
 {
-    UndoRestoreHooks().RestoreCircuitRecord = [](const UndoRecord &r, int32_t direction,
+    UndoRestoreSeam().RestoreCircuitRecord = [](const UndoRecord &r, int32_t direction,
                                                  int32_t kind) {
         return RestoreCircuitUndoRecord(ProjectDocument(), r, direction, kind);
     };
-    UndoRestoreHooks().RecountCircuits = [](const QStringList &handles) {
+    UndoRestoreSeam().RecountCircuits = [](const QStringList &handles) {
         RecountCircuits(ProjectDocument(),
                         CircuitSubCategoriesOfHandles(ProjectDocument(), handles));
     };
-    BuildCurvedWireHook() = CurveWireIfCurved;
-    DrawingToolHooks().FinishWireFigure = [](engine::Document &document, engine::Figure *wire,
+    BuildCurvedWireSlot() = CurveWireIfCurved;
+    DrawingToolSeam().FinishWireFigure = [](engine::Document &document, engine::Figure *wire,
                                              int32_t toolCode) {
         WireTreeSelection tree;
-        tree.SubCategory = ParseTreeNodeTag(CallHook(CircuitTree().SelectedNodeTag)).SubCategory;
-        tree.NodeText = CallHook(CircuitTree().SelectedNodeText);
+        tree.SubCategory = ParseTreeNodeTag(CallHook(CircuitTreeSeam().SelectedNodeTag)).SubCategory;
+        tree.NodeText = CallHook(CircuitTreeSeam().SelectedNodeText);
         FinishWireFigure(document, toolCode, wire, tree);
     };
-    DrawingToolHooks().CountSweepingWire = [](engine::Document &document, engine::Figure *wire) {
+    DrawingToolSeam().CountSweepingWire = [](engine::Document &document, engine::Figure *wire) {
         if (wire)
             AddToCircuitWireCount(document, GetLabelField(*wire, LabelField::SubCategory).toInt(),
                                   GetLabelField(*wire, LabelField::CircuitName), 1);
     };
-    CircuitIdColorPicker() = [](int32_t current) {
+    CircuitIdColorPickerSlot() = [](int32_t current) {
         frmDrawingToolOptions dialog(MainWindowWidget());
         dialog.Setup(1, 1, 255, 254, 0, current);
         dialog.exec();
@@ -263,7 +263,7 @@ void InstallCircuitHooks()
     InstallOrganizerHooks();
 
     // The circuit sections live on the properties panel, which the tree's choice sets up.
-    StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &window) {
+    StartupSeam().MainWindowCreated.push_back([](MainWindowInterface &window) {
         QTreeWidget *tree = window.ProjectTree();
         if (!window.PropertiesArea() || !tree)
             return;
@@ -272,11 +272,11 @@ void InstallCircuitHooks()
             canvas->installEventFilter(SectionsFollower());
     });
     // The tree is emptied and built again without telling its choice: the sections follow.
-    ProjectLifecycle().ClearProjectTree = [] {
+    ProjectLifecycleSeam().ClearProjectTree = [] {
         ClearProjectTree();
         RefreshCircuitSections();
     };
-    ProjectLifecycle().SelectFloorPlanTreeNode = [] {
+    ProjectLifecycleSeam().SelectFloorPlanTreeNode = [] {
         SelectFloorPlanTreeNode();
         RefreshCircuitSections();
     };

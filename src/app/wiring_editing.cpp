@@ -15,14 +15,14 @@
 
 void InstallSelectionEditHooks()
 {
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     io.MoveSelectionWithMouse = [](const QPointF &press) { MoveSelectionWithMouse(press, -1); };
     io.RotateSelectionWithMouse = [] { RotateSelectionWithMouse(QStringLiteral("0")); };
     io.MoveSelectionWithKey = MoveSelectionWithKey;
     io.DragGrip = DragGrip;
     io.RotateWithKey = [](double step) { RotateProcedure(step, 82, -1, -1); };
 
-    EditingSteps &steps = EditingHooks();
+    EditingSlots &steps = EditingSeam();
     steps.SelectionSpansCategories = [](engine::Document &document, const QString &name) {
         return SelectionSpansCategories(document, name, -1) != 0;
     };
@@ -45,7 +45,7 @@ void InstallSelectionEditHooks()
 // and circuit states.
 void InstallPasteTargetHooks()
 {
-    EditingSteps &steps = EditingHooks();
+    EditingSlots &steps = EditingSeam();
     auto key = [](int32_t main, int32_t sub, const QString &name) {
         ObjectKindKey k;
         k.MainCategory = main;

@@ -8,7 +8,7 @@
 
 void InstallInventorySectionHooks()
 {
-    InventorySectionHooks &h = InventorySectionHookSlots();
+    InventorySectionSlots &h = InventorySectionSeam();
     h.SelectInventoryItem = [](const QString &category) {
         frmDatabaseManager manager(MainWindowWidget());
         manager.Setup(1, category);

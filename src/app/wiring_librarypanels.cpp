@@ -31,20 +31,20 @@ void InstallLibraryPanelHooks()
 {
     // The new-circuit dialog's organizer button: the Library Organizer over that dialog, then
     // the floor plan's organizer boxes read again, since an organizer may have come or gone.
-    NewCircuitDialog().OpenLibraryManager = [](int32_t mainCategory, int32_t subCategory) {
+    NewCircuitDialogSeam().OpenLibraryManager = [](int32_t mainCategory, int32_t subCategory) {
         frmLibraryManager manager(QApplication::activeModalWidget());
         manager.Setup(mainCategory, subCategory);
         manager.exec();
         for (int32_t sub = 1; sub <= 5; ++sub)
             LoadLibraryOrganizerList(1, sub);
     };
-    StartupSteps().SetMainLibraryColors = [] {
+    StartupSeam().SetMainLibraryColors = [] {
         SetMainLibraryColors();
         SetSubLibraryColors();
     };
-    LibraryPanelServices &s = LibraryPanels();
+    LibraryPanelSlots &s = LibraryPanelSeam();
     // A size measured by the drag-size tool places the symbol the tool started with.
-    DrawingToolHooks().DynamicSymbolSizeMeasured = PlaceMeasuredSymbol;
+    DrawingToolSeam().DynamicSymbolSizeMeasured = PlaceMeasuredSymbol;
     s.SetupDrawingToolProperties = [](int32_t code) {
         SetupDrawingToolProperties(code, ActiveDrawingTool());
     };
@@ -67,5 +67,5 @@ void InstallLibraryPanelHooks()
             !(node->flags() & Qt::ItemIsUserCheckable) || node->checkState(0) == Qt::Checked;
         return choice;
     };
-    TileDragMainCategory() = [] { return CurrentTreeSelection().Category; };
+    TileDragMainCategorySlot() = [] { return CurrentTreeSelection().Category; };
 }

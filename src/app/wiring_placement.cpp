@@ -66,7 +66,7 @@ bool ChooseFile(const QString &caption, const QString &filter, bool save, QStrin
 
 void InstallPlacementHooks()
 {
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     io.SymbolPlacementSelected = [] { return CurrentSymbolPlacement().Placing; };
     io.SymbolCursorFollows = [] { return SymbolPlacementUnderWay(); };
     io.MoveNewSymbol = [](const QPointF &p) { MoveNewSymbolTo(p); };
@@ -79,7 +79,7 @@ void InstallPlacementHooks()
 
     // Zooms and pans take the cursor off and put it back at the pointer (after the drawing
     // tools' own preview).
-    CanvasViewHooks &views = CanvasViewServices();
+    CanvasViewSlots &views = CanvasViewSeam();
     views.TakePreviewOff = [] {
         if (SymbolPlacementUnderWay())
             MoveNewSymbol(true);
@@ -91,13 +91,13 @@ void InstallPlacementHooks()
 
     // Ending the tool (right click, Esc, another command, a tree node chosen) also ends a
     // placement.
-    DrawingToolHooks().RemoveSymbolCursor = RemoveSymbolCursor;
-    RotateHooks().SymbolPlacementPending = [] { return SymbolPlacementUnderWay(); };
-    RotateHooks().RotateSymbolCursor = [](double step, int32_t, double, double) {
+    DrawingToolSeam().RemoveSymbolCursor = RemoveSymbolCursor;
+    RotateSeam().SymbolPlacementPending = [] { return SymbolPlacementUnderWay(); };
+    RotateSeam().RotateSymbolCursor = [](double step, int32_t, double, double) {
         RotateSymbolCursor(step);
     };
 
-    SymbolPlacementHooks &placement = SymbolPlacementServices();
+    SymbolPlacementSlots &placement = SymbolPlacementSeam();
     placement.AttachDefaultInventory = [](engine::InsertFigure *cursor) {
         AttachDefaultInventory(cursor);
     };
@@ -119,7 +119,7 @@ void InstallPlacementHooks()
         return text;
     };
 
-    GraphicObjectFileHooks &files = GraphicObjectServices();
+    GraphicObjectFileSlots &files = GraphicObjectFileSeam();
     files.ChooseFile = ChooseFile;
     files.EnableMainWindow = [](bool on) {
         if (QWidget *w = MainWindowWidget())
@@ -132,7 +132,7 @@ void InstallPlacementHooks()
     };
 
     // The Edit menu's insert and a dropped file reach the same loader.
-    GraphicObjectHooks().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
+    GraphicObjectInsertSeam().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
                                                          bool show, bool ask, double x, double y) {
         QString f = folder, n = name;
         const ErrorResult r = LoadGraphicObjectProcedure(f, n, show, ask, x, y);
@@ -140,8 +140,8 @@ void InstallPlacementHooks()
             Settings().GraphicObjectFolder = f;
         return r;
     };
-    GraphicObjectHooks().GraphicObjectFolder = [] { return Settings().GraphicObjectFolder; };
-    CanvasDropServices().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
+    GraphicObjectInsertSeam().GraphicObjectFolder = [] { return Settings().GraphicObjectFolder; };
+    CanvasDropSeam().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
                                                          bool show, bool ask, double x, double y) {
         QString f = folder, n = name;
         return LoadGraphicObjectProcedure(f, n, show, ask, x, y);

@@ -31,7 +31,7 @@ QTreeWidgetItem *ChosenNode()
 
 void InstallPropertiesPanelHooks()
 {
-    PropertiesPanelHooks &h = PropertiesPanelHookSlots();
+    PropertiesPanelSlots &h = PropertiesPanelSeam();
     h = {};
     h.BackgroundImagePanel = [](int32_t mode, int32_t visible, int32_t left, int32_t top) {
         return BackgroundImagePanel(mode, visible, left, top);
@@ -81,12 +81,12 @@ void InstallPropertiesPanelHooks()
         SetupPropertiesFromTreeNode();
     };
     // Tool bar button 33 stays pressed while the ruler's options show.
-    RulerSectionHookSlots().SetRulerPropertiesButtonPressed = [](bool pressed) {
+    RulerSectionSeam().SetRulerPropertiesButtonPressed = [](bool pressed) {
         if (MainWindowInterface *window = CurrentMainWindow())
             window->SetToolbarButtonChecked(33, pressed);
     };
     // The size buttons' captions and the scale of the selection in the panel.
-    EditingSteps &editing = EditingHooks();
+    EditingSlots &editing = EditingSeam();
     editing.SelectionScaleMode = [] { return CurrentSelection().ScaleReference == 1 ? 1 : 0; };
     editing.SetSizeCaption = [](int32_t row, double value, int32_t scaleMode) {
         ShowMeasurementCaption(row, value, true, scaleMode, 0, 0);

@@ -4,7 +4,7 @@
 
 void InstallReportHooks()
 {
-    ReportPaperDialog() = [](QWidget *owner, int32_t measurement, PageInfo &paper) {
+    ReportPaperDialogSlot() = [](QWidget *owner, int32_t measurement, PageInfo &paper) {
         frmPaperSelection dialog(owner);
         dialog.Setup(measurement, paper.PRINTERNAME, paper.PRINTERPORT, paper.PAPERNAME,
                      paper.PAPERINDEX, paper.PAPERBININDEX, paper.PAPERBINNAME, paper.PAPERWIDTH,

@@ -14,16 +14,16 @@
 
 void InstallScaleRatioHooks()
 {
-    DrawingToolHookSlots &tools = DrawingToolHooks();
+    DrawingToolSlots &tools = DrawingToolSeam();
     tools.ApplyScaleRatio = ApplyScaleRatio;
     tools.SetScaleRatioCalculatorText = ShowScaleRatioCalculatorText;
     tools.SetScaleRatioCalculatorCaption = ShowScaleRatioCalculatorCaption;
     // A paste is sized without laying its text boxes out again.
-    EditingHooks().RescaleEntities = [](engine::Document &document, engine::Selection *selection,
+    EditingSeam().RescaleEntities = [](engine::Document &document, engine::Selection *selection,
                                         double from, double to) {
         RescaleEntities(document, selection, from, to, false);
     };
-    ScaleRatioSlots &ratio = ScaleRatioHooks();
+    ScaleRatioSlots &ratio = ScaleRatioSeam();
     ratio.ShowScaleRatioStatus = ShowScaleRatioStatus;
     // The panel's Scale Ratio section: the ratio, the calculator's button and its result.
     ratio.RefreshScaleRatioSection = [] { SetScaleRatioSection(-2, true); };
@@ -35,7 +35,7 @@ void InstallScaleRatioHooks()
         if (PropertiesPanelWidgets *w = CurrentPanelWidgets())
             w->lblPropertiesScaleRatioCalculatorText->setText(text);
     };
-    StartupSteps().MainWindowCreated.push_back([](MainWindowInterface &) {
+    StartupSeam().MainWindowCreated.push_back([](MainWindowInterface &) {
         PropertiesPanelWidgets *w = CurrentPanelWidgets();
         if (!w)
             return;

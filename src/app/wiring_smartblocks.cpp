@@ -8,5 +8,5 @@
 void InstallSmartBlockHooks()
 {
     // The editor is modal: it opens after the double click's own handling has returned.
-    CanvasInput().OpenSmartBlockEditor = [] { QTimer::singleShot(100, EditSelectedSmartBlock); };
+    CanvasInputSeam().OpenSmartBlockEditor = [] { QTimer::singleShot(100, EditSelectedSmartBlock); };
 }

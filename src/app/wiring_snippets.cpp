@@ -42,7 +42,7 @@ bool TurnTargetOn(engine::Document &doc, int32_t main, int32_t sub, const QStrin
 
 void InstallSnippetHooks()
 {
-    SnippetPasteSteps &h = SnippetHooks();
+    SnippetSlots &h = SnippetSeam();
     h.FindCircuitIndex = [](engine::Document &doc, int32_t sub, const QString &name) {
         return FindCircuitIndex(doc, sub, name);
     };
@@ -55,7 +55,7 @@ void InstallSnippetHooks()
     };
     h.TurnTargetOn = TurnTargetOn;
     h.RefreshCategoryNodes = [] {
-        if (CircuitTree().RefreshCategoryNodes)
-            CircuitTree().RefreshCategoryNodes();
+        if (CircuitTreeSeam().RefreshCategoryNodes)
+            CircuitTreeSeam().RefreshCategoryNodes();
     };
 }

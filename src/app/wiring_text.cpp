@@ -18,9 +18,9 @@ void InstallTextHooks()
         int32_t group = 0;
         AddUndoStep(caption, kind, figure, group);
     };
-    TextBoxServices().AddUndoStep = undoStep;
+    TextBoxSeam().AddUndoStep = undoStep;
 
-    CanvasDropHooks &drop = CanvasDropServices();
+    CanvasDropSlots &drop = CanvasDropSeam();
     drop.AddUndoStep = undoStep;
     drop.SecondWindowTab = [] {
         const QString tab = GetSecondWindowTabCaption().trimmed();

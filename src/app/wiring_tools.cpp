@@ -14,7 +14,7 @@ void InstallToolHooks()
     // A figure under way when the project closes is finished first.
     SetFigureInProgressFinisher(FinishDrawingToolFigure);
 
-    DrawingToolHookSlots &tools = DrawingToolHooks();
+    DrawingToolSlots &tools = DrawingToolSeam();
     tools.AddUndoStep = [](const QString &what, int32_t kind, engine::Figure *figure,
                            int32_t &group) { return AddUndoStep(what, kind, figure, group); };
     tools.ResetSelectionProperties = ResetSelectionProperties;
@@ -25,12 +25,8 @@ void InstallToolHooks()
         return s.ToolInteractType != 0 ? s.ToolInteractType : int32_t(s.InteractType);
     };
     tools.SymbolLibraryText = [] { return CurrentSymbolPlacement().LibraryText; };
-    tools.ShowStatusText = [](const QString &text) {
-        if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetStatusText(3, text, false);
-    };
 
     // An access level change ends the tool.
-    ProjectLifecycle().EndCurrentTool = EndCurrentTool;
-    ProjectLifecycle().RegisterToolStyles = RegisterDrawingToolStyles;
+    ProjectLifecycleSeam().EndCurrentTool = EndCurrentTool;
+    ProjectLifecycleSeam().RegisterToolStyles = RegisterDrawingToolStyles;
 }

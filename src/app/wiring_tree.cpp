@@ -83,17 +83,17 @@ void SnapAfterDrop(engine::Figure *figure)
 void InstallTreeAndToolHooks()
 {
     // The tree follows the working selection; choosing a node (or a library cell) empties it.
-    SelectionChangeHooks().SyncTreeToSelection = SyncTreeToSelection;
+    SelectionChangeSeam().SyncTreeToSelection = SyncTreeToSelection;
 
     // A new figure carries the chosen node: its sub category and text (a circuit's name).
-    DrawingToolHookSlots &tools = DrawingToolHooks();
+    DrawingToolSlots &tools = DrawingToolSeam();
     tools.SelectedTreeSubCategory = ChosenSubCategory;
     tools.SelectedTreeNodeText = ChosenNodeText;
     tools.SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
 
     // Paste, snippet paste and explode put their figures into the chosen node; a floor plan
     // refuses figures of another category.
-    EditingSteps &editing = EditingHooks();
+    EditingSlots &editing = EditingSeam();
     editing.SelectedTreeNodeText = ChosenNodeText;
     editing.AddCategoryTreeNodes = AddCategoryTreeNodes;
     editing.IncompatibleCategoryText = [](engine::Document &copy, const QString &layer,
@@ -106,7 +106,7 @@ void InstallTreeAndToolHooks()
     editing.SnapAfterDrop = SnapAfterDrop;
 
     // R with the adjustable dimension tool turns its preview, never the selection.
-    RotateSteps &rotate = RotateHooks();
+    RotateSlots &rotate = RotateSeam();
     rotate.DimensionToolActive = DimensionToolActive;
     rotate.AdjustableDimensionPreview = AdjustableDimensionPreview;
     rotate.RotateDimensionPreview = [](double step, int32_t, double, double) {
@@ -119,17 +119,17 @@ void InstallTreeAndToolHooks()
 // custom size dialog, the live mouse and key state.
 void InstallRemainingHooks()
 {
-    CanvasViewServices().UpdateRulerGridVisibility = [](double factor) {
+    CanvasViewSeam().UpdateRulerGridVisibility = [](double factor) {
         UpdateRulerGridVisibility(factor);
     };
-    RulerHooksSlots().SelectionChanged = [] { RunSelectionChangeSteps(0, 0, 0, true); };
-    CanvasDropServices().UpdateEditCommandStates = UpdateEditCommandStates;
-    ProjectLengthSettingsHook() = [] { return ProjectLengthSettings(CurrentProjectInfo()); };
-    SubLibraryPanelDocumentHook() = []() -> const engine::Document * {
+    RulerSeam().SelectionChanged = [] { RunSelectionChangeSteps(0, 0, 0, true); };
+    CanvasDropSeam().UpdateEditCommandStates = UpdateEditCommandStates;
+    ProjectLengthSettingsSlot() = [] { return ProjectLengthSettings(CurrentProjectInfo()); };
+    SubLibraryPanelDocumentSlot() = []() -> const engine::Document * {
         MainLibraryPanel *keypad = Keypad();
         SubLibraryPopup *popup = keypad ? keypad->popup() : nullptr;
         return popup && popup->view() ? &popup->view()->document() : nullptr;
     };
-    EditingHooks().LeftButtonDown = [] { return GETMOUSEBUTTON(1) != 0; };
-    EditingHooks().KeyDown = [](int32_t key) { return GETKEYSTATE(key) != 0; };
+    EditingSeam().LeftButtonDown = [] { return GETMOUSEBUTTON(1) != 0; };
+    EditingSeam().KeyDown = [](int32_t key) { return GETKEYSTATE(key) != 0; };
 }

@@ -40,4 +40,4 @@ struct BackgroundImageEditorState
 // The editor for one page: fills the state's results (or sets PRV_Cancel). Tests replace it;
 // the program's runner shows frmBackgroundImageEditor.
 using BackgroundImageEditorRunnerFn = std::function<void(BackgroundImageEditorState &)>;
-BackgroundImageEditorRunnerFn &BackgroundImageEditorRunner();
+BackgroundImageEditorRunnerFn &BackgroundImageEditorRunnerSlot();

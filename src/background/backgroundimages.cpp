@@ -55,7 +55,7 @@ void rebuildRulersForNewImage()
 
 } // namespace
 
-BackgroundImageEditorRunnerFn &BackgroundImageEditorRunner()
+BackgroundImageEditorRunnerFn &BackgroundImageEditorRunnerSlot()
 {
     static BackgroundImageEditorRunnerFn runner;
     return runner;
@@ -224,8 +224,8 @@ void SetBackgroundImageProcedure(int32_t pageNumber)
 
     LogLine(QStringLiteral("  - Load editor"));
     LogLine(QStringLiteral("  - Show Form"));
-    if (BackgroundImageEditorRunner())
-        BackgroundImageEditorRunner()(state);
+    if (BackgroundImageEditorRunnerSlot())
+        BackgroundImageEditorRunnerSlot()(state);
     else
         state.PRV_Cancel = true;
     LogLine(QStringLiteral("  - Selection Made / Form Unloading"));

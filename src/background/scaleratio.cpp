@@ -176,15 +176,15 @@ void ApplyScaleRatio(int32_t ratio)
     if (GetVisibleRulerSetting() == 1)
         SetVisibleRuler(1, false);
     RedrawCanvas();
-    CallHook(ScaleRatioHooks().ShowScaleRatioStatus);
-    CallHook(ScaleRatioHooks().RefreshScaleRatioSection);
+    CallHook(ScaleRatioSeam().ShowScaleRatioStatus);
+    CallHook(ScaleRatioSeam().RefreshScaleRatioSection);
 }
 
 void ScaleRatioButtonClick()
 {
     int32_t n = 0;
-    if (ScaleRatioHooks().RunScaleRatioDialog) {
-        n = ScaleRatioHooks().RunScaleRatioDialog();
+    if (ScaleRatioSeam().RunScaleRatioDialog) {
+        n = ScaleRatioSeam().RunScaleRatioDialog();
     } else {
         frmScaleRatioSelection dialog;
         dialog.exec();
@@ -207,14 +207,14 @@ void ShowScaleRatioCalculatorCaption(bool running)
     s.ResultText.clear();
     s.ButtonCaption =
         running ? QStringLiteral("Stop") : QStringLiteral("Start The Calculator Tool");
-    CallHook(ScaleRatioHooks().SetCalculatorResultText, s.ResultText);
-    CallHook(ScaleRatioHooks().SetCalculatorButtonCaption, s.ButtonCaption);
+    CallHook(ScaleRatioSeam().SetCalculatorResultText, s.ResultText);
+    CallHook(ScaleRatioSeam().SetCalculatorButtonCaption, s.ButtonCaption);
 }
 
 void ShowScaleRatioCalculatorText(const QString &text)
 {
     ScaleRatioCalculatorState().ResultText = text;
-    CallHook(ScaleRatioHooks().SetCalculatorResultText, text);
+    CallHook(ScaleRatioSeam().SetCalculatorResultText, text);
 }
 
 void ScaleRatioCalculatorButtonClick()
@@ -226,8 +226,8 @@ void ScaleRatioCalculatorButtonClick()
     }
     const double current = Settings().ScaleRatioCalculatorDistance;
     double distance = 0;
-    if (ScaleRatioHooks().AskReferenceDistance) {
-        distance = ScaleRatioHooks().AskReferenceDistance(current);
+    if (ScaleRatioSeam().AskReferenceDistance) {
+        distance = ScaleRatioSeam().AskReferenceDistance(current);
     } else {
         frmCustomSymbolSize dialog;
         // The distance is a length in the building: it is never scaled by the plan's ratio.
@@ -259,7 +259,7 @@ void ScaleRatioCalculatorButtonClick()
     SetScaleRatioCalculatorCaption(true);
 }
 
-ScaleRatioSlots &ScaleRatioHooks()
+ScaleRatioSlots &ScaleRatioSeam()
 {
     static ScaleRatioSlots hooks;
     return hooks;

@@ -75,4 +75,4 @@ struct ScaleRatioSlots
     // The status pane's "Scale: 1:n".
     std::function<void()> ShowScaleRatioStatus;
 };
-ScaleRatioSlots &ScaleRatioHooks();
+ScaleRatioSlots &ScaleRatioSeam();

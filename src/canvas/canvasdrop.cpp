@@ -34,8 +34,8 @@ struct WindowDisabled
 
 QString TabFolder(int32_t tab)
 {
-    if (CanvasDropServices().LibraryFolder)
-        return CanvasDropServices().LibraryFolder(tab);
+    if (CanvasDropSeam().LibraryFolder)
+        return CanvasDropSeam().LibraryFolder(tab);
     return tab == 1 ? Settings().GraphicObjectFolder : Settings().SmartBlockFolder;
 }
 
@@ -93,7 +93,7 @@ protected:
             const std::optional<QString> path = OfferedPath(e->mimeData(), e->source());
             if (!path) {
                 // Desktop files, and our type offered by another program, are not trusted.
-                const int32_t tab = CallHook(CanvasDropServices().SecondWindowTab);
+                const int32_t tab = CallHook(CanvasDropSeam().SecondWindowTab);
                 Refuse(tab, QStringLiteral("Only graphic objects and Smart Blocks dragged from "
                                            "the program's library panels can be dropped on the "
                                            "drawing."));
@@ -125,9 +125,9 @@ QMimeData *MakeLibraryItemMimeData(const QString &path)
     return data;
 }
 
-CanvasDropHooks &CanvasDropServices()
+CanvasDropSlots &CanvasDropSeam()
 {
-    static CanvasDropHooks hooks;
+    static CanvasDropSlots hooks;
     return hooks;
 }
 
@@ -155,7 +155,7 @@ QString CheckLibraryDropPath(const QString &path, const QString &folder)
 ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, const QPointF &point)
 {
     WindowDisabled disabled;
-    CanvasDropHooks &hooks = CanvasDropServices();
+    CanvasDropSlots &hooks = CanvasDropSeam();
     const int32_t tab = CallHook(hooks.SecondWindowTab);
     if (!view)
         return ErrorResult::badInput(QStringLiteral("There is no drawing to drop on."));
@@ -176,7 +176,7 @@ ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, cons
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
     const QString fileName = file.fileName();
-    CallHook(CanvasInput().ClearSelection, 1);
+    CallHook(CanvasInputSeam().ClearSelection, 1);
     EndCurrentTool(false);
     engine::Document &document = view->document();
     int32_t mainCategory = 0, subCategory = 0;
@@ -200,7 +200,7 @@ ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, cons
         if (block) {
             for (int half = 0; half < 2; ++half)
                 CallHook(hooks.AddUndoStep, QStringLiteral("Insert Smart Block"), 1, block);
-            CallHook(CanvasInput().AddToSelection, block);
+            CallHook(CanvasInputSeam().AddToSelection, block);
         }
     } else {
         const int before = document.Figures().count();
@@ -209,7 +209,7 @@ ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, cons
         if (!e.ok())
             return LoadFailed(tab, QStringLiteral("graphic object"), fileName, e);
         if (document.Figures().count() > before)
-            CallHook(CanvasInput().AddToSelection, document.Figures().last());
+            CallHook(CanvasInputSeam().AddToSelection, document.Figures().last());
     }
     CallHook(hooks.SetupPropertiesForSelection, mainCategory, subCategory);
     CallHook(hooks.UpdateEditCommandStates);

@@ -24,7 +24,7 @@ QMimeData *MakeLibraryItemMimeData(const QString &path);
 
 // Routines of higher layers that a drop calls; an empty slot does nothing (the loaders then
 // refuse the drop with a message).
-struct CanvasDropHooks
+struct CanvasDropSlots
 {
     // The tab of the second window: 1 graphic objects, 2 Smart Blocks, else nothing to drop.
     std::function<int32_t()> SecondWindowTab;
@@ -49,7 +49,7 @@ struct CanvasDropHooks
     std::function<void(int32_t mainCategory, int32_t subCategory)> SetupPropertiesForSelection;
     std::function<void()> UpdateEditCommandStates;
 };
-CanvasDropHooks &CanvasDropServices();
+CanvasDropSlots &CanvasDropSeam();
 
 // Why a drop is refused, checked before anything changes: "" when it may go ahead. `path`
 // must be an existing ".vdf" file inside `folder` (no "..", no link leading out).

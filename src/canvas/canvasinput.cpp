@@ -123,7 +123,7 @@ engine::Figure *PickFigure(engine::DrawingView *view, const QPointF &p)
     engine::Figure *f = view->FigureAt(p);
     for (int32_t n = 0; f && n < 2; ++n) {
         engine::Figure *ruler = RulerInserts()[size_t(n)].get();
-        if (f != ruler || CallHook(CanvasInput().IsPointOnRuler, n, p.x(), p.y()) != 1)
+        if (f != ruler || CallHook(CanvasInputSeam().IsPointOnRuler, n, p.x(), p.y()) != 1)
             continue;
         const int state = ruler->HighLight();
         ruler->setHighLight(engine::DisplayState::Hidden);
@@ -145,9 +145,9 @@ bool IsSmartBlock(const engine::Figure *f)
 
 } // namespace
 
-CanvasInputServices &CanvasInput()
+CanvasInputSlots &CanvasInputSeam()
 {
-    static CanvasInputServices services;
+    static CanvasInputSlots services;
     return services;
 }
 
@@ -234,11 +234,39 @@ void EndMiddleButtonWait()
     CanvasEventBusy() = false;
 }
 
-void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double y)
+QPointF CanvasViewActions::DrawRubberBand(const QPointF &from)
+{
+    return ::DrawRubberBand(from.x(), from.y(), NoRubberBandBound, NoRubberBandBound,
+                            NoRubberBandBound, NoRubberBandBound);
+}
+
+void CanvasViewActions::ZoomWindow(const QPointF &a, const QPointF &b)
+{
+    ZoomCanvasWindow(a, b);
+}
+
+int32_t CanvasViewActions::GetPageAtPoint(double x, double y)
+{
+    return ::GetPageAtPoint(x, y);
+}
+
+void CanvasViewActions::ZoomToPageRect(int32_t page)
+{
+    ::ZoomToPageRect(page);
+}
+
+CanvasViewActions &CanvasOwnViewActions()
+{
+    static CanvasViewActions own;
+    return own;
+}
+
+void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double y,
+                     CanvasViewActions &actions)
 {
     if (!view)
         return;
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     engine::Document &doc = view->document();
     const QPointF p(x, y);
     DrawingToolState &tool = ActiveDrawingTool();
@@ -326,7 +354,7 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
         return;
     case A::ContextMenu:
         HideMouseInfoBox();
-        CallHook(io.ShowCanvasContextMenu, CallHook(io.GetPageAtPoint, x, y));
+        CallHook(io.ShowCanvasContextMenu, actions.GetPageAtPoint(x, y));
         return;
     case A::PointerOnly:
         HideMouseInfoBox();
@@ -335,8 +363,7 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
         StartMeasurementAt(AreaTool, p, false);
         return;
     case A::ZoomWindow:
-        if (io.DrawRubberBand)
-            CallHook(io.ZoomWindow, p, io.DrawRubberBand(p));
+        actions.ZoomWindow(p, actions.DrawRubberBand(p));
         return;
     case A::DistanceMeasure:
         StartMeasurementAt(DistanceTool, p, s.shift);
@@ -348,9 +375,9 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
         // Selecting never marks the project changed.
         const bool modified = doc.modified();
         CallHook(io.ClearSelection, 1);
-        const QPointF corner = io.DrawRubberBand ? io.DrawRubberBand(p) : p;
+        const QPointF corner = actions.DrawRubberBand(p);
         if (Held(VkZ)) {
-            CallHook(io.ZoomWindow, p, corner);
+            actions.ZoomWindow(p, corner);
         } else {
             CallHook(io.SelectWindow, p, corner);
         }
@@ -390,14 +417,14 @@ void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double
     }
 }
 
-void CanvasMouseMove(engine::DrawingView *view, double x, double y)
+void CanvasMouseMove(engine::DrawingView *view, double x, double y, CanvasViewActions &actions)
 {
     InputState &st = State();
     if (CanvasEventBusy() || (st.lastMove.x() == x && st.lastMove.y() == y))
         return;
     CanvasEventBusy() = true;
-    CanvasInputServices &io = CanvasInput();
-    const int32_t page = CallHook(io.GetPageAtPoint, x, y);
+    CanvasInputSlots &io = CanvasInputSeam();
+    const int32_t page = actions.GetPageAtPoint(x, y);
     st.lastMove = QPointF(x, y);
     UpdatePageStatusText(page, x, y);
     for (int32_t n = 0; n < 2; ++n) {
@@ -424,11 +451,11 @@ void CanvasMouseMove(engine::DrawingView *view, double x, double y)
     CanvasEventBusy() = false;
 }
 
-void CanvasDoubleClick(engine::DrawingView *view)
+void CanvasDoubleClick(engine::DrawingView *view, CanvasViewActions &actions)
 {
     if (!view)
         return;
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     engine::Document &doc = view->document();
     const QPointF p = view->CursorPoint();
     DoubleClickSituation s;
@@ -447,8 +474,8 @@ void CanvasDoubleClick(engine::DrawingView *view)
     case DoubleClickAction::Ignore:
         return;
     case DoubleClickAction::ZoomToPage:
-        if (const int32_t page = CallHook(io.GetPageAtPoint, p.x(), p.y()); page >= 1)
-            CallHook(io.ZoomToPageRect, page); // off every page nothing happens
+        if (const int32_t page = actions.GetPageAtPoint(p.x(), p.y()); page >= 1)
+            actions.ZoomToPageRect(page); // off every page nothing happens
         return;
     case DoubleClickAction::SmartBlockEditor:
         CallHook(io.OpenSmartBlockEditor);
@@ -462,18 +489,19 @@ void CanvasDoubleClick(engine::DrawingView *view)
     }
 }
 
-void ConnectCanvasInputHandlers(engine::DrawingView *view)
+void ConnectCanvasInputHandlers(engine::DrawingView *view, CanvasViewActions &actions)
 {
     if (!view)
         return;
     QPointer<engine::DrawingView> guarded(view);
+    CanvasViewActions *a = &actions;
     QObject::connect(view, &engine::DrawingView::MouseDown, view,
-                     [guarded](int button, int, double x, double y, bool &) {
-                         CanvasMouseDown(guarded, button, x, y);
+                     [guarded, a](int button, int, double x, double y, bool &) {
+                         CanvasMouseDown(guarded, button, x, y, *a);
                      });
     QObject::connect(
         view, &engine::DrawingView::MouseMove, view,
-        [guarded](int, int, double x, double y, bool &) { CanvasMouseMove(guarded, x, y); });
+        [guarded, a](int, int, double x, double y, bool &) { CanvasMouseMove(guarded, x, y, *a); });
     QObject::connect(view, &engine::DrawingView::MouseUp, view,
                      [guarded](int button, int, double, double, bool &) {
                          if (button == 4)
@@ -482,5 +510,5 @@ void ConnectCanvasInputHandlers(engine::DrawingView *view)
                              guarded->setFocus(Qt::MouseFocusReason);
                      });
     QObject::connect(view, &engine::DrawingView::DblClick, view,
-                     [guarded](bool &) { CanvasDoubleClick(guarded); });
+                     [guarded, a](bool &) { CanvasDoubleClick(guarded, *a); });
 }

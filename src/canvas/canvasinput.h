@@ -71,13 +71,8 @@ DoubleClickAction DecideDoubleClick(const DoubleClickSituation &s);
 
 // The routines of other subsystems the handlers call; an empty slot does nothing (tests
 // fill them with fakes, the composition root with the real routines).
-struct CanvasInputServices
+struct CanvasInputSlots
 {
-    // Views: the rubber band (a wait for the second corner), zooms and the page under a point.
-    std::function<QPointF(const QPointF &from)> DrawRubberBand;       // the opposite corner
-    std::function<void(const QPointF &, const QPointF &)> ZoomWindow; // keeps the previous view
-    std::function<int32_t(double x, double y)> GetPageAtPoint;
-    std::function<void(int32_t page)> ZoomToPageRect;
     // Rulers.
     std::function<void(int32_t)> SetRulerSnap;
     std::function<int32_t(int32_t ruler, double x, double y)> IsPointOnRuler;
@@ -110,18 +105,37 @@ struct CanvasInputServices
     std::function<void(int32_t key)> MoveSelectionWithKey;
     std::function<bool()> RulerSelected;
 };
-CanvasInputServices &CanvasInput();
+CanvasInputSlots &CanvasInputSeam();
+
+// What the handlers do to the view: the rubber band (a wait for the second corner), the
+// window zoom (it keeps the previous view), the page under a point and the page zoom. The
+// canvas's own routines; a test passes stand-ins to ConnectCanvasInputHandlers.
+class CanvasViewActions
+{
+public:
+    virtual ~CanvasViewActions() = default;
+    virtual QPointF DrawRubberBand(const QPointF &from); // the opposite corner
+    virtual void ZoomWindow(const QPointF &a, const QPointF &b);
+    virtual int32_t GetPageAtPoint(double x, double y);
+    virtual void ZoomToPageRect(int32_t page);
+};
+// The canvas's own view actions.
+CanvasViewActions &CanvasOwnViewActions();
 
 // State the handlers share with the drawing tools and the library panels.
 bool &CanvasEventBusy();
 bool &SymbolPlacementStarting();
 
 // Connects the canvas's mouse events to the handlers below; call once where the canvas is
-// made. The handlers act on the view's document.
-void ConnectCanvasInputHandlers(engine::DrawingView *view);
-void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double y);
-void CanvasMouseMove(engine::DrawingView *view, double x, double y);
-void CanvasDoubleClick(engine::DrawingView *view);
+// made. The handlers act on the view's document; `actions` must outlive the view.
+void ConnectCanvasInputHandlers(engine::DrawingView *view,
+                                CanvasViewActions &actions = CanvasOwnViewActions());
+void CanvasMouseDown(engine::DrawingView *view, int32_t button, double x, double y,
+                     CanvasViewActions &actions = CanvasOwnViewActions());
+void CanvasMouseMove(engine::DrawingView *view, double x, double y,
+                     CanvasViewActions &actions = CanvasOwnViewActions());
+void CanvasDoubleClick(engine::DrawingView *view,
+                       CanvasViewActions &actions = CanvasOwnViewActions());
 // Ends the middle-button wait (a release anywhere, or the mouse lost).
 void EndMiddleButtonWait();
 bool MiddleButtonWaiting();

@@ -31,9 +31,9 @@ BackingBitmapState &CanvasBackingBitmap()
     return state;
 }
 
-CanvasOverlayHooks &CanvasOverlayServices()
+CanvasOverlaySlots &CanvasOverlaySeam()
 {
-    static CanvasOverlayHooks hooks;
+    static CanvasOverlaySlots hooks;
     return hooks;
 }
 
@@ -147,7 +147,7 @@ BandRun &bandRun()
 
 bool zKeyHeldNow()
 {
-    const auto &hook = CanvasOverlayServices().ZKeyHeld;
+    const auto &hook = CanvasOverlaySeam().ZKeyHeld;
     return hook ? hook() : false;
 }
 

@@ -58,11 +58,11 @@ void AddToBackingBitmap(int overlayItem);
 
 // Routines of other parts that the rubber band asks: whether the Z key is held (the keyboard
 // hook's key state). An empty slot means not held.
-struct CanvasOverlayHooks
+struct CanvasOverlaySlots
 {
     std::function<bool()> ZKeyHeld;
 };
-CanvasOverlayHooks &CanvasOverlayServices();
+CanvasOverlaySlots &CanvasOverlaySeam();
 
 // Drags a rectangle from (x, y) on the canvas while the mouse button is held and returns the
 // opposite corner, clamped to [xMin, xMax] x [yMin, yMax] unless they are -9999999 (no

@@ -2,9 +2,11 @@
 // category views. No view change marks the project as changed.
 #include "canvas/canvasviews.h"
 
-#include "core/commandids.h"
 #include "canvas/canvasoverlay.h"
 #include "canvas/drawingtoolpreview.h"
+#include "canvas/drawingtools.h"
+#include "canvas/drawingtoolsupport.h"
+#include "core/commandids.h"
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
@@ -58,12 +60,28 @@ private:
     bool m_modified;
 };
 
+// After a view change the pointer stands over another drawing point: the tool's preview and
+// crosshair go back under the pointer, not where the old view had it.
+void followPointer()
+{
+    engine::DrawingView *view = CanvasView();
+    DrawingToolState &t = ActiveDrawingTool();
+    if (!view || t.toolCode == 0 || t.lastCursorPoint == drawingtool::NoCursor ||
+        !view->rect().contains(view->cursorPixel()))
+        return;
+    t.lastCursorPoint = view->document().SnapPoint(view->pixelToWorld(view->cursorPixel()));
+}
+
 // The preview comes off once before a view change and goes back once after it.
 class PreviewOff
 {
 public:
     PreviewOff() { TakeCanvasPreviewsOff(); }
-    ~PreviewOff() { PutCanvasPreviewsBack(); }
+    ~PreviewOff()
+    {
+        followPointer();
+        PutCanvasPreviewsBack();
+    }
     PreviewOff(const PreviewOff &) = delete;
     PreviewOff &operator=(const PreviewOff &) = delete;
 };
@@ -92,22 +110,22 @@ engine::DrawingView *CanvasView()
     return Canvas().data();
 }
 
-CanvasViewHooks &CanvasViewServices()
+CanvasViewSlots &CanvasViewSeam()
 {
-    static CanvasViewHooks hooks;
+    static CanvasViewSlots hooks;
     return hooks;
 }
 
 void TakeCanvasPreviewsOff()
 {
     TakeDrawingToolPreviewOff();
-    CallHook(CanvasViewServices().TakePreviewOff);
+    CallHook(CanvasViewSeam().TakePreviewOff);
 }
 
 void PutCanvasPreviewsBack()
 {
     PutDrawingToolPreviewBack();
-    CallHook(CanvasViewServices().PutPreviewBack);
+    CallHook(CanvasViewSeam().PutPreviewBack);
 }
 
 void HideCanvasOverlay()
@@ -201,6 +219,16 @@ void ZoomToPageRect(int32_t page)
     }
 }
 
+void ZoomCanvasWindow(const QPointF &a, const QPointF &b)
+{
+    engine::DrawingView *view = CanvasView();
+    if (!view)
+        return;
+    PreviousView() = viewOf(*view);
+    view->ZoomWindow(a, b);
+    enableZoomPrevious();
+}
+
 bool ZoomCanvasStep(bool zoomIn)
 {
     engine::DrawingView *view = CanvasView();
@@ -214,7 +242,7 @@ bool ZoomCanvasStep(bool zoomIn)
     const double factor = zoomIn ? ZoomStepFactor : 1.0 / ZoomStepFactor;
     {
         PreviewOff off;
-        CallHook(CanvasViewServices().UpdateRulerGridVisibility, factor);
+        CallHook(CanvasViewSeam().UpdateRulerGridVisibility, factor);
         view->ZoomScale(factor);
         SavePageView(currentCategory());
     }

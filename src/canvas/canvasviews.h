@@ -4,6 +4,7 @@
 
 #include "document/pagemodel.h"
 
+#include <QPointF>
 #include <cstdint>
 #include <functional>
 
@@ -18,13 +19,13 @@ engine::DrawingView *CanvasView();
 // Routines of other parts that a view change calls: the symbol cursor comes off before the
 // change and goes back at the cursor after it (after the drawing tool's preview); the rulers
 // hear of a coming zoom step. Empty slots do nothing.
-struct CanvasViewHooks
+struct CanvasViewSlots
 {
     std::function<void()> TakePreviewOff;                         // plan
     std::function<void()> PutPreviewBack;                         // plan
     std::function<void(double factor)> UpdateRulerGridVisibility; // plan
 };
-CanvasViewHooks &CanvasViewServices();
+CanvasViewSlots &CanvasViewSeam();
 
 // The drawing tool's preview and the symbol cursor off, and back at the cursor.
 void TakeCanvasPreviewsOff();
@@ -53,6 +54,8 @@ int32_t GetPageAtPoint(double x, double y);
 void ZoomExtents();
 // Zoom to one page of the current category; nothing for a page the category lacks.
 void ZoomToPageRect(int32_t page);
+// Zooms to the window between two corners, keeping the view before for Zoom Previous.
+void ZoomCanvasWindow(const QPointF &a, const QPointF &b);
 // One zoom step about the view centre; false (nothing done) beyond the pixel-size limit.
 bool ZoomCanvasStep(bool zoomIn);
 // Swaps the canvas view with PreviousView; nothing before the first zoom.

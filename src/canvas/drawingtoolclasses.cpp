@@ -53,6 +53,47 @@ engine::FigureColor ToolPen(const DrawingToolState &t)
     return engine::FigureColor::fromIndex(t.penColor);
 }
 
+// The sub category of the project tree's chosen node, which a wire joins.
+int32_t TreeSubCategory()
+{
+    return DrawingToolSeam().SelectedTreeSubCategory ? DrawingToolSeam().SelectedTreeSubCategory()
+                                                      : CurrentTreeSelection().SubCategory;
+}
+
+// A wire drawn in a circuit takes the colour of the circuit's newest wire, so each circuit
+// keeps one colour on the plan; a circuit's first wire takes the tool's pen. Looked up once
+// per figure: the preview follows every mouse move.
+engine::FigureColor WirePen(const DrawingToolContext &ctx)
+{
+    DrawingToolState &t = ctx.state;
+    if (t.wirePenColor == -2 && t.previewFigure) {
+        t.wirePenColor = -1;
+        const QString circuit = GetLabelField(*t.previewFigure, LabelField::CircuitName).trimmed();
+        const int32_t sub = TreeSubCategory();
+        if (ctx.document && !circuit.isEmpty() && (sub == 4 || sub == 5)) {
+            const auto &figures = ctx.document->Figures();
+            for (int i = figures.count() - 1; i >= 0 && t.wirePenColor == -1; --i) {
+                const engine::Figure &f = *figures.item(i);
+                const int index = f.PenColor().ColorIndex();
+                if (index >= 0 && index <= 255 &&
+                    ClassifyFigureKind(f.Label()) == FigureKindClass::Wire &&
+                    GetLabelField(f, LabelField::SubCategory).toInt() == sub &&
+                    GetLabelField(f, LabelField::CircuitName)
+                            .trimmed()
+                            .compare(circuit, Qt::CaseInsensitive) == 0)
+                    t.wirePenColor = index;
+            }
+        }
+    }
+    return t.wirePenColor >= 0 ? engine::FigureColor::fromIndex(t.wirePenColor) : ToolPen(t);
+}
+
+// The pen of a figure the tool of `code` draws.
+engine::FigureColor PenOf(const DrawingToolContext &ctx, int32_t code)
+{
+    return IsWireToolKind(-code) ? WirePen(ctx) : ToolPen(ctx.state);
+}
+
 // Starts the backing picture the dimension-like previews are drawn over.
 void StartBackingPicture()
 {
@@ -326,11 +367,13 @@ public:
         t.currentPoint = p;
         t.endPoint = Snapped(t, interactType, t.lastVertex, p);
         ApplyToolStyle(*t.previewFigure, t, Code() == PolylineTool);
+        t.previewFigure->setPenColor(PenOf(ctx, Code()));
         engine::LineFigure segment;
         segment.setLayerName(QStringLiteral("0"));
         segment.setStartPoint(t.lastVertex);
         segment.setEndPoint(t.endPoint);
         ApplyToolStyle(segment, t, false);
+        segment.setPenColor(PenOf(ctx, Code()));
         RotationCaption(t.lastVertex, t.endPoint);
         const int32_t reference = ScaleReferenceOf(*t.previewFigure);
         ShowMeasurementCaption(0, engine::Distance(t.lastVertex, t.endPoint), true, reference, 0,
@@ -359,7 +402,7 @@ public:
             p->appendVertex(t.endPoint);
             if (Code() != PolylineTool)
                 p->setFillMode(engine::FillModes::None);
-            p->setPenColor(ToolPen(t));
+            p->setPenColor(PenOf(ctx, Code()));
             polyline =
                 engine::figure_cast<engine::PolylineFigure>(AddToDocument(*ctx.document, *p));
             t.committedHandle = polyline->handle();
@@ -416,7 +459,7 @@ void FinishWire(DrawingToolContext &ctx, int32_t code)
         return;
     if (engine::Figure *wire = DrawingToolDocumentFigure())
         if (ctx.document)
-            CallHook(DrawingToolHooks().FinishWireFigure, *ctx.document, wire, code);
+            CallHook(DrawingToolSeam().FinishWireFigure, *ctx.document, wire, code);
 }
 
 const char *const WireStartPrompt = "Select starting point for the new wire (right click to exit)";
@@ -466,6 +509,7 @@ public:
             return;
         t.currentPoint = t.endPoint = p;
         ApplyToolStyle(*poly, t, Code() == ArcTool);
+        poly->setPenColor(PenOf(ctx, Code()));
         if (Code() == SweepingWireTool)
             poly->setFillMode(engine::FillModes::None);
         poly->setVertex(0, t.lastVertex);
@@ -488,7 +532,7 @@ protected:
         p->setVertex(0, t.startPoint);
         p->setVertex(1, t.endPoint);
         p->SetBulge(0, Bulge(t));
-        f.setPenColor(ToolPen(t));
+        f.setPenColor(PenOf(ctx, Code()));
         f.setFillMode(engine::FillModes::None);
         return AddToDocument(*ctx.document, f);
     }
@@ -531,16 +575,13 @@ protected:
     {
         engine::Figure &f = *ctx.state.previewFigure;
         WriteDirection(f, ctx.state.startPoint, ctx.state.currentPoint);
-        const int32_t sub = DrawingToolHooks().SelectedTreeSubCategory
-                                ? DrawingToolHooks().SelectedTreeSubCategory()
-                                : CurrentTreeSelection().SubCategory;
-        SetLabelField(f, LabelField::SubCategory, QString::number(sub));
+        SetLabelField(f, LabelField::SubCategory, QString::number(TreeSubCategory()));
         SetLabelField(f, LabelField::KindCode, QString::number(KindCode::Wire));
     }
     engine::Figure *Commit(DrawingToolContext &ctx) const override
     {
         engine::Figure *added = BulgeTool::Commit(ctx);
-        CallHook(DrawingToolHooks().CountSweepingWire, *ctx.document, added);
+        CallHook(DrawingToolSeam().CountSweepingWire, *ctx.document, added);
         return added;
     }
 };
@@ -859,8 +900,8 @@ public:
         DrawingToolState &t = ctx.state;
         const QPointF from = t.currentPoint;
         int32_t interact = t.interactType;
-        if (DrawingToolHooks().SymbolPlacementInteractType)
-            if (const int32_t chosen = DrawingToolHooks().SymbolPlacementInteractType(); chosen > 0)
+        if (DrawingToolSeam().SymbolPlacementInteractType)
+            if (const int32_t chosen = DrawingToolSeam().SymbolPlacementInteractType(); chosen > 0)
                 interact = chosen;
         InitializeDrawingTool(interact, from.x(), from.y(), 1, 1, GetCategoryLayerName(1, 1));
     }
@@ -946,7 +987,7 @@ public:
                 text = QStringLiteral("1:") + QString::number(n, 'f', 0);
         }
         d->setDimText(text);
-        CallHook(DrawingToolHooks().SetScaleRatioCalculatorText, text);
+        CallHook(DrawingToolSeam().SetScaleRatioCalculatorText, text);
         Show(ctx, *d);
     }
     void End(DrawingToolContext &) const override { EndCurrentTool(true); }
@@ -963,7 +1004,7 @@ protected:
                 QString::number(n) + QStringLiteral("?");
             if (ShowMessage(question, MsgFlags::YesNo | MsgFlags::Question,
                             QStringLiteral("Change Scale Ratio Value")) == MsgResult::Yes)
-                CallHook(DrawingToolHooks().ApplyScaleRatio, n);
+                CallHook(DrawingToolSeam().ApplyScaleRatio, n);
             CanvasEventBusy() = false;
         }
         SetScaleRatioCalculatorCaption(false);
@@ -1093,7 +1134,7 @@ public:
         const double length = Unscaled(engine::Distance(t.startPoint, t.currentPoint));
         const QPointF start = t.startPoint;
         RecreateCanvasBackingBitmap(true);
-        CallHook(DrawingToolHooks().DynamicSymbolSizeMeasured, start, length);
+        CallHook(DrawingToolSeam().DynamicSymbolSizeMeasured, start, length);
     }
 };
 

@@ -39,9 +39,9 @@
 
 #include <cmath>
 
-DrawingToolHookSlots &DrawingToolHooks()
+DrawingToolSlots &DrawingToolSeam()
 {
-    static DrawingToolHookSlots hooks;
+    static DrawingToolSlots hooks;
     return hooks;
 }
 
@@ -90,7 +90,7 @@ double Unscaled(double length)
 void ShowStatus(const QString &text)
 {
     DrawingToolStatusText() = text;
-    CallHook(DrawingToolHooks().ShowStatusText, text);
+    ShowToolStatusText(text);
 }
 
 } // namespace drawingtool
@@ -106,7 +106,7 @@ public:
     void Record(const QString &caption, int32_t kind, engine::Figure *figure,
                 int32_t &groupId) override
     {
-        CallHook(DrawingToolHooks().AddUndoStep, caption, kind, figure, groupId);
+        CallHook(DrawingToolSeam().AddUndoStep, caption, kind, figure, groupId);
     }
 };
 
@@ -132,6 +132,12 @@ DrawingToolContext CanvasDrawingToolContext()
     engine::DrawingView *view = CanvasView();
     return DrawingToolContext{view ? &view->document() : nullptr, view, &history,
                               ActiveDrawingTool()};
+}
+
+void ShowToolStatusText(const QString &text)
+{
+    if (MainWindowInterface *window = CurrentMainWindow())
+        window->SetStatusText(3, text, false);
 }
 
 // --- The default steps of a tool ------------------------------------------------------------
@@ -227,6 +233,7 @@ int32_t RecreateCanvasBackingBitmap(bool clearTool)
     t.startPoint = t.currentPoint = t.endPoint = t.lastVertex = QPointF();
     t.radius = t.width = t.height = 0;
     t.snapAngle = 0;
+    t.wirePenColor = -2;
     t.previewFigure.reset();
     t.wallRectangle.reset();
     t.wallDimension.reset();
@@ -273,10 +280,10 @@ bool InitializeDrawingTool(int32_t interactType, double x, double y, int32_t mai
     values.InteractType = interactType;
     values.ScaleReference = t.scaleReference;
     values.HatchScalePercent = t.hatchScalePercent;
-    if (DrawingToolHooks().SymbolLibraryText)
-        values.LibraryText = DrawingToolHooks().SymbolLibraryText().trimmed();
-    values.NodeText = DrawingToolHooks().SelectedTreeNodeText
-                          ? DrawingToolHooks().SelectedTreeNodeText().trimmed()
+    if (DrawingToolSeam().SymbolLibraryText)
+        values.LibraryText = DrawingToolSeam().SymbolLibraryText().trimmed();
+    values.NodeText = DrawingToolSeam().SelectedTreeNodeText
+                          ? DrawingToolSeam().SelectedTreeNodeText().trimmed()
                           : QString();
     tool->Describe(values);
     tool->Labelled(ctx, BuildDrawnFigureLabel(values), layerName);
@@ -350,7 +357,7 @@ void FinishDrawingToolFigure()
     }
     RecreateCanvasBackingBitmap(false);
     DrawingToolStatusText().clear();
-    CallHook(DrawingToolHooks().ShowStatusText, QString());
+    ShowToolStatusText(QString());
     ShowDrawingToolPrompt(code);
     ResetToolCaptions(code);
     if (engine::DrawingView *view = CanvasView())
@@ -361,15 +368,15 @@ void EndCurrentTool(bool resetPanel)
 {
     DrawingToolTipState() = 0;
     DrawingToolStatusText().clear();
-    CallHook(DrawingToolHooks().ShowStatusText, QString());
-    CallHook(DrawingToolHooks().RemoveSymbolCursor);
+    ShowToolStatusText(QString());
+    CallHook(DrawingToolSeam().RemoveSymbolCursor);
     RecreateCanvasBackingBitmap(true);
-    CallHook(DrawingToolHooks().ResetSelectionProperties, 0);
+    CallHook(DrawingToolSeam().ResetSelectionProperties, 0);
     SetScaleRatioCalculatorCaption(false);
     if (MainWindowInterface *window = CurrentMainWindow())
         window->SetCommandEnabled(CommandId::Copy, false);
     if (resetPanel)
-        CallHook(DrawingToolHooks().SetupPropertiesFromTreeNode);
+        CallHook(DrawingToolSeam().SetupPropertiesFromTreeNode);
     EraseCrosshairMarker(false);
     if (engine::DrawingView *view = CanvasView())
         view->Redraw();

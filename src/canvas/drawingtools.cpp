@@ -12,5 +12,5 @@ DrawingToolState &ActiveDrawingTool()
 
 void SetScaleRatioCalculatorCaption(bool running)
 {
-    CallHook(DrawingToolHooks().SetScaleRatioCalculatorCaption, running);
+    CallHook(DrawingToolSeam().SetScaleRatioCalculatorCaption, running);
 }

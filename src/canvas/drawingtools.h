@@ -44,6 +44,8 @@ struct DrawingToolState
     QPointF lastCursorPoint{-9999999, -9999999}; // -9999999: no preview yet
     double arcBulge = 0.25, wireBulge = 0.25;
     int32_t penColor = 7, penStyle = 1;
+    // The pen of a wire drawn in a circuit: -2 not looked up yet, -1 the tool's pen.
+    int32_t wirePenColor = -2;
     double penWidth = 0;
     int32_t fillMode = 0, fillColor = 7, fillBkColor = 7;
     QString hatchName;
@@ -147,7 +149,7 @@ int DrawRectangleOutline(double x1, double y1, double x2, double y2);
 
 // Routines of later subsystems the tools call; src/app fills them. An empty slot does nothing
 // (or answers "none").
-struct DrawingToolHookSlots
+struct DrawingToolSlots
 {
     // Undo history: one half step (kind 1 a new figure, 0 a change); groupId 0 starts a group.
     // The tools reach it through their context's recorder.
@@ -175,11 +177,12 @@ struct DrawingToolHookSlots
     std::function<void(const QString &text)> SetScaleRatioCalculatorText;
     // The calculator button's caption ("Stop" while running) and its emptied result.
     std::function<void(bool running)> SetScaleRatioCalculatorCaption;
-    // The main window's status pane 3.
-    std::function<void(const QString &text)> ShowStatusText;
     // The sub category of the selected tree node (Label field 2 of a sweeping wire) and its
     // trimmed text (field 17).
     std::function<int32_t()> SelectedTreeSubCategory;
     std::function<QString()> SelectedTreeNodeText;
 };
-DrawingToolHookSlots &DrawingToolHooks();
+DrawingToolSlots &DrawingToolSeam();
+
+// A measurement in the main window's status pane 3 ("" empties it).
+void ShowToolStatusText(const QString &text);

@@ -93,7 +93,7 @@ void RunArrowMove(int32_t key)
     }
     SetMainWindowEnabled(false);
     try {
-        CallHook(CanvasInput().MoveSelectionWithKey, key);
+        CallHook(CanvasInputSeam().MoveSelectionWithKey, key);
     } catch (const std::exception &e) {
         WriteActivityLog(1, QStringLiteral("Keyboard Move Error: ") + QString::fromUtf8(e.what()));
     } catch (...) {
@@ -200,7 +200,7 @@ void CanvasKeyHook::trackSpace()
     if (held == SpaceKeyDown())
         return;
     SpaceKeyDown() = held;
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     QPointF p;
     if (auto *view = qobject_cast<engine::DrawingView *>(m_canvas))
         p = view->CursorPoint();
@@ -217,7 +217,7 @@ void CanvasKeyHook::trackSpace()
 
 static KeySituation CurrentSituation(QWidget *canvas, int32_t key, Qt::KeyboardModifiers mods)
 {
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     KeySituation s;
     s.key = key;
     s.ctrl = mods.testFlag(Qt::ControlModifier);
@@ -256,7 +256,7 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
         return false;
     engine::Document &doc = ProjectDocument();
     const bool modified = doc.modified();
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     const double step = (s.shift || s.alt) ? -RotateKeyStep() : RotateKeyStep();
     try {
         switch (action) {

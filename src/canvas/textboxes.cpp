@@ -302,9 +302,9 @@ void LayoutTextBox(engine::Document &document, engine::Figure *&figure, bool byI
     }
 }
 
-TextBoxHooks &TextBoxServices()
+TextBoxSlots &TextBoxSeam()
 {
-    static TextBoxHooks hooks;
+    static TextBoxSlots hooks;
     return hooks;
 }
 
@@ -357,7 +357,7 @@ engine::Figure *AddTextBox(const QRectF &symbolBox, const QString &text, int32_t
     if (!primary)
         return nullptr;
     for (int half = 0; half < 2; ++half)
-        CallHook(TextBoxServices().AddUndoStep, QStringLiteral("Add Text Box"), 1, primary);
+        CallHook(TextBoxSeam().AddUndoStep, QStringLiteral("Add Text Box"), 1, primary);
     LayoutTextBox(document, primary, false);
     return primary;
 }

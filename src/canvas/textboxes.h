@@ -52,13 +52,13 @@ engine::Figure *GetTextBoxBackgroundRect(engine::Document &document, engine::Fig
 void LayoutTextBox(engine::Document &document, engine::Figure *&figure, bool byId);
 
 // Routines of higher layers that text box creation calls; an empty slot does nothing.
-struct TextBoxHooks
+struct TextBoxSlots
 {
     // One half of an undo step for a figure ("Add Text Box", kind 1 for a new figure); the
     // editing layer fills it.
     std::function<void(const QString &caption, int32_t kind, engine::Figure *figure)> AddUndoStep;
 };
-TextBoxHooks &TextBoxServices();
+TextBoxSlots &TextBoxSeam();
 
 // The circuit ID text box of a newly placed symbol on the main canvas: the text in the
 // circuit ID font, framed 0.001 in larger than the text, 1/128 in left of the symbol's box

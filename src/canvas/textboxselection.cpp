@@ -30,7 +30,7 @@ void RedrawOnCanvas(const engine::Figure *f)
 
 } // namespace
 
-std::function<void(engine::Figure *, double)> &BuildCurvedWireHook()
+std::function<void(engine::Figure *, double)> &BuildCurvedWireSlot()
 {
     static std::function<void(engine::Figure *, double)> hook;
     return hook;
@@ -146,7 +146,7 @@ int32_t HighlightSelectionTextBoxes(const QString &selectionName, engine::Figure
 int32_t RefreshSelectionTextBoxes(const QString &selectionName, bool redraw)
 {
     if (selectionName == QLatin1String("0"))
-        CallHook(ProjectLifecycle().ResetSelectionProperties, 0);
+        CallHook(ProjectLifecycleSeam().ResetSelectionProperties, 0);
     engine::Selection *s = ProjectDocument().Selections().FindName(selectionName);
     if (!s)
         return 0;
@@ -160,7 +160,7 @@ int32_t RefreshSelectionTextBoxes(const QString &selectionName, bool redraw)
             if (redraw)
                 RedrawOnCanvas(f);
             if (ISOBJECTAWIRE(f->Label()) == 1)
-                CallHook(BuildCurvedWireHook(), f, 0.5);
+                CallHook(BuildCurvedWireSlot(), f, 0.5);
             f->setHighLight(engine::DisplayState::Drawn);
         } else if (f->HighLight() == engine::DisplayState::Selected) {
             f->setHighLight(UrlField(f, 4).trimmed() != QLatin1String("1")

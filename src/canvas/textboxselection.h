@@ -28,4 +28,4 @@ void ResolveTextBoxPrimary(engine::Document &document, engine::Figure *&figure, 
 engine::Figure *FindTextBoxPartById(engine::Document &document, int32_t code, const QString &id);
 
 // Curves a wire from its control points (the wires fill it; empty leaves the wire straight).
-std::function<void(engine::Figure *, double)> &BuildCurvedWireHook();
+std::function<void(engine::Figure *, double)> &BuildCurvedWireSlot();

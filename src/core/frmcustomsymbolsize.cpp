@@ -158,13 +158,13 @@ int32_t RemoveItemsInBlockByLayer(engine::Block &block, const QString &goodLayer
     return removed;
 }
 
-std::function<LengthTextSettings()> &ProjectLengthSettingsHook()
+std::function<LengthTextSettings()> &ProjectLengthSettingsSlot()
 {
     static std::function<LengthTextSettings()> hook;
     return hook;
 }
 
-std::function<const engine::Document *()> &SubLibraryPanelDocumentHook()
+std::function<const engine::Document *()> &SubLibraryPanelDocumentSlot()
 {
     static std::function<const engine::Document *()> hook;
     return hook;
@@ -239,8 +239,8 @@ frmCustomSymbolSize::frmCustomSymbolSize(QWidget *parent) : QDialog(parent)
     for (QWidget *w : findChildren<QWidget *>())
         if (w != VDPro1 && w->parent() != VDPro1)
             w->hide();
-    if (ProjectLengthSettingsHook())
-        m_settings = ProjectLengthSettingsHook()();
+    if (ProjectLengthSettingsSlot())
+        m_settings = ProjectLengthSettingsSlot()();
 }
 
 frmCustomSymbolSize::~frmCustomSymbolSize() = default;
@@ -398,7 +398,7 @@ void frmCustomSymbolSize::Setup(int32_t setup_type, int32_t main_cat, int32_t su
 bool frmCustomSymbolSize::loadSample(int32_t sublibIndex)
 {
     const engine::Document *source =
-        SubLibraryPanelDocumentHook() ? SubLibraryPanelDocumentHook()() : nullptr;
+        SubLibraryPanelDocumentSlot() ? SubLibraryPanelDocumentSlot()() : nullptr;
     if (!source)
         return false;
     const engine::Block *block = source->Blocks().item(sublibIndex + 1);

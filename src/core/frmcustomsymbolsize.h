@@ -47,10 +47,10 @@ int32_t RemoveItemsInBlockByLayer(engine::Block &block, const QString &goodLayer
 
 // The project's length format and scale factor, which the dialog shows lengths in; filled by
 // the program, empty (US defaults, no scaling) without a project.
-std::function<LengthTextSettings()> &ProjectLengthSettingsHook();
+std::function<LengthTextSettings()> &ProjectLengthSettingsSlot();
 // The document of the sub-library panel, whose blocks give symbol samples; empty until the
 // library panel exists.
-std::function<const engine::Document *()> &SubLibraryPanelDocumentHook();
+std::function<const engine::Document *()> &SubLibraryPanelDocumentSlot();
 
 class frmCustomSymbolSize : public QDialog
 {

@@ -99,15 +99,15 @@ QString ExistsLine(bool exists)
 // Writes a normal log line and keeps it for the start-up log of a failed start.
 void Step(const QString &line)
 {
-    if (StartupEnvironment().BeforeStep)
-        StartupEnvironment().BeforeStep(line);
+    if (StartupEnvironmentSeam().BeforeStep)
+        StartupEnvironmentSeam().BeforeStep(line);
     LogLine(line);
     StartupRun().LoggedLines << line;
 }
 
 int32_t Message(const QString &prompt, int32_t flags, const QString &title)
 {
-    return StartupEnvironment().Message(prompt, flags, title);
+    return StartupEnvironmentSeam().Message(prompt, flags, title);
 }
 
 void LetEventsRun()
@@ -177,7 +177,7 @@ void FindFolders()
         Buffer(QString::fromLatin1(label) + qEnvironmentVariable(name));
 
     // 3: the screen.
-    const QSize screen = StartupEnvironment().ScreenSize();
+    const QSize screen = StartupEnvironmentSeam().ScreenSize();
     Buffer(QStringLiteral("Screen Resolution: %1, %2").arg(screen.width()).arg(screen.height()));
     g.ScreenWidthTwips = screen.width() * g.TwipsPerPixelX;
     g.ScreenHeightTwips = screen.height() * g.TwipsPerPixelY;
@@ -320,7 +320,7 @@ void BuildTables()
     context.KeyWatcher = std::make_unique<UpdateKeyWatcher>();
     qApp->installEventFilter(context.KeyWatcher.get());
     context.Splash = new frmSplash(4, 0, 0);
-    context.Splash->Timer1.setInterval(StartupEnvironment().SplashInterval);
+    context.Splash->Timer1.setInterval(StartupEnvironmentSeam().SplashInterval);
     context.Splash->Timer1.start();
     context.Splash->show();
     LetEventsRun();
@@ -340,30 +340,30 @@ void BuildTables()
     Step(QStringLiteral("Initialize global values"));
     InitializeProgramGlobalValues();
     Step(QStringLiteral("Initialize db categories"));
-    CallHook(StartupSteps().SetInventoryCategoryNames);
+    CallHook(StartupSeam().SetInventoryCategoryNames);
     Step(QStringLiteral("Initialize DLL"));
     INITIALIZEDLL();
     Step(QStringLiteral("Initialize categories"));
-    CallHook(StartupSteps().InitializeCategoryTable);
+    CallHook(StartupSeam().InitializeCategoryTable);
     Step(QStringLiteral("Initialize symbol library info"));
-    CallHook(StartupSteps().InitLibraryLayout);
-    CallHook(StartupSteps().InitializeDrawingToolValues);
+    CallHook(StartupSeam().InitLibraryLayout);
+    CallHook(StartupSeam().InitializeDrawingToolValues);
     Step(QStringLiteral("Load hatch block info"));
-    CallHook(StartupSteps().BuildHatchPatternTable);
+    CallHook(StartupSeam().BuildHatchPatternTable);
     Step(QStringLiteral("Load pen style infos"));
-    CallHook(StartupSteps().LoadPenStyleTable);
+    CallHook(StartupSeam().LoadPenStyleTable);
     Step(QStringLiteral("Get registry info"));
     LoadSettings();
-    CallHook(StartupSteps().ApplyKeptDrawingToolSettings);
+    CallHook(StartupSeam().ApplyKeptDrawingToolSettings);
     Step(QStringLiteral("Set properties angle control images"));
-    CallHook(StartupSteps().SetRotateToolbarImages, Settings().PropertiesAngleDirection == -1);
+    CallHook(StartupSeam().SetRotateToolbarImages, Settings().PropertiesAngleDirection == -1);
 
     const QString section = QStringLiteral("Settings");
     const QString createIds = QStringLiteral("Create Record Ids");
     if (LeadingWholeNumber(ReadRegistryValue(section, createIds, QStringLiteral("1"))) != 0) {
         Step(QStringLiteral("Create record id number in db files"));
         WriteRegistryValue(section, createIds, QStringLiteral("0"));
-        CallHook(StartupSteps().AssignMissingRecordIds, Settings().DatabaseFolder, false);
+        CallHook(StartupSeam().AssignMissingRecordIds, Settings().DatabaseFolder, false);
     }
 }
 
@@ -373,10 +373,10 @@ MainWindowInterface &PrepareMainWindow()
     GlobalValues &g = Globals();
     ProgramSettings &s = Settings();
     Step(QStringLiteral("Loading main form"));
-    MainWindowInterface *made = CallHook(StartupSteps().CreateMainWindow);
+    MainWindowInterface *made = CallHook(StartupSeam().CreateMainWindow);
     if (!made || !made->Widget())
         throw std::runtime_error("the main window could not be made");
-    for (const auto &created : StartupSteps().MainWindowCreated)
+    for (const auto &created : StartupSeam().MainWindowCreated)
         created(*made);
     QWidget *window = made->Widget();
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -395,17 +395,17 @@ MainWindowInterface &PrepareMainWindow()
     Step(QStringLiteral("Build menu"));
     made->BuildMenu();
     Step(QStringLiteral("Build secondary window toolbar"));
-    CallHook(StartupSteps().BuildSecondaryWindowToolbar);
+    CallHook(StartupSeam().BuildSecondaryWindowToolbar);
 
     Step(QStringLiteral("Set control defaults"));
     InitializeMainWindowControls();
     made->SetLayoutLimits(g.ScreenWidthPixels);
 
     Step(QStringLiteral("Erase project info"));
-    CallHook(StartupSteps().EraseProjectInfo);
+    CallHook(StartupSeam().EraseProjectInfo);
     // The recent-file lines are entries of the menu bar: a caption shows its entry.
     QPointer<QWidget> menuOwner = window;
-    CallHook(StartupSteps().SetMruMenuLineWriter,
+    CallHook(StartupSeam().SetMruMenuLineWriter,
              [menuOwner, made](int32_t id, const QString &caption) {
                  if (!menuOwner)
                      return;
@@ -413,21 +413,21 @@ MainWindowInterface &PrepareMainWindow()
                  made->SetCommandVisible(id, !caption.isEmpty());
              });
     Step(QStringLiteral("Set MRU menu lines"));
-    CallHook(StartupSteps().SetMruMenuLines);
+    CallHook(StartupSeam().SetMruMenuLines);
     Step(QStringLiteral("Set new project MRU menu lines"));
-    CallHook(StartupSteps().SetNewProjectMruMenuLines);
+    CallHook(StartupSeam().SetNewProjectMruMenuLines);
 
     window->setEnabled(false);
     Step(QStringLiteral("Set main form for usage"));
-    CallHook(StartupSteps().EnableDocumentCommands, false);
+    CallHook(StartupSeam().EnableDocumentCommands, false);
     Step(QStringLiteral("Load colors"));
     BuildColorTable();
     Step(QStringLiteral("Initialize drawing tool cursor"));
-    CallHook(StartupSteps().InitializeDrawingToolCursor);
+    CallHook(StartupSeam().InitializeDrawingToolCursor);
     Step(QStringLiteral("Set scale ratio calc controls"));
-    CallHook(StartupSteps().SetScaleRatioCalculatorCaption, false);
+    CallHook(StartupSeam().SetScaleRatioCalculatorCaption, false);
     Step(QStringLiteral("Update OWSI file"));
-    CallHook(StartupSteps().MergeDefaultWallSnapInfo);
+    CallHook(StartupSeam().MergeDefaultWallSnapInfo);
 
     if (QComboBox *lineSize = made->List(MainWindowList::LineSize)) {
         lineSize->clear();
@@ -435,16 +435,16 @@ MainWindowInterface &PrepareMainWindow()
     }
 
     Step(QStringLiteral("Set CT button text colors"));
-    CallHook(StartupSteps().SetPanelControlsForeColor, ColorTable()[12]);
+    CallHook(StartupSeam().SetPanelControlsForeColor, ColorTable()[12]);
     Step(QStringLiteral("Preloading db info for 10 items"));
-    CallHook(StartupSteps().PreloadPropertiesInventoryRows, 10, 15);
+    CallHook(StartupSeam().PreloadPropertiesInventoryRows, 10, 15);
 
     // 39: the splash goes once its timer has hidden it.
     StartupRunContext &context = Context();
     QElapsedTimer waited;
     waited.start();
     while (context.Splash && context.Splash->isVisible() &&
-           waited.elapsed() < StartupEnvironment().SplashInterval + 10000)
+           waited.elapsed() < StartupEnvironmentSeam().SplashInterval + 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Step(QStringLiteral("Unloading splash"));
     delete context.Splash;
@@ -454,7 +454,7 @@ MainWindowInterface &PrepareMainWindow()
                        QStringLiteral("1"));
 
     Step(QStringLiteral("Set main menu defaults"));
-    CallHook(StartupSteps().SetEditMenuCaptions);
+    CallHook(StartupSeam().SetEditMenuCaptions);
     Step(QStringLiteral("Enumerate font families"));
     if (QComboBox *fonts = made->List(MainWindowList::FontNames)) {
         for (const QString &family : QFontDatabase::families())
@@ -473,8 +473,8 @@ MainWindowInterface &PrepareMainWindow()
         ViewPalette canvas(*view);
         SetVectorDrawPalette(canvas);
     }
-    CallHook(StartupSteps().SetMainLibraryColors);
-    CallHook(StartupSteps().SetSubLibraryColors);
+    CallHook(StartupSeam().SetMainLibraryColors);
+    CallHook(StartupSeam().SetSubLibraryColors);
     Step(QStringLiteral("Set control colors"));
     ApplyMainWindowColors();
     LetEventsRun();
@@ -485,12 +485,12 @@ MainWindowInterface &PrepareMainWindow()
         mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget()->width() : 0;
     if (placement.Width == 0 || placement.Width != innerWidth)
         placement.Width = innerWidth;
-    CallHook(StartupSteps().ResetSelectionProperties, 0);
-    CallHook(StartupSteps().SetDefaultSymbolListFormats);
+    CallHook(StartupSeam().ResetSelectionProperties, 0);
+    CallHook(StartupSeam().SetDefaultSymbolListFormats);
     Step(QStringLiteral("Read object wall snap info"));
-    CallHook(StartupSteps().LoadWallSnapInfo);
+    CallHook(StartupSeam().LoadWallSnapInfo);
     Step(QStringLiteral("Set snap"));
-    CallHook(StartupSteps().SetRulerSnap, 0);
+    CallHook(StartupSeam().SetRulerSnap, 0);
     return *made;
 }
 
@@ -507,7 +507,7 @@ void RebuildLibrariesWhenAsked()
             MsgFlags::Information, QStringLiteral("Rebuild The Libraries"));
     LetEventsRun();
     Step(QStringLiteral("Rebuild library flag set"));
-    const ErrorResult r = CallHook(StartupSteps().BuildSymbolLibraries);
+    const ErrorResult r = CallHook(StartupSeam().BuildSymbolLibraries);
     if (!r.ok())
         Step(QStringLiteral("  - Error: ") + r.ErrorText);
 }
@@ -523,7 +523,7 @@ void OpenFirstProject()
         // The description is made as for every recent file, so that the open below finds
         // this entry instead of adding the sample a second time.
         last.Description =
-            CallHook(StartupSteps().RecentFileDisplayName, last.Folder, last.FileName);
+            CallHook(StartupSeam().RecentFileDisplayName, last.Folder, last.FileName);
         if (last.Description.isEmpty())
             last.Description = JoinPath(last.Folder, last.FileName);
     }
@@ -537,9 +537,9 @@ void OpenFirstProject()
         // A project that is gone (or the sample on a machine without it) falls back quietly;
         // one that is there but cannot be read is reported by the load.
         if (QFileInfo(path).isFile() &&
-            CallHook(StartupSteps().LoadFileProcedure, false, folder, name, true, false).ok()) {
+            CallHook(StartupSeam().LoadFileProcedure, false, folder, name, true, false).ok()) {
             s.ProjectFolder = last.Folder;
-            CallHook(StartupSteps().SetCurrentProjectFile, last.FileName);
+            CallHook(StartupSeam().SetCurrentProjectFile, last.FileName);
             opened = true;
         } else {
             Step(QStringLiteral("Error loading project, clearing"));
@@ -549,21 +549,21 @@ void OpenFirstProject()
     }
     if (opened)
         return;
-    CallHook(StartupSteps().ResetProjectState);
+    CallHook(StartupSeam().ResetProjectState);
     const MruEntry &firstTemplate = s.RecentTemplates[0];
     if (firstTemplate.Folder.trimmed().isEmpty() || firstTemplate.FileName.trimmed().isEmpty()) {
         Step(QStringLiteral("Load default new project"));
-        CallHook(StartupSteps().LoadDefaultNewProject);
+        CallHook(StartupSeam().LoadDefaultNewProject);
         return;
     }
     Step(QStringLiteral("Load new project MRU"));
     QString folder = firstTemplate.Folder;
     QString name = firstTemplate.FileName;
-    CallHook(StartupSteps().SetCurrentProjectFile, QString());
-    if (CallHook(StartupSteps().LoadFileProcedure, true, folder, name, true, false).ok())
-        CallHook(StartupSteps().SetProjectFileVersion, 1.2f);
+    CallHook(StartupSeam().SetCurrentProjectFile, QString());
+    if (CallHook(StartupSeam().LoadFileProcedure, true, folder, name, true, false).ok())
+        CallHook(StartupSeam().SetProjectFileVersion, 1.2f);
     else
-        CallHook(StartupSteps().LoadDefaultNewProject);
+        CallHook(StartupSeam().LoadDefaultNewProject);
 }
 
 // Steps 46 to 50: the window is shown, laid out and handed to the user.
@@ -590,17 +590,17 @@ void ShowMainWindow(MainWindowInterface &window)
     window.ResizeAfterVerticalDividerMove();
 
     Step(QStringLiteral("Draw page select pages 0"));
-    CallHook(StartupSteps().DrawPageSelector, 0, 1, -1, 0);
+    CallHook(StartupSeam().DrawPageSelector, 0, 1, -1, 0);
     Step(QStringLiteral("Draw page select pages 1"));
-    CallHook(StartupSteps().DrawPageSelector, 1, 1, -1, 1);
+    CallHook(StartupSeam().DrawPageSelector, 1, 1, -1, 1);
     Step(QStringLiteral("Set page outline position"));
-    CallHook(StartupSteps().DrawPageOutline, 1, 1);
+    CallHook(StartupSeam().DrawPageOutline, 1, 1);
     Step(QStringLiteral("Set properties page selection width"));
-    CallHook(StartupSteps().PlacePageSelectThumbnails);
+    CallHook(StartupSeam().PlacePageSelectThumbnails);
 
     Step(QStringLiteral("Set ruler controls"));
-    CallHook(StartupSteps().UpdateRulerMenuChecks);
-    SetMainWindowCaption(CallHook(StartupSteps().CurrentProjectFile));
+    CallHook(StartupSeam().UpdateRulerMenuChecks);
+    SetMainWindowCaption(CallHook(StartupSeam().CurrentProjectFile));
 
     RANDOMIZEDLLGENERATOR();
     if (engine::DrawingView *view = window.CanvasView())
@@ -609,7 +609,7 @@ void ShowMainWindow(MainWindowInterface &window)
     window.SetWindowEnabled(true);
     window.FormResize();
     ReturnFocusToCanvas();
-    CallHook(StartupSteps().SetKeyboardHookMonitoring, 1);
+    CallHook(StartupSeam().SetKeyboardHookMonitoring, 1);
     LetEventsRun();
 }
 
@@ -628,7 +628,7 @@ bool FolderHasFiles(const QString &folder, const QString &patterns)
 // deleted only after it merged, and the database folder itself is never an import source.
 void ImportNewInventory(MainWindowInterface &window)
 {
-    const QString source = CallHook(StartupSteps().GetImportNewDatabasePath);
+    const QString source = CallHook(StartupSeam().GetImportNewDatabasePath);
     Step(QStringLiteral("GetRegistryImportNewDatabasePath: ") + source);
     if (source.trimmed().isEmpty())
         return;
@@ -636,7 +636,7 @@ void ImportNewInventory(MainWindowInterface &window)
     const QString database = Settings().DatabaseFolder;
     if (FolderKey(source) == FolderKey(database)) {
         Step(QStringLiteral("  - Error: the import folder is the inventory database folder"));
-        CallHook(StartupSteps().SetImportNewDatabasePath, QString());
+        CallHook(StartupSeam().SetImportNewDatabasePath, QString());
         return;
     }
     window.SetWindowEnabled(false);
@@ -657,7 +657,7 @@ void ImportNewInventory(MainWindowInterface &window)
                                        "inventory?"),
                     MsgFlags::Question | MsgFlags::YesNo,
                     QStringLiteral("Import Inventory Items")) == MsgResult::Yes) {
-            const ErrorResult r = CallHook(StartupSteps().ImportInventory, source, database, true);
+            const ErrorResult r = CallHook(StartupSeam().ImportInventory, source, database, true);
             if (r.ok()) {
                 for (const char *pattern : {"*.kvc", "*.kvi", "*.kvl"})
                     DeleteFileProcedure(JoinPath(source, QString::fromLatin1(pattern)));
@@ -681,7 +681,7 @@ void ImportNewInventory(MainWindowInterface &window)
                                            "existing inventory quick links?"),
                         MsgFlags::Question | MsgFlags::YesNo,
                         QStringLiteral("Import Inventory Quick Links")) == MsgResult::Yes) {
-                const ErrorResult r = CallHook(StartupSteps().ImportQuickLinks, source, database);
+                const ErrorResult r = CallHook(StartupSeam().ImportQuickLinks, source, database);
                 merged = r.ok();
                 if (!merged)
                     Step(QStringLiteral("  - Error importing quick links: ") + r.ErrorText);
@@ -694,7 +694,7 @@ void ImportNewInventory(MainWindowInterface &window)
     if (FolderHasFiles(source, itemPatterns) || cFileIO().FileExists(quickLinks))
         Step(QStringLiteral("  - Files remain to import; the import path is kept"));
     else
-        CallHook(StartupSteps().SetImportNewDatabasePath, QString());
+        CallHook(StartupSeam().SetImportNewDatabasePath, QString());
     QApplication::restoreOverrideCursor();
     window.SetWindowEnabled(true);
 }
@@ -772,7 +772,7 @@ void FailureExit(const QString &errorLine)
         if (!errorLine.isEmpty())
             WriteActivityLog(StartupLogSlot, errorLine, QString(), false, -1);
         run.StartupLogFile = file;
-        StartupEnvironment().OpenFolder(folder);
+        StartupEnvironmentSeam().OpenFolder(folder);
         const QString twoLines = Crlf() + Crlf();
         Message(QStringLiteral("A log file name 'KLV4 Startup.log' was generated and saved to the "
                                "location shown below. A folder window was also opened for that "
@@ -789,9 +789,9 @@ void FailureExit(const QString &errorLine)
     CloseStartupWindows();
 }
 
-StartupServices DefaultServices()
+StartupEnvironmentSlots DefaultServices()
 {
-    StartupServices services;
+    StartupEnvironmentSlots services;
     services.ScreenSize = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->size() : QSize();
@@ -816,19 +816,19 @@ StartupState &StartupRun()
 void InitializeProgramGlobalValues()
 {
     InitializeGlobalValues();
-    for (const std::function<void()> &reset : StartupSteps().InitializeGlobalValues)
+    for (const std::function<void()> &reset : StartupSeam().InitializeGlobalValues)
         CallHook(reset);
 }
 
-StartupStepRoutines &StartupSteps()
+StartupSlots &StartupSeam()
 {
-    static StartupStepRoutines steps;
+    static StartupSlots steps;
     return steps;
 }
 
-StartupServices &StartupEnvironment()
+StartupEnvironmentSlots &StartupEnvironmentSeam()
 {
-    static StartupServices services = DefaultServices();
+    static StartupEnvironmentSlots services = DefaultServices();
     return services;
 }
 
@@ -855,7 +855,7 @@ void Main()
     SetLoggingLevel(-1);
     bool clear = true;
     BufferStartupLog(QString(), clear);
-    CallHook(StartupSteps().ClearOrganizerLists);
+    CallHook(StartupSeam().ClearOrganizerLists);
     run.WallSnapAfterMouseMove = true;
 
     try {

@@ -43,7 +43,7 @@ struct StartupState
 StartupState &StartupRun();
 
 // What start-up asks of the machine it runs on; tests replace them.
-struct StartupServices
+struct StartupEnvironmentSlots
 {
     // The screen size in pixels (by default the primary screen's).
     std::function<QSize()> ScreenSize;
@@ -56,12 +56,12 @@ struct StartupServices
     // Called before each logged step line (tests use it to fail a step).
     std::function<void(const QString &line)> BeforeStep;
 };
-StartupServices &StartupEnvironment();
+StartupEnvironmentSlots &StartupEnvironmentSeam();
 
 // The steps of start-up that belong to later subsystems, by the names of their routines. The
 // composition root (src/app) fills them before it calls Main; Main calls each at its place in
 // the order of steps, with its log line. An empty slot does nothing.
-struct StartupStepRoutines
+struct StartupSlots
 {
     // Program-wide tables of later subsystems, reset after core's own at "Initialize global
     // values", in the order given.
@@ -137,7 +137,7 @@ struct StartupStepRoutines
     std::function<ErrorResult(const QString &source, const QString &database)>
         ImportQuickLinks; // inventory
 };
-StartupStepRoutines &StartupSteps();
+StartupSlots &StartupSeam();
 
 // Start-up's "Initialize global values": core's tables, then those of every later subsystem.
 void InitializeProgramGlobalValues();

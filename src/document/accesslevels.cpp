@@ -78,8 +78,8 @@ void ApplyAccessLevels(const VersionInfo &record)
     bar->SetCommandEnabled(EditMenu, s.EditMenuEnabled);
     bar->SetCommandEnabled(InsertSmartBlock, s.EditMenuEnabled);
     if (s.ClearMainLibrary)
-        CallHook(ProjectLifecycle().ClearMainLibrary);
-    CallHook(ProjectLifecycle().EndCurrentTool, true);
+        CallHook(ProjectLifecycleSeam().ClearMainLibrary);
+    CallHook(ProjectLifecycleSeam().EndCurrentTool, true);
     bar->SetCommandEnabled(Print, s.PrintEnabled);
     bar->SetCommandEnabled(ExportMenu, s.ExportEnabled);
     if (s.ExportEnabled) {

@@ -47,19 +47,19 @@ void EraseProjectInfo()
     // The empty project has no file: Save must ask for a name rather than write over the file
     // of the project that was open before (a failed open ends here too).
     CurrentProjectFile().clear();
-    CallHook(ProjectLifecycle().ClearSubLibrarySymbols);
-    CallHook(ProjectLifecycle().ClearProjectInventory);
+    CallHook(ProjectLifecycleSeam().ClearSubLibrarySymbols);
+    CallHook(ProjectLifecycleSeam().ClearProjectInventory);
     CurrentPageRects().clear();
     MainWindowInterface *window = CurrentMainWindow();
     if (window)
         window->ClearStatusPanes();
     SetMainWindowCaption(QString());
-    CallHook(ProjectLifecycle().ResetSelectionProperties, 0);
+    CallHook(ProjectLifecycleSeam().ResetSelectionProperties, 0);
     ClearTreeSelection();
-    CallHook(ProjectLifecycle().ClearProjectTree);
-    CallHook(ProjectLifecycle().ClearMainLibrary);
-    CallHook(ProjectLifecycle().SetupPropertiesWindow, -1, QStringLiteral("0"), false);
-    CallHook(ProjectLifecycle().RefreshPropertiesPanel);
+    CallHook(ProjectLifecycleSeam().ClearProjectTree);
+    CallHook(ProjectLifecycleSeam().ClearMainLibrary);
+    CallHook(ProjectLifecycleSeam().SetupPropertiesWindow, -1, QStringLiteral("0"), false);
+    CallHook(ProjectLifecycleSeam().RefreshPropertiesPanel);
     engine::Document &document = ProjectDocument();
     for (int32_t category : {1, 3, 4, 2, 6, 5})
         SetPageCount(0, 0, category, document);
@@ -67,15 +67,15 @@ void EraseProjectInfo()
     // Clears the record and opens every level: edit 2, print 1, export -1, nothing entered.
     ResetVersionInfoState();
     for (int32_t sub = 1; sub <= 5; ++sub)
-        CallHook(ProjectLifecycle().LoadLibraryOrganizerList, 1, sub);
+        CallHook(ProjectLifecycleSeam().LoadLibraryOrganizerList, 1, sub);
     for (int32_t category = FirstPageCategory; category <= LastPageCategory; ++category) {
         DocumentPageInfo()[size_t(category)].PAGESELECTIONBITS = 0;
         DocumentPageInfo()[size_t(category)].EXPORTSELECTIONBITS = 0;
     }
     for (int32_t ruler : {0, 1}) {
         if (RulerInserts()[size_t(ruler)]) {
-            CallHook(ProjectLifecycle().StoreRulerPositions, ruler);
-            CallHook(ProjectLifecycle().SaveRulerSettings, ruler);
+            CallHook(ProjectLifecycleSeam().StoreRulerPositions, ruler);
+            CallHook(ProjectLifecycleSeam().SaveRulerSettings, ruler);
         }
         RulerInserts()[size_t(ruler)] = nullptr;
         RulerGridInserts()[size_t(ruler)] = nullptr;
@@ -83,7 +83,7 @@ void EraseProjectInfo()
     if (window)
         window->SetPaneVisible(MainWindowPane::Canvas, false);
     document.New();
-    CallHook(ProjectLifecycle().AddCategoryTreeNodes);
+    CallHook(ProjectLifecycleSeam().AddCategoryTreeNodes);
     CreateDrawingToolStyles();
     document.setModified(false);
     LogLine(QStringLiteral("Exit erase project info"));
@@ -91,9 +91,9 @@ void EraseProjectInfo()
 
 void ResetProjectState()
 {
-    CallHook(ProjectLifecycle().EnableDocumentCommands, false);
+    CallHook(ProjectLifecycleSeam().EnableDocumentCommands, false);
     EraseProjectInfo();
-    CallHook(ProjectLifecycle().ResetUndoHistory);
+    CallHook(ProjectLifecycleSeam().ResetUndoHistory);
 }
 
 void LoadDefaultNewProject()

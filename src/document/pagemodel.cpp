@@ -189,7 +189,7 @@ int32_t SetPageCount(int32_t rows, int32_t columns, int32_t category, engine::Do
     if (!IsValidPageGrid(columns, rows))
         return -1;
     if (category == 0)
-        CallHook(ProjectLifecycle().GetCurrentSetupCode, category);
+        CallHook(ProjectLifecycleSeam().GetCurrentSetupCode, category);
     if (category < FirstPageCategory || category > LastPageCategory)
         return -1;
     const std::vector<PageRect> oldPageRects = CopyPageRects(CurrentPageRects());
@@ -198,12 +198,12 @@ int32_t SetPageCount(int32_t rows, int32_t columns, int32_t category, engine::Do
     info.PAGECOLUMNS = columns;
     info.PAGEROWS = rows;
     ClearUnusedPageBits();
-    CallHook(ProjectLifecycle().SetPageCountLabels, rows, columns);
+    CallHook(ProjectLifecycleSeam().SetPageCountLabels, rows, columns);
     DrawPageSelector(0, category, -1, 0);
     DrawPageSelector(1, 1, -1, 1);
-    CallHook(ProjectLifecycle().ResetPropertiesScrollPosition);
-    CallHook(ProjectLifecycle().UpdatePropertiesScrollBar);
-    CallHook(ProjectLifecycle().DeletePageBackgroundImages);
+    CallHook(ProjectLifecycleSeam().ResetPropertiesScrollPosition);
+    CallHook(ProjectLifecycleSeam().UpdatePropertiesScrollBar);
+    CallHook(ProjectLifecycleSeam().DeletePageBackgroundImages);
     CreateCategoryPages(category, document);
     OrderPageLayers(document);
     CollectPageRects(category, CurrentPageRects(), document);
@@ -211,8 +211,8 @@ int32_t SetPageCount(int32_t rows, int32_t columns, int32_t category, engine::Do
     // Background images belong to floor-plan pages: another category's new layout must not
     // move them.
     if (category == 1)
-        CallHook(ProjectLifecycle().AlignBackgroundImagesWithPages, oldPageRects);
-    CallHook(ProjectLifecycle().RedrawCanvas);
+        CallHook(ProjectLifecycleSeam().AlignBackgroundImagesWithPages, oldPageRects);
+    CallHook(ProjectLifecycleSeam().RedrawCanvas);
     return 0;
 }
 
@@ -295,7 +295,7 @@ void CreateLetterPage(engine::Document &document)
 
 void ShowCategoryView(int32_t category, bool redraw)
 {
-    engine::DrawingView *view = CallHook(ProjectLifecycle().CanvasView);
+    engine::DrawingView *view = CallHook(ProjectLifecycleSeam().CanvasView);
     if (!view || category < 1 || category > LastPageCategory)
         return;
     // A change of view never marks the project as changed.
@@ -311,7 +311,7 @@ void ShowCategoryView(int32_t category, bool redraw)
     } else {
         view->setViewSize(2000.0);
         view->ZoomExtents();
-        CallHook(ProjectLifecycle().SavePageView, category);
+        CallHook(ProjectLifecycleSeam().SavePageView, category);
     }
     if (redraw)
         view->Redraw();

@@ -216,9 +216,9 @@ engine::DrawingView *PageSelectView(int32_t selectorIndex)
     return s ? s->view.data() : nullptr;
 }
 
-PageSelectorHooks &PageSelectorServices()
+PageSelectorSlots &PageSelectorSeam()
 {
-    static PageSelectorHooks hooks;
+    static PageSelectorSlots hooks;
     return hooks;
 }
 
@@ -437,7 +437,7 @@ void PageSelectMouseDown(int32_t selectorIndex, int button, double x, double y)
     if (figure->LayerName() != HighlightLayer) {
         SetPageBoxColors(selectorIndex, figure->handle(), PageBoxState::Pressed);
         DrawPageOutline(selectorIndex, figure->handle());
-        CallHook(PageSelectorServices().BackgroundImagePanel, -2);
+        CallHook(PageSelectorSeam().BackgroundImagePanel, -2);
         label = figure->Label();
     } else if (figure->kind() == engine::ObjectKind::Text) {
         label = figure->Label();
@@ -449,7 +449,7 @@ void PageSelectMouseDown(int32_t selectorIndex, int button, double x, double y)
         return;
     const int32_t page = GetPageNumber(currentTreeCategory(), column, row);
     if (button == engine::MouseButton::Left)
-        CallHook(PageSelectorServices().ZoomToPageRect, page);
+        CallHook(PageSelectorSeam().ZoomToPageRect, page);
     ReturnFocusToCanvas();
 }
 
@@ -558,13 +558,13 @@ QString PageStatusText(int32_t page, double x, double y)
 
 void UpdatePageStatusText(int32_t page, double x, double y)
 {
-    CallHook(PageSelectorServices().ShowStatusText, PageStatusText(page, x, y));
-    if (CallHook(PageSelectorServices().DrawingToolOrSymbolActive))
+    CallHook(PageSelectorSeam().ShowStatusText, PageStatusText(page, x, y));
+    if (CallHook(PageSelectorSeam().DrawingToolOrSymbolActive))
         return;
-    CallHook(PageSelectorServices().HideCanvasToolTip);
+    CallHook(PageSelectorSeam().HideCanvasToolTip);
     if (page < 1)
         return;
-    engine::DrawingView *canvas = CallHook(ProjectLifecycle().CanvasView);
+    engine::DrawingView *canvas = CallHook(ProjectLifecycleSeam().CanvasView);
     engine::Figure *figure = canvas ? canvas->FigureAt({x, y}, true) : nullptr;
     // The paper itself is no figure to the user.
     if (figure && GetPaperLabelKind(figure) == 1)
@@ -573,5 +573,5 @@ void UpdatePageStatusText(int32_t page, double x, double y)
         figure ? QStringLiteral("Page %1").arg(page)
                : QStringLiteral("Page %1 Paper  (Double Click The Paper To Zoom To This Page)")
                      .arg(page);
-    CallHook(PageSelectorServices().ShowCanvasToolTip, text);
+    CallHook(PageSelectorSeam().ShowCanvasToolTip, text);
 }

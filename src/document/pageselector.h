@@ -18,7 +18,7 @@ void SetPageSelectView(int32_t selectorIndex, engine::DrawingView *view);
 engine::DrawingView *PageSelectView(int32_t selectorIndex);
 
 // Routines of higher layers the selectors call. Empty slots do nothing.
-struct PageSelectorHooks
+struct PageSelectorSlots
 {
     std::function<void(int32_t page)> ZoomToPageRect;           // canvas
     std::function<void(int32_t mode)> BackgroundImagePanel;     // properties
@@ -27,7 +27,7 @@ struct PageSelectorHooks
     std::function<void()> HideCanvasToolTip;                    // canvas
     std::function<void(const QString &text)> ShowStatusText;    // main window, lblStatus(0)
 };
-PageSelectorHooks &PageSelectorServices();
+PageSelectorSlots &PageSelectorSeam();
 
 // Box states of SetPageBoxColors.
 namespace PageBoxState {

@@ -51,9 +51,9 @@ std::vector<engine::Figure *> oversizedImages(double workWidth, double workHeigh
 
 } // namespace
 
-PageSettingsHooks &PageSettingsServices()
+PageSettingsSlots &PageSettingsSeam()
 {
-    static PageSettingsHooks hooks;
+    static PageSettingsSlots hooks;
     return hooks;
 }
 
@@ -80,8 +80,8 @@ int32_t ApplyPageCount(int32_t category, int32_t rows, int32_t columns, engine::
         page = rows * columns;
     highlightFloorPlanPage(page);
     PlacePageSelectThumbnails();
-    CallHook(ProjectLifecycle().RefreshPropertiesPanel);
-    CallHook(PageSettingsServices().ZoomExtents);
+    CallHook(ProjectLifecycleSeam().RefreshPropertiesPanel);
+    CallHook(PageSettingsSeam().ZoomExtents);
     return 0;
 }
 
@@ -90,7 +90,7 @@ void ExecuteSetPageCountCommand(int32_t category, engine::Document &document)
     if (category >= FirstPageCategory && category <= LastPageCategory) {
         const PageInfo &info = DocumentPageInfo()[size_t(category)];
         int32_t rows = info.PAGEROWS, columns = info.PAGECOLUMNS;
-        const auto &choose = PageSettingsServices().ChoosePageGrid;
+        const auto &choose = PageSettingsSeam().ChoosePageGrid;
         const bool chosen = choose ? choose(rows, columns) : ShowPageCountDialog(rows, columns);
         if (chosen)
             ApplyPageCount(category, rows, columns, document);
@@ -152,7 +152,7 @@ bool ApplyPaperChoice(int32_t category, const PaperChoice &choice, engine::Docum
     info.MINMARGINX = float(choice.MinMarginX);
     info.MINMARGINY = float(choice.MinMarginY);
 
-    CallHook(PageSettingsServices().RebuildRulersForPaper);
+    CallHook(PageSettingsSeam().RebuildRulersForPaper);
     const std::vector<PageRect> oldPageRects = CopyPageRects(CurrentPageRects());
     DeleteCategoryPages(category, document);
     CreateCategoryPages(category, document);
@@ -168,15 +168,15 @@ bool ApplyPaperChoice(int32_t category, const PaperChoice &choice, engine::Docum
     highlightFloorPlanPage(page);
     PlacePageSelectThumbnails();
     if (category == 1)
-        CallHook(ProjectLifecycle().AlignBackgroundImagesWithPages, oldPageRects);
-    CallHook(ProjectLifecycle().RedrawCanvas);
+        CallHook(ProjectLifecycleSeam().AlignBackgroundImagesWithPages, oldPageRects);
+    CallHook(ProjectLifecycleSeam().RedrawCanvas);
     return true;
 }
 
 void ExecuteChangePaperCommand(int32_t category, engine::Document &document)
 {
     const std::optional<PaperChoice> choice =
-        CallHook(PageSettingsServices().ChoosePaper, category);
+        CallHook(PageSettingsSeam().ChoosePaper, category);
     if (choice)
         ApplyPaperChoice(category, *choice, document);
     ReturnFocusToCanvas();

@@ -25,7 +25,7 @@ struct PaperChoice
 
 // Routines of higher layers the two commands call. Empty slots do nothing (ChoosePaper and
 // ChoosePageGrid then give "cancelled").
-struct PageSettingsHooks
+struct PageSettingsSlots
 {
     // The paper dialog set up from a category's page record; nothing when cancelled.
     std::function<std::optional<PaperChoice>(int32_t category)> ChoosePaper; // output
@@ -34,7 +34,7 @@ struct PageSettingsHooks
     std::function<void()> RebuildRulersForPaper;                         // plan
     std::function<void()> ZoomExtents;                                   // canvas
 };
-PageSettingsHooks &PageSettingsServices();
+PageSettingsSlots &PageSettingsSeam();
 
 // Shows frmSetPageCount for a grid; false when cancelled.
 bool ShowPageCountDialog(int32_t &rows, int32_t &columns);

@@ -1,8 +1,8 @@
 // The slots of the project life cycle.
 #include "document/projecthooks.h"
 
-ProjectHooks &ProjectLifecycle()
+ProjectLifecycleSlots &ProjectLifecycleSeam()
 {
-    static ProjectHooks hooks;
+    static ProjectLifecycleSlots hooks;
     return hooks;
 }

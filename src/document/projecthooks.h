@@ -22,7 +22,7 @@ class DrawingView;
 class Figure;
 } // namespace engine
 
-struct ProjectHooks
+struct ProjectLifecycleSlots
 {
     // --- Erase and reset (EraseProjectInfo, ResetProjectState): what other subsystems hold
     // of the project goes.
@@ -91,4 +91,4 @@ struct ProjectHooks
 };
 
 // The slots of the program's project life cycle.
-ProjectHooks &ProjectLifecycle();
+ProjectLifecycleSlots &ProjectLifecycleSeam();

@@ -163,7 +163,7 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     }
 
     LogDetail(QStringLiteral("Build tree from vd document"));
-    CallHook(ProjectLifecycle().BuildTreeFromDocument);
+    CallHook(ProjectLifecycleSeam().BuildTreeFromDocument);
     LogDetail(QString());
     LogDetail(QStringLiteral("Read project measurement info properties"));
     // Without these objects the records read empty and the load goes on; the save does not
@@ -187,22 +187,22 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         GetMainPropertyObject(document, QStringLiteral("SYMBOLDBINFOPROPERTIES"));
     if (!inventory)
         return MissingObject(QStringLiteral("SYMBOLDBINFOPROPERTIES"));
-    if (ErrorResult r = CallHook(ProjectLifecycle().LoadProjectInventory); !r.ok())
+    if (ErrorResult r = CallHook(ProjectLifecycleSeam().LoadProjectInventory); !r.ok())
         return r;
     LogDetail(QStringLiteral("Remove invalid symbol db info indexes"));
-    CallHook(ProjectLifecycle().RemoveInvalidSymboldbInfoArrayIndexs, 3);
+    CallHook(ProjectLifecycleSeam().RemoveInvalidSymboldbInfoArrayIndexs, 3);
     LogDetail(QStringLiteral("Get main property object"));
     LogDetail(QStringLiteral("Erase main property object xproperties"));
     inventory->XProperties().RemoveAll();
 
     LogDetail(QStringLiteral("Get registry page ruler url string"));
-    const QString pageRuler = CallHook(ProjectLifecycle().LoadRulerSettings, 0);
+    const QString pageRuler = CallHook(ProjectLifecycleSeam().LoadRulerSettings, 0);
     LogDetail(QStringLiteral("Create page ruler"));
-    CallHook(ProjectLifecycle().BuildPageRuler, pageRuler);
+    CallHook(ProjectLifecycleSeam().BuildPageRuler, pageRuler);
     LogDetail(QStringLiteral("Get registry floorplan ruler url string"));
-    const QString floorRuler = CallHook(ProjectLifecycle().LoadRulerSettings, 1);
+    const QString floorRuler = CallHook(ProjectLifecycleSeam().LoadRulerSettings, 1);
     LogDetail(QStringLiteral("Create floorplan ruler"));
-    CallHook(ProjectLifecycle().BuildFloorPlanRuler, floorRuler);
+    CallHook(ProjectLifecycleSeam().BuildFloorPlanRuler, floorRuler);
 
     LogDetail(QStringLiteral("Check global versioninfo file version"));
     if (version.FILEVERSION < 1.01f) {
@@ -216,7 +216,7 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     LogDetail(QStringLiteral("Set file name caption"));
     SetMainWindowCaption(fileName);
     LogDetail(QStringLiteral("Set scale ratio label"));
-    CallHook(ProjectLifecycle().ShowScaleRatioStatus);
+    CallHook(ProjectLifecycleSeam().ShowScaleRatioStatus);
     LogDetail(QStringLiteral("Display category layers on cat_floor"));
     DisplayCategoryLayers(1, 3, document);
     LogDetail(QStringLiteral("Draw pages select pages on cat_floor (0)"));
@@ -228,8 +228,8 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     LogDetail(QStringLiteral("Set properties page select vd width"));
     PlacePageSelectThumbnails();
     LogDetail(QStringLiteral("Set properties window for object"));
-    CallHook(ProjectLifecycle().SetupPropertiesWindow,
-             CallHook(ProjectLifecycle().SelectionToSetupCode, 1, 0, 0, 0, QStringLiteral("0")),
+    CallHook(ProjectLifecycleSeam().SetupPropertiesWindow,
+             CallHook(ProjectLifecycleSeam().SelectionToSetupCode, 1, 0, 0, 0, QStringLiteral("0")),
              QStringLiteral("0"), false);
 
     if (templateMode)
@@ -238,10 +238,10 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         LogDetail(QStringLiteral("Add template standard"));
     RememberRecentFile(templateMode, chosenFolder, chosenName);
     LogDetail(QStringLiteral("Set tree floor plan checkboxes"));
-    CallHook(ProjectLifecycle().AddCategoryTreeNodes);
+    CallHook(ProjectLifecycleSeam().AddCategoryTreeNodes);
     LogDetail(QStringLiteral("Open floor plan node"));
     LogDetail(QStringLiteral("Highlight floor plan node"));
-    CallHook(ProjectLifecycle().SelectFloorPlanTreeNode);
+    CallHook(ProjectLifecycleSeam().SelectFloorPlanTreeNode);
     SetMainWindowEnabled(true);
 
     LogDetail(QStringLiteral("Check EditLockLevel"));
@@ -250,9 +250,9 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     if (GetAccessLevelStates(version).DrawingVisible && window)
         window->SetPaneVisible(MainWindowPane::Canvas, true);
     LogDetail(QStringLiteral("Set main form for usage"));
-    CallHook(ProjectLifecycle().EnableDocumentCommands, true);
+    CallHook(ProjectLifecycleSeam().EnableDocumentCommands, true);
     LogDetail(QStringLiteral("Update toolbar buttons for selectionset"));
-    CallHook(ProjectLifecycle().UpdateEditCommandStates);
+    CallHook(ProjectLifecycleSeam().UpdateEditCommandStates);
     LogDetail(QStringLiteral("Set vd focus"));
     if (engine::DrawingView *canvas = window ? window->CanvasView() : nullptr;
         canvas && canvas->isVisible())
@@ -274,30 +274,30 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     for (int32_t ruler : {0, 1}) {
         LogDetail(QStringLiteral("Remove all objects from selectionset"));
         LogDetail(QStringLiteral("Selectionset clear"));
-        CallHook(ProjectLifecycle().RefreshSelectionTextBoxes, QStringLiteral("0"), false);
+        CallHook(ProjectLifecycleSeam().RefreshSelectionTextBoxes, QStringLiteral("0"), false);
         working->RemoveAll();
         LogDetail(ruler == 0 ? QStringLiteral("Add page ruler to selectionset")
                              : QStringLiteral("Add floorplan ruler to selectionset"));
         if (engine::Figure *insert = RulerInserts()[size_t(ruler)]) {
-            CallHook(ProjectLifecycle().AddObjectToSelectionSet, insert, QStringLiteral("0"));
+            CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet, insert, QStringLiteral("0"));
             LogDetail(ruler == 0 ? QStringLiteral("Change selection set order")
                                  : QStringLiteral("Change selectionset order"));
-            CallHook(ProjectLifecycle().ChangeDrawOrder, document, 1, QString());
+            CallHook(ProjectLifecycleSeam().ChangeDrawOrder, document, 1, QString());
         }
         LogDetail(QStringLiteral("Remove all objects from selectionset"));
         working->RemoveAll();
     }
     LogDetail(QStringLiteral("Set ruler visible"));
-    CallHook(ProjectLifecycle().SetVisibleRuler,
-             CallHook(ProjectLifecycle().GetVisibleRulerSetting), false);
-    CallHook(ProjectLifecycle().UpdateRulerMenuChecks);
+    CallHook(ProjectLifecycleSeam().SetVisibleRuler,
+             CallHook(ProjectLifecycleSeam().GetVisibleRulerSetting), false);
+    CallHook(ProjectLifecycleSeam().UpdateRulerMenuChecks);
     LogDetail(QStringLiteral("Create edit menu select specific type"));
-    CallHook(ProjectLifecycle().FillSelectByObjectTypeList);
+    CallHook(ProjectLifecycleSeam().FillSelectByObjectTypeList);
     LogDetail(QStringLiteral("Set snap"));
-    CallHook(ProjectLifecycle().SetRulerSnap, 0);
+    CallHook(ProjectLifecycleSeam().SetRulerSnap, 0);
     LogDetail(QStringLiteral("Clean project"));
     QStringList removed;
-    const int32_t cleaned = CallHook(ProjectLifecycle().CleanProjectFigures, document, &removed);
+    const int32_t cleaned = CallHook(ProjectLifecycleSeam().CleanProjectFigures, document, &removed);
     // Nothing disappears without a trace: the clean-up's deletions go to the activity log.
     if (cleaned > 0) {
         LogLine(QStringLiteral("Incomplete figures removed on opening: ") +
@@ -305,7 +305,7 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         for (const QString &figure : removed)
             LogLine(QStringLiteral("   - ") + figure);
     }
-    CallHook(ProjectLifecycle().RefreshSelectionTextBoxes, QStringLiteral("0"), false);
+    CallHook(ProjectLifecycleSeam().RefreshSelectionTextBoxes, QStringLiteral("0"), false);
     LogDetail(QStringLiteral("VD redraw"));
     document.setModified(false);
     return ErrorResult::success();
@@ -375,7 +375,7 @@ void CreateDrawingToolStyles()
         document.TextStyles().Add(QStringLiteral("STANDARD"));
     if (!document.DimStyles().FindName(QStringLiteral("Standard")))
         document.DimStyles().Add(QStringLiteral("Standard"));
-    CallHook(ProjectLifecycle().RegisterToolStyles, document);
+    CallHook(ProjectLifecycleSeam().RegisterToolStyles, document);
     document.setModified(modified);
 }
 
@@ -403,7 +403,7 @@ ErrorResult LoadFileProcedure(bool templateMode, QString &folder, QString &fileN
         LogDetail(QStringLiteral("Displaying dialog"));
         chosenName = WithVdfExtension(chosenName);
         // A cancelled dialog is a cancel: the open project, its name and version stay.
-        if (!ProjectFileDialog()(caption, false, 4096, chosenFolder, chosenName) ||
+        if (!ProjectFileDialogSlot()(caption, false, 4096, chosenFolder, chosenName) ||
             chosenFolder.trimmed().isEmpty() || chosenName.trimmed().isEmpty()) {
             proceed = false;
             if (cancelled)

@@ -93,8 +93,8 @@ ErrorResult WriteProjectFile(const QString &folder, const QString &fileName)
     for (int32_t n = FirstPageCategory; n <= LastPageCategory; ++n)
         WritePageInfo(GetCategoryPropertiesId(n), DocumentPageInfo()[size_t(n)], document);
     inventory->XProperties().RemoveAll();
-    CallHook(ProjectLifecycle().PruneProjectInventory);
-    CallHook(ProjectLifecycle().SaveProjectInventory);
+    CallHook(ProjectLifecycleSeam().PruneProjectInventory);
+    CallHook(ProjectLifecycleSeam().SaveProjectInventory);
     PurgeUnusedTables(document);
     // The engine writes a temporary file in the same folder and renames it over the old one,
     // so a failed save leaves the previous file as it was.
@@ -134,7 +134,7 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     if (chosenName.trimmed().isEmpty() || forceDialog) {
         const QString caption =
             templateMode ? QStringLiteral("Save Project Template") : QStringLiteral("Save Project");
-        if (!ProjectFileDialog()(caption, true, 6, chosenFolder, chosenName) ||
+        if (!ProjectFileDialogSlot()(caption, true, 6, chosenFolder, chosenName) ||
             chosenFolder.trimmed().isEmpty() || chosenName.trimmed().isEmpty())
             return finish(ErrorResult::failure(-1, QString()));
     }
@@ -143,7 +143,7 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     std::array<RulerPlace, 2> places;
     for (int32_t ruler : {0, 1}) {
         if (RulerInserts()[size_t(ruler)])
-            places[size_t(ruler)].Reference = CallHook(ProjectLifecycle().GetPreviousNonRulerEntity,
+            places[size_t(ruler)].Reference = CallHook(ProjectLifecycleSeam().GetPreviousNonRulerEntity,
                                                        RulerInserts()[size_t(ruler)]);
     }
     if (places[0].Reference && places[0].Reference == RulerGridInserts()[1])
@@ -155,11 +155,11 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     const bool rulerSelected = IsRulerSelected();
 
     SetMainWindowEnabled(false);
-    CallHook(ProjectLifecycle().ResetUndoHistory);
+    CallHook(ProjectLifecycleSeam().ResetUndoHistory);
     for (int32_t ruler : {0, 1}) {
-        CallHook(ProjectLifecycle().StoreRulerPositions, ruler);
-        CallHook(ProjectLifecycle().SaveRulerSettings, ruler);
-        CallHook(ProjectLifecycle().DeleteRuler, ruler);
+        CallHook(ProjectLifecycleSeam().StoreRulerPositions, ruler);
+        CallHook(ProjectLifecycleSeam().SaveRulerSettings, ruler);
+        CallHook(ProjectLifecycleSeam().DeleteRuler, ruler);
     }
 
     ErrorResult result = WriteProjectFile(chosenFolder, chosenName);
@@ -189,9 +189,9 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     }
 
     CreateDrawingToolStyles();
-    CallHook(ProjectLifecycle().BuildPageRuler, CallHook(ProjectLifecycle().LoadRulerSettings, 0));
-    CallHook(ProjectLifecycle().BuildFloorPlanRuler,
-             CallHook(ProjectLifecycle().LoadRulerSettings, 1));
+    CallHook(ProjectLifecycleSeam().BuildPageRuler, CallHook(ProjectLifecycleSeam().LoadRulerSettings, 0));
+    CallHook(ProjectLifecycleSeam().BuildFloorPlanRuler,
+             CallHook(ProjectLifecycleSeam().LoadRulerSettings, 1));
     // The ruler whose reference comes first goes back first (the floor-plan ruler on a tie).
     const std::array<int32_t, 2> order = places[0].Position < places[1].Position
                                              ? std::array<int32_t, 2>{0, 1}
@@ -210,16 +210,16 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
         if (grid)
             figures.MoveEntityInDrawOrder(grid, insert, true);
     }
-    const int32_t visible = CallHook(ProjectLifecycle().GetVisibleRulerSetting);
+    const int32_t visible = CallHook(ProjectLifecycleSeam().GetVisibleRulerSetting);
     if (visible >= 0 && visible <= 1 && rulerSelected) {
-        CallHook(ProjectLifecycle().ResetSelectionProperties, 0);
-        CallHook(ProjectLifecycle().AddObjectToSelectionSet, RulerInserts()[size_t(visible)],
+        CallHook(ProjectLifecycleSeam().ResetSelectionProperties, 0);
+        CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet, RulerInserts()[size_t(visible)],
                  QStringLiteral("0"));
         // A selected ruler travels with its grid, second in the selection.
-        CallHook(ProjectLifecycle().AddObjectToSelectionSet, RulerGridInserts()[size_t(visible)],
+        CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet, RulerGridInserts()[size_t(visible)],
                  QStringLiteral("0"));
     }
-    CallHook(ProjectLifecycle().SetVisibleRuler, visible, true);
+    CallHook(ProjectLifecycleSeam().SetVisibleRuler, visible, true);
     SetMainWindowEnabled(true);
     return finish(result);
 }

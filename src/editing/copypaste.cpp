@@ -109,8 +109,8 @@ bool IsRulerPart(const engine::Figure *f)
 
 QPointF PasteCursor(const QPointF &fallback)
 {
-    if (EditingHooks().CursorPoint)
-        return EditingHooks().CursorPoint();
+    if (EditingSeam().CursorPoint)
+        return EditingSeam().CursorPoint();
     if (engine::DrawingView *view = CanvasView())
         return view->CursorPoint();
     return fallback;
@@ -122,7 +122,7 @@ int32_t CopySelection(engine::Document &source, engine::Document &copy,
                       const QString &selectionName)
 {
     engine::Selection *sel = source.Selections().FindName(selectionName);
-    const auto &spans = EditingHooks().SelectionSpansCategories;
+    const auto &spans = EditingSeam().SelectionSpansCategories;
     if (sel && (spans ? spans(source, selectionName) : SpansCategories(*sel))) {
         ShowMessage(QStringLiteral("Except for drawing tools, you cannot copy items from multiple "
                                    "categories.\n\nFor Example: You cannot copy items from "
@@ -185,16 +185,16 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
     if (!props || !ratio.isValid() || copy.Figures().count() <= 1)
         return;
     const QString layer = GetCategoryLayerName(mainCategory, subCategory);
-    const QString node = EditingHooks().SelectedTreeNodeText
-                             ? EditingHooks().SelectedTreeNodeText().trimmed()
+    const QString node = EditingSeam().SelectedTreeNodeText
+                             ? EditingSeam().SelectedTreeNodeText().trimmed()
                              : GETDESCRIPTIONFORCATEGORYTYPE(mainCategory, subCategory);
     const QString circuit = node.compare(GETDESCRIPTIONFORCATEGORYTYPE(mainCategory, subCategory),
                                          Qt::CaseInsensitive) == 0
                                 ? QString()
                                 : node;
     if (mainCategory == 1) {
-        const QString refused = EditingHooks().IncompatibleCategoryText
-                                    ? EditingHooks().IncompatibleCategoryText(copy, layer, circuit)
+        const QString refused = EditingSeam().IncompatibleCategoryText
+                                    ? EditingSeam().IncompatibleCategoryText(copy, layer, circuit)
                                     : QString();
         if (!refused.isEmpty()) {
             ShowMessage(QStringLiteral("One or more of the items that you are trying to paste is "
@@ -260,8 +260,8 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
     AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
     AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
     NotifyEditStateChanged();
-    if (EditingHooks().AddCategoryTreeNodes)
-        EditingHooks().AddCategoryTreeNodes();
+    if (EditingSeam().AddCategoryTreeNodes)
+        EditingSeam().AddCategoryTreeNodes();
     RunSelectionChangeSteps(mainCategory, subCategory, 0);
 }
 
@@ -457,7 +457,7 @@ void CopySmartBlockTextStyles(const engine::Document &source, engine::Document &
 bool IsPasteTargetUsable(engine::Document &target, int32_t mainCategory, int32_t subCategory,
                          const QString &nodeName, bool wire)
 {
-    const EditingSteps &steps = EditingHooks();
+    const EditingSlots &steps = EditingSeam();
     if (wire && steps.IsCircuitShowingWires &&
         steps.IsCircuitShowingWires(target, mainCategory, subCategory, nodeName) == 0)
         return false;
@@ -471,13 +471,13 @@ bool IsPasteTargetUsable(engine::Document &target, int32_t mainCategory, int32_t
 bool TurnPasteTargetOn(engine::Document &target, int32_t mainCategory, int32_t subCategory,
                        const QString &nodeName, int32_t request)
 {
-    if (!EditingHooks().ApplyLayerStateBits)
+    if (!EditingSeam().ApplyLayerStateBits)
         return false;
     // A shown circuit inside a hidden sub category is turned on in two rounds: first the sub
     // category, then the circuit's own lock.
     bool changed = false;
     for (int round = 0; round < 3; ++round) {
-        if (EditingHooks().ApplyLayerStateBits(target, mainCategory, subCategory, nodeName,
+        if (EditingSeam().ApplyLayerStateBits(target, mainCategory, subCategory, nodeName,
                                                request) == 0)
             break;
         changed = true;
@@ -579,8 +579,8 @@ void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selectio
         from = ComputeScaleFactor(r[0].toInt(), r[1].toInt());
     }
     const double to = CurrentProjectInfo().ScaleFactor;
-    if (from > 0 && to > 0 && from != to && EditingHooks().RescaleEntities)
-        EditingHooks().RescaleEntities(target, selection, from, to);
+    if (from > 0 && to > 0 && from != to && EditingSeam().RescaleEntities)
+        EditingSeam().RescaleEntities(target, selection, from, to);
 }
 
 engine::Selection *SelectPastedFigures(engine::Document &target,

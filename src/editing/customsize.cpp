@@ -131,7 +131,7 @@ std::optional<double> AskValue(int32_t setupType, bool scaled, double initial, d
 
 int32_t SelectionScaleMode()
 {
-    return EditingHooks().SelectionScaleMode ? EditingHooks().SelectionScaleMode() : 0;
+    return EditingSeam().SelectionScaleMode ? EditingSeam().SelectionScaleMode() : 0;
 }
 
 void GatherValues()
@@ -142,8 +142,8 @@ void GatherValues()
 
 void ShowCaption(int32_t row, double value, int32_t scaleMode)
 {
-    if (EditingHooks().SetSizeCaption)
-        EditingHooks().SetSizeCaption(row, value, scaleMode);
+    if (EditingSeam().SetSizeCaption)
+        EditingSeam().SetSizeCaption(row, value, scaleMode);
 }
 
 // One undo step around a change of the working selection's figures: the first half is taken
@@ -311,8 +311,8 @@ void RunGraphicObjectCommand(engine::Selection *sel, int32_t row, std::optional<
     const int32_t mode = SelectionScaleMode();
     ShowCaption(0, CommonValue(sel, extent(0)), mode);
     ShowCaption(1, CommonValue(sel, extent(1)), mode);
-    if (EditingHooks().SetScaleSliderAndCaption)
-        EditingHooks().SetScaleSliderAndCaption();
+    if (EditingSeam().SetScaleSliderAndCaption)
+        EditingSeam().SetScaleSliderAndCaption();
     RedrawCanvas();
     if (capped > 0)
         ShowMessage(QStringLiteral("One or more graphic objects could not be resized to the new "
@@ -336,8 +336,8 @@ bool RunImageCommand(engine::Selection *sel)
                                                         : image->SourceFileName();
     QString filterName = Settings().ImageBrowseFilter;
     const QString chosen =
-        EditingHooks().ChoosePictureFile
-            ? EditingHooks().ChoosePictureFile(current, Settings().ImageFolder, pattern, filterName)
+        EditingSeam().ChoosePictureFile
+            ? EditingSeam().ChoosePictureFile(current, Settings().ImageFolder, pattern, filterName)
             : ChooseImageFile(current, Settings().ImageFolder, true, pattern, filterName);
     if (chosen.isEmpty())
         return false;
@@ -352,8 +352,8 @@ bool RunImageCommand(engine::Selection *sel)
             folder = QDir::tempPath();
         bitmap = JoinPath(folder, UniqueFileName(folder, QStringLiteral(".bmp")));
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int32_t result = EditingHooks().RenderPdfPageForImage
-                                   ? EditingHooks().RenderPdfPageForImage(chosen, bitmap)
+        const int32_t result = EditingSeam().RenderPdfPageForImage
+                                   ? EditingSeam().RenderPdfPageForImage(chosen, bitmap)
                                    : 1;
         QApplication::restoreOverrideCursor();
         if (result == 1) {
@@ -397,15 +397,15 @@ bool RunImageCommand(engine::Selection *sel)
     step.Close(changed);
     RedrawCanvas();
     if (errors > 0) {
-        if (EditingHooks().SetImageFileCaption)
-            EditingHooks().SetImageFileCaption(QString());
+        if (EditingSeam().SetImageFileCaption)
+            EditingSeam().SetImageFileCaption(QString());
         ShowMessage(single ? QStringLiteral(
                                  "The image box encountered an error while loading the image file.")
                            : QStringLiteral("One or more image boxes encountered an error while "
                                             "loading the image file."),
                     MsgFlags::Exclamation, QStringLiteral("Image Error"));
-    } else if (EditingHooks().SetImageFileCaption) {
-        EditingHooks().SetImageFileCaption(chosen);
+    } else if (EditingSeam().SetImageFileCaption) {
+        EditingSeam().SetImageFileCaption(chosen);
     }
     if (!bitmap.isEmpty())
         DeleteFileProcedure(bitmap);
@@ -415,7 +415,7 @@ bool RunImageCommand(engine::Selection *sel)
 // Command 19: the selected ruler's width or height.
 void RunRulerCommand(int32_t row, std::optional<double> value)
 {
-    EditingSteps &hooks = EditingHooks();
+    EditingSlots &hooks = EditingSeam();
     const int32_t ruler = hooks.GetSelectedRulerIndex ? hooks.GetSelectedRulerIndex() : -1;
     if (ruler < 0 || !hooks.GetRulerSetting || !hooks.SetRulerSizeText)
         return;

@@ -16,9 +16,9 @@
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
 
-EditingSteps &EditingHooks()
+EditingSlots &EditingSeam()
 {
-    static EditingSteps steps;
+    static EditingSlots steps;
     return steps;
 }
 
@@ -71,8 +71,8 @@ void DeleteSelection(const QString &selectionName)
                 StepProgressBar(false);
         AddSelectionUndoStep(DeleteCaption(doc, selectionName, sel), UndoKind::Deleted, sel);
         RecountTouchedCircuits(circuits);
-        if (EditingHooks().ResetSelectionProperties)
-            EditingHooks().ResetSelectionProperties();
+        if (EditingSeam().ResetSelectionProperties)
+            EditingSeam().ResetSelectionProperties();
         const TreeSelection tree = CurrentTreeSelection();
         RunSelectionChangeSteps(tree.Category, tree.SubCategory, 0);
         if (progress)

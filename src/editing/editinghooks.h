@@ -15,7 +15,7 @@ class Figure;
 class Selection;
 } // namespace engine
 
-struct EditingSteps
+struct EditingSlots
 {
     // The ruler the working selection is (0 page, 1 floor plan) or -1, and whether a ruler's
     // "Lock In Place" option is on.
@@ -81,4 +81,4 @@ struct EditingSteps
     std::function<QVariant(int32_t ruler, int32_t option)> GetRulerSetting;
     std::function<void(int32_t ruler, int32_t row, const QString &text)> SetRulerSizeText;
 };
-EditingSteps &EditingHooks();
+EditingSlots &EditingSeam();

@@ -17,9 +17,9 @@
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 
-GraphicObjectSteps &GraphicObjectHooks()
+GraphicObjectInsertSlots &GraphicObjectInsertSeam()
 {
-    static GraphicObjectSteps steps;
+    static GraphicObjectInsertSlots steps;
     return steps;
 }
 
@@ -27,7 +27,7 @@ void InsertGraphicObject()
 {
     ClearSelection(0);
     EndCurrentTool(true);
-    const GraphicObjectSteps &steps = GraphicObjectHooks();
+    const GraphicObjectInsertSlots &steps = GraphicObjectInsertSeam();
     if (!steps.LoadGraphicObjectProcedure)
         return;
     const QString folder = steps.GraphicObjectFolder ? steps.GraphicObjectFolder() : QString();
@@ -58,8 +58,8 @@ void ExplodeGraphicObject()
         return;
     const TreeSelection tree = CurrentTreeSelection();
     const QString layer = GetCategoryLayerName(tree.Category, tree.SubCategory);
-    const QString node = EditingHooks().SelectedTreeNodeText
-                             ? EditingHooks().SelectedTreeNodeText().trimmed()
+    const QString node = EditingSeam().SelectedTreeNodeText
+                             ? EditingSeam().SelectedTreeNodeText().trimmed()
                              : GETDESCRIPTIONFORCATEGORYTYPE(tree.Category, tree.SubCategory);
     const QString caption = QStringLiteral("Explode Graphic Object");
     // One step: undo puts the graphic object back where it was and takes its parts away.

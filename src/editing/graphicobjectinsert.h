@@ -9,10 +9,10 @@
 
 // The file loading of the libraries, reached through a slot the program fills: folder,
 // file name (empty: ask), show messages, ask, x, y (-9999: the page's centre).
-struct GraphicObjectSteps
+struct GraphicObjectInsertSlots
 {
     std::function<ErrorResult(const QString &, const QString &, bool, bool, double, double)>
         LoadGraphicObjectProcedure;
     std::function<QString()> GraphicObjectFolder;
 };
-GraphicObjectSteps &GraphicObjectHooks();
+GraphicObjectInsertSlots &GraphicObjectInsertSeam();

@@ -342,7 +342,7 @@ void GripDrag::ShowCaptions(bool beforeFirstMove)
                                : QStringLiteral("Measurement: ") + rows.join(QStringLiteral("   "));
     if (status != m_status) {
         m_status = status;
-        CallHook(DrawingToolHooks().ShowStatusText, status);
+        ShowToolStatusText(status);
     }
 }
 
@@ -534,7 +534,7 @@ void GripDrag::End()
     m_rows = {};
     if (!m_status.isEmpty()) {
         m_status.clear();
-        CallHook(DrawingToolHooks().ShowStatusText, QString());
+        ShowToolStatusText(QString());
     }
     if (!m_moved) {
         // A press without a move: the opened half goes and the Undo caption stays.

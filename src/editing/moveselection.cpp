@@ -88,7 +88,7 @@ QString MoveCaption(engine::Document &document, const QString &selectionName)
 {
     engine::Selection *sel = document.Selections().FindName(selectionName);
     const bool ruler =
-        EditingHooks().GetSelectedRulerIndex && EditingHooks().GetSelectedRulerIndex() != -1;
+        EditingSeam().GetSelectedRulerIndex && EditingSeam().GetSelectedRulerIndex() != -1;
     if (!sel || sel->count() == 0 || (!ruler && CountSelectionItems(document, selectionName) != 1))
         return QStringLiteral("Group Move");
     return GetObjectKindText(sel->first()) + QStringLiteral(" Move");
@@ -97,11 +97,11 @@ QString MoveCaption(engine::Document &document, const QString &selectionName)
 int32_t LockedRulerInSelection(engine::Document &document, const QString &selectionName)
 {
     engine::Selection *sel = document.Selections().FindName(selectionName);
-    if (!sel || !EditingHooks().IsRulerLocked)
+    if (!sel || !EditingSeam().IsRulerLocked)
         return -1;
     for (int32_t n = 0; n < 2; ++n) {
         engine::Figure *ruler = RulerInserts()[size_t(n)].get();
-        if (ruler && sel->contains(ruler) && EditingHooks().IsRulerLocked(n))
+        if (ruler && sel->contains(ruler) && EditingSeam().IsRulerLocked(n))
             return n;
     }
     return -1;
@@ -133,7 +133,7 @@ void MoveSelectionSet(int32_t direction, double step, int32_t key, double firstD
     HeldMove &h = Held();
     if (h.running)
         return; // the key's own repeats while the held move runs
-    if (EditingHooks().MessageBoxShowing && EditingHooks().MessageBoxShowing())
+    if (EditingSeam().MessageBoxShowing && EditingSeam().MessageBoxShowing())
         return;
     engine::Document &doc = ProjectDocument();
     engine::Selection *sel = doc.Selections().FindName(selectionName);
@@ -250,8 +250,8 @@ void SelectionDrag::MoveTo(const QPointF &point)
     m_moved = true;
     OffsetNamedSelection(doc, p.x() - m_last.x(), p.y() - m_last.y(), QStringLiteral("0"));
     if (sel->count() == 1 && ISOBJECTAWALL(sel->first()->Label()) == 0 &&
-        EditingHooks().TurnToWallWhileDragged)
-        EditingHooks().TurnToWallWhileDragged(sel->first());
+        EditingSeam().TurnToWallWhileDragged)
+        EditingSeam().TurnToWallWhileDragged(sel->first());
     doc.setModified(true);
     m_last = p;
 }
@@ -265,8 +265,8 @@ void SelectionDrag::End(bool shiftHeld)
     engine::Selection *sel = doc.Selections().FindName(QStringLiteral("0"));
     // The snap after the drop belongs to the same step, so undo puts the figure back where it
     // was before the drag.
-    if (m_moved && !shiftHeld && sel && sel->count() == 1 && EditingHooks().SnapAfterDrop)
-        EditingHooks().SnapAfterDrop(sel->first());
+    if (m_moved && !shiftHeld && sel && sel->count() == 1 && EditingSeam().SnapAfterDrop)
+        EditingSeam().SnapAfterDrop(sel->first());
     if (m_moved && m_record)
         AddSelectionUndoStep(m_caption, UndoKind::Changed, sel);
     RedrawCanvas();

@@ -211,17 +211,17 @@ engine::Selection *ReselectPreviousSelection(const QString &targetName)
         const QString name = GetLabelField(*owner, LabelField::CircuitName);
         const QString key = QString::number(main) + QLatin1Char(',') + QString::number(sub) +
                             QLatin1Char(',') + name.trimmed().toUpper();
-        if (keys.contains(key) || !EditingHooks().ApplyLayerStateBits)
+        if (keys.contains(key) || !EditingSeam().ApplyLayerStateBits)
             continue;
         keys.insert(key);
-        if (EditingHooks().ApplyLayerStateBits(document, main, sub, name, ShowAllBits) != 0)
+        if (EditingSeam().ApplyLayerStateBits(document, main, sub, name, ShowAllBits) != 0)
             changed = true;
     }
     if (target->count() > 0)
         NotifyEditStateChanged(); // Copy follows the selection
     if (changed) {
-        if (EditingHooks().AddCategoryTreeNodes)
-            EditingHooks().AddCategoryTreeNodes();
+        if (EditingSeam().AddCategoryTreeNodes)
+            EditingSeam().AddCategoryTreeNodes();
         ShowMessage(QStringLiteral("One or more layers will be reactivated in order to show the "
                                    "selected items."),
                     MsgFlags::Information, QStringLiteral("Layers Reactivated"));

@@ -34,7 +34,7 @@ double ToRadians(double degrees)
 
 bool RulerSelected()
 {
-    return EditingHooks().GetSelectedRulerIndex && EditingHooks().GetSelectedRulerIndex() != -1;
+    return EditingSeam().GetSelectedRulerIndex && EditingSeam().GetSelectedRulerIndex() != -1;
 }
 
 QString RotateCaption(engine::Document &doc, const QString &name, engine::Selection *sel)
@@ -156,9 +156,9 @@ void EndHeldTurn()
     EndTurn();
 }
 
-RotateSteps &RotateHooks()
+RotateSlots &RotateSeam()
 {
-    static RotateSteps steps;
+    static RotateSlots steps;
     return steps;
 }
 
@@ -301,7 +301,7 @@ void RotateProcedure(double step, int32_t key, int32_t redraw, int32_t repeat)
     WriteActivityLog(1, QStringLiteral("Rotate Procedure"));
     const double toolRepeat = std::min(0.4375, std::abs(step) * 7.0 / 720.0);
     const double selectionRepeat = std::abs(step) / 300.0;
-    RotateSteps &hooks = RotateHooks();
+    RotateSlots &hooks = RotateSeam();
     if (hooks.DimensionToolActive && hooks.DimensionToolActive()) {
         WriteActivityLog(1, QStringLiteral("  - Drawing Tool"));
         if (hooks.AdjustableDimensionPreview && hooks.AdjustableDimensionPreview() &&

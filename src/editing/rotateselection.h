@@ -37,7 +37,7 @@ void EndHeldTurn();
 void RotateSelectionWithMouse(const QString &selectionName);
 
 // The turns of higher layers: the dimension tool's preview and the pending symbol's cursor.
-struct RotateSteps
+struct RotateSlots
 {
     // Whether the dimension tool draws an adjustable dimension (its preview turns), and
     // whether it is the active tool at all.
@@ -48,7 +48,7 @@ struct RotateSteps
     std::function<bool()> SymbolPlacementPending;
     std::function<void(double, int32_t, double, double)> RotateSymbolCursor;
 };
-RotateSteps &RotateHooks();
+RotateSlots &RotateSeam();
 
 // The Ctrl+R drag as calls: the start (false when nothing turns), each cursor point and the
 // release.

@@ -210,7 +210,7 @@ int32_t ToggleObjectInSelection(engine::Document &document, engine::Figure *figu
         RemoveTextBoxFromSelection(s, figure);
     } else {
         if (ISOBJECTAWIRE(figure->Label()) == 1)
-            CallHook(BuildCurvedWireHook(), figure, 0.5);
+            CallHook(BuildCurvedWireSlot(), figure, 0.5);
         if (s->RemoveItem(figure))
             RestFigure(figure);
         if (const int32_t ruler = RulerIndexOf(figure); ruler >= 0)
@@ -416,16 +416,16 @@ bool IsAngleInRange(double start, double end, double angle)
     return (start <= angle && angle < 6.28318530717958) || angle < end;
 }
 
-SelectionChangeSteps &SelectionChangeHooks()
+SelectionChangeSlots &SelectionChangeSeam()
 {
-    static SelectionChangeSteps steps;
+    static SelectionChangeSlots steps;
     return steps;
 }
 
 void RunSelectionChangeSteps(int32_t mainCategory, int32_t subCategory, int32_t number,
                              bool syncTree)
 {
-    SelectionChangeSteps &h = SelectionChangeHooks();
+    SelectionChangeSlots &h = SelectionChangeSeam();
     if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
         panel->GatherSelectionProperties(WorkingName);
     if (syncTree)

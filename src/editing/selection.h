@@ -54,14 +54,14 @@ QPointF GetBoundingBoxCenter(const engine::Figure *figure);
 bool IsAngleInRange(double start, double end, double angle);
 
 // The routines of higher layers that run after every change of the working selection.
-struct SelectionChangeSteps
+struct SelectionChangeSlots
 {
     std::function<void(const QString &)> SyncTreeToSelection;
     std::function<int32_t(int32_t, int32_t, int32_t, int32_t, const QString &)>
         SelectionToSetupCode;
     std::function<void(int32_t, const QString &, bool)> SetupPropertiesWindow;
 };
-SelectionChangeSteps &SelectionChangeHooks();
+SelectionChangeSlots &SelectionChangeSeam();
 // Gather, sync the tree (unless told not to), command states, redraw, panel set-up.
 void RunSelectionChangeSteps(int32_t mainCategory, int32_t subCategory, int32_t number,
                              bool syncTree = true);

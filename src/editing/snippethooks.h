@@ -12,7 +12,7 @@ namespace engine {
 class Document;
 } // namespace engine
 
-struct SnippetPasteSteps
+struct SnippetSlots
 {
     // Position of the circuit in its sub category's list (-1 when absent), how many circuits
     // the sub category holds, and the most it may hold.
@@ -35,4 +35,4 @@ struct SnippetPasteSteps
     // The centre of the canvas's current view (by default the canvas view's own).
     std::function<QPointF()> ViewCenter;
 };
-SnippetPasteSteps &SnippetHooks();
+SnippetSlots &SnippetSeam();

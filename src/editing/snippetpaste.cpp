@@ -39,9 +39,9 @@ int32_t FindIdNamePair(const IdNamePairs &pairs, int32_t id, const QString &name
     return -1;
 }
 
-SnippetPasteSteps &SnippetHooks()
+SnippetSlots &SnippetSeam()
 {
-    static SnippetPasteSteps hooks;
+    static SnippetSlots hooks;
     return hooks;
 }
 
@@ -91,17 +91,17 @@ bool NamesOwnCircuit(const FigureKey &key)
 
 int32_t FindCircuit(engine::Document &target, int32_t sub, const QString &name)
 {
-    const auto &hook = SnippetHooks().FindCircuitIndex;
+    const auto &hook = SnippetSeam().FindCircuitIndex;
     return hook ? hook(target, sub, name) : -1;
 }
 int32_t CircuitCount(engine::Document &target, int32_t sub)
 {
-    const auto &hook = SnippetHooks().CountCircuitsInCategory;
+    const auto &hook = SnippetSeam().CountCircuitsInCategory;
     return hook ? hook(target, sub) : 0;
 }
 int32_t CircuitLimit(int32_t sub)
 {
-    const auto &hook = SnippetHooks().MaxCircuitsInCategory;
+    const auto &hook = SnippetSeam().MaxCircuitsInCategory;
     return hook ? hook(sub) : 99;
 }
 
@@ -138,8 +138,8 @@ void CarryPicture(engine::Document &target, const engine::Figure *source, engine
 
 QPointF ViewCentre(const QPointF &fallback)
 {
-    if (SnippetHooks().ViewCenter)
-        return SnippetHooks().ViewCenter();
+    if (SnippetSeam().ViewCenter)
+        return SnippetSeam().ViewCenter();
     if (engine::DrawingView *view = CanvasView())
         return view->visibleArea().center();
     return fallback;
@@ -159,8 +159,8 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
         return ErrorResult::success();
 
     const QString description = GETDESCRIPTIONFORCATEGORYTYPE(mainCategory, subCategory);
-    const QString node = EditingHooks().SelectedTreeNodeText
-                             ? EditingHooks().SelectedTreeNodeText().trimmed()
+    const QString node = EditingSeam().SelectedTreeNodeText
+                             ? EditingSeam().SelectedTreeNodeText().trimmed()
                              : description;
     const QString targetLayer = GetCategoryLayerName(mainCategory, subCategory);
 
@@ -226,7 +226,7 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
     std::optional<engine::ChangeBatch> batch(std::in_place, &target);
     // Hidden targets are turned on without asking, each key once; the user hears of it after.
     bool turnedOn = false;
-    if (const auto &turnOn = SnippetHooks().TurnTargetOn) {
+    if (const auto &turnOn = SnippetSeam().TurnTargetOn) {
         QSet<QString> done;
         for (const engine::Figure *f : figures) {
             const FigureKey key = ownCategories && HasCategory(f)
@@ -246,7 +246,7 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
         }
     }
     // Circuits the snippet brings that the project lacks, within the limit checked above.
-    if (const auto &add = SnippetHooks().AddCircuit)
+    if (const auto &add = SnippetSeam().AddCircuit)
         for (const auto &[sub, name] : circuits)
             if (FindCircuit(target, sub, name) == -1 &&
                 CircuitCount(target, sub) < CircuitLimit(sub))
@@ -304,8 +304,8 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
     AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
     batch.reset(); // the canvas shows the pasted figures before any message
     NotifyEditStateChanged();
-    if (turnedOn && SnippetHooks().RefreshCategoryNodes)
-        SnippetHooks().RefreshCategoryNodes();
+    if (turnedOn && SnippetSeam().RefreshCategoryNodes)
+        SnippetSeam().RefreshCategoryNodes();
     RunSelectionChangeSteps(mainCategory, subCategory, 0);
     if (turnedOn)
         ShowMessage(QStringLiteral("One or more items were being pasted to a circuit or category "

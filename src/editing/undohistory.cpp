@@ -231,9 +231,9 @@ qint64 EffectiveUndoMemoryLimit()
     return (ok && mb > 0 ? mb : 512) * 1024 * 1024;
 }
 
-UndoHooks &UndoRestoreHooks()
+UndoRestoreSlots &UndoRestoreSeam()
 {
-    static UndoHooks hooks;
+    static UndoRestoreSlots hooks;
     return hooks;
 }
 
@@ -485,7 +485,7 @@ void UndoRedo(int32_t step, int32_t direction)
     UndoStepPosition() += direction == 0 ? -1 : 1;
     AddHandlesToSelection(handles, QStringLiteral("0"));
     RefreshUndoCaptions();
-    CallHook(UndoRestoreHooks().RecountCircuits, touched);
+    CallHook(UndoRestoreSeam().RecountCircuits, touched);
     RedrawCanvas();
     if (progress)
         HideProgressBar();

@@ -109,7 +109,7 @@ QString UndoStepCaptionText();
 QString RedoStepCaptionText();
 
 // Routines of later subsystems that undo calls; empty slots do nothing.
-struct UndoHooks
+struct UndoRestoreSlots
 {
     // Restores a record of kind 2 to 4 (circuits, their names, tree nodes): direction, step
     // kind. The circuits fill it.
@@ -118,4 +118,4 @@ struct UndoHooks
     std::function<void(const QStringList &)> RecountCircuits;
     // Rebuilds the properties panel for the project tree's node.
 };
-UndoHooks &UndoRestoreHooks();
+UndoRestoreSlots &UndoRestoreSeam();

@@ -40,7 +40,7 @@ void CurveWireAgain(engine::Figure *f)
     const int32_t values =
         CountDelimitedFields(GetDelimitedField(f->url(), 1, UrlDelimiter), QStringLiteral(","));
     if (poly && values >= 2 && poly->vertexCount() == values / 2 + 2)
-        CallHook(BuildCurvedWireHook(), f, 0.5);
+        CallHook(BuildCurvedWireSlot(), f, 0.5);
 }
 
 // Undo gives back content, never the selection's display: a record taken while its figure was
@@ -110,7 +110,7 @@ void RestoreUndoHalfStep(engine::Document &document, const std::vector<const Und
             touched->append(r->Handle);
         if (r->RecordKind != 1) {
             const ErrorResult e =
-                CallHook(UndoRestoreHooks().RestoreCircuitRecord, *r, direction, stepKind);
+                CallHook(UndoRestoreSeam().RestoreCircuitRecord, *r, direction, stepKind);
             if (!e.ok())
                 fail(Describe(*r, e.ErrorText));
             continue;
@@ -219,7 +219,7 @@ ErrorResult RestoreUndoRecords(const UndoRecord &record, engine::Figure *figure,
     engine::Document *doc = figure ? figure->document() : nullptr;
     if (!doc) {
         if (record.RecordKind != 1)
-            return CallHook(UndoRestoreHooks().RestoreCircuitRecord, record, direction, stepKind);
+            return CallHook(UndoRestoreSeam().RestoreCircuitRecord, record, direction, stepKind);
         return ErrorResult::badInput(QStringLiteral("Undo: no drawing for ") + record.TypeName +
                                      QStringLiteral("."));
     }

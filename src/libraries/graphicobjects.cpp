@@ -34,14 +34,14 @@ void Log(const QString &text)
 
 int32_t Message(const QString &prompt, int32_t flags, const QString &title)
 {
-    if (const auto &hook = GraphicObjectServices().Message)
+    if (const auto &hook = GraphicObjectFileSeam().Message)
         return hook(prompt, flags, title);
     return ShowMessage(prompt, flags, title);
 }
 
 void EnableMainWindow(bool on)
 {
-    if (const auto &hook = GraphicObjectServices().EnableMainWindow)
+    if (const auto &hook = GraphicObjectFileSeam().EnableMainWindow)
         hook(on);
 }
 
@@ -62,7 +62,7 @@ QString WithExtension(const QString &name)
 bool ChooseFile(const QString &caption, const QString &filter, bool save, QString &folder,
                 QString &name)
 {
-    const auto &hook = GraphicObjectServices().ChooseFile;
+    const auto &hook = GraphicObjectFileSeam().ChooseFile;
     return hook && hook(caption, filter, save, folder, name) && !folder.trimmed().isEmpty() &&
            !name.trimmed().isEmpty();
 }
@@ -184,9 +184,9 @@ QString UniqueBlockName(const engine::Document &doc)
 
 } // namespace
 
-GraphicObjectFileHooks &GraphicObjectServices()
+GraphicObjectFileSlots &GraphicObjectFileSeam()
 {
-    static GraphicObjectFileHooks hooks;
+    static GraphicObjectFileSlots hooks;
     return hooks;
 }
 
@@ -317,7 +317,7 @@ ErrorResult LoadGraphicObjectProcedure(QString &folder, QString &fileName, bool 
     MainWindowDisabled disabled;
     int32_t main = 1, sub = 0;
     QString nodeText;
-    if (const auto &hook = GraphicObjectServices().SelectedTreeNode)
+    if (const auto &hook = GraphicObjectFileSeam().SelectedTreeNode)
         hook(main, sub, nodeText);
 
     ErrorResult result;
@@ -477,9 +477,9 @@ ErrorResult CheckSnippetFile(const QString &path)
     }
     int32_t main = 1, sub = 0;
     QString text;
-    if (const auto &hook = GraphicObjectServices().SelectedTreeNode)
+    if (const auto &hook = GraphicObjectFileSeam().SelectedTreeNode)
         hook(main, sub, text);
-    if (const auto &paste = GraphicObjectServices().PasteSnippetItems)
+    if (const auto &paste = GraphicObjectFileSeam().PasteSnippetItems)
         return paste(file, main, sub);
     return ErrorResult::success();
 }
@@ -508,7 +508,7 @@ ErrorResult InsertSnippet(QString &folder, QString &fileName, bool showMessages)
     } else {
         folder = chosenFolder;
         fileName = name;
-        if (const auto &redraw = GraphicObjectServices().RedrawCanvas)
+        if (const auto &redraw = GraphicObjectFileSeam().RedrawCanvas)
             redraw();
     }
     Log(QStringLiteral("Exit load snipped file procedure"));

@@ -69,7 +69,7 @@ ErrorResult WriteGraphicFile(GraphicFileKind kind,
 int32_t SelectionScaleReference(const engine::Document &doc, const QString &selectionName);
 
 // Routines of higher layers and windows the inserts need; empty slots do nothing.
-struct GraphicObjectFileHooks
+struct GraphicObjectFileSlots
 {
     // The file dialog: caption, filter, folder and name in and out; false when cancelled.
     std::function<bool(const QString &caption, const QString &filter, bool save, QString &folder,
@@ -88,4 +88,4 @@ struct GraphicObjectFileHooks
     std::function<ErrorResult(engine::Document &snippet, int32_t main, int32_t sub)>
         PasteSnippetItems;
 };
-GraphicObjectFileHooks &GraphicObjectServices();
+GraphicObjectFileSlots &GraphicObjectFileSeam();

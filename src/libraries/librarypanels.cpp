@@ -181,9 +181,9 @@ void LibraryOrganizerChosen(int32_t subCategory)
         if (at >= 0)
             code = list.Texts[at];
     }
-    if (!LibraryPanels().SelectedTreeNode)
+    if (!LibraryPanelSeam().SelectedTreeNode)
         return;
-    const LibraryTreeChoice node = LibraryPanels().SelectedTreeNode();
+    const LibraryTreeChoice node = LibraryPanelSeam().SelectedTreeNode();
     engine::Document &doc = ProjectDocument();
     const QString sep(QChar(255));
     if (subCategory == 4 || subCategory == 5) {
@@ -270,9 +270,9 @@ LibrarySymbolStart &LastLibrarySymbolStart()
     return start;
 }
 
-LibraryPanelServices &LibraryPanels()
+LibraryPanelSlots &LibraryPanelSeam()
 {
-    static LibraryPanelServices services;
+    static LibraryPanelSlots services;
     return services;
 }
 
@@ -297,7 +297,7 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
     HideSubLibraryPopup();
     HideSymbolSizesList();
     ClearMainLibraryHighlight(1);
-    LibraryPanelServices &services = LibraryPanels();
+    LibraryPanelSlots &services = LibraryPanelSeam();
     ClearSelection(2);
     SymbolRecord r;
     // A symbol outside the library or an unreadable record starts nothing and writes nothing.
@@ -418,7 +418,7 @@ void BeginLibrarySymbolPlacement(const LibrarySymbolStart &start)
     const SymbolInsertDefault d = InsertDefaultsOf(start.SubCategory);
     BeginSymbolPlacement(p, at.x(), at.y(), d.ColorIndex, d.Angle, d.ScalePercent);
     MoveNewSymbol(false);
-    if (auto &setup = LibraryPanels().SetupPlacementProperties)
+    if (auto &setup = LibraryPanelSeam().SetupPlacementProperties)
         setup(start.SubCategory, start.ItemType);
 }
 
@@ -531,8 +531,8 @@ bool AskCustomSymbolSize(const LibrarySymbolStart &symbol, double &first, double
                  symbol.Value2Maximum, symbol.Value1Label, symbol.Value2Label,
                  symbol.SubLibraryIndex,
                  QStringLiteral("Custom ") + symbol.Description + QStringLiteral(" Size"));
-    if (LibraryPanels().RunCustomSizeDialog)
-        LibraryPanels().RunCustomSizeDialog(dialog);
+    if (LibraryPanelSeam().RunCustomSizeDialog)
+        LibraryPanelSeam().RunCustomSizeDialog(dialog);
     else
         dialog.exec();
     if (dialog.PRV_Canceled)

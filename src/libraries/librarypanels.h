@@ -133,7 +133,7 @@ struct LibraryTreeChoice
 };
 
 // What the panels call in higher layers; each slot may be empty (then nothing happens).
-struct LibraryPanelServices
+struct LibraryPanelSlots
 {
     std::function<void(int32_t)> SetupDrawingToolProperties;
     // The properties panel for a symbol about to be placed (its sub category and item type).
@@ -144,7 +144,7 @@ struct LibraryPanelServices
     // Shows the custom size dialog modally (default: exec).
     std::function<void(frmCustomSymbolSize &)> RunCustomSizeDialog;
 };
-LibraryPanelServices &LibraryPanels();
+LibraryPanelSlots &LibraryPanelSeam();
 
 // The organizer boxes of floor-plan sub categories 1 to 5 (the properties panel places them):
 // choosing a row stores its code string for the chosen node and re-arranges the keypad.

@@ -80,7 +80,7 @@ std::function<bool(TilePanelKind, const QString &)> &TileFileOfKind()
     return test;
 }
 
-std::function<int32_t()> &TileDragMainCategory()
+std::function<int32_t()> &TileDragMainCategorySlot()
 {
     static std::function<int32_t()> category = [] { return 1; };
     return category;
@@ -246,7 +246,7 @@ bool LibraryTilePanel::PressTile(int n)
     if (n < 1 || n > TileCount())
         return false;
     // Graphic objects and Smart Blocks go only into a page category.
-    if (TileDragMainCategory() && TileDragMainCategory()() == 0)
+    if (TileDragMainCategorySlot() && TileDragMainCategorySlot()() == 0)
         return false;
     m_highlight->setStyleSheet(QStringLiteral("color: rgb(110,255,110)"));
     auto *drag = new QDrag(m_canvas);

@@ -30,7 +30,7 @@ enum class TilePanelKind { GraphicObjects = 1, SmartBlocks = 2 };
 // graphic-object file check, or a Smart Block's property object; tests replace it.
 std::function<bool(TilePanelKind, const QString &path)> &TileFileOfKind();
 // The main category of the tree's chosen node (no drag in category 0).
-std::function<int32_t()> &TileDragMainCategory();
+std::function<int32_t()> &TileDragMainCategorySlot();
 
 class LibraryTilePanel : public QFrame
 {

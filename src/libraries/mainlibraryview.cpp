@@ -509,9 +509,9 @@ void MainLibraryPanel::ScrollRelease()
 
 void MainLibraryPanel::storeScrollPosition(int32_t left)
 {
-    if (!LibraryPanels().SelectedTreeNode)
+    if (!LibraryPanelSeam().SelectedTreeNode)
         return;
-    const LibraryTreeChoice node = LibraryPanels().SelectedTreeNode();
+    const LibraryTreeChoice node = LibraryPanelSeam().SelectedTreeNode();
     engine::Document &doc = ProjectDocument();
     const QString sep(QChar(255));
     if (node.Number < 0) {

@@ -294,7 +294,7 @@ void AddCircuit(engine::Document &document, int32_t subCategory, const QString &
         r.OrganizerCodes = organizerCodes;
         // The record first: a tree built from the document then shows the new circuit.
         list->XProperties().Add(trimmed, engine::GroupCode::Text, r.ToText());
-        CallHook(CircuitTree().AddCircuitNode, GETDESCRIPTIONFORCATEGORYTYPE(1, subCategory),
+        CallHook(CircuitTreeSeam().AddCircuitNode, GETDESCRIPTIONFORCATEGORYTYPE(1, subCategory),
                  trimmed, CircuitTag(subCategory, n + 2));
         if (recordUndo) {
             for (int half = 0; half < 2; ++half) {
@@ -303,7 +303,7 @@ void AddCircuit(engine::Document &document, int32_t subCategory, const QString &
                 AppendCircuitUndoRecord(2, group, subCategory, trimmed, r.ToText());
             }
         }
-        CallHook(CircuitTree().SelectSubCategoryNode, subCategory);
+        CallHook(CircuitTreeSeam().SelectSubCategoryNode, subCategory);
     }
     LogLine(QStringLiteral("Exit add circuit"));
 }
@@ -372,7 +372,7 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
     if (&document == &ProjectDocument()) {
         if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
             panel->GatherSelectionProperties(WorkingSelectionName);
-        CallHook(ProjectLifecycle().UpdateEditCommandStates);
+        CallHook(ProjectLifecycleSeam().UpdateEditCommandStates);
     }
     return count;
 }
@@ -405,8 +405,8 @@ void RenameCircuit(engine::Document &document, int32_t subCategory, const QStrin
     }
     if (engine::Figure *list = CircuitList(document, subCategory))
         list->XProperties().Rename(p->name(), newTrimmed);
-    CallHook(CircuitTree().RenameCircuitNode, subCategory, storedOld, newTrimmed);
-    CallHook(CircuitTree().ShowCircuitName, newTrimmed);
+    CallHook(CircuitTreeSeam().RenameCircuitNode, subCategory, storedOld, newTrimmed);
+    CallHook(CircuitTreeSeam().ShowCircuitName, newTrimmed);
     const int32_t after = OpenFiguresHalf(caption, UndoKind::Changed, members);
     AppendCircuitUndoRecord(3, after, subCategory, exactOld, newTrimmed);
     AppendCircuitUndoRecord(4, after, subCategory, storedOld, newTrimmed);
@@ -452,14 +452,14 @@ void DuplicateCircuit(engine::Document &document, int32_t subCategory, const QSt
         }
     }
     list->XProperties().Add(newTrimmed, old->groupCode(), old->value());
-    CallHook(CircuitTree().DuplicateSelectedNode, newTrimmed,
+    CallHook(CircuitTreeSeam().DuplicateSelectedNode, newTrimmed,
              CircuitTag(subCategory, CountCircuitsInCategory(document, subCategory) + 1));
     ClearWorkingSelection(document);
     for (engine::Figure *c : copies)
         AddObjectToSelectionSet(document, c, WorkingSelectionName);
     const std::vector<engine::Figure *> selected = WorkingSelectionFigures(document);
     if (!selected.empty())
-        CallHook(CircuitTree().SetupPanelForSelection, subCategory, 0);
+        CallHook(CircuitTreeSeam().SetupPanelForSelection, subCategory, 0);
     const QString caption = QStringLiteral("Duplicate Circuit");
     for (int half = 0; half < 2; ++half) {
         const int32_t group = OpenFiguresHalf(caption, UndoKind::Created, selected);
@@ -500,8 +500,8 @@ void DeleteCircuit(engine::Document &document, int32_t subCategory, const QStrin
         document.DeleteFigures(doomed);
     OpenFiguresHalf(caption, UndoKind::Deleted, {});
     RemoveCircuitProperty(document, subCategory, stored);
-    CallHook(CircuitTree().RemoveCircuitNode, subCategory, stored);
-    CallHook(CircuitTree().Redraw);
+    CallHook(CircuitTreeSeam().RemoveCircuitNode, subCategory, stored);
+    CallHook(CircuitTreeSeam().Redraw);
     LogLine(QString());
     LogLine(QStringLiteral("Exit delete circuit"));
 }
@@ -589,7 +589,7 @@ ErrorResult RestoreCircuitUndoRecord(engine::Document &document, const UndoRecor
                            (direction == 1 && stepKind == UndoKind::Deleted);
         if (erase) {
             RemoveCircuitProperty(document, sub, record.KeyName);
-            CallHook(CircuitTree().RemoveCircuitNode, sub, record.KeyName);
+            CallHook(CircuitTreeSeam().RemoveCircuitNode, sub, record.KeyName);
             return ErrorResult::success();
         }
         if (recreate && FindCircuitIndex(document, sub, record.KeyName) < 0)
@@ -613,8 +613,8 @@ ErrorResult RestoreCircuitUndoRecord(engine::Document &document, const UndoRecor
         return ErrorResult::success();
     }
     case 4:
-        CallHook(CircuitTree().RenameCircuitNode, sub, record.KeyName, record.Text);
-        CallHook(CircuitTree().ShowCircuitName, record.Text);
+        CallHook(CircuitTreeSeam().RenameCircuitNode, sub, record.KeyName, record.Text);
+        CallHook(CircuitTreeSeam().ShowCircuitName, record.Text);
         return ErrorResult::success();
     default:
         return ErrorResult::badInput(
@@ -622,8 +622,8 @@ ErrorResult RestoreCircuitUndoRecord(engine::Document &document, const UndoRecor
     }
 }
 
-CircuitTreeHooks &CircuitTree()
+CircuitTreeSlots &CircuitTreeSeam()
 {
-    static CircuitTreeHooks hooks;
+    static CircuitTreeSlots hooks;
     return hooks;
 }

@@ -105,7 +105,7 @@ ErrorResult RestoreCircuitUndoRecord(engine::Document &document, const UndoRecor
 
 // The project tree as the circuits need it; the main window fills these (empty slots do
 // nothing and read as no node).
-struct CircuitTreeHooks
+struct CircuitTreeSlots
 {
     // Adds a circuit node under the node of the sub category whose text equals (ignoring case)
     // `subCategoryText`; false when there is no such node.
@@ -135,4 +135,4 @@ struct CircuitTreeHooks
     // Redraws the canvas.
     std::function<void()> Redraw;
 };
-CircuitTreeHooks &CircuitTree();
+CircuitTreeSlots &CircuitTreeSeam();

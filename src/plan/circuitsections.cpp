@@ -39,8 +39,8 @@ struct TreeNode
 TreeNode SelectedNode()
 {
     TreeNode n;
-    n.Text = CallHook(CircuitTree().SelectedNodeText);
-    const QString tag = CallHook(CircuitTree().SelectedNodeTag);
+    n.Text = CallHook(CircuitTreeSeam().SelectedNodeText);
+    const QString tag = CallHook(CircuitTreeSeam().SelectedNodeTag);
     n.Main = GetDelimitedField(tag, 1, QStringLiteral(",")).trimmed().toInt();
     n.Sub = GetDelimitedField(tag, 2, QStringLiteral(",")).trimmed().toInt();
     n.Number = GetDelimitedField(tag, 4, QStringLiteral(",")).trimmed().toInt();
@@ -92,8 +92,8 @@ void RefreshInfoSection(int32_t sub, const QString &name, int32_t number)
 
 void AfterHighlight(const TreeNode &node)
 {
-    CallHook(CircuitTree().SetupPanelForSelection, node.Sub, node.Number);
-    CallHook(CircuitTree().Redraw);
+    CallHook(CircuitTreeSeam().SetupPanelForSelection, node.Sub, node.Number);
+    CallHook(CircuitTreeSeam().Redraw);
 }
 
 } // namespace
@@ -287,7 +287,7 @@ void AddCircuitButtonClick()
     if (CurrentVersionInfo().EDITLOCKLEVEL != 2)
         return;
     LogLine(QStringLiteral("Add New Circuit"));
-    CallHook(CircuitTree().Redraw);
+    CallHook(CircuitTreeSeam().Redraw);
     const TreeNode node = SelectedNode();
     if (!IsCircuitCategory(node.Main, node.Sub))
         return;
@@ -322,7 +322,7 @@ void CircuitButtonClick(int32_t index)
         return;
     engine::Document &doc = ProjectDocument();
     const QString name = node.Text.trimmed();
-    CallHook(CircuitTree().Redraw);
+    CallHook(CircuitTreeSeam().Redraw);
     switch (index) {
     case 0: {
         QString last = name;
@@ -389,7 +389,7 @@ void CircuitButtonClick(int32_t index)
                 continue;
             if (FindCircuitIndex(doc, node.Sub, trimmed) == -1) {
                 DuplicateCircuit(doc, node.Sub, name, trimmed);
-                CallHook(CircuitTree().Redraw);
+                CallHook(CircuitTreeSeam().Redraw);
                 return;
             }
             ShowMessage(ExistsText, MsgFlags::Information, QStringLiteral("Circuit Name"));

@@ -33,7 +33,7 @@ QStringList FontSizeList()
 
 } // namespace
 
-std::function<int32_t(int32_t current)> &CircuitIdColorPicker()
+std::function<int32_t(int32_t current)> &CircuitIdColorPickerSlot()
 {
     static std::function<int32_t(int32_t)> picker;
     return picker;
@@ -63,9 +63,9 @@ frmCircuitIDProperties::frmCircuitIDProperties(QWidget *parent) : QDialog(parent
         ctcmdTextColor[i]->setPalette(pal);
         colors->addWidget(ctcmdTextColor[i], i, 2);
         connect(ctcmdTextColor[i], &QPushButton::clicked, this, [this, i] {
-            if (!CircuitIdColorPicker())
+            if (!CircuitIdColorPickerSlot())
                 return;
-            const int32_t chosen = CircuitIdColorPicker()(*ColorOf(i));
+            const int32_t chosen = CircuitIdColorPickerSlot()(*ColorOf(i));
             if (chosen > 0) {
                 *ColorOf(i) = chosen;
                 ShowColor(i);

@@ -17,7 +17,7 @@ class QRadioButton;
 
 // Colour picker: the current palette index in, the chosen one out (0 or below: none). The
 // drawing tool options' palette fills it.
-std::function<int32_t(int32_t current)> &CircuitIdColorPicker();
+std::function<int32_t(int32_t current)> &CircuitIdColorPickerSlot();
 
 class frmCircuitIDProperties : public QDialog
 {

@@ -18,9 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-NewCircuitDialogHooks &NewCircuitDialog()
+NewCircuitDialogSlots &NewCircuitDialogSeam()
 {
-    static NewCircuitDialogHooks hooks;
+    static NewCircuitDialogSlots hooks;
     return hooks;
 }
 
@@ -84,7 +84,7 @@ frmNewCircuit::frmNewCircuit(QWidget *parent) : QDialog(parent)
     connect(Command1[0], &QPushButton::clicked, this, [this] { OkClicked(); });
     connect(Command1[1], &QPushButton::clicked, this, [this] { reject(); });
     connect(ctCommand1, &QPushButton::clicked, this, [this] {
-        CallHook(NewCircuitDialog().OpenLibraryManager, PRV_MainCat, PRV_SubCat);
+        CallHook(NewCircuitDialogSeam().OpenLibraryManager, PRV_MainCat, PRV_SubCat);
         TestOk();
         FillOrganizers();
     });
@@ -119,7 +119,7 @@ void frmNewCircuit::FillOrganizers()
     const QString current = ctCombo1->currentText();
     const QSignalBlocker block(ctCombo1);
     ctCombo1->clear();
-    ctCombo1->addItems(CallHook(NewCircuitDialog().OrganizerNames, PRV_MainCat, PRV_SubCat));
+    ctCombo1->addItems(CallHook(NewCircuitDialogSeam().OrganizerNames, PRV_MainCat, PRV_SubCat));
     // The organizer chosen before stays chosen; a new dialog offers "All", so that a name is
     // all OK waits for.
     int row = ctCombo1->findText(current);
@@ -150,7 +150,7 @@ void frmNewCircuit::OkClicked()
     if (!organizer.isEmpty()) {
         QString codes;
         bool found = false;
-        const ErrorResult e = CallHook(NewCircuitDialog().OrganizerCodes, PRV_MainCat, PRV_SubCat,
+        const ErrorResult e = CallHook(NewCircuitDialogSeam().OrganizerCodes, PRV_MainCat, PRV_SubCat,
                                        organizer, codes, found);
         if (!e.ok()) {
             ShowMessage(QStringLiteral("The following error has occurred while trying to read "

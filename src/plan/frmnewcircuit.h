@@ -18,7 +18,7 @@ class QPushButton;
 
 // The library organizers as the dialog needs them; the libraries fill these (empty slots: no
 // organizers, no code string, no manager).
-struct NewCircuitDialogHooks
+struct NewCircuitDialogSlots
 {
     // The names of the organizers of (main, sub) in file order.
     std::function<QStringList(int32_t main, int32_t sub)> OrganizerNames;
@@ -30,7 +30,7 @@ struct NewCircuitDialogHooks
     // Opens the Library Organizer window for (main, sub) and reloads the main window's boxes.
     std::function<void(int32_t main, int32_t sub)> OpenLibraryManager;
 };
-NewCircuitDialogHooks &NewCircuitDialog();
+NewCircuitDialogSlots &NewCircuitDialogSeam();
 
 class frmNewCircuit : public QDialog
 {

@@ -369,11 +369,19 @@ void SetVisibleRuler(int32_t ruler, bool redraw)
         const bool selected =
             shown && working && working->count() > 0 && working->first() == inserts[size_t(ruler)];
         for (int32_t n : {0, 1}) {
-            const int state = shown && n == ruler ? (selected ? engine::DisplayState::Selected
-                                                              : engine::DisplayState::Drawn)
-                                                  : engine::DisplayState::Hidden;
+            const bool chosen = shown && n == ruler;
+            const int state =
+                chosen ? (selected ? engine::DisplayState::Selected : engine::DisplayState::Drawn)
+                       : engine::DisplayState::Hidden;
             inserts[n]->setHighLight(state);
             inserts[n]->Update();
+            // The grid shows by its layer; it wears the selection highlight only with its
+            // ruler, never left over from a selection that went.
+            if (engine::InsertFigure *grid = GridInsert(n)) {
+                grid->setHighLight(chosen && selected ? engine::DisplayState::Selected
+                                                      : engine::DisplayState::Drawn);
+                grid->Update();
+            }
         }
         UpdateRulerGridVisibility(0);
     }
@@ -396,9 +404,9 @@ void SaveVisibleRulerSetting(int32_t ruler)
     WriteRegistryValue(QStringLiteral("Ruler"), QStringLiteral("Visible"), QString::number(v));
 }
 
-RulerHooks &RulerHooksSlots()
+RulerSlots &RulerSeam()
 {
-    static RulerHooks hooks;
+    static RulerSlots hooks;
     return hooks;
 }
 
@@ -410,8 +418,8 @@ void UpdateRulerMenuChecks()
         window->SetCommandChecked(CommandId::ShowFloorPlanRuler, v == 1);
     }
     // Button 33 selects the visible ruler, so it is usable while one of the two is shown.
-    if (RulerHooksSlots().SetRulerToolbarStates)
-        RulerHooksSlots().SetRulerToolbarStates(v == 0, v == 1, v == 0 || v == 1);
+    if (RulerSeam().SetRulerToolbarStates)
+        RulerSeam().SetRulerToolbarStates(v == 0, v == 1, v == 0 || v == 1);
 }
 
 int32_t GetSelectedRulerIndex()
@@ -497,8 +505,8 @@ void ExecuteRulerCommand(int32_t ruler)
         const engine::Figure *insert = RulerInsert(ruler);
         if (working && working->count() > 0 && working->first() == insert) {
             working->RemoveAll();
-            if (RulerHooksSlots().SelectionChanged)
-                RulerHooksSlots().SelectionChanged();
+            if (RulerSeam().SelectionChanged)
+                RulerSeam().SelectionChanged();
         }
         SetRulerSnap(0);
         SetVisibleRuler(-1, true);
@@ -520,8 +528,8 @@ bool SelectVisibleRuler()
     working->AddItem(RulerInsert(ruler));
     working->AddItem(GridInsert(ruler));
     SetVisibleRuler(ruler, true);
-    if (RulerHooksSlots().SelectionChanged)
-        RulerHooksSlots().SelectionChanged();
+    if (RulerSeam().SelectionChanged)
+        RulerSeam().SelectionChanged();
     return true;
 }
 

@@ -94,7 +94,7 @@ void AlignVisibleRuler(int32_t command, int32_t pageRow, int32_t pageColumn);
 
 // What the rulers ask of the main window's toolbar and keyboard hook, filled by the
 // composition root; empty slots do nothing (Space reads as not held).
-struct RulerHooks
+struct RulerSlots
 {
     // Toolbar button 31 (page ruler) and 32 (floor-plan ruler) pressed, 33 (select the
     // visible ruler) enabled.
@@ -106,7 +106,7 @@ struct RulerHooks
     // properties panel, command states).
     std::function<void()> SelectionChanged;
 };
-RulerHooks &RulerHooksSlots();
+RulerSlots &RulerSeam();
 
 // The project's measurement system (0 inch, 1 metric) and scale factor (0: none set).
 int32_t RulerMeasurementSystem();

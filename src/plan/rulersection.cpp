@@ -78,9 +78,9 @@ void FillCheck(QCheckBox *box, int32_t state)
 
 } // namespace
 
-RulerSectionHooks &RulerSectionHookSlots()
+RulerSectionSlots &RulerSectionSeam()
 {
-    static RulerSectionHooks hooks;
+    static RulerSectionSlots hooks;
     return hooks;
 }
 
@@ -402,8 +402,8 @@ int32_t SetRulerOptionsSection(int32_t code, int32_t displayGrid, int32_t solidB
         s->adjustSize();
         bottom = s->y() + s->height();
     }
-    if (RulerSectionHookSlots().SetRulerPropertiesButtonPressed)
-        RulerSectionHookSlots().SetRulerPropertiesButtonPressed(s && !s->isHidden());
+    if (RulerSectionSeam().SetRulerPropertiesButtonPressed)
+        RulerSectionSeam().SetRulerPropertiesButtonPressed(s && !s->isHidden());
     return bottom;
 }
 

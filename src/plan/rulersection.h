@@ -52,12 +52,12 @@ private:
 
 // What the section asks of the main window, filled by the composition root; empty slots do
 // nothing.
-struct RulerSectionHooks
+struct RulerSectionSlots
 {
     // Toolbar button 33 (ruler properties) pressed while the section shows.
     std::function<void(bool pressed)> SetRulerPropertiesButtonPressed;
 };
-RulerSectionHooks &RulerSectionHookSlots();
+RulerSectionSlots &RulerSectionSeam();
 
 // The one section of the main window's panel; null until made. Made with its parent, it is
 // registered for SetRulerOptionsSection and unregistered when it goes.

@@ -152,7 +152,7 @@ void SetRulerSnap(int32_t mode)
 {
     engine::Document &doc = ProjectDocument();
     const bool modified = doc.modified();
-    const bool space = RulerHooksSlots().SpaceKeyDown && RulerHooksSlots().SpaceKeyDown();
+    const bool space = RulerSeam().SpaceKeyDown && RulerSeam().SpaceKeyDown();
     const int32_t ruler = mode == 2 ? 0 : mode == 3 ? 1 : -1;
     const engine::InsertFigure *insert = Insert(ruler);
     engine::SnapSettings snap = doc.snap();

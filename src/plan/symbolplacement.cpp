@@ -55,7 +55,7 @@ void Log(const QString &text)
 
 int32_t Message(const QString &prompt, int32_t flags, const QString &title)
 {
-    if (const auto &hook = SymbolPlacementServices().Message)
+    if (const auto &hook = SymbolPlacementSeam().Message)
         return hook(prompt, flags, title);
     return ShowMessage(prompt, flags, title);
 }
@@ -106,7 +106,7 @@ QString CursorLabel(const SymbolPlacementState &s, double rotation, double first
       << RecordSafeText(s.CategoryText.trimmed()) << QStringLiteral("0")
       << RecordSafeText(s.LibraryText.trimmed());
     QString node;
-    if (const auto &hook = SymbolPlacementServices().SelectedTreeNodeText)
+    if (const auto &hook = SymbolPlacementSeam().SelectedTreeNodeText)
         node = hook().trimmed();
     f << RecordSafeText(node) << QStringLiteral("0") << QString();
     return f.join(u',');
@@ -167,9 +167,9 @@ SymbolPlacementState &CurrentSymbolPlacement()
     return state;
 }
 
-SymbolPlacementHooks &SymbolPlacementServices()
+SymbolPlacementSlots &SymbolPlacementSeam()
 {
-    static SymbolPlacementHooks hooks;
+    static SymbolPlacementSlots hooks;
     return hooks;
 }
 
@@ -296,7 +296,7 @@ void BeginSymbolPlacement(SymbolPlacementState &state, double x, double y, int32
 {
     if (!state.Placing || state.CursorCreated)
         return;
-    if (const auto &hook = SymbolPlacementServices().HideCanvasPointer)
+    if (const auto &hook = SymbolPlacementSeam().HideCanvasPointer)
         hook(true);
     state.CursorCreated = true;
     CursorHolder &c = Cursor();
@@ -311,7 +311,7 @@ void BeginSymbolPlacement(SymbolPlacementState &state, double x, double y, int32
         c.doc.reset();
         state.CursorCreated = false;
         state.Placing = false;
-        if (const auto &hook = SymbolPlacementServices().HideCanvasPointer)
+        if (const auto &hook = SymbolPlacementSeam().HideCanvasPointer)
             hook(false);
         return;
     }
@@ -365,7 +365,7 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
     Log(QStringLiteral("  - treenode name: ") + treeNodeName);
     if (!c.insert)
         return;
-    const auto &hooks = SymbolPlacementServices();
+    const auto &hooks = SymbolPlacementSeam();
     // The copy goes where the click was, also when no move came before it.
     PutLowerLeftAt(*c.insert, QPointF(x, y));
     if (hooks.AttachDefaultInventory)
@@ -462,7 +462,7 @@ void RemoveSymbolCursor()
     s.SubLibraryIndex = 0;
     s.Placing = s.CursorCreated = s.CursorDrawn = false;
     if (had)
-        if (const auto &hook = SymbolPlacementServices().HideCanvasPointer)
+        if (const auto &hook = SymbolPlacementSeam().HideCanvasPointer)
             hook(false);
 }
 

@@ -49,7 +49,7 @@ engine::InsertFigure *SymbolCursor();
 
 // Routines of other parts that placement needs; an empty slot does nothing (tests fill them,
 // the composition root the real routines).
-struct SymbolPlacementHooks
+struct SymbolPlacementSlots
 {
     // Shows a message (by default ShowMessage); returns the button's code.
     std::function<int32_t(const QString &prompt, int32_t flags, const QString &title)> Message;
@@ -67,7 +67,7 @@ struct SymbolPlacementHooks
     std::function<void(engine::InsertFigure *placed, int32_t sub, const QString &circuit)>
         CircuitSymbolPlaced;
 };
-SymbolPlacementHooks &SymbolPlacementServices();
+SymbolPlacementSlots &SymbolPlacementSeam();
 
 // Makes the cursor of `state` (CurrentSymbolPlacement()) with the lower left corner of its
 // box at (x, y); pen colour index, rotation in degrees and scale percent (0 or less: no

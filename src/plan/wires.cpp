@@ -78,7 +78,7 @@ void ShowWiresOfCircuit(engine::Document &document, const WireTreeSelection &tre
                           bits | (1 << CategoryStateBit::ShowWires));
     SetCircuitMembersVisibility(document, GetCategoryLayerName(1, tree.SubCategory), name, true,
                                 true);
-    CallHook(CircuitTree().RefreshCategoryNodes);
+    CallHook(CircuitTreeSeam().RefreshCategoryNodes);
 }
 
 } // namespace
@@ -170,8 +170,8 @@ void FinishWireFigure(engine::Document &document, int32_t toolCode, engine::Figu
 void FinishWireFigure(int32_t toolCode, engine::Figure *figure)
 {
     WireTreeSelection tree;
-    const QString tag = CallHook(CircuitTree().SelectedNodeTag);
+    const QString tag = CallHook(CircuitTreeSeam().SelectedNodeTag);
     tree.SubCategory = GetDelimitedField(tag, 2, LabelDelimiter).trimmed().toInt();
-    tree.NodeText = CallHook(CircuitTree().SelectedNodeText);
+    tree.NodeText = CallHook(CircuitTreeSeam().SelectedNodeText);
     FinishWireFigure(ProjectDocument(), toolCode, figure, tree);
 }

@@ -292,7 +292,7 @@ QString ChosenCategoryDescription()
 {
     QString tag;
     bool named = false;
-    auto &chosen = PropertiesPanelHookSlots().ChosenTreeNode;
+    auto &chosen = PropertiesPanelSeam().ChosenTreeNode;
     if (!chosen || !chosen(tag, named))
         return QString();
     return GETDESCRIPTIONFORCATEGORYTYPE(GetDelimitedField(tag, 1, QStringLiteral(",")).toInt(),

@@ -712,9 +712,9 @@ bool InventorySectionInDefaultItemsMode()
     return DefaultMode();
 }
 
-InventorySectionHooks &InventorySectionHookSlots()
+InventorySectionSlots &InventorySectionSeam()
 {
-    static InventorySectionHooks hooks;
+    static InventorySectionSlots hooks;
     return hooks;
 }
 
@@ -725,7 +725,7 @@ namespace {
 bool ChooseItem(const QString &category)
 {
     EditedProjectItem() = ProjectItem();
-    auto &open = InventorySectionHookSlots().SelectInventoryItem;
+    auto &open = InventorySectionSeam().SelectInventoryItem;
     return open && open(category) && IsValidProjectItem(EditedProjectItem());
 }
 
@@ -819,7 +819,7 @@ void ApplyGroup(bool replace)
         GetSelectionInventoryCategory(WorkingSelection, c);
         return c;
     }();
-    auto &browse = InventorySectionHookSlots().BrowseInventoryGroup;
+    auto &browse = InventorySectionSeam().BrowseInventoryGroup;
     const QString path = browse ? browse(category, true, MaxAdditionalItems) : QString();
     if (path.isEmpty())
         return;
@@ -1025,7 +1025,7 @@ void InventoryEditButtonClick(int32_t x)
     const ProjectItem &item = EditedProjectItem();
     const QString file = FixedText(item.DataFileName).trimmed();
     const QString category = file.section(u'_', 0, 0);
-    auto &edit = InventorySectionHookSlots().EditProjectItem;
+    auto &edit = InventorySectionSeam().EditProjectItem;
     if (edit && edit(item.ItemType, category, QStringLiteral("Edit Inventory Item"), x)) {
         ProjectInventory()[std::size_t(x)] = EditedProjectItem();
         MarkProjectModified();

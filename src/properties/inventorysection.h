@@ -127,7 +127,7 @@ void InventoryQuantityCommitted(int32_t element, const QString &text);
 
 // The windows the section opens, in the inventory windows above; filled by the composition
 // root. An empty slot is a cancelled window.
-struct InventorySectionHooks
+struct InventorySectionSlots
 {
     // The Inventory Manager in its selection mode, for a category text ("" any); true with
     // the chosen item in EditedProjectItem().
@@ -141,7 +141,7 @@ struct InventorySectionHooks
                        int32_t index)>
         EditProjectItem;
 };
-InventorySectionHooks &InventorySectionHookSlots();
+InventorySectionSlots &InventorySectionSeam();
 
 // The item editor's and group browser's state the section shares: which mode the rows were
 // last built in (the commands follow it).

@@ -62,7 +62,7 @@ void LayerBoxChanged(PropertiesPanelWidgets &w, int32_t index)
     const QString tag = ControlTag(box);
     if (!tag.isEmpty() && tag != QStringLiteral("0"))
         return;
-    if (auto &changed = PropertiesPanelHookSlots().LayerControlChanged)
+    if (auto &changed = PropertiesPanelSeam().LayerControlChanged)
         changed(index, box->isChecked() ? 1 : 0);
 }
 

@@ -720,7 +720,7 @@ LayerState ReadLayerState(int32_t sub)
 
 QString ChosenNodeText()
 {
-    auto &text = PropertiesPanelHookSlots().ChosenTreeNodeText;
+    auto &text = PropertiesPanelSeam().ChosenTreeNodeText;
     return text ? text() : QString();
 }
 
@@ -781,7 +781,7 @@ void CircuitNodeLayout(int32_t sub, PanelLayoutChoice &c)
     const int32_t number = [] {
         QString tag;
         bool named = false;
-        auto &chosen = PropertiesPanelHookSlots().ChosenTreeNode;
+        auto &chosen = PropertiesPanelSeam().ChosenTreeNode;
         if (!chosen || !chosen(tag, named))
             return 0;
         return GetDelimitedField(tag, 4, QStringLiteral(",")).trimmed().toInt();
@@ -1177,7 +1177,7 @@ bool LayoutForSetupCode(int32_t code, PanelLayoutChoice &c)
                     },
                     PageInfoRows(1),
                     [](int32_t top) {
-                        auto &panel = PropertiesPanelHookSlots().BackgroundImagePanel;
+                        auto &panel = PropertiesPanelSeam().BackgroundImagePanel;
                         if (!panel)
                             return top + 1;
                         const int32_t bottom = panel(1, -1, 0, top);

@@ -110,7 +110,7 @@ public:
     }
     void SetupPropertiesFromTreeNode() override
     {
-        if (auto &setup = PropertiesPanelHookSlots().SetupPropertiesFromTreeNode)
+        if (auto &setup = PropertiesPanelSeam().SetupPropertiesFromTreeNode)
             setup();
     }
     void AddRotationOffset(double degrees) override
@@ -231,7 +231,7 @@ void HideEverySection()
             SetScaleRatioSection(0, false);
             break;
         case S::BackgroundImage:
-            if (auto &panel = PropertiesPanelHookSlots().BackgroundImagePanel)
+            if (auto &panel = PropertiesPanelSeam().BackgroundImagePanel)
                 panel(0, 0, -1, -1);
             break;
         case S::PenSize:
@@ -339,9 +339,9 @@ PropertiesPanelWidgets *CurrentPanelWidgets()
     return CurrentFrame() ? &CurrentFrame()->Widgets : nullptr;
 }
 
-PropertiesPanelHooks &PropertiesPanelHookSlots()
+PropertiesPanelSlots &PropertiesPanelSeam()
 {
-    static PropertiesPanelHooks hooks;
+    static PropertiesPanelSlots hooks;
     return hooks;
 }
 
@@ -448,7 +448,7 @@ void SetPropertiesWindowMainPropertiesButtonTip()
         SharedProjectDocument() ? CountSelectionItems(ProjectDocument(), QStringLiteral("0")) : 0;
     QString tag;
     bool namedParent = false;
-    auto &chosen = PropertiesPanelHookSlots().ChosenTreeNode;
+    auto &chosen = PropertiesPanelSeam().ChosenTreeNode;
     if (!chosen || !chosen(tag, namedParent)) {
         w->MainPropertiesButton->setToolTip(QString());
         return;
@@ -463,7 +463,7 @@ void SetPropertiesWindowMainPropertiesButtonTip()
 
 void MainPropertiesButtonClick()
 {
-    PropertiesPanelHooks &h = PropertiesPanelHookSlots();
+    PropertiesPanelSlots &h = PropertiesPanelSeam();
     if (SharedProjectDocument() &&
         CountSelectionItems(ProjectDocument(), QStringLiteral("0")) > 0) {
         ClearSelection(2);
@@ -539,6 +539,6 @@ void SetPageCountLabels(int32_t rows, int32_t columns)
 
 void SetBackgroundImageSectionEnabled(bool enabled)
 {
-    if (auto &set = PropertiesPanelHookSlots().SetBackgroundImageSectionEnabled)
+    if (auto &set = PropertiesPanelSeam().SetBackgroundImageSectionEnabled)
         set(enabled);
 }

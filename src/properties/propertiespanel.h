@@ -63,7 +63,7 @@ void SetBackgroundImageSectionEnabled(bool enabled);
 
 // What the panel asks of higher layers, filled by the composition root; empty slots do
 // nothing.
-struct PropertiesPanelHooks
+struct PropertiesPanelSlots
 {
     // The background-image section: mode 0 hides, 1 places at (left, top) and returns its
     // bottom, -2 refreshes it.
@@ -83,7 +83,7 @@ struct PropertiesPanelHooks
     // A layer check box changed by the user: box 0 "Visible", 1 "Locked", 2 "Show Wires".
     std::function<void(int32_t box, int32_t value)> LayerControlChanged;
 };
-PropertiesPanelHooks &PropertiesPanelHookSlots();
+PropertiesPanelSlots &PropertiesPanelSeam();
 
 // The click on the main-properties button.
 void MainPropertiesButtonClick();

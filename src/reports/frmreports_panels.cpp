@@ -384,7 +384,7 @@ void frmReports::ShowPaperInfo()
 void frmReports::ChangePaper()
 {
     PageInfo paper = Settings.Paper;
-    if (!CallHook(ReportPaperDialog(), this, CurrentProjectInfo().MEASUREMENTSCALE, paper))
+    if (!CallHook(ReportPaperDialogSlot(), this, CurrentProjectInfo().MEASUREMENTSCALE, paper))
         return;
     paper.PRINTERNAME = paper.PRINTERNAME.trimmed();
     paper.PRINTERPORT = paper.PRINTERPORT.trimmed();

@@ -253,6 +253,6 @@ ErrorResult SendReportPagesToCategory(int32_t category, engine::Document &previe
     DrawPageSelector(0, category, -1, 0);
     MarkProjectModified();
     ResetUndoHistory();
-    CallHook(ProjectLifecycle().RedrawCanvas);
+    CallHook(ProjectLifecycleSeam().RedrawCanvas);
     return ErrorResult::success();
 }

@@ -4,7 +4,7 @@
 #include "canvas/frmdrawingtooloptions.h"
 #include "core/frmload.h"
 
-ReportPaperDialogRunner &ReportPaperDialog()
+ReportPaperDialogRunner &ReportPaperDialogSlot()
 {
     static ReportPaperDialogRunner runner;
     return runner;

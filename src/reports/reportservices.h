@@ -15,7 +15,7 @@ class QWidget;
 // false when cancelled. Empty: the paper stays as it is.
 using ReportPaperDialogRunner =
     std::function<bool(QWidget *owner, int32_t measurementSystem, PageInfo &paper)>;
-ReportPaperDialogRunner &ReportPaperDialog();
+ReportPaperDialogRunner &ReportPaperDialogSlot();
 
 // The save dialog for the CSV file: false when cancelled or nothing usable was chosen, else
 // the folder and name chosen. The program shows frmLoad.

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         InstallProgramHooks();
-        StartupServices &env = StartupEnvironment();
+        StartupEnvironmentSlots &env = StartupEnvironmentSeam();
         env.ScreenSize = [] { return QSize(1600, 1000); };
         env.Message = [this](const QString &, int32_t, const QString &title) {
             messages << title;
@@ -129,5 +129,5 @@ private:
     QTimer m_dismisser;
     testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
     testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
-    testsupport::ScopedOverride<StartupServices> m_savedServices{StartupEnvironment()};
+    testsupport::ScopedOverride<StartupEnvironmentSlots> m_savedServices{StartupEnvironmentSeam()};
 };

@@ -18,12 +18,12 @@ TEST_F(ComposedProgram, CtrlIOpensTheInventoryManager)
             return;
         title = manager->windowTitle();
         categories = manager->Treedb->topLevelItemCount();
-        keysIgnored = CanvasInput().RecordEditorOpen && CanvasInput().RecordEditorOpen();
+        keysIgnored = CanvasInputSeam().RecordEditorOpen && CanvasInputSeam().RecordEditorOpen();
         QTest::keyClick(manager, Qt::Key_Escape);
     });
     QTest::keyClick(Canvas(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(title, QStringLiteral("Inventory Manager"));
     EXPECT_EQ(categories, 58);
     EXPECT_TRUE(keysIgnored);
-    EXPECT_FALSE(CanvasInput().RecordEditorOpen());
+    EXPECT_FALSE(CanvasInputSeam().RecordEditorOpen());
 }

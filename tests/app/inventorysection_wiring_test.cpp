@@ -300,8 +300,8 @@ TEST_F(InventorySection, AddDeleteGroupsAndTheLimit)
     const ProjectItem box =
         DatabaseItem(QStringLiteral("BOXES_DEVICE.kvi"),
                      QStringLiteral("Two Gang Device Box 35 cu in Nail-On PVC"));
-    testsupport::ScopedOverride hooks(InventorySectionHookSlots());
-    InventorySectionHookSlots().SelectInventoryItem = [&](const QString &) {
+    testsupport::ScopedOverride hooks(InventorySectionSeam());
+    InventorySectionSeam().SelectInventoryItem = [&](const QString &) {
         EditedProjectItem() = box;
         return true;
     };
@@ -339,7 +339,7 @@ TEST_F(InventorySection, AddDeleteGroupsAndTheLimit)
     items[2] = box;
     items[2].Quantity = 3;
     ASSERT_TRUE(WriteInventoryGroupFile(group, items).ok());
-    InventorySectionHookSlots().BrowseInventoryGroup = [&](const QString &, bool, int32_t) {
+    InventorySectionSeam().BrowseInventoryGroup = [&](const QString &, bool, int32_t) {
         return group;
     };
     {
@@ -378,7 +378,7 @@ TEST_F(InventorySection, AddDeleteGroupsAndTheLimit)
     }
     ProjectItem one = box;
     SetFixedText(one.Description, QStringLiteral("One too many"));
-    InventorySectionHookSlots().SelectInventoryItem = [&](const QString &) {
+    InventorySectionSeam().SelectInventoryItem = [&](const QString &) {
         EditedProjectItem() = one;
         return true;
     };

@@ -54,11 +54,11 @@ class LibraryPanelWiring : public ::testing::Test
 protected:
     QTemporaryDir dir;
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
-    testsupport::ScopedOverride<LibraryPanelServices> panels{LibraryPanels()};
-    testsupport::ScopedOverride<DrawingToolHookSlots> tools{DrawingToolHooks()};
-    testsupport::ScopedOverride<NewCircuitDialogHooks> circuitDialog{NewCircuitDialog()};
-    testsupport::ScopedOverride<StartupStepRoutines> steps{StartupSteps()};
-    testsupport::ScopedOverride<std::function<int32_t()>> tileDrag{TileDragMainCategory()};
+    testsupport::ScopedOverride<LibraryPanelSlots> panels{LibraryPanelSeam()};
+    testsupport::ScopedOverride<DrawingToolSlots> tools{DrawingToolSeam()};
+    testsupport::ScopedOverride<NewCircuitDialogSlots> circuitDialog{NewCircuitDialogSeam()};
+    testsupport::ScopedOverride<StartupSlots> steps{StartupSeam()};
+    testsupport::ScopedOverride<std::function<int32_t()>> tileDrag{TileDragMainCategorySlot()};
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
     testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
@@ -73,7 +73,7 @@ protected:
         library = walltest::writeLibrary(dir.path(), Sub, Item, {{QStringLiteral("Panel")}});
         data = dir.filePath(library + QStringLiteral(".dat"));
         InstallLibraryPanelHooks();
-        LibraryPanels().MouseButtonDown = [] { return false; };
+        LibraryPanelSeam().MouseButtonDown = [] { return false; };
         LibraryViewState &v = MainLibraryView();
         v.MainCategory = 1;
         v.SubCategory = Sub;
@@ -132,7 +132,7 @@ TEST_F(LibraryPanelWiring, AMeasuredSizePlacesTheSymbolTheDragSizeToolStartedWit
         QString title;
         double offered1 = 0, offered2 = 0;
         bool busyMeanwhile = false;
-        LibraryPanels().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
+        LibraryPanelSeam().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
             title = dialog.windowTitle();
             offered1 = MeasurementTextToInches(dialog.Text1[0]->text());
             offered2 = MeasurementTextToInches(dialog.Text1[1]->text());
@@ -141,7 +141,7 @@ TEST_F(LibraryPanelWiring, AMeasuredSizePlacesTheSymbolTheDragSizeToolStartedWit
             dialog.PRV_ReturnValue0 = c.chosen1;
             dialog.PRV_ReturnValue1 = c.chosen2;
         };
-        DrawingToolHooks().DynamicSymbolSizeMeasured(QPointF(20, 30), 48);
+        DrawingToolSeam().DynamicSymbolSizeMeasured(QPointF(20, 30), 48);
         EXPECT_EQ(title, QStringLiteral("Custom Panel Size"));
         EXPECT_TRUE(busyMeanwhile);
         EXPECT_FALSE(CanvasEventBusy());

@@ -427,7 +427,7 @@ TEST_F(PanelLayouts, EachDrawingToolShowsItsPanelBeforeItDraws)
         } else {
             ActiveDrawingTool().toolCode = c.tool;
             ActiveDrawingTool().interactType = 1;
-            LibraryPanels().SetupDrawingToolProperties(c.tool);
+            LibraryPanelSeam().SetupDrawingToolProperties(c.tool);
         }
         EXPECT_EQ(ActiveDrawingTool().toolCode, c.tool);
         EXPECT_EQ(Title().toStdString(), std::string(c.title) + " - Floor Plan");

@@ -20,13 +20,13 @@ using Applier =
 class PasteTargetWiringTest : public PlanTest
 {
 public:
-    testsupport::ScopedOverride<Reader> visible{EditingHooks().IsCategoryVisible};
-    testsupport::ScopedOverride<Reader> locked{EditingHooks().IsCategoryLocked};
-    testsupport::ScopedOverride<Reader> wires{EditingHooks().IsCircuitShowingWires};
-    testsupport::ScopedOverride<Applier> apply{EditingHooks().ApplyLayerStateBits};
-    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingHooks().CursorPoint,
+    testsupport::ScopedOverride<Reader> visible{EditingSeam().IsCategoryVisible};
+    testsupport::ScopedOverride<Reader> locked{EditingSeam().IsCategoryLocked};
+    testsupport::ScopedOverride<Reader> wires{EditingSeam().IsCircuitShowingWires};
+    testsupport::ScopedOverride<Applier> apply{EditingSeam().ApplyLayerStateBits};
+    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingSeam().CursorPoint,
                                                                  [] { return QPointF(20, 30); }};
-    testsupport::ScopedOverride<std::function<QString()>> node{EditingHooks().SelectedTreeNodeText,
+    testsupport::ScopedOverride<std::function<QString()>> node{EditingSeam().SelectedTreeNodeText,
                                                                [] { return QStringLiteral("A"); }};
     MessageAnswerer answers; // Yes
 
@@ -79,9 +79,9 @@ TEST_F(PasteTargetWiringTest, ACategoryThatIsOnReportsNoChangeForEveryRequest)
     WriteSubCategoryStateBits(doc(), 1, 1, 1);
     WriteSubCategoryStateBits(doc(), 1, 4, 1);
     // Walls hold no circuit: asking for its wires as well changes nothing, so nothing is told.
-    EXPECT_EQ(EditingHooks().ApplyLayerStateBits(doc(), 1, 1, QStringLiteral("Walls"), 7), 0);
-    EXPECT_EQ(EditingHooks().ApplyLayerStateBits(doc(), 1, 4, QStringLiteral("A"), 7), -1);
-    EXPECT_EQ(EditingHooks().ApplyLayerStateBits(doc(), 1, 4, QStringLiteral("A"), 7), 0);
+    EXPECT_EQ(EditingSeam().ApplyLayerStateBits(doc(), 1, 1, QStringLiteral("Walls"), 7), 0);
+    EXPECT_EQ(EditingSeam().ApplyLayerStateBits(doc(), 1, 4, QStringLiteral("A"), 7), -1);
+    EXPECT_EQ(EditingSeam().ApplyLayerStateBits(doc(), 1, 4, QStringLiteral("A"), 7), 0);
 }
 
 } // namespace

@@ -25,14 +25,14 @@ TEST(PlacementInventoryWiring, TheCursorGetsItsKindsDefaultItems)
 {
     QTemporaryDir dir;
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
-    testsupport::ScopedOverride<CanvasInputServices> input{CanvasInput()};
-    testsupport::ScopedOverride<CanvasViewHooks> views{CanvasViewServices()};
-    testsupport::ScopedOverride<DrawingToolHookSlots> tools{DrawingToolHooks()};
-    testsupport::ScopedOverride<RotateSteps> rotate{RotateHooks()};
-    testsupport::ScopedOverride<SymbolPlacementHooks> placement{SymbolPlacementServices()};
-    testsupport::ScopedOverride<GraphicObjectFileHooks> files{GraphicObjectServices()};
-    testsupport::ScopedOverride<GraphicObjectSteps> graphic{GraphicObjectHooks()};
-    testsupport::ScopedOverride<CanvasDropHooks> drop{CanvasDropServices()};
+    testsupport::ScopedOverride<CanvasInputSlots> input{CanvasInputSeam()};
+    testsupport::ScopedOverride<CanvasViewSlots> views{CanvasViewSeam()};
+    testsupport::ScopedOverride<DrawingToolSlots> tools{DrawingToolSeam()};
+    testsupport::ScopedOverride<RotateSlots> rotate{RotateSeam()};
+    testsupport::ScopedOverride<SymbolPlacementSlots> placement{SymbolPlacementSeam()};
+    testsupport::ScopedOverride<GraphicObjectFileSlots> files{GraphicObjectFileSeam()};
+    testsupport::ScopedOverride<GraphicObjectInsertSlots> graphic{GraphicObjectInsertSeam()};
+    testsupport::ScopedOverride<CanvasDropSlots> drop{CanvasDropSeam()};
     testsupport::ScopeExit clear{[] { ClearProjectInventory(); }};
     Globals().SymbolDefaultDbFile = dir.filePath("Default Inventory Database.dat");
     ClearProjectInventory();
@@ -49,10 +49,10 @@ TEST(PlacementInventoryWiring, TheCursorGetsItsKindsDefaultItems)
     ASSERT_EQ(WriteSymbolDefaultRecord(nullptr, n, 4, 1, 2, 1, 1, item), 2);
 
     InstallPlacementHooks();
-    ASSERT_TRUE(SymbolPlacementServices().AttachDefaultInventory);
+    ASSERT_TRUE(SymbolPlacementSeam().AttachDefaultInventory);
     engine::InsertFigure cursor;
     cursor.setLabel(QStringLiteral("1,4,1,2,,,,,,,,,Duplex Receptacle,Receptacles"));
-    SymbolPlacementServices().AttachDefaultInventory(&cursor);
+    SymbolPlacementSeam().AttachDefaultInventory(&cursor);
     const QStringList fields = cursor.Label().split(u',');
     ASSERT_GE(fields.size(), 20);
     EXPECT_EQ(fields[14], "1");

@@ -35,8 +35,8 @@ protected:
     engine::Document &doc() { return ProjectDocument(); }
 
     testsupport::ScopedHome home;
-    const SnippetPasteSteps saved = SnippetHooks();
-    testsupport::ScopeExit restore{[this] { SnippetHooks() = saved; }};
+    const SnippetSlots saved = SnippetSeam();
+    testsupport::ScopeExit restore{[this] { SnippetSeam() = saved; }};
 };
 
 TEST_F(SnippetWiringTest, HiddenTargetsAreTurnedOnAndLocksStay)
@@ -66,18 +66,18 @@ TEST_F(SnippetWiringTest, HiddenTargetsAreTurnedOnAndLocksStay)
         AddCircuit(doc(), 4, QStringLiteral("Kitchen"), QString(), false);
         WriteSubCategoryStateBits(doc(), 1, 4, c.subBits);
         WriteCircuitStateBits(doc(), 4, QStringLiteral("Kitchen"), c.circuitBits);
-        EXPECT_EQ(SnippetHooks().TurnTargetOn(doc(), 1, 4, QStringLiteral("Kitchen"), c.wire),
+        EXPECT_EQ(SnippetSeam().TurnTargetOn(doc(), 1, 4, QStringLiteral("Kitchen"), c.wire),
                   c.turnedOn);
         EXPECT_EQ(ReadSubCategoryStateBits(doc(), 1, 4), c.subAfter);
         EXPECT_EQ(ReadCircuitStateBits(doc(), 4, QStringLiteral("Kitchen")), c.circuitAfter);
         // A second look finds nothing left to turn on.
-        EXPECT_FALSE(SnippetHooks().TurnTargetOn(doc(), 1, 4, QStringLiteral("Kitchen"), c.wire));
+        EXPECT_FALSE(SnippetSeam().TurnTargetOn(doc(), 1, 4, QStringLiteral("Kitchen"), c.wire));
     }
 }
 
 TEST_F(SnippetWiringTest, CircuitsAreFoundCountedAndMadeWithoutAnOrganizerFile)
 {
-    SnippetPasteSteps &h = SnippetHooks();
+    SnippetSlots &h = SnippetSeam();
     EXPECT_EQ(h.FindCircuitIndex(doc(), 4, QStringLiteral("Kitchen")), -1);
     EXPECT_EQ(h.CountCircuitsInCategory(doc(), 4), 0);
     EXPECT_EQ(h.MaxCircuitsInCategory(4), MaxCircuitsInCategory(4));

@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         InstallProgramHooks();
-        StartupServices &env = StartupEnvironment();
+        StartupEnvironmentSlots &env = StartupEnvironmentSeam();
         env.ScreenSize = [this] { return screen; };
         env.Message = [this](const QString &prompt, int32_t, const QString &title) {
             messages.push_back({title, prompt});
@@ -122,7 +122,7 @@ private:
     // Put back after TearDown has closed the main window, on every path.
     testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
     testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
-    testsupport::ScopedOverride<StartupServices> m_savedServices{StartupEnvironment()};
+    testsupport::ScopedOverride<StartupEnvironmentSlots> m_savedServices{StartupEnvironmentSeam()};
 };
 
 // True when `expected` appears in `lines` in this order (other lines may come between).
@@ -348,7 +348,7 @@ TEST_F(StartupTest, ScreenBelow1024x768EndsWithTheScreenMessageAndAStartupLog)
 TEST_F(StartupTest, UnexpectedErrorWritesTheStartupLogAndSaysWhereItIs)
 {
     InstallProductFolder();
-    StartupEnvironment().BeforeStep = [](const QString &line) {
+    StartupEnvironmentSeam().BeforeStep = [](const QString &line) {
         if (line == QStringLiteral("Build menu"))
             throw std::runtime_error("menu resources missing");
     };
@@ -401,7 +401,7 @@ TEST_F(StartupTest, PressingUDuringTheSplashTurnsTheStartupUpdateCheckOff)
 {
     InstallProductFolder();
     SetCommandLine(QString());
-    StartupEnvironment().BeforeStep = [](const QString &line) {
+    StartupEnvironmentSeam().BeforeStep = [](const QString &line) {
         if (line != QStringLiteral("Get command line switches"))
             return;
         // The splash may already have hidden itself on its short test timer (a slow, loaded
@@ -623,7 +623,7 @@ TEST_F(StartupTest, InventoryImportKeepsItsFolderWhileFilesRemainAndLogsFailures
     }
     WriteRegistryValue("Settings", "Import New Database Path", source);
     // Every import question is answered Yes: the merges are tried and fail.
-    StartupEnvironment().Message = [this](const QString &prompt, int32_t, const QString &title) {
+    StartupEnvironmentSeam().Message = [this](const QString &prompt, int32_t, const QString &title) {
         messages.push_back({title, prompt});
         return title.startsWith(QStringLiteral("Import")) ? MsgResult::Yes : MsgResult::Ok;
     };
@@ -659,7 +659,7 @@ TEST_F(StartupTest, InventoryImportMergesOnYesAndDeletesNothingOnNo)
             f.write(record);
         }
         WriteRegistryValue("Settings", "Import New Database Path", source);
-        StartupEnvironment().Message = [this, answer](const QString &prompt, int32_t,
+        StartupEnvironmentSeam().Message = [this, answer](const QString &prompt, int32_t,
                                                       const QString &title) {
             messages.push_back({title, prompt});
             return title == QStringLiteral("Import Inventory Items") ? answer : MsgResult::Ok;

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
@@ -178,6 +179,8 @@ TEST_F(ComposedSample, AWireDrawnOnACircuitKeepsEveryClickAndCountsInIt)
         EXPECT_EQ(GetLabelField(*wire, LabelField::CircuitName).trimmed(),
                   QStringLiteral("Kitchen"));
         EXPECT_EQ(Record(Power, QStringLiteral("Kitchen")).WireCount, before.WireCount + 1);
+        // It takes the colour the circuit's wires have (the sample's Kitchen wires: index 10).
+        EXPECT_EQ(wire->PenColor(), engine::FigureColor::fromIndex(10));
         // Once the tool ends, the panel shows the circuit again, and its section says so.
         QTest::keyClick(Canvas(), Qt::Key_Escape);
         QApplication::processEvents();
@@ -286,7 +289,7 @@ TEST_F(ComposedSample, ArrowKeysMoveNothingWhileTheMessageBoxIsOpen)
     // The right arrow, as the key hook hands it on, while the program's message box is open
     // (a key pressed before the box came and still held) and after it closed.
     auto right = [] {
-        CanvasInput().MoveSelectionWithKey(39);
+        CanvasInputSeam().MoveSelectionWithKey(39);
         QApplication::processEvents();
     };
     const QRectF before = selected->GetBoundingBox();
@@ -317,6 +320,75 @@ TEST_F(ComposedSample, TheCursorButtonsSizeTheCrosshair)
         QApplication::processEvents();
         EXPECT_EQ(Canvas()->CrosshairSize(), size);
     }
+}
+
+TEST_F(ComposedSample, TheRulerGridIsLightAndNeverWearsTheSelectionColour)
+{
+    // Close enough for the floor-plan ruler's grid to show.
+    Show(Plan());
+    for (int k = 0; k < 3; ++k)
+        QTest::keyClick(Canvas(), Qt::Key_F8);
+    QApplication::processEvents();
+    const engine::Block *grid = Doc().Blocks().FindName(QStringLiteral("RULERGRID_1"));
+    ASSERT_TRUE(grid && grid->Figures().count() > 0);
+    const int gridIndex = grid->Figures().item(0)->PenColor().ColorIndex();
+    const QColor gridColour = QColor::fromRgb(Canvas()->enginePalette().rgb(gridIndex));
+    const QColor highlight = Canvas()->HighlightColor();
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    // Light, yet apart from the paper, the canvas around it and the selection's colour.
+    EXPECT_GE(qGray(gridColour.rgb()), 190);
+    EXPECT_GE(distance(gridColour, Qt::white), 30);
+    EXPECT_GE(distance(gridColour, Canvas()->BackColor()), 30);
+    EXPECT_GE(distance(gridColour, highlight), 150);
+    const auto pixels = [&](const QColor &colour) {
+        const QImage image = Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xffffff) == (colour.rgb() & 0xffffff);
+        return n;
+    };
+    EXPECT_GT(pixels(gridColour), 1000) << "the grid shows";
+    // With nothing selected nothing wears the selection's colour, the grid included.
+    ASSERT_EQ(SelectedCount(), 0);
+    EXPECT_EQ(pixels(highlight), 0);
+}
+
+TEST_F(ComposedSample, TheKeypadKeepsItsScrollPositionPerCategoryAndCircuit)
+{
+    // Narrow enough for the power keypad to scroll.
+    window->resize(700, 700);
+    QApplication::processEvents();
+    const ObjectKindKey power{1, Power, 0, 0, {}},
+        kitchen{1, Power, 0, 0, QStringLiteral("Kitchen")}, walls{1, 1, 0, 0, {}};
+    ASSERT_NE(ChooseNode(power), nullptr);
+    MainLibraryPanel *keypad = Keypad();
+    ASSERT_NE(keypad, nullptr);
+    ASSERT_TRUE(keypad->scrollButton(1)->isVisible()) << "the keypad fits: no scrolling";
+    const auto scroll = [&](int button, int times) {
+        for (int k = 0; k < times; ++k)
+            QTest::mouseClick(keypad->scrollButton(button), Qt::LeftButton);
+        QApplication::processEvents();
+        return keypad->strip()->x();
+    };
+    const int start = keypad->strip()->x();
+    const int powerLeft = scroll(1, 2);
+    ASSERT_LT(powerLeft, start);
+    ASSERT_NE(ChooseNode(kitchen), nullptr);
+    EXPECT_EQ(keypad->strip()->x(), start) << "a circuit starts at its own position";
+    const int kitchenLeft = scroll(1, 1);
+    ASSERT_NE(kitchenLeft, powerLeft);
+
+    ChooseNode(walls);
+    ChooseNode(power);
+    EXPECT_EQ(keypad->strip()->x(), powerLeft);
+    ChooseNode(kitchen);
+    EXPECT_EQ(keypad->strip()->x(), kitchenLeft);
+    ChooseNode(power);
+    EXPECT_EQ(keypad->strip()->x(), powerLeft);
 }
 
 TEST_F(ComposedSample, AHiddenCategoryOffersNoSymbols)
@@ -398,7 +470,7 @@ TEST_F(ComposedSample, TheCircuitSectionFollowsEveryChange)
     EXPECT_FALSE(info->isVisible() &&
                  info->lblPropertiesCircuitInfo[2]->text() == QStringLiteral("Kitchen"));
     testsupport::ScopedOverride<ProjectFileDialogRunner> dialog(
-        ProjectFileDialog(), [&](const QString &, bool, int32_t, QString &f, QString &name) {
+        ProjectFileDialogSlot(), [&](const QString &, bool, int32_t, QString &f, QString &name) {
             f = sampleFolder;
             name = sampleName;
             return true;

@@ -38,9 +38,9 @@ class BackgroundImagesTest : public BackgroundTest
 protected:
     // The page-grid changes call the two routines as the program wires them.
     testsupport::ScopedOverride<std::function<void()>> deleteHook{
-        ProjectLifecycle().DeletePageBackgroundImages, DeletePageBackgroundImages};
+        ProjectLifecycleSeam().DeletePageBackgroundImages, DeletePageBackgroundImages};
     testsupport::ScopedOverride<std::function<void(const std::vector<PageRect> &)>> alignHook{
-        ProjectLifecycle().AlignBackgroundImagesWithPages, AlignBackgroundImagesWithPages};
+        ProjectLifecycleSeam().AlignBackgroundImagesWithPages, AlignBackgroundImagesWithPages};
 };
 
 } // namespace
@@ -138,7 +138,7 @@ TEST_F(BackgroundImagesTest, TheEditingCycleAppliesRemovesOrKeepsAndAlwaysDelete
         SCOPED_TRACE(c.name);
         QString bitmap;
         testsupport::ScopedOverride<BackgroundImageEditorRunnerFn> runner(
-            BackgroundImageEditorRunner(), [&](BackgroundImageEditorState &s) {
+            BackgroundImageEditorRunnerSlot(), [&](BackgroundImageEditorState &s) {
                 seenRow = s.PageRow;
                 seenColumn = s.PageColumn;
                 seenRect = s.PageRectangle;

@@ -447,7 +447,7 @@ TEST_F(EditorWindowTest, DisplayAreasFreezeTheirLayersAndAreRemembered)
 TEST_F(EditorWindowTest, RemoveAndOkTakesThePagesImageAway)
 {
     testsupport::ScopedOverride<BackgroundImageEditorRunnerFn> runner(
-        BackgroundImageEditorRunner(), [](BackgroundImageEditorState &s) {
+        BackgroundImageEditorRunnerSlot(), [](BackgroundImageEditorState &s) {
             frmBackgroundImageEditor e(s);
             e.Setup(s.PageNumber);
             e.show();
@@ -467,7 +467,7 @@ TEST_F(EditorWindowTest, RemoveAndOkTakesThePagesImageAway)
 TEST_F(EditorWindowTest, OkPlacesTheClippedImageWithTheNewRecord)
 {
     testsupport::ScopedOverride<BackgroundImageEditorRunnerFn> runner(
-        BackgroundImageEditorRunner(), [](BackgroundImageEditorState &s) {
+        BackgroundImageEditorRunnerSlot(), [](BackgroundImageEditorState &s) {
             frmBackgroundImageEditor e(s);
             e.Setup(s.PageNumber);
             e.show();
@@ -496,7 +496,7 @@ TEST_F(EditorWindowTest, CancelLeavesTheProjectAsItWas)
     ASSERT_TRUE(doc().Save(before).ok());
     doc().setModified(false);
     testsupport::ScopedOverride<BackgroundImageEditorRunnerFn> runner(
-        BackgroundImageEditorRunner(), [](BackgroundImageEditorState &s) {
+        BackgroundImageEditorRunnerSlot(), [](BackgroundImageEditorState &s) {
             frmBackgroundImageEditor e(s);
             e.Setup(s.PageNumber);
             e.show();

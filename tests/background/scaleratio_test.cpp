@@ -62,7 +62,7 @@ protected:
     }
 
     ScopedOverride<ProjectInfo> savedInfo{CurrentProjectInfo()};
-    ScopedOverride<ScaleRatioSlots> savedHooks{ScaleRatioHooks()};
+    ScopedOverride<ScaleRatioSlots> savedHooks{ScaleRatioSeam()};
 };
 
 // Opens the dialog on the project's ratio, lets `act` work on it, presses OK and returns what
@@ -207,8 +207,8 @@ TEST_F(ScaleRatioTest, From48To96HalvesWhatFollowsTheScaleAndEmptiesUndo)
     }
     ASSERT_GT(UndoableStepCount(), 0);
     int status = 0, section = 0;
-    ScaleRatioHooks().ShowScaleRatioStatus = [&] { ++status; };
-    ScaleRatioHooks().RefreshScaleRatioSection = [&] { ++section; };
+    ScaleRatioSeam().ShowScaleRatioStatus = [&] { ++status; };
+    ScaleRatioSeam().RefreshScaleRatioSection = [&] { ++section; };
 
     const QRectF imageBox = image->GetBoundingBox();
     ApplyScaleRatio(96);

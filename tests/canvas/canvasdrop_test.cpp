@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(QFile::link(m_dir.filePath("outside.vdf"), m_library + "/link.vdf"));
         CurrentVersionInfo().EDITLOCKLEVEL = 2;
 
-        CanvasDropHooks &h = CanvasDropServices();
+        CanvasDropSlots &h = CanvasDropSeam();
         h.SecondWindowTab = [this] { return m_tab; };
         h.LibraryFolder = [this](int32_t) { return m_library; };
         h.SelectedTreeNode = [](int32_t &main, int32_t &sub, QString &text) {
@@ -95,14 +95,14 @@ protected:
         h.AddUndoStep = [this](const QString &caption, int32_t kind, engine::Figure *) {
             m_calls << "undo " + caption + " " + QString::number(kind);
         };
-        CanvasInputServices &io = CanvasInput();
+        CanvasInputSlots &io = CanvasInputSeam();
         io.ClearSelection = [this](int32_t) {
             m_calls << "clear";
             return 0;
         };
         // The tool's end takes the symbol cursor off; a panel set-up would follow a reset.
-        DrawingToolHooks().RemoveSymbolCursor = [this] { m_calls << "end tool"; };
-        DrawingToolHooks().SetupPropertiesFromTreeNode = [this] { m_calls << "panel set-up"; };
+        DrawingToolSeam().RemoveSymbolCursor = [this] { m_calls << "end tool"; };
+        DrawingToolSeam().SetupPropertiesFromTreeNode = [this] { m_calls << "panel set-up"; };
         io.AddToSelection = [this](engine::Figure *f) { m_selected.push_back(f); };
     }
     void TearDown() override { CurrentVersionInfo().EDITLOCKLEVEL = m_level; }
@@ -117,9 +117,9 @@ protected:
     engine::DrawingView m_view;
     int32_t m_level = CurrentVersionInfo().EDITLOCKLEVEL;
     testsupport::FakeMainWindow m_window;
-    testsupport::ScopedOverride<CanvasDropHooks> m_hooks{CanvasDropServices()};
-    testsupport::ScopedOverride<CanvasInputServices> m_input{CanvasInput()};
-    testsupport::ScopedOverride<DrawingToolHookSlots> m_tools{DrawingToolHooks()};
+    testsupport::ScopedOverride<CanvasDropSlots> m_hooks{CanvasDropSeam()};
+    testsupport::ScopedOverride<CanvasInputSlots> m_input{CanvasInputSeam()};
+    testsupport::ScopedOverride<DrawingToolSlots> m_tools{DrawingToolSeam()};
 };
 
 } // namespace

@@ -182,10 +182,10 @@ TEST(CanvasInputMiddleButton, TheWaitEndsOnAReleaseAnywhereOrALostMouse)
 {
     // The wait takes the previews off (the symbol cursor's part counts here) and puts them back.
     int hidden = 0, restored = 0;
-    CanvasViewHooks views;
+    CanvasViewSlots views;
     views.TakePreviewOff = [&hidden] { ++hidden; };
     views.PutPreviewBack = [&restored] { ++restored; };
-    testsupport::ScopedOverride<CanvasViewHooks> guard(CanvasViewServices(), views);
+    testsupport::ScopedOverride<CanvasViewSlots> guard(CanvasViewSeam(), views);
     engine::DrawingView view;
     QWidget elsewhere;
     for (int ending = 0; ending < 2; ++ending) {

@@ -45,8 +45,8 @@ protected:
         view->resize(600, 512);
         SetCanvasView(view.get());
         ConnectCanvasViewHandlers(view.get());
-        CanvasViewServices().TakePreviewOff = [this] { ++off; };
-        CanvasViewServices().PutPreviewBack = [this] { ++back; };
+        CanvasViewSeam().TakePreviewOff = [this] { ++off; };
+        CanvasViewSeam().PutPreviewBack = [this] { ++back; };
         ClearPageViews(PageModel().PageViews);
         PreviousView() = PageView();
         CurrentTreeSelection().Category = 1;
@@ -69,7 +69,7 @@ protected:
         QTest::mouseMove(view.get(), to);
         QTest::mouseRelease(view.get(), Qt::MiddleButton, {}, to);
     }
-    testsupport::ScopedOverride<CanvasViewHooks> hooks{CanvasViewServices()};
+    testsupport::ScopedOverride<CanvasViewSlots> hooks{CanvasViewSeam()};
     testsupport::ScopedOverride<PageInfoSet> pageInfo{DocumentPageInfo()};
     testsupport::ScopedOverride<TreeSelection> tree{CurrentTreeSelection()};
     std::unique_ptr<engine::DrawingView> view;
@@ -260,9 +260,9 @@ TEST_F(CanvasNavigationTest, EveryViewChangeTakesThePreviewOffAndBackOnce)
 
 TEST_F(CanvasNavigationTest, DamagedSavedCategoryViewsGiveTheExtents)
 {
-    testsupport::ScopedOverride<ProjectHooks> lifecycle(ProjectLifecycle());
-    ProjectLifecycle().CanvasView = CanvasView;
-    ProjectLifecycle().SavePageView = SavePageView;
+    testsupport::ScopedOverride<ProjectLifecycleSlots> lifecycle(ProjectLifecycleSeam());
+    ProjectLifecycleSeam().CanvasView = CanvasView;
+    ProjectLifecycleSeam().SavePageView = SavePageView;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const PageView damaged[] = {{nan, 5, 10}, {5, inf, 10}, {5, 5, 0},

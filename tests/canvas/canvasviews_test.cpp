@@ -19,10 +19,10 @@ TEST(CanvasViews, CategoryViewsAreRestoredOrMadeFromTheExtentsWithoutChangingThe
     document->setModified(false);
 
     // The page model shows a category on the canvas through the canvas's own routines.
-    testsupport::ScopedOverride<ProjectHooks> hooks(ProjectLifecycle());
-    ProjectLifecycle().CanvasView = CanvasView;
-    ProjectLifecycle().RedrawCanvas = RedrawCanvas;
-    ProjectLifecycle().SavePageView = SavePageView;
+    testsupport::ScopedOverride<ProjectLifecycleSlots> hooks(ProjectLifecycleSeam());
+    ProjectLifecycleSeam().CanvasView = CanvasView;
+    ProjectLifecycleSeam().RedrawCanvas = RedrawCanvas;
+    ProjectLifecycleSeam().SavePageView = SavePageView;
 
     engine::DrawingView view(document);
     view.resize(400, 300);

@@ -39,9 +39,9 @@ public:
 
 TEST(DrawingToolClasses, ALineCommitsIntoTheContextsDocumentAndRecorder)
 {
-    testsupport::ScopedOverride<DrawingToolHookSlots> slots{DrawingToolHooks(), {}};
+    testsupport::ScopedOverride<DrawingToolSlots> slots{DrawingToolSeam(), {}};
     int32_t slotCalls = 0;
-    DrawingToolHooks().AddUndoStep = [&](const QString &, int32_t, engine::Figure *, int32_t &) {
+    DrawingToolSeam().AddUndoStep = [&](const QString &, int32_t, engine::Figure *, int32_t &) {
         return ++slotCalls;
     };
     engine::Document document;

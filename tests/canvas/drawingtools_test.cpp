@@ -71,7 +71,7 @@ protected:
         ConnectCanvasInputHandlers(view.get());
         SetFigureInProgressFinisher(FinishDrawingToolFigure);
 
-        DrawingToolHookSlots &h = DrawingToolHooks();
+        DrawingToolSlots &h = DrawingToolSeam();
         h.AddUndoStep = [this](const QString &what, int32_t kind, engine::Figure *, int32_t &g) {
             undo.push_back(what + QStringLiteral("/") + QString::number(kind));
             if (g < 1)
@@ -130,9 +130,9 @@ protected:
     ScopedOverride<ProjectInfo> project{CurrentProjectInfo()};
     ScopedOverride<ProgramSettings> settings{Settings()};
     ScopedOverride<GlobalValues> globals{Globals()};
-    ScopedOverride<CanvasInputServices> input{CanvasInput()};
-    ScopedOverride<CanvasViewHooks> viewHooks{CanvasViewServices()};
-    ScopedOverride<DrawingToolHookSlots> toolHooks{DrawingToolHooks()};
+    ScopedOverride<CanvasInputSlots> input{CanvasInputSeam()};
+    ScopedOverride<CanvasViewSlots> viewHooks{CanvasViewSeam()};
+    ScopedOverride<DrawingToolSlots> toolHooks{DrawingToolSeam()};
     std::unique_ptr<engine::DrawingView> view;
     std::vector<QString> undo;
     std::array<QString, 3> captions;
@@ -561,7 +561,8 @@ TEST_F(DrawingToolTest, APreviewStepNeverTouchesTheDocumentAndTheLastOneIsWhatIs
     }
 }
 
-TEST_F(DrawingToolTest, EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomPutsThePreviewBack)
+TEST_F(DrawingToolTest,
+       EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomRedrawsThePreviewUnderThePointer)
 {
     const int empty = overlayItems();
     draw(LineTool, 1, {{1, 1}});
@@ -575,13 +576,27 @@ TEST_F(DrawingToolTest, EraseOnlyTwiceLeavesTheCanvasAsBeforeAndAZoomPutsThePrev
 
     PutCanvasPreviewsBack();
     ASSERT_EQ(overlayItems(), shown);
+    // The pointer stays on its pixel while the view zooms about its centre: the preview and
+    // the crosshair follow it to the drawing point now under it, and no line stays behind.
+    const QPoint pointer = px({2, 2});
     ASSERT_TRUE(ZoomCanvasStep(true));
+    const QPointF under = view->pixelToWorld(pointer);
+    ASSERT_GT(std::hypot(under.x() - 2, under.y() - 2), 0.1);
     EXPECT_EQ(overlayItems(), shown);
     EXPECT_EQ(ActiveDrawingTool().previewDrawn, 1);
     const auto *line =
         engine::figure_cast<engine::LineFigure>(ActiveDrawingTool().previewFigure.get());
     ASSERT_TRUE(line);
-    EXPECT_NEAR(line->EndPoint().x(), world({2, 2}).x(), 1e-9);
+    EXPECT_NEAR(line->EndPoint().x(), under.x(), 1e-9);
+    EXPECT_NEAR(line->EndPoint().y(), under.y(), 1e-9);
+    const CrosshairState &cross = CrosshairCursor();
+    ASSERT_TRUE(cross.drawn);
+    EXPECT_NEAR(cross.x, under.x(), 1e-9);
+    EXPECT_NEAR(cross.y, under.y(), 1e-9);
+    // A second zoom leaves one crosshair, still under the pointer.
+    ASSERT_TRUE(ZoomCanvasStep(false));
+    EXPECT_EQ(overlayItems(), shown);
+    EXPECT_NEAR(CrosshairCursor().x, view->pixelToWorld(pointer).x(), 1e-9);
 }
 
 TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOnItsLength)
@@ -589,14 +604,15 @@ TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOn
     CurrentProjectInfo().ScaleFactor = 0.5;
     QPointF measuredFrom;
     double measured = 0;
-    DrawingToolHooks().DynamicSymbolSizeMeasured = [&](const QPointF &start, double length) {
+    DrawingToolSeam().DynamicSymbolSizeMeasured = [&](const QPointF &start, double length) {
         measuredFrom = start;
         measured = length;
     };
     struct Case
     {
         int32_t tool, toolAfter;
-    } const cases[] = {{LabelTool, LabelTool}, {DistanceTool, 0}, {AreaTool, 0}, {SymbolSizeTool, 0}};
+    } const cases[] = {
+        {LabelTool, LabelTool}, {DistanceTool, 0}, {AreaTool, 0}, {SymbolSizeTool, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tool);
         draw(c.tool, 1, {{1, 1}, {3, 1}});
@@ -622,7 +638,7 @@ TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsCounte
     EXPECT_EQ(QStringList(undo.begin(), undo.end()), Twice("Text Box Creation"));
 
     std::vector<engine::Figure *> counted;
-    DrawingToolHooks().CountSweepingWire = [&](engine::Document &, engine::Figure *wire) {
+    DrawingToolSeam().CountSweepingWire = [&](engine::Document &, engine::Figure *wire) {
         counted.push_back(wire);
     };
     draw(SweepingWireTool, 1, {{1, 1}, {3, 1}});

@@ -234,7 +234,7 @@ protected:
         QObject::connect(undoShortcut, &QAction::triggered, [this] { ++menuUndos; });
         QObject::connect(openShortcut, &QAction::triggered, [this] { ++menuOpens; });
 
-        CanvasInputServices fake;
+        CanvasInputSlots fake;
         fake.ClearSelection = [this](int32_t mode) {
             clears.push_back(mode);
             ProjectDocument().setModified(true); // as a wire's straightening would
@@ -248,7 +248,7 @@ protected:
         };
         fake.RecordEditorOpen = [this] { return recordEditorOpen; };
         services =
-            std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput(), fake);
+            std::make_unique<testsupport::ScopedOverride<CanvasInputSlots>>(CanvasInputSeam(), fake);
         InstallCanvasKeyHook(canvas);
         window.show();
         // An earlier test may have left a button pressed: R does nothing while one is held.
@@ -292,7 +292,7 @@ protected:
     std::vector<int32_t> &commands = mainWindow.RanCommands;
     std::vector<int32_t> clears;
     std::vector<double> rotations;
-    std::unique_ptr<testsupport::ScopedOverride<CanvasInputServices>> services;
+    std::unique_ptr<testsupport::ScopedOverride<CanvasInputSlots>> services;
 };
 
 TEST_F(KeyHookTest, TypingInAPanelEntryStaysThereAndEscStillReachesTheCanvas)

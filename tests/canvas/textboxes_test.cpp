@@ -296,8 +296,8 @@ TEST(CircuitIdTextBox, StandsLeftOfTheSymbolFramingItsTextWithOneUndoStep)
     testsupport::ScopedOverride<CircuitIdTextSettings> font(Settings().CircuitIdTextDefaults);
     Settings().CircuitIdTextDefaults = {1, 4, 255, 1, QStringLiteral("Arial"), 8, 1, 0, 0, 0};
     QStringList steps;
-    testsupport::ScopedOverride<TextBoxHooks> hooks(TextBoxServices());
-    TextBoxServices().AddUndoStep = [&](const QString &caption, int32_t kind, engine::Figure *f) {
+    testsupport::ScopedOverride<TextBoxSlots> hooks(TextBoxSeam());
+    TextBoxSeam().AddUndoStep = [&](const QString &caption, int32_t kind, engine::Figure *f) {
         steps << caption + " " + QString::number(kind) + " " + f->handle();
     };
 

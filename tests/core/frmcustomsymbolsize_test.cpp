@@ -37,7 +37,7 @@ protected:
     void SetUp() override { BuildColorTable(); }
     void useFactor(double factor)
     {
-        ProjectLengthSettingsHook() = [factor] { return InchSettings(factor); };
+        ProjectLengthSettingsSlot() = [factor] { return InchSettings(factor); };
     }
     // Answers the next message box with OK and keeps its text; it looks until the box is
     // there (the dialog may let events run before it shows one).
@@ -71,9 +71,9 @@ protected:
     }
 
     testsupport::ScopedOverride<std::function<LengthTextSettings()>> settings{
-        ProjectLengthSettingsHook(), [] { return InchSettings(1); }};
+        ProjectLengthSettingsSlot(), [] { return InchSettings(1); }};
     testsupport::ScopedOverride<std::function<const engine::Document *()>> sampleSource{
-        SubLibraryPanelDocumentHook(), nullptr};
+        SubLibraryPanelDocumentSlot(), nullptr};
     QString shown;
 };
 
@@ -259,7 +259,7 @@ TEST_F(MeasurementDialogTest, TheSampleIsACopyOfTheLibraryBlocksLayerOne)
     auto onZero = std::make_unique<engine::LineFigure>();
     onZero->setLayerName(QStringLiteral("0"));
     empty->Figures().Add(std::move(onZero));
-    SubLibraryPanelDocumentHook() = [&library] { return &library; }; // the fixture restores it
+    SubLibraryPanelDocumentSlot() = [&library] { return &library; }; // the fixture restores it
 
     frmCustomSymbolSize with;
     with.Setup(1, 0, 0, 0, false, 1, 1, 0, 0, 10, 0, 10, {"W"}, {"H"}, 2, {"Sample"});

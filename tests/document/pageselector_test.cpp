@@ -87,8 +87,8 @@ protected:
     }
     PageInfoSet savedInfo;
     std::unique_ptr<engine::DrawingView> views[2];
-    testsupport::ScopedOverride<PageSelectorHooks> hooks{PageSelectorServices()};
-    testsupport::ScopedOverride<PageSettingsHooks> settingsHooks{PageSettingsServices()};
+    testsupport::ScopedOverride<PageSelectorSlots> hooks{PageSelectorSeam()};
+    testsupport::ScopedOverride<PageSettingsSlots> settingsHooks{PageSettingsSeam()};
 };
 
 } // namespace
@@ -214,7 +214,7 @@ TEST_F(PageSelectorTest, AClickPressesTheBoxAndZoomsTheCanvasToItsPage)
 {
     setPages(1, 2, 2);
     std::vector<int32_t> zoomed;
-    PageSelectorServices().ZoomToPageRect = [&](int32_t page) { zoomed.push_back(page); };
+    PageSelectorSeam().ZoomToPageRect = [&](int32_t page) { zoomed.push_back(page); };
     engine::DrawingView &view = *views[1];
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -273,12 +273,12 @@ TEST_F(PageSelectorTest, StatusTextMeasuresFromTheDrawnWorkArea)
     EXPECT_EQ(PageStatusText(5, 1, 1), QStringLiteral("Page: 5")); // no such rectangle
 
     QStringList shown, tips;
-    PageSelectorServices().ShowStatusText = [&](const QString &t) { shown << t; };
-    PageSelectorServices().ShowCanvasToolTip = [&](const QString &t) { tips << t; };
+    PageSelectorSeam().ShowStatusText = [&](const QString &t) { shown << t; };
+    PageSelectorSeam().ShowCanvasToolTip = [&](const QString &t) { tips << t; };
     UpdatePageStatusText(1, 20, 20);
     EXPECT_EQ(shown, QStringList{"Page: 1"});
     EXPECT_EQ(tips, QStringList{"Page 1 Paper  (Double Click The Paper To Zoom To This Page)"});
-    PageSelectorServices().DrawingToolOrSymbolActive = [] { return true; };
+    PageSelectorSeam().DrawingToolOrSymbolActive = [] { return true; };
     UpdatePageStatusText(1, 20, 20);
     EXPECT_EQ(tips.size(), 1); // no page tip while a tool is active
 }
@@ -370,7 +370,7 @@ TEST_F(PageSelectorTest, FewerFloorPlansKeepTheHighlightOnTheLastPage)
     DrawPageSelector(1, 1, -1, 1);
     DrawPageOutline(1, GetPageInfoString(1, 5));
     int zoomedOut = 0;
-    PageSettingsServices().ZoomExtents = [&] { ++zoomedOut; };
+    PageSettingsSeam().ZoomExtents = [&] { ++zoomedOut; };
     ASSERT_EQ(ApplyPageCount(1, 1, 2, doc), 0);
     int32_t row = 0, column = 0;
     EXPECT_EQ(HighlightPageSelectPage(1, row, column), 2);

@@ -55,7 +55,7 @@ protected:
     QString m_samples, m_templates, m_appdata;
     // No test reaches a real file dialog: it is cancelled unless a test answers it.
     testsupport::ScopedOverride<ProjectFileDialogRunner> m_noDialog{
-        ProjectFileDialog(),
+        ProjectFileDialogSlot(),
         [](const QString &, bool, int32_t, QString &, QString &) { return false; }};
 };
 
@@ -243,7 +243,7 @@ TEST_F(ProjectOpenTest, CancelledDialogChangesNothing)
     const int figures = ProjectDocument().Figures().count();
     QString startName;
     testsupport::ScopedOverride dialog(
-        ProjectFileDialog(),
+        ProjectFileDialogSlot(),
         [&](const QString &caption, bool save, int32_t flags, QString &, QString &name) {
             EXPECT_EQ(caption, "Open Project");
             EXPECT_FALSE(save);
@@ -266,7 +266,7 @@ TEST_F(ProjectOpenTest, CancelledDialogChangesNothing)
 TEST_F(ProjectOpenTest, TemplateLeavesTheNameEmptyAndChosenFileIsOpened)
 {
     testsupport::ScopedOverride dialog(
-        ProjectFileDialog(),
+        ProjectFileDialogSlot(),
         [&](const QString &caption, bool, int32_t, QString &folder, QString &name) {
             EXPECT_EQ(caption, "Open Project Template");
             folder = m_templates;
@@ -298,7 +298,7 @@ TEST_F(ProjectOpenTest, IncompleteFiguresRemovedOnOpeningAreLogged)
     // The clean-up's rule belongs to the text boxes; here it removes the two figures added
     // last, and opening must log what it removed.
     std::function<int32_t(engine::Document &, QStringList *)> &cleanUp =
-        ProjectLifecycle().CleanProjectFigures;
+        ProjectLifecycleSeam().CleanProjectFigures;
     const auto previous = cleanUp;
     const std::shared_ptr<void> restore(nullptr, [&](void *) { cleanUp = previous; });
     cleanUp = [](engine::Document &d, QStringList *removed) {

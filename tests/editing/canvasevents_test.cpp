@@ -31,19 +31,11 @@ protected:
         view->setViewCenter({0.5, 0.5});
         view->setViewSize(2);
 
-        CanvasInputServices fake;
+        CanvasInputSlots fake;
         services =
-            std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput(), fake);
+            std::make_unique<testsupport::ScopedOverride<CanvasInputSlots>>(CanvasInputSeam(), fake);
         ConnectCanvasToEditing();
-        CanvasInputServices &io = CanvasInput();
-        io.DrawRubberBand = [this](const QPointF &) {
-            if (zAtRelease)
-                SetHeldKey(90, true);
-            return corner;
-        };
-        io.ZoomWindow = [this](const QPointF &, const QPointF &) { ++zooms; };
-        io.GetPageAtPoint = [](double x, double) { return x < 1 ? 1 : 0; };
-        io.ZoomToPageRect = [this](int32_t page) { zoomedPages.push_back(page); };
+        CanvasInputSlots &io = CanvasInputSeam();
         io.ShowCanvasContextMenu = [this](int32_t) { ++menus; };
         io.MoveSelectionWithMouse = [this](const QPointF &) { ++moves; };
         // Ctrl+Z and Ctrl+Y run the main window's Undo and Redo.
@@ -53,7 +45,7 @@ protected:
             if (id == 125)
                 UndoRedo(UndoStepPosition() + 1, 1);
         };
-        ConnectCanvasInputHandlers(view);
+        ConnectCanvasInputHandlers(view, views);
         InstallCanvasKeyHook(view);
     }
     void TearDown() override
@@ -79,9 +71,24 @@ protected:
     engine::Selection *Working() { return doc().Selections().FindName(QStringLiteral("0")); }
     int Selected() { return Working() ? Working()->count() : 0; }
 
+    // The view's side of the handlers: the rubber band ends at `corner`, zooms are counted.
+    struct Views : CanvasViewActions
+    {
+        CanvasEventsTest &test;
+        explicit Views(CanvasEventsTest &t) : test(t) {}
+        QPointF DrawRubberBand(const QPointF &) override
+        {
+            if (test.zAtRelease)
+                SetHeldKey(90, true);
+            return test.corner;
+        }
+        void ZoomWindow(const QPointF &, const QPointF &) override { ++test.zooms; }
+        int32_t GetPageAtPoint(double x, double) override { return x < 1 ? 1 : 0; }
+        void ZoomToPageRect(int32_t page) override { test.zoomedPages.push_back(page); }
+    } views{*this};
     QWidget window;
     engine::DrawingView *view = nullptr;
-    std::unique_ptr<testsupport::ScopedOverride<CanvasInputServices>> services;
+    std::unique_ptr<testsupport::ScopedOverride<CanvasInputSlots>> services;
     QPointF corner;
     testsupport::FakeMainWindow mainWindow;
     bool zAtRelease = false;

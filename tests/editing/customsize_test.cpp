@@ -612,7 +612,7 @@ TEST_F(CustomSizeTest, TheLineWallToolSizeIsASettingWithoutAnUndoStep)
     ScopedOverride<double> size(Settings().LineWallSize, 6);
     std::vector<std::pair<int, double>> captions;
     ScopedOverride<std::function<void(int32_t, double, int32_t)>> caption(
-        EditingHooks().SetSizeCaption,
+        EditingSeam().SetSizeCaption,
         [&](int32_t row, double value, int32_t) { captions.emplace_back(row, value); });
     CustomSizeProcedure(17, 0, 4.5);
     EXPECT_DOUBLE_EQ(Settings().LineWallSize, 4.5);
@@ -624,19 +624,19 @@ TEST_F(CustomSizeTest, TheLineWallToolSizeIsASettingWithoutAnUndoStep)
 TEST_F(CustomSizeTest, TheSelectedRulerTakesTheTypedSizeText)
 {
     QStringList written;
-    ScopedOverride<std::function<int32_t()>> selected(EditingHooks().GetSelectedRulerIndex,
+    ScopedOverride<std::function<int32_t()>> selected(EditingSeam().GetSelectedRulerIndex,
                                                       [] { return 1; });
     ScopedOverride<std::function<QVariant(int32_t, int32_t)>> read(
-        EditingHooks().GetRulerSetting, [](int32_t, int32_t option) { return option * 1.0; });
+        EditingSeam().GetRulerSetting, [](int32_t, int32_t option) { return option * 1.0; });
     ScopedOverride<std::function<void(int32_t, int32_t, const QString &)>> write(
-        EditingHooks().SetRulerSizeText, [&](int32_t ruler, int32_t row, const QString &text) {
+        EditingSeam().SetRulerSizeText, [&](int32_t ruler, int32_t row, const QString &text) {
             written << QStringLiteral("%1 %2 %3").arg(ruler).arg(row).arg(text);
         });
     CustomSizeProcedure(19, 1, 12);
     EXPECT_EQ(written, QStringList{QStringLiteral("1 1 12")});
 
     written.clear();
-    ScopedOverride<std::function<int32_t()>> none(EditingHooks().GetSelectedRulerIndex,
+    ScopedOverride<std::function<int32_t()>> none(EditingSeam().GetSelectedRulerIndex,
                                                   [] { return -1; });
     CustomSizeProcedure(19, 0, 12);
     EXPECT_TRUE(written.isEmpty()) << "no ruler selected";
@@ -655,7 +655,7 @@ public:
         keptFilter = std::make_unique<ScopedOverride<QString>>(Settings().ImageBrowseFilter);
         chosen = std::make_unique<ScopedOverride<
             std::function<QString(const QString &, const QString &, const QString &, QString &)>>>(
-            EditingHooks().ChoosePictureFile,
+            EditingSeam().ChoosePictureFile,
             [this](const QString &, const QString &, const QString &, QString &) {
                 return choice;
             });
@@ -700,7 +700,7 @@ TEST_F(CustomImageTest, APdfPageIsRenderedOnceAndItsBitmapGoesAfterwards)
     choice = QDir(home.path()).filePath(QStringLiteral("plan.pdf"));
     int renders = 0;
     ScopedOverride<std::function<int32_t(const QString &, const QString &)>> render(
-        EditingHooks().RenderPdfPageForImage, [&](const QString &pdf, const QString &bitmap) {
+        EditingSeam().RenderPdfPageForImage, [&](const QString &pdf, const QString &bitmap) {
             ++renders;
             EXPECT_EQ(pdf, choice);
             EXPECT_TRUE(bitmap.startsWith(temp));
@@ -744,7 +744,7 @@ TEST_F(CustomImageTest, AFailedPdfLoadOrRenderStopsWithItsMessage)
         Select({a});
         choice = QDir(home.path()).filePath(QStringLiteral("plan.PDF"));
         ScopedOverride<std::function<int32_t(const QString &, const QString &)>> render(
-            EditingHooks().RenderPdfPageForImage, c.render);
+            EditingSeam().RenderPdfPageForImage, c.render);
         const QByteArray before = Content();
         MessageAnswerer answers;
         CustomSizeProcedure(11, 0);
@@ -771,7 +771,7 @@ TEST_F(CustomImageTest, APictureThatDoesNotLoadIsReported)
     broken.close();
     QStringList captions;
     ScopedOverride<std::function<void(const QString &)>> caption(
-        EditingHooks().SetImageFileCaption, [&](const QString &text) { captions << text; });
+        EditingSeam().SetImageFileCaption, [&](const QString &text) { captions << text; });
     MessageAnswerer answers;
     const QByteArray before = Content();
     CustomSizeProcedure(11, 0);

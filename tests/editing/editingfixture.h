@@ -27,7 +27,7 @@ namespace editingtest {
 // The canvas handlers reach the editing layer as the program connects them.
 inline void ConnectCanvasToEditing()
 {
-    CanvasInputServices &io = CanvasInput();
+    CanvasInputSlots &io = CanvasInputSeam();
     io.ClearSelection = ClearSelection;
     io.AddToSelection = AddToWorkingSelection;
     io.ToggleInSelection = ToggleInWorkingSelection;

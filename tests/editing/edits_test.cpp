@@ -64,7 +64,7 @@ struct EditCase
 TEST_F(EditsTest, EachEditIsOneStepThatUndoAndRedoGiveBack)
 {
     testsupport::ScopedOverride<std::function<void(const QStringList &)>> recount{
-        UndoRestoreHooks().RecountCircuits, RecountCircuitsOfHandles};
+        UndoRestoreSeam().RecountCircuits, RecountCircuitsOfHandles};
     const std::vector<EditCase> cases = {
         {"arrow key moves a lone symbol one pixel left", [](EditsTest &t) { t.Select({t.symbol}); },
          [](EditsTest &) { MoveSelectionWithKey(37); }, "Outlet Move (Power)",
@@ -214,7 +214,7 @@ TEST_F(EditsTest, ALockedRulerRefusesKeysTurnsAndDrags)
     engine::Figure *ruler = doc().AddBlockReference(QStringLiteral("OUTLET"), QPointF(5, 5));
     RulerInserts()[1] = ProjectFigureRef(ruler);
     testsupport::ScopedOverride<std::function<bool(int32_t)>> locked{
-        EditingHooks().IsRulerLocked, [](int32_t n) { return n == 1; }};
+        EditingSeam().IsRulerLocked, [](int32_t n) { return n == 1; }};
     MessageAnswerer answers;
     Working()->RemoveAll();
     Working()->AddItem(ruler);

@@ -63,7 +63,7 @@ TEST_F(GraphicObjectTest, InsertSelectsWhatTheLoaderAddedAndACancelChangesNothin
         SetUp();
         testsupport::ScopedOverride<std::function<ErrorResult(const QString &, const QString &,
                                                               bool, bool, double, double)>>
-            loader{GraphicObjectHooks().LoadGraphicObjectProcedure,
+            loader{GraphicObjectInsertSeam().LoadGraphicObjectProcedure,
                    [this, cancel](const QString &, const QString &, bool, bool, double, double) {
                        if (cancel)
                            return ErrorResult::badInput(QStringLiteral("cancelled"));

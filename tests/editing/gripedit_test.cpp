@@ -66,8 +66,8 @@ public:
     }
     engine::Figure *Ellipse()
     {
-        auto *e =
-            engine::figure_cast<engine::EllipseFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Ellipse)));
+        auto *e = engine::figure_cast<engine::EllipseFigure>(
+            doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Ellipse)));
         e->setMajorLength(2);
         e->setMinorLength(1);
         e->setEndAngle(2 * M_PI);
@@ -289,14 +289,17 @@ public:
         void SetRotationCaption(double d) override { test->rotations.push_back(d); }
     } panel{this};
     ScopedPropertiesPanel panelGuard{&panel};
-    QStringList statuses;
-    testsupport::ScopedOverride<std::function<void(const QString &)>> statusGuard{
-        DrawingToolHooks().ShowStatusText, [this](const QString &text) { statuses << text; }};
+    // The main window's status pane 3, where the measurement shows.
+    QString Status() const
+    {
+        const auto it = window.StatusTexts.find(3);
+        return it == window.StatusTexts.end() ? QStringLiteral("(untouched)") : it->second;
+    }
 
     engine::Figure *Polyline()
     {
-        auto *p =
-            engine::figure_cast<engine::PolylineFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Polyline)));
+        auto *p = engine::figure_cast<engine::PolylineFigure>(
+            doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Polyline)));
         for (QPointF v : {QPointF(0, 0), QPointF(0, 3), QPointF(4, 3)})
             p->appendVertex(v, 0);
         p->setLabel(MakeLabel({{1, "1"}, {2, "4"}, {3, "-2"}, {9, "0"}, {13, "Polyline"}}));
@@ -383,11 +386,11 @@ TEST_F(GripCaptionTest, TheStatusPaneShowsTheMeasurementUntilTheRelease)
     Select({line});
     GripDrag drag;
     ASSERT_TRUE(drag.Begin(line, 1, {4, 8}));
-    EXPECT_TRUE(statuses.isEmpty());
+    EXPECT_EQ(Status(), QStringLiteral("(untouched)"));
     drag.MoveTo({4, 11});
-    EXPECT_EQ(statuses, QStringList{QStringLiteral("Measurement: 5 Inches")});
+    EXPECT_EQ(Status(), QStringLiteral("Measurement: 5 Inches"));
     drag.End();
-    EXPECT_EQ(statuses.value(1, QStringLiteral("none")), QString());
+    EXPECT_EQ(Status(), QString());
 }
 
 TEST_F(GripCaptionTest, APolylineEmptiesItsSegmentRowsOnRelease)
@@ -471,8 +474,8 @@ TEST_F(GripTest, AnImageKeepsItsPictureProportionsAndTheCornerNotDragged)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        auto *image =
-            engine::figure_cast<engine::ImageFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Image)));
+        auto *image = engine::figure_cast<engine::ImageFigure>(
+            doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Image)));
         if (c.picture) {
             QImage picture(200, 100, QImage::Format_RGB32);
             picture.fill(Qt::red);
@@ -533,9 +536,9 @@ protected:
         view->setViewSize(8);
         SetCanvasView(view);
         services =
-            std::make_unique<testsupport::ScopedOverride<CanvasInputServices>>(CanvasInput());
+            std::make_unique<testsupport::ScopedOverride<CanvasInputSlots>>(CanvasInputSeam());
         ConnectCanvasToEditing();
-        CanvasInput().DragGrip = DragGrip;
+        CanvasInputSeam().DragGrip = DragGrip;
         ConnectCanvasInputHandlers(view);
     }
     void TearDown() override
@@ -548,7 +551,7 @@ protected:
 
     QWidget window;
     engine::DrawingView *view = nullptr;
-    std::unique_ptr<testsupport::ScopedOverride<CanvasInputServices>> services;
+    std::unique_ptr<testsupport::ScopedOverride<CanvasInputSlots>> services;
 };
 
 TEST_F(GripCanvasTest, ThePreviewFollowsInTheOverlayAndTheFigureChangesOnRelease)

@@ -137,13 +137,13 @@ public:
     int treeRefreshes = 0;
     testsupport::ScopedOverride<
         std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &, int32_t)>>
-        apply{EditingHooks().ApplyLayerStateBits,
+        apply{EditingSeam().ApplyLayerStateBits,
               [this](engine::Document &, int32_t m, int32_t s, const QString &n, int32_t request) {
                   EXPECT_EQ(request, 7);
                   applied << QStringLiteral("%1,%2,%3").arg(m).arg(s).arg(n);
                   return answer;
               }};
-    testsupport::ScopedOverride<std::function<void()>> tree{EditingHooks().AddCategoryTreeNodes,
+    testsupport::ScopedOverride<std::function<void()>> tree{EditingSeam().AddCategoryTreeNodes,
                                                             [this] { ++treeRefreshes; }};
     MessageAnswerer answers;
 };

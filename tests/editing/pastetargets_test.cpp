@@ -62,30 +62,30 @@ class PasteTargetTest : public PlanTest
 public:
     TargetStates states;
     QString treeNode = QStringLiteral("A");
-    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingHooks().CursorPoint,
+    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingSeam().CursorPoint,
                                                                  [] { return QPointF(20, 30); }};
-    testsupport::ScopedOverride<std::function<QString()>> node{EditingHooks().SelectedTreeNodeText,
+    testsupport::ScopedOverride<std::function<QString()>> node{EditingSeam().SelectedTreeNodeText,
                                                                [this] { return treeNode; }};
     using StateReader =
         std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &)>;
     testsupport::ScopedOverride<StateReader> visible{
-        EditingHooks().IsCategoryVisible,
+        EditingSeam().IsCategoryVisible,
         [this](engine::Document &, int32_t m, int32_t s, const QString &n) {
             return int32_t(states.At(m, s, n).visible);
         }};
     testsupport::ScopedOverride<StateReader> locked{
-        EditingHooks().IsCategoryLocked,
+        EditingSeam().IsCategoryLocked,
         [this](engine::Document &, int32_t m, int32_t s, const QString &n) {
             return int32_t(states.At(m, s, n).locked);
         }};
     testsupport::ScopedOverride<StateReader> wires{
-        EditingHooks().IsCircuitShowingWires,
+        EditingSeam().IsCircuitShowingWires,
         [this](engine::Document &, int32_t m, int32_t s, const QString &n) {
             return int32_t(states.At(m, s, n).wires);
         }};
     testsupport::ScopedOverride<
         std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &, int32_t)>>
-        apply{EditingHooks().ApplyLayerStateBits,
+        apply{EditingSeam().ApplyLayerStateBits,
               [this](engine::Document &, int32_t m, int32_t s, const QString &n, int32_t request) {
                   ++states.applied;
                   TargetStates::Bits &b = states.At(m, s, n);
@@ -165,10 +165,10 @@ TEST_F(PasteTargetTest, APageCategoryWithoutSubCategoryNeverAsks)
 {
     // The plan reads 2 for a key without sub category: shown and unlocked.
     testsupport::ScopedOverride<StateReader> pageVisible{
-        EditingHooks().IsCategoryVisible,
+        EditingSeam().IsCategoryVisible,
         [](engine::Document &, int32_t, int32_t s, const QString &) { return s == 0 ? 2 : 0; }};
     testsupport::ScopedOverride<StateReader> pageLocked{
-        EditingHooks().IsCategoryLocked,
+        EditingSeam().IsCategoryLocked,
         [](engine::Document &, int32_t, int32_t s, const QString &) { return s == 0 ? 2 : 1; }};
     Select({line});
     ASSERT_EQ(CopySelection(QStringLiteral("0")), 1);

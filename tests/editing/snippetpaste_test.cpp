@@ -59,38 +59,38 @@ public:
 
     testsupport::ScopedOverride<
         std::function<int32_t(engine::Document &, int32_t, const QString &)>>
-        find{SnippetHooks().FindCircuitIndex,
+        find{SnippetSeam().FindCircuitIndex,
              [this](engine::Document &, int32_t sub, const QString &name) {
                  return FindCircuit(sub, name);
              }};
     testsupport::ScopedOverride<std::function<int32_t(engine::Document &, int32_t)>> count{
-        SnippetHooks().CountCircuitsInCategory, [this](engine::Document &, int32_t sub) {
+        SnippetSeam().CountCircuitsInCategory, [this](engine::Document &, int32_t sub) {
             return CircuitList(sub)->XProperties().count();
         }};
     testsupport::ScopedOverride<std::function<int32_t(int32_t)>> limit{
-        SnippetHooks().MaxCircuitsInCategory, [](int32_t) { return 99; }};
+        SnippetSeam().MaxCircuitsInCategory, [](int32_t) { return 99; }};
     testsupport::ScopedOverride<
         std::function<void(engine::Document &, int32_t, int32_t, const QString &)>>
-        add{SnippetHooks().AddCircuit,
+        add{SnippetSeam().AddCircuit,
             [this](engine::Document &, int32_t main, int32_t sub, const QString &name) {
                 added << QStringLiteral("%1,%2,%3").arg(main).arg(sub).arg(name);
                 MakeCircuit(sub, name);
             }};
     testsupport::ScopedOverride<
         std::function<bool(engine::Document &, int32_t, int32_t, const QString &, bool)>>
-        turnOn{SnippetHooks().TurnTargetOn, [this](engine::Document &, int32_t main, int32_t sub,
+        turnOn{SnippetSeam().TurnTargetOn, [this](engine::Document &, int32_t main, int32_t sub,
                                                    const QString &name, bool wire) {
                    const QString key = QStringLiteral("%1,%2,%3").arg(main).arg(sub).arg(name);
                    asked << key + QStringLiteral(",%1").arg(wire);
                    return hidden.remove(key);
                }};
-    testsupport::ScopedOverride<std::function<QPointF()>> centre{SnippetHooks().ViewCenter,
+    testsupport::ScopedOverride<std::function<QPointF()>> centre{SnippetSeam().ViewCenter,
                                                                  [] { return QPointF(50, 60); }};
-    testsupport::ScopedOverride<std::function<QString()>> node{EditingHooks().SelectedTreeNodeText,
+    testsupport::ScopedOverride<std::function<QString()>> node{EditingSeam().SelectedTreeNodeText,
                                                                [this] { return treeText; }};
     testsupport::ScopedOverride<
         std::function<void(engine::Document &, engine::Selection *, double, double)>>
-        rescale{EditingHooks().RescaleEntities,
+        rescale{EditingSeam().RescaleEntities,
                 [this](engine::Document &, engine::Selection *, double from, double to) {
                     rescaled.emplace_back(from, to);
                 }};

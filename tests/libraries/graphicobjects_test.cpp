@@ -36,7 +36,7 @@ protected:
         plan.PAPERORIENTATION = 1;
         ResetUndoHistory();
         ProjectDocument().New();
-        GraphicObjectFileHooks &hooks = GraphicObjectServices();
+        GraphicObjectFileSlots &hooks = GraphicObjectFileSeam();
         hooks.Message = [this](const QString &, int32_t, const QString &title) {
             Titles << title;
             return 1;
@@ -140,7 +140,7 @@ protected:
     testsupport::ScopedHome m_home;
     testsupport::ScopedOverride<ProjectInfo> m_info{CurrentProjectInfo()};
     testsupport::ScopedOverride<PageInfoSet> m_pages{DocumentPageInfo()};
-    testsupport::ScopedOverride<GraphicObjectFileHooks> m_hooks{GraphicObjectServices()};
+    testsupport::ScopedOverride<GraphicObjectFileSlots> m_hooks{GraphicObjectFileSeam()};
     QString Folder, Chosen;
     QStringList Titles;
     int Dialogs = 0;
@@ -387,7 +387,7 @@ TEST_F(GraphicObjectTest, RefusedFilesChangeNothing)
                   s.code)
             << s.file;
     int pasted = 0;
-    GraphicObjectServices().PasteSnippetItems = [&](engine::Document &, int32_t, int32_t) {
+    GraphicObjectFileSeam().PasteSnippetItems = [&](engine::Document &, int32_t, int32_t) {
         ++pasted;
         return ErrorResult::failure(-7, "paste failed");
     };

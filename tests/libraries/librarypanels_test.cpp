@@ -68,13 +68,13 @@ QByteArray FileBytes(const QString &path)
     return f.readAll();
 }
 
-class LibraryPanels : public ::testing::Test
+class LibraryPanelSeam : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
-    testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
+    testsupport::ScopedOverride<LibraryPanelSlots> services{::LibraryPanelSeam()};
     testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     testsupport::ScopedOverride<std::function<QWidget *()>> under{WidgetUnderPointer()};
     QString libraries = dir.filePath("Libraries");
@@ -229,7 +229,7 @@ TEST(OrganizerRows, ComboRowsFollowNamesAndKeepTheirCodeStrings)
     EXPECT_EQ(InsertListRowSorted({"a", "C"}, "d"), 2);
 }
 
-TEST_F(LibraryPanels, OrderStringsShowCellsInTheirOrder)
+TEST_F(LibraryPanelSeam, OrderStringsShowCellsInTheirOrder)
 {
     keypad().Show(1, 4);
     ASSERT_GT(MainLibraryLayout().MainCellSize, 0);
@@ -266,7 +266,7 @@ TEST_F(LibraryPanels, OrderStringsShowCellsInTheirOrder)
     }
 }
 
-TEST_F(LibraryPanels, HoverHighlightsOpensThePopupAndTheLeaveWatchClosesAll)
+TEST_F(LibraryPanelSeam, HoverHighlightsOpensThePopupAndTheLeaveWatchClosesAll)
 {
     keypad().Show(1, 4);
     keypad().Arrange("ABF", 0);
@@ -313,7 +313,7 @@ TEST_F(LibraryPanels, HoverHighlightsOpensThePopupAndTheLeaveWatchClosesAll)
     EXPECT_FALSE(keypad().view()->document().Figures().item(0)->isDrawn());
 }
 
-TEST_F(LibraryPanels, ALockedProjectShowsNoKeypadAndIgnoresHovering)
+TEST_F(LibraryPanelSeam, ALockedProjectShowsNoKeypadAndIgnoresHovering)
 {
     keypad().Show(1, 4);
     keypad().Arrange("AB", 0);
@@ -326,7 +326,7 @@ TEST_F(LibraryPanels, ALockedProjectShowsNoKeypadAndIgnoresHovering)
     EXPECT_EQ(MainLibrarySymbols().size(), 1u);
 }
 
-TEST_F(LibraryPanels, PopupOfThirtySymbolsScrollsAndTwelveFitWithoutButtons)
+TEST_F(LibraryPanelSeam, PopupOfThirtySymbolsScrollsAndTwelveFitWithoutButtons)
 {
     keypad().Show(1, 4);
     keypad().Arrange("AF", 0);
@@ -360,7 +360,7 @@ TEST_F(LibraryPanels, PopupOfThirtySymbolsScrollsAndTwelveFitWithoutButtons)
     EXPECT_EQ(cellAt(175), 0);
 }
 
-TEST_F(LibraryPanels, DamagedLibraryGivesAMessageAndNoPopup)
+TEST_F(LibraryPanelSeam, DamagedLibraryGivesAMessageAndNoPopup)
 {
     keypad().Show(1, 4);
     keypad().Arrange("A", 0);
@@ -377,7 +377,7 @@ TEST_F(LibraryPanels, DamagedLibraryGivesAMessageAndNoPopup)
     EXPECT_EQ(MainLibraryView().SymbolCount, 0);
 }
 
-TEST_F(LibraryPanels, HeldScrollButtonStepsAfterDelaysAndStopsAtTheEnd)
+TEST_F(LibraryPanelSeam, HeldScrollButtonStepsAfterDelaysAndStopsAtTheEnd)
 {
     panel->resize(60, 60);
     keypad().resize(60, 60);
@@ -409,7 +409,7 @@ TEST_F(LibraryPanels, HeldScrollButtonStepsAfterDelaysAndStopsAtTheEnd)
     EXPECT_EQ(strip->x(), 0);
 }
 
-TEST_F(LibraryPanels, SizesListMarksTheLastSizeAndMapsRowsToEntries)
+TEST_F(LibraryPanelSeam, SizesListMarksTheLastSizeAndMapsRowsToEntries)
 {
     SymbolSizesList &list = *keypad().sizes();
     const QString sizes = Sizes({{"Small", 1, 2}, {"", 3, 4}, {"Large", 5, 6}});
@@ -434,7 +434,7 @@ TEST_F(LibraryPanels, SizesListMarksTheLastSizeAndMapsRowsToEntries)
     EXPECT_EQ(list.list()->currentRow(), -1);
 }
 
-TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
+TEST_F(LibraryPanelSeam, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
 {
     // A door whose US entries (three widths, custom, drag) differ from its metric ones.
     const QString power = dir.filePath("Symbols/Power");
@@ -457,8 +457,8 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
     // The placement a click began: its symbol and sizes.
     const SymbolPlacementState &started = CurrentSymbolPlacement();
-    ::LibraryPanels().MouseButtonDown = [] { return false; };
-    ::LibraryPanels().RunCustomSizeDialog = [](frmCustomSymbolSize &dialog) {
+    ::LibraryPanelSeam().MouseButtonDown = [] { return false; };
+    ::LibraryPanelSeam().RunCustomSizeDialog = [](frmCustomSymbolSize &dialog) {
         dialog.PRV_Canceled = false;
         dialog.PRV_ReturnValue0 = 6.5;
         dialog.PRV_ReturnValue1 = 40;
@@ -518,7 +518,7 @@ TEST_F(LibraryPanels, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
     }
 }
 
-TEST_F(LibraryPanels, ClickOnASymbolStartsItAndRemembersTheSize)
+TEST_F(LibraryPanelSeam, ClickOnASymbolStartsItAndRemembersTheSize)
 {
     keypad().Show(1, 4);
     keypad().Arrange("A", 0);
@@ -527,7 +527,7 @@ TEST_F(LibraryPanels, ClickOnASymbolStartsItAndRemembersTheSize)
     const QString data = QDir(libraries).filePath("Lib_1_4_65.dat");
     const QByteArray keypadBytes = FileBytes(QDir(libraries).filePath("Lib_1_4_65_lib.vdf"));
     const SymbolPlacementState &started = CurrentSymbolPlacement();
-    ::LibraryPanels().MouseButtonDown = [] { return true; };
+    ::LibraryPanelSeam().MouseButtonDown = [] { return true; };
     MainLibraryView().HoveredSymbol = 1;
     InsertSubLibrarySymbol(data, 1, 2, QString());
     EXPECT_EQ(started.BlockName, QStringLiteral("Sym65"));
@@ -561,7 +561,7 @@ TEST_F(LibraryPanels, ClickOnASymbolStartsItAndRemembersTheSize)
     EXPECT_TRUE(started.BlockName.isEmpty());
 }
 
-TEST_F(LibraryPanels, ClickWithNothingHoveredStartsNothing)
+TEST_F(LibraryPanelSeam, ClickWithNothingHoveredStartsNothing)
 {
     keypad().Show(1, 4);
     keypad().Arrange("A", 0);
@@ -754,8 +754,8 @@ TEST(LibraryTiles, SevenTilesInANarrowPanelScrollByRows)
     EXPECT_TRUE(panel.highlight()->isVisibleTo(&panel));
     EXPECT_EQ(panel.toolTipName(), QStringLiteral("d2"));
     // No drag into main category 0.
-    testsupport::ScopedOverride<std::function<int32_t()>> category{TileDragMainCategory()};
-    TileDragMainCategory() = [] { return 0; };
+    testsupport::ScopedOverride<std::function<int32_t()>> category{TileDragMainCategorySlot()};
+    TileDragMainCategorySlot() = [] { return 0; };
     EXPECT_FALSE(panel.PressTile(3));
 }
 
@@ -793,10 +793,10 @@ TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
     testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     const QString path = dir.filePath("Lib.dat");
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
-    testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
+    testsupport::ScopedOverride<LibraryPanelSlots> services{::LibraryPanelSeam()};
     testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
-    ::LibraryPanels().MouseButtonDown = [] { return false; };
+    ::LibraryPanelSeam().MouseButtonDown = [] { return false; };
     const QString plain = Sizes({{"One", 1, 2}});
     // Order field 3 (interact type of a tool), custom entries (first value below 0).
     const QString toolSizes = QStringLiteral("1,0,0,0,3,Tool,-1,0,,,0,0,0,3,Tool,-1,0,,,0,0,0");
@@ -849,10 +849,10 @@ TEST(LibrarySymbolStarts, NumbersOfADamagedRecordBeyondTheIntRangeAreClamped)
     testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     const QString path = dir.filePath("Lib.dat");
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
-    testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
+    testsupport::ScopedOverride<LibraryPanelSlots> services{::LibraryPanelSeam()};
     testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
-    ::LibraryPanels().MouseButtonDown = [] { return false; };
+    ::LibraryPanelSeam().MouseButtonDown = [] { return false; };
     MainLibraryView().MainCategory = 1;
     MainLibraryView().SubCategory = 4;
     MainLibraryView().ItemType = 7;
@@ -893,7 +893,7 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
     testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
     const QString path = dir.filePath("Lib.dat");
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
-    testsupport::ScopedOverride<LibraryPanelServices> services{::LibraryPanels()};
+    testsupport::ScopedOverride<LibraryPanelSlots> services{::LibraryPanelSeam()};
     testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
@@ -911,11 +911,11 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
     MainLibraryView().MainCategory = 1;
     MainLibraryView().SubCategory = 4;
     MainLibraryView().ItemType = 9;
-    ::LibraryPanels().MouseButtonDown = [] { return false; };
+    ::LibraryPanelSeam().MouseButtonDown = [] { return false; };
     LastLibrarySymbolStart() = LibrarySymbolStart();
     QString title;
     bool cancel = true;
-    ::LibraryPanels().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
+    ::LibraryPanelSeam().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
         title = dialog.windowTitle();
         dialog.PRV_Canceled = cancel;
         dialog.PRV_ReturnValue0 = 30;
@@ -935,7 +935,7 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
 
     // A value the user left as it was keeps the remembered one; it is never placed as a size.
     double given0 = 30, given1 = -999999;
-    ::LibraryPanels().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
+    ::LibraryPanelSeam().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
         dialog.PRV_Canceled = false;
         dialog.PRV_ReturnValue0 = given0;
         dialog.PRV_ReturnValue1 = given1;
@@ -946,7 +946,7 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
     EXPECT_EQ(remembered(), std::make_pair(30.0, 40.0));
 }
 
-TEST_F(LibraryPanels, ScrollPositionAndOrganizerChoiceGoIntoTheirOwnFields)
+TEST_F(LibraryPanelSeam, ScrollPositionAndOrganizerChoiceGoIntoTheirOwnFields)
 {
     testsupport::ScopeExit clean([] { ProjectDocument().New(); });
     engine::Document &doc = ProjectDocument();
@@ -958,7 +958,7 @@ TEST_F(LibraryPanels, ScrollPositionAndOrganizerChoiceGoIntoTheirOwnFields)
     engine::Figure *circuits = CreatePropertyObject(doc, GetCircuitPropertiesId(4));
     SetXpropValue(circuits, "Kitchen", QStringList{"a", "b", "c", "old", "0", "f"}.join(sep));
     LibraryTreeChoice node{1, 4, 3, QStringLiteral("Power"), true};
-    ::LibraryPanels().SelectedTreeNode = [&] { return node; };
+    ::LibraryPanelSeam().SelectedTreeNode = [&] { return node; };
 
     panel->resize(60, 60);
     keypad().resize(60, 60);
@@ -999,7 +999,7 @@ TEST_F(LibraryPanels, ScrollPositionAndOrganizerChoiceGoIntoTheirOwnFields)
     EXPECT_EQ(MainLibraryView().OrderString, QStringLiteral("B"));
 }
 
-TEST_F(LibraryPanels, PickerOpensTheRememberedLibraryAndAcceptsADoubleClick)
+TEST_F(LibraryPanelSeam, PickerOpensTheRememberedLibraryAndAcceptsADoubleClick)
 {
     frmLibrarySymbolSelection picker;
     picker.Setup(4, QStringLiteral(" type66 "));
@@ -1040,7 +1040,7 @@ TEST_F(LibraryPanels, PickerOpensTheRememberedLibraryAndAcceptsADoubleClick)
     EXPECT_EQ(picker.PRV_ItemType, 70);
 }
 
-TEST_F(LibraryPanels, PickerCloseButtonCancelsWithoutAChoice)
+TEST_F(LibraryPanelSeam, PickerCloseButtonCancelsWithoutAChoice)
 {
     frmLibrarySymbolSelection picker;
     picker.Setup(4, QStringLiteral("Type66"));
@@ -1052,7 +1052,7 @@ TEST_F(LibraryPanels, PickerCloseButtonCancelsWithoutAChoice)
     EXPECT_EQ(picker.PRV_SubCat, 0);
 }
 
-TEST_F(LibraryPanels, PointerOverACellHighlightsThatCell)
+TEST_F(LibraryPanelSeam, PointerOverACellHighlightsThatCell)
 {
     // The main window sizes the panel after it made the keypad, and again after the choice.
     panel->resize(100, 30);

@@ -70,7 +70,7 @@ protected:
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
     testsupport::ScopedOverride<VersionInfo> version{CurrentVersionInfo()};
     testsupport::ScopedOverride<LibraryViewState> state{MainLibraryView()};
-    testsupport::ScopedOverride<LibraryPanelServices> services{LibraryPanels()};
+    testsupport::ScopedOverride<LibraryPanelSlots> services{LibraryPanelSeam()};
     testsupport::ScopedOverride<std::function<QWidget *()>> under{WidgetUnderPointer()};
     QString libraries = dir.filePath(QStringLiteral("Libraries"));
     QWidget window;

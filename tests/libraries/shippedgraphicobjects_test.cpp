@@ -33,7 +33,7 @@ QByteArray bytesOf(const QString &path)
 TEST(ShippedGraphicObjects, EveryObjectReadsBackAndComesInAtItsRealSize)
 {
     testsupport::ScopedOverride<ProjectInfo> info{CurrentProjectInfo()};
-    testsupport::ScopedOverride<GraphicObjectFileHooks> hooks{GraphicObjectServices()};
+    testsupport::ScopedOverride<GraphicObjectFileSlots> hooks{GraphicObjectFileSeam()};
     QTemporaryDir out;
     ASSERT_TRUE(GenerateGraphicObjects(
                     testsupport::dataPath(QStringLiteral("../../data/graphicobjects")), out.path())

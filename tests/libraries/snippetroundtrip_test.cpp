@@ -316,40 +316,40 @@ protected:
 
     testsupport::ScopedOverride<
         std::function<bool(const QString &, const QString &, bool, QString &, QString &)>>
-        chooser{GraphicObjectServices().ChooseFile,
+        chooser{GraphicObjectFileSeam().ChooseFile,
                 [this](const QString &, const QString &, bool, QString &folder, QString &name) {
                     folder = Folder;
                     name = Chosen;
                     return true;
                 }};
     testsupport::ScopedOverride<std::function<bool(int32_t &, int32_t &, QString &)>> tree{
-        GraphicObjectServices().SelectedTreeNode, [](int32_t &main, int32_t &sub, QString &text) {
+        GraphicObjectFileSeam().SelectedTreeNode, [](int32_t &main, int32_t &sub, QString &text) {
             main = 1;
             sub = 4;
             text = QStringLiteral("Kitchen");
             return true;
         }};
     testsupport::ScopedOverride<std::function<QString()>> nodeText{
-        EditingHooks().SelectedTreeNodeText, [] { return QStringLiteral("Kitchen"); }};
+        EditingSeam().SelectedTreeNodeText, [] { return QStringLiteral("Kitchen"); }};
     testsupport::ScopedOverride<std::function<ErrorResult(engine::Document &, int32_t, int32_t)>>
-        paste{GraphicObjectServices().PasteSnippetItems,
+        paste{GraphicObjectFileSeam().PasteSnippetItems,
               [](engine::Document &snippet, int32_t main, int32_t sub) {
                   return PasteSnippetItems(snippet, ProjectDocument(), main, sub);
               }};
     testsupport::ScopedOverride<
         std::function<int32_t(engine::Document &, int32_t, const QString &)>>
-        find{SnippetHooks().FindCircuitIndex, FindCircuitIndex};
+        find{SnippetSeam().FindCircuitIndex, FindCircuitIndex};
     testsupport::ScopedOverride<std::function<int32_t(engine::Document &, int32_t)>> count{
-        SnippetHooks().CountCircuitsInCategory, CountCircuitsInCategory};
+        SnippetSeam().CountCircuitsInCategory, CountCircuitsInCategory};
     testsupport::ScopedOverride<std::function<int32_t(int32_t)>> limit{
-        SnippetHooks().MaxCircuitsInCategory, MaxCircuitsInCategory};
+        SnippetSeam().MaxCircuitsInCategory, MaxCircuitsInCategory};
     testsupport::ScopedOverride<
         std::function<void(engine::Document &, int32_t, int32_t, const QString &)>>
-        add{SnippetHooks().AddCircuit,
+        add{SnippetSeam().AddCircuit,
             [](engine::Document &d, int32_t, int32_t sub, const QString &name) {
                 AddCircuit(d, sub, name, QString(), true);
             }};
-    testsupport::ScopedOverride<std::function<QPointF()>> view{SnippetHooks().ViewCenter,
+    testsupport::ScopedOverride<std::function<QPointF()>> view{SnippetSeam().ViewCenter,
                                                                [this] { return Centre; }};
     QString Chosen;
     MessageAnswerer answers;

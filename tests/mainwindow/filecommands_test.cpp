@@ -34,7 +34,7 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
     const testsupport::ScopedOverride savedSettings(Settings());
     const testsupport::ScopedOverride savedProject(CurrentProjectFile());
     const testsupport::ScopedOverride savedVersion(CurrentVersionInfo());
-    const testsupport::ScopedOverride savedDialog(ProjectFileDialog());
+    const testsupport::ScopedOverride savedDialog(ProjectFileDialogSlot());
     QTemporaryDir generated;
     ASSERT_TRUE(GenerateShippedData(testsupport::sourcePath(QStringLiteral("data/projects")),
                                     generated.path())
@@ -61,7 +61,7 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
     for (const Case &c : cases) {
         CurrentProjectFile() = QStringLiteral("/projects/Old.vdf");
         CurrentVersionInfo().FILEVERSION = 1.0f;
-        ProjectFileDialog() = [&](const QString &, bool, int32_t, QString &folder, QString &name) {
+        ProjectFileDialogSlot() = [&](const QString &, bool, int32_t, QString &folder, QString &name) {
             if (!c.choose)
                 return false;
             folder = templates;
@@ -82,10 +82,10 @@ struct SavedProgramState
 {
     GlobalValues Globals_ = Globals();
     ProgramSettings Settings_ = Settings();
-    ProjectFileDialogRunner Dialog = ProjectFileDialog();
+    ProjectFileDialogRunner Dialog = ProjectFileDialogSlot();
     ~SavedProgramState()
     {
-        ProjectFileDialog() = Dialog;
+        ProjectFileDialogSlot() = Dialog;
         Globals() = Globals_;
         Settings() = Settings_;
         CurrentProjectFile().clear();
@@ -117,7 +117,7 @@ protected:
         ASSERT_TRUE(QFile::copy(m_sample, Work("A.vdf")));
         BuildColorTable();
         SetUseOwnMessageBox(true);
-        ProjectFileDialog() = [this](const QString &caption, bool save, int32_t, QString &folder,
+        ProjectFileDialogSlot() = [this](const QString &caption, bool save, int32_t, QString &folder,
                                      QString &name) {
             calls << (save ? "save: " : "open: ") + caption;
             if (chosen.isEmpty())
@@ -268,7 +268,7 @@ TEST_F(FileCommandsTest, EditLevelsShowTheDrawingAfterARealOpenAndAfterEachChang
 TEST_F(FileCommandsTest, OpeningShowsTheScaleRatioInTheStatusPane)
 {
     // The composition root fills this slot in the program.
-    const testsupport::ScopedOverride hook(ProjectLifecycle().ShowScaleRatioStatus,
+    const testsupport::ScopedOverride hook(ProjectLifecycleSeam().ShowScaleRatioStatus,
                                            std::function<void()>(ShowScaleRatioStatus));
     ASSERT_TRUE(window->lblStatus[1]->text().isEmpty());
     const QString path = Work("scale.vdf");

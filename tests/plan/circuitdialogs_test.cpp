@@ -62,8 +62,8 @@ void TypeText(QWidget *w, const QString &text)
 
 struct NewCircuitHooksGuard
 {
-    NewCircuitDialogHooks saved = NewCircuitDialog();
-    ~NewCircuitHooksGuard() { NewCircuitDialog() = saved; }
+    NewCircuitDialogSlots saved = NewCircuitDialogSeam();
+    ~NewCircuitHooksGuard() { NewCircuitDialogSeam() = saved; }
 };
 
 class NewCircuitDialogTest : public CircuitTest
@@ -72,10 +72,10 @@ protected:
     void SetUp() override
     {
         CircuitTest::SetUp();
-        NewCircuitDialog().OrganizerNames = [](int, int sub) {
+        NewCircuitDialogSeam().OrganizerNames = [](int, int sub) {
             return sub == 4 ? QStringList{"All Power", "Lights"} : QStringList{};
         };
-        NewCircuitDialog().OrganizerCodes = [this](int, int, const QString &name, QString &codes,
+        NewCircuitDialogSeam().OrganizerCodes = [this](int, int, const QString &name, QString &codes,
                                                    bool &found) {
             if (readFails)
                 return ErrorResult::badInput(QStringLiteral("Disk read error"));

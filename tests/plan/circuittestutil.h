@@ -79,7 +79,7 @@ struct FakeTree
     }
     void Install()
     {
-        CircuitTreeHooks &h = CircuitTree();
+        CircuitTreeSlots &h = CircuitTreeSeam();
         h.AddCircuitNode = [this](const QString &subText, const QString &name, const QString &tag) {
             const int sub = SubOfText(subText);
             if (sub == 0)
@@ -119,18 +119,18 @@ protected:
         ResetVersionInfoState(); // a project open for editing
         ResetUndoHistory();
         CurrentTreeSelection() = TreeSelection();
-        m_savedTree = CircuitTree();
-        m_savedUndo = UndoRestoreHooks();
-        m_savedCurve = BuildCurvedWireHook();
+        m_savedTree = CircuitTreeSeam();
+        m_savedUndo = UndoRestoreSeam();
+        m_savedCurve = BuildCurvedWireSlot();
         tree.Install();
-        UndoRestoreHooks().RestoreCircuitRecord = [](const UndoRecord &r, int32_t d, int32_t k) {
+        UndoRestoreSeam().RestoreCircuitRecord = [](const UndoRecord &r, int32_t d, int32_t k) {
             return RestoreCircuitUndoRecord(ProjectDocument(), r, d, k);
         };
-        UndoRestoreHooks().RecountCircuits = [](const QStringList &handles) {
+        UndoRestoreSeam().RecountCircuits = [](const QStringList &handles) {
             RecountCircuits(ProjectDocument(),
                             CircuitSubCategoriesOfHandles(ProjectDocument(), handles));
         };
-        BuildCurvedWireHook() = CurveWireIfCurved;
+        BuildCurvedWireSlot() = CurveWireIfCurved;
         plantest::MakePlan(doc());
         // MakePlan's own circuits make way for the fixture's.
         for (int sub : {4, 5})
@@ -153,9 +153,9 @@ protected:
     {
         CurrentProject().Reset();
         ResetUndoHistory();
-        CircuitTree() = m_savedTree;
-        UndoRestoreHooks() = m_savedUndo;
-        BuildCurvedWireHook() = m_savedCurve;
+        CircuitTreeSeam() = m_savedTree;
+        UndoRestoreSeam() = m_savedUndo;
+        BuildCurvedWireSlot() = m_savedCurve;
     }
     engine::Document &doc() { return ProjectDocument(); }
 
@@ -291,8 +291,8 @@ protected:
     testsupport::FakeMainWindow window;
 
 private:
-    CircuitTreeHooks m_savedTree;
-    UndoHooks m_savedUndo;
+    CircuitTreeSlots m_savedTree;
+    UndoRestoreSlots m_savedUndo;
     std::function<void(engine::Figure *, double)> m_savedCurve;
 };
 

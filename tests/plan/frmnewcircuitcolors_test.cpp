@@ -19,8 +19,8 @@ namespace {
 TEST(NewCircuitDialogColors, PanelButtonAndOrganizerBoxTakeTheirColorTableEntries)
 {
     testsupport::ScopedOverride table(ColorTable());
-    testsupport::ScopedOverride hooks(NewCircuitDialog());
-    NewCircuitDialog().OrganizerNames = [](int, int) { return QStringList{"All Power"}; };
+    testsupport::ScopedOverride hooks(NewCircuitDialogSeam());
+    NewCircuitDialogSeam().OrganizerNames = [](int, int) { return QStringList{"All Power"}; };
     // Colours no style would pick by itself, each entry its own.
     struct Entry
     {

@@ -269,7 +269,7 @@ TEST_F(RulerTest, RulerCommandsShowOneRulerAtATimeAndHideASelectedOne)
 {
     BuildBoth();
     int selectionSteps = 0;
-    testsupport::ScopedOverride hook(RulerHooksSlots().SelectionChanged,
+    testsupport::ScopedOverride hook(RulerSeam().SelectionChanged,
                                      std::function<void()>([&] { ++selectionSteps; }));
     ExecuteRulerCommand(0);
     EXPECT_TRUE(IsRulerVisible(0));
@@ -298,7 +298,7 @@ TEST_F(RulerTest, MenuChecksAndToolbarFollowTheVisibleRuler)
     testsupport::FakeMainWindow window;
     std::tuple<bool, bool, bool> toolbar{};
     testsupport::ScopedOverride hook(
-        RulerHooksSlots().SetRulerToolbarStates,
+        RulerSeam().SetRulerToolbarStates,
         std::function<void(bool, bool, bool)>([&](bool page, bool floor, bool select) {
             toolbar = {page, floor, select};
         }));

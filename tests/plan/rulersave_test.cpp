@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         RulerTest::SetUp();
-        ProjectHooks &h = ProjectLifecycle();
+        ProjectLifecycleSlots &h = ProjectLifecycleSeam();
         h.StoreRulerPositions = StoreRulerPositions;
         h.SaveRulerSettings = SaveRulerSettings;
         h.DeleteRuler = DeleteRuler;
@@ -60,7 +60,7 @@ protected:
         RebuildRuler(0, QString());
         SetVisibleRuler(0, true);
     }
-    testsupport::ScopedOverride<ProjectHooks> m_hooks{ProjectLifecycle()};
+    testsupport::ScopedOverride<ProjectLifecycleSlots> m_hooks{ProjectLifecycleSeam()};
     QTemporaryDir m_dir;
     engine::Figure *m_first = nullptr;
     engine::Figure *m_last = nullptr;

@@ -30,7 +30,7 @@ protected:
         m_section = CreateRulerSection(m_panel.get());
         m_panel->resize(400, 500);
         m_panel->show();
-        RulerSectionHooks &h = RulerSectionHookSlots();
+        RulerSectionSlots &h = RulerSectionSeam();
         h.SetRulerPropertiesButtonPressed = [this](bool on) { Button33 = on; };
     }
     void TearDown() override
@@ -57,7 +57,7 @@ protected:
         return b->Figures().item(0);
     }
     std::vector<bool> Rotation, SizeButtons;
-    testsupport::ScopedOverride<RulerSectionHooks> m_hooks{RulerSectionHookSlots()};
+    testsupport::ScopedOverride<RulerSectionSlots> m_hooks{RulerSectionSeam()};
     // A panel that notes what the section enables in it.
     struct Panel : PropertiesPanelInterface
     {

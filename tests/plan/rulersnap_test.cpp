@@ -139,7 +139,7 @@ TEST_F(RulerCanvasTest, PointerOverATurnedRulerSnapsToItsTickLattice)
 
     // Space held: free, angle back to 0.
     bool space = true;
-    testsupport::ScopedOverride hook(RulerHooksSlots().SpaceKeyDown,
+    testsupport::ScopedOverride hook(RulerSeam().SpaceKeyDown,
                                      std::function<bool()>([&] { return space; }));
     MoveTo(inside);
     EXPECT_FALSE(ProjectDocument().snap().on);

@@ -81,14 +81,14 @@ protected:
         SetCanvasView(m_view.get());
         ConnectCanvasInputHandlers(m_view.get());
         // The slots as the program fills them.
-        CanvasInputServices &io = CanvasInput();
+        CanvasInputSlots &io = CanvasInputSeam();
         io.SymbolPlacementSelected = [] { return CurrentSymbolPlacement().Placing; };
         io.SymbolCursorFollows = [] { return SymbolPlacementUnderWay(); };
         io.MoveNewSymbol = [](const QPointF &p) { MoveNewSymbolTo(p); };
         io.AddNewSymbol = [](const QPointF &p) { AddNewSymbol(p.x(), p.y(), "Kitchen"); };
-        DrawingToolHooks().RemoveSymbolCursor = RemoveSymbolCursor;
-        SymbolPlacementServices().SelectedTreeNodeText = [] { return QString("Kitchen"); };
-        SymbolPlacementServices().Message = [this](const QString &, int32_t, const QString &t) {
+        DrawingToolSeam().RemoveSymbolCursor = RemoveSymbolCursor;
+        SymbolPlacementSeam().SelectedTreeNodeText = [] { return QString("Kitchen"); };
+        SymbolPlacementSeam().Message = [this](const QString &, int32_t, const QString &t) {
             Messages << t;
             return 1;
         };
@@ -184,9 +184,9 @@ protected:
     testsupport::ScopedOverride<ProgramSettings> m_settings{Settings()};
     testsupport::ScopedOverride<ProjectInfo> m_info{CurrentProjectInfo()};
     testsupport::ScopedOverride<VersionInfo> m_version{CurrentVersionInfo()};
-    testsupport::ScopedOverride<CanvasInputServices> m_io{CanvasInput()};
-    testsupport::ScopedOverride<DrawingToolHookSlots> m_tools{DrawingToolHooks()};
-    testsupport::ScopedOverride<SymbolPlacementHooks> m_hooks{SymbolPlacementServices()};
+    testsupport::ScopedOverride<CanvasInputSlots> m_io{CanvasInputSeam()};
+    testsupport::ScopedOverride<DrawingToolSlots> m_tools{DrawingToolSeam()};
+    testsupport::ScopedOverride<SymbolPlacementSlots> m_hooks{SymbolPlacementSeam()};
     testsupport::ScopedOverride<SymbolPlacementState> m_state{CurrentSymbolPlacement()};
     std::unique_ptr<engine::DrawingView> m_view;
     QStringList Messages;

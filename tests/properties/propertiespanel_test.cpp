@@ -116,7 +116,7 @@ protected:
     ScopedOverride<PageInfoSet> pages{DocumentPageInfo()};
     ScopedOverride<VersionInfo> version{CurrentVersionInfo()};
     ScopedOverride<ProjectInfo> project{CurrentProjectInfo()};
-    ScopedOverride<PropertiesPanelHooks> hooks{PropertiesPanelHookSlots()};
+    ScopedOverride<PropertiesPanelSlots> hooks{PropertiesPanelSeam()};
     std::unique_ptr<QWidget> frame;
     PropertiesPanelWidgets *panel = nullptr;
 };

@@ -67,6 +67,7 @@ public:
     const Palette &enginePalette() const { return m_palette; }
     void setEnginePalette(const Palette &palette);
     void setHighlightColor(const QColor &color);
+    QColor HighlightColor() const { return m_highlight; }
 
     // --- View geometry -------------------------------------------------------------------
     const ViewGeometry &viewGeometry() const { return synced(); }

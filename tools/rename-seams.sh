@@ -1,0 +1,87 @@
+#!/bin/bash
+# Gives the seams one naming scheme: a table of slots is `struct XSlots`, reached through
+# `XSlots &XSeam()`; a single slot is reached through `XSlot()`. Whole-word renames over src/,
+# tests/, bench/ and docs/. No new name is an old one, so running it again changes nothing and
+# it can be run after merging code that still uses the old names.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# old -> new, one pair a line: the tables' structs, their accessors, then the single slots.
+renames='
+StartupStepRoutines StartupSlots
+StartupSteps StartupSeam
+StartupServices StartupEnvironmentSlots
+StartupEnvironment StartupEnvironmentSeam
+ProjectHooks ProjectLifecycleSlots
+ProjectLifecycle ProjectLifecycleSeam
+PageSettingsHooks PageSettingsSlots
+PageSettingsServices PageSettingsSeam
+PageSelectorHooks PageSelectorSlots
+PageSelectorServices PageSelectorSeam
+CanvasInputServices CanvasInputSlots
+CanvasInput CanvasInputSeam
+DrawingToolHookSlots DrawingToolSlots
+DrawingToolHooks DrawingToolSeam
+TextBoxHooks TextBoxSlots
+TextBoxServices TextBoxSeam
+CanvasDropHooks CanvasDropSlots
+CanvasDropServices CanvasDropSeam
+CanvasViewHooks CanvasViewSlots
+CanvasViewServices CanvasViewSeam
+CanvasOverlayHooks CanvasOverlaySlots
+CanvasOverlayServices CanvasOverlaySeam
+EditingSteps EditingSlots
+EditingHooks EditingSeam
+RotateSteps RotateSlots
+RotateHooks RotateSeam
+SelectionChangeSteps SelectionChangeSlots
+SelectionChangeHooks SelectionChangeSeam
+UndoHooks UndoRestoreSlots
+UndoRestoreHooks UndoRestoreSeam
+GraphicObjectSteps GraphicObjectInsertSlots
+GraphicObjectHooks GraphicObjectInsertSeam
+SnippetPasteSteps SnippetSlots
+SnippetHooks SnippetSeam
+RulerHooks RulerSlots
+RulerHooksSlots RulerSeam
+RulerSectionHooks RulerSectionSlots
+RulerSectionHookSlots RulerSectionSeam
+PropertiesPanelHooks PropertiesPanelSlots
+PropertiesPanelHookSlots PropertiesPanelSeam
+SymbolPlacementHooks SymbolPlacementSlots
+SymbolPlacementServices SymbolPlacementSeam
+CircuitTreeHooks CircuitTreeSlots
+CircuitTree CircuitTreeSeam
+NewCircuitDialogHooks NewCircuitDialogSlots
+NewCircuitDialog NewCircuitDialogSeam
+LibraryPanelServices LibraryPanelSlots
+LibraryPanels LibraryPanelSeam
+GraphicObjectFileHooks GraphicObjectFileSlots
+GraphicObjectServices GraphicObjectFileSeam
+ScaleRatioHooks ScaleRatioSeam
+InventorySectionHooks InventorySectionSlots
+InventorySectionHookSlots InventorySectionSeam
+ProjectLengthSettingsHook ProjectLengthSettingsSlot
+SubLibraryPanelDocumentHook SubLibraryPanelDocumentSlot
+BuildCurvedWireHook BuildCurvedWireSlot
+CircuitIdColorPicker CircuitIdColorPickerSlot
+TileDragMainCategory TileDragMainCategorySlot
+BackgroundImageEditorRunner BackgroundImageEditorRunnerSlot
+ProjectFileDialog ProjectFileDialogSlot
+ReportPaperDialog ReportPaperDialogSlot
+'
+
+# No new name may be an old one: that would make a second run rename it again.
+olds=$(echo "$renames" | awk 'NF == 2 { print $1 }' | sort)
+news=$(echo "$renames" | awk 'NF == 2 { print $2 }' | sort)
+if [ -n "$(comm -12 <(echo "$olds") <(echo "$news"))" ]; then
+    echo "rename-seams: a new name is also an old one" >&2
+    exit 1
+fi
+
+script=$(echo "$renames" | awk 'NF == 2 { printf "s/\\<%s\\>/%s/g;", $1, $2 }')
+files=$(grep -rlwE "$(echo "$olds" | paste -sd '|')" src tests bench docs 2>/dev/null || true)
+for f in $files; do
+    sed -i "$script" "$f"
+done
+echo "rename-seams: $(echo "$files" | grep -c . || true) files"
