@@ -1,7 +1,7 @@
 #!/bin/bash
 # Gives the seams one naming scheme: a table of slots is `struct XSlots`, reached through
 # `XSlots &XSeam()`; a single slot is reached through `XSlot()`. Whole-word renames over src/,
-# tests/, bench/ and docs/. No new name is an old one, so running it again changes nothing and
+# tests/, bench/, docs/ and tools/ (this script aside). No new name is an old one, so running it again changes nothing and
 # it can be run after merging code that still uses the old names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,7 +80,7 @@ if [ -n "$(comm -12 <(echo "$olds") <(echo "$news"))" ]; then
 fi
 
 script=$(echo "$renames" | awk 'NF == 2 { printf "s/\\<%s\\>/%s/g;", $1, $2 }')
-files=$(grep -rlwE "$(echo "$olds" | paste -sd '|')" src tests bench docs 2>/dev/null || true)
+files=$(grep -rlwE "$(echo "$olds" | paste -sd '|')" src tests bench docs tools 2>/dev/null | grep -v '^tools/rename-seams.sh$' || true)
 for f in $files; do
     sed -i "$script" "$f"
 done

@@ -233,7 +233,7 @@ void InstallOrganizerHooks()
 void InstallCircuitHooks()
 {
     UndoRestoreSeam().RestoreCircuitRecord = [](const UndoRecord &r, int32_t direction,
-                                                 int32_t kind) {
+                                                int32_t kind) {
         return RestoreCircuitUndoRecord(ProjectDocument(), r, direction, kind);
     };
     UndoRestoreSeam().RecountCircuits = [](const QStringList &handles) {
@@ -242,9 +242,10 @@ void InstallCircuitHooks()
     };
     BuildCurvedWireSlot() = CurveWireIfCurved;
     DrawingToolSeam().FinishWireFigure = [](engine::Document &document, engine::Figure *wire,
-                                             int32_t toolCode) {
+                                            int32_t toolCode) {
         WireTreeSelection tree;
-        tree.SubCategory = ParseTreeNodeTag(CallHook(CircuitTreeSeam().SelectedNodeTag)).SubCategory;
+        tree.SubCategory =
+            ParseTreeNodeTag(CallHook(CircuitTreeSeam().SelectedNodeTag)).SubCategory;
         tree.NodeText = CallHook(CircuitTreeSeam().SelectedNodeText);
         FinishWireFigure(document, toolCode, wire, tree);
     };

@@ -15,8 +15,7 @@ void InstallInventorySectionHooks()
         manager.exec();
         return !manager.PRV_Canceled;
     };
-    h.BrowseInventoryGroup = [](const QString &category, bool includeWithoutMain,
-                                int32_t limit) {
+    h.BrowseInventoryGroup = [](const QString &category, bool includeWithoutMain, int32_t limit) {
         frmInventoryGroupBrowser browser(MainWindowWidget());
         browser.Setup(category, includeWithoutMain, limit);
         browser.exec();

@@ -132,17 +132,17 @@ void InstallPlacementHooks()
     };
 
     // The Edit menu's insert and a dropped file reach the same loader.
-    GraphicObjectInsertSeam().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
-                                                         bool show, bool ask, double x, double y) {
-        QString f = folder, n = name;
-        const ErrorResult r = LoadGraphicObjectProcedure(f, n, show, ask, x, y);
-        if (r.ok())
-            Settings().GraphicObjectFolder = f;
-        return r;
-    };
+    GraphicObjectInsertSeam().LoadGraphicObjectProcedure =
+        [](const QString &folder, const QString &name, bool show, bool ask, double x, double y) {
+            QString f = folder, n = name;
+            const ErrorResult r = LoadGraphicObjectProcedure(f, n, show, ask, x, y);
+            if (r.ok())
+                Settings().GraphicObjectFolder = f;
+            return r;
+        };
     GraphicObjectInsertSeam().GraphicObjectFolder = [] { return Settings().GraphicObjectFolder; };
     CanvasDropSeam().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
-                                                         bool show, bool ask, double x, double y) {
+                                                     bool show, bool ask, double x, double y) {
         QString f = folder, n = name;
         return LoadGraphicObjectProcedure(f, n, show, ask, x, y);
     };

@@ -20,7 +20,7 @@ void InstallScaleRatioHooks()
     tools.SetScaleRatioCalculatorCaption = ShowScaleRatioCalculatorCaption;
     // A paste is sized without laying its text boxes out again.
     EditingSeam().RescaleEntities = [](engine::Document &document, engine::Selection *selection,
-                                        double from, double to) {
+                                       double from, double to) {
         RescaleEntities(document, selection, from, to, false);
     };
     ScaleRatioSlots &ratio = ScaleRatioSeam();

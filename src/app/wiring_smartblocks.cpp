@@ -8,5 +8,7 @@
 void InstallSmartBlockHooks()
 {
     // The editor is modal: it opens after the double click's own handling has returned.
-    CanvasInputSeam().OpenSmartBlockEditor = [] { QTimer::singleShot(100, EditSelectedSmartBlock); };
+    CanvasInputSeam().OpenSmartBlockEditor = [] {
+        QTimer::singleShot(100, EditSelectedSmartBlock);
+    };
 }

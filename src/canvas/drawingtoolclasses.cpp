@@ -57,7 +57,7 @@ engine::FigureColor ToolPen(const DrawingToolState &t)
 int32_t TreeSubCategory()
 {
     return DrawingToolSeam().SelectedTreeSubCategory ? DrawingToolSeam().SelectedTreeSubCategory()
-                                                      : CurrentTreeSelection().SubCategory;
+                                                     : CurrentTreeSelection().SubCategory;
 }
 
 // A wire drawn in a circuit takes the colour of the circuit's newest wire, so each circuit

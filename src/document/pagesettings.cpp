@@ -175,8 +175,7 @@ bool ApplyPaperChoice(int32_t category, const PaperChoice &choice, engine::Docum
 
 void ExecuteChangePaperCommand(int32_t category, engine::Document &document)
 {
-    const std::optional<PaperChoice> choice =
-        CallHook(PageSettingsSeam().ChoosePaper, category);
+    const std::optional<PaperChoice> choice = CallHook(PageSettingsSeam().ChoosePaper, category);
     if (choice)
         ApplyPaperChoice(category, *choice, document);
     ReturnFocusToCanvas();

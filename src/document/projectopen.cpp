@@ -297,7 +297,8 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     CallHook(ProjectLifecycleSeam().SetRulerSnap, 0);
     LogDetail(QStringLiteral("Clean project"));
     QStringList removed;
-    const int32_t cleaned = CallHook(ProjectLifecycleSeam().CleanProjectFigures, document, &removed);
+    const int32_t cleaned =
+        CallHook(ProjectLifecycleSeam().CleanProjectFigures, document, &removed);
     // Nothing disappears without a trace: the clean-up's deletions go to the activity log.
     if (cleaned > 0) {
         LogLine(QStringLiteral("Incomplete figures removed on opening: ") +

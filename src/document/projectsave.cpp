@@ -143,8 +143,8 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     std::array<RulerPlace, 2> places;
     for (int32_t ruler : {0, 1}) {
         if (RulerInserts()[size_t(ruler)])
-            places[size_t(ruler)].Reference = CallHook(ProjectLifecycleSeam().GetPreviousNonRulerEntity,
-                                                       RulerInserts()[size_t(ruler)]);
+            places[size_t(ruler)].Reference = CallHook(
+                ProjectLifecycleSeam().GetPreviousNonRulerEntity, RulerInserts()[size_t(ruler)]);
     }
     if (places[0].Reference && places[0].Reference == RulerGridInserts()[1])
         places[0].Reference = places[1].Reference;
@@ -189,7 +189,8 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     }
 
     CreateDrawingToolStyles();
-    CallHook(ProjectLifecycleSeam().BuildPageRuler, CallHook(ProjectLifecycleSeam().LoadRulerSettings, 0));
+    CallHook(ProjectLifecycleSeam().BuildPageRuler,
+             CallHook(ProjectLifecycleSeam().LoadRulerSettings, 0));
     CallHook(ProjectLifecycleSeam().BuildFloorPlanRuler,
              CallHook(ProjectLifecycleSeam().LoadRulerSettings, 1));
     // The ruler whose reference comes first goes back first (the floor-plan ruler on a tie).
@@ -216,8 +217,8 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
         CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet, RulerInserts()[size_t(visible)],
                  QStringLiteral("0"));
         // A selected ruler travels with its grid, second in the selection.
-        CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet, RulerGridInserts()[size_t(visible)],
-                 QStringLiteral("0"));
+        CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet,
+                 RulerGridInserts()[size_t(visible)], QStringLiteral("0"));
     }
     CallHook(ProjectLifecycleSeam().SetVisibleRuler, visible, true);
     SetMainWindowEnabled(true);

@@ -478,7 +478,7 @@ bool TurnPasteTargetOn(engine::Document &target, int32_t mainCategory, int32_t s
     bool changed = false;
     for (int round = 0; round < 3; ++round) {
         if (EditingSeam().ApplyLayerStateBits(target, mainCategory, subCategory, nodeName,
-                                               request) == 0)
+                                              request) == 0)
             break;
         changed = true;
     }
@@ -536,8 +536,7 @@ void RetargetPastedLabel(engine::Figure &figure, int32_t mainCategory, int32_t s
         return;
     SetDelimitedField(label, LabelField::MainCategory, QString::number(mainCategory),
                       LabelDelimiter);
-    SetDelimitedField(label, LabelField::SubCategory, QString::number(subCategory),
-                      LabelDelimiter);
+    SetDelimitedField(label, LabelField::SubCategory, QString::number(subCategory), LabelDelimiter);
     SetDelimitedField(label, LabelField::CircuitName, node, LabelDelimiter);
     figure.setLabel(label);
 }

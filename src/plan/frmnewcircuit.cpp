@@ -150,8 +150,8 @@ void frmNewCircuit::OkClicked()
     if (!organizer.isEmpty()) {
         QString codes;
         bool found = false;
-        const ErrorResult e = CallHook(NewCircuitDialogSeam().OrganizerCodes, PRV_MainCat, PRV_SubCat,
-                                       organizer, codes, found);
+        const ErrorResult e = CallHook(NewCircuitDialogSeam().OrganizerCodes, PRV_MainCat,
+                                       PRV_SubCat, organizer, codes, found);
         if (!e.ok()) {
             ShowMessage(QStringLiteral("The following error has occurred while trying to read "
                                        "the library organizer file:") +

@@ -623,7 +623,8 @@ TEST_F(StartupTest, InventoryImportKeepsItsFolderWhileFilesRemainAndLogsFailures
     }
     WriteRegistryValue("Settings", "Import New Database Path", source);
     // Every import question is answered Yes: the merges are tried and fail.
-    StartupEnvironmentSeam().Message = [this](const QString &prompt, int32_t, const QString &title) {
+    StartupEnvironmentSeam().Message = [this](const QString &prompt, int32_t,
+                                              const QString &title) {
         messages.push_back({title, prompt});
         return title.startsWith(QStringLiteral("Import")) ? MsgResult::Yes : MsgResult::Ok;
     };
@@ -660,7 +661,7 @@ TEST_F(StartupTest, InventoryImportMergesOnYesAndDeletesNothingOnNo)
         }
         WriteRegistryValue("Settings", "Import New Database Path", source);
         StartupEnvironmentSeam().Message = [this, answer](const QString &prompt, int32_t,
-                                                      const QString &title) {
+                                                          const QString &title) {
             messages.push_back({title, prompt});
             return title == QStringLiteral("Import Inventory Items") ? answer : MsgResult::Ok;
         };

@@ -1,7 +1,7 @@
 // What a mouse press and a double click on the canvas mean, as tables of situations.
 #include "canvas/canvasinput.h"
-#include "canvas/drawingtools.h"
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
 #include "platform/engine/view.h"
 #include "support/testsupport.h"
 

@@ -247,8 +247,8 @@ protected:
                 throw std::runtime_error("turn failed");
         };
         fake.RecordEditorOpen = [this] { return recordEditorOpen; };
-        services =
-            std::make_unique<testsupport::ScopedOverride<CanvasInputSlots>>(CanvasInputSeam(), fake);
+        services = std::make_unique<testsupport::ScopedOverride<CanvasInputSlots>>(
+            CanvasInputSeam(), fake);
         InstallCanvasKeyHook(canvas);
         window.show();
         // An earlier test may have left a button pressed: R does nothing while one is held.
@@ -270,7 +270,8 @@ protected:
     }
     void SelectSomething()
     {
-        engine::Figure *f = ProjectDocument().AddFigure(engine::CreateFigure(engine::ObjectKind::Line));
+        engine::Figure *f =
+            ProjectDocument().AddFigure(engine::CreateFigure(engine::ObjectKind::Line));
         ProjectDocument().Selections().Add(QStringLiteral("0"))->AddItem(f);
         ProjectDocument().setModified(false);
     }

@@ -155,7 +155,8 @@ TEST(TextBoxParts, LookUpsFromAnyPartByHandleAndById)
     EXPECT_EQ(GetTextBoxFrameRect(doc, f, false), nullptr);
 
     LinkTextBoxParts(primary, secondary, background, QStringLiteral("Kitchen"), true);
-    EXPECT_EQ(GetDelimitedField(primary->Label(), LabelField::CircuitName, QStringLiteral(",")), "Kitchen");
+    EXPECT_EQ(GetDelimitedField(primary->Label(), LabelField::CircuitName, QStringLiteral(",")),
+              "Kitchen");
     EXPECT_EQ(field(primary, 6), "");
 }
 

@@ -32,8 +32,8 @@ protected:
         view->setViewSize(2);
 
         CanvasInputSlots fake;
-        services =
-            std::make_unique<testsupport::ScopedOverride<CanvasInputSlots>>(CanvasInputSeam(), fake);
+        services = std::make_unique<testsupport::ScopedOverride<CanvasInputSlots>>(
+            CanvasInputSeam(), fake);
         ConnectCanvasToEditing();
         CanvasInputSlots &io = CanvasInputSeam();
         io.ShowCanvasContextMenu = [this](int32_t) { ++menus; };

@@ -52,8 +52,8 @@ public:
 
     engine::Figure *Circle(const QPointF &centre, double radius)
     {
-        auto *c =
-            engine::figure_cast<engine::CircleFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Circle)));
+        auto *c = engine::figure_cast<engine::CircleFigure>(
+            doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Circle)));
         c->setCenterPoint(centre);
         c->setRadius(radius);
         c->setLayerName(GetCategoryLayerName(1, 4));
@@ -62,8 +62,8 @@ public:
     }
     engine::Figure *Box(double side)
     {
-        auto *b =
-            engine::figure_cast<engine::RectFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Box)));
+        auto *b = engine::figure_cast<engine::RectFigure>(
+            doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Box)));
         b->setInsertionPoint({12, 0});
         b->setWidth(side);
         b->setHeight(side);
@@ -88,8 +88,8 @@ public:
     engine::DimensionFigure *Dimension(QPointF p1, QPointF p2, QPointF position, double angle,
                                        int interact, const QString &url = QString())
     {
-        auto *d =
-            engine::figure_cast<engine::DimensionFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Dimension)));
+        auto *d = engine::figure_cast<engine::DimensionFigure>(
+            doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Dimension)));
         d->setDimType(interact == 1 ? 1 : 0);
         d->setRotation(interact == 1 ? 0 : angle);
         d->setDefPoint1(p1);
@@ -142,8 +142,8 @@ public:
     }
     engine::ImageFigure *Image(double x)
     {
-        auto *i =
-            engine::figure_cast<engine::ImageFigure>(doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Image)));
+        auto *i = engine::figure_cast<engine::ImageFigure>(
+            doc().AddFigure(engine::CreateFigure(engine::ObjectKind::Image)));
         i->setInsertionPoint({x, 30});
         i->setWidth(2);
         i->setHeight(1);
@@ -655,10 +655,8 @@ public:
         keptFilter = std::make_unique<ScopedOverride<QString>>(Settings().ImageBrowseFilter);
         chosen = std::make_unique<ScopedOverride<
             std::function<QString(const QString &, const QString &, const QString &, QString &)>>>(
-            EditingSeam().ChoosePictureFile,
-            [this](const QString &, const QString &, const QString &, QString &) {
-                return choice;
-            });
+            EditingSeam().ChoosePictureFile, [this](const QString &, const QString &,
+                                                    const QString &, QString &) { return choice; });
     }
     void TearDown() override
     {

@@ -79,7 +79,7 @@ public:
     testsupport::ScopedOverride<
         std::function<bool(engine::Document &, int32_t, int32_t, const QString &, bool)>>
         turnOn{SnippetSeam().TurnTargetOn, [this](engine::Document &, int32_t main, int32_t sub,
-                                                   const QString &name, bool wire) {
+                                                  const QString &name, bool wire) {
                    const QString key = QStringLiteral("%1,%2,%3").arg(main).arg(sub).arg(name);
                    asked << key + QStringLiteral(",%1").arg(wire);
                    return hidden.remove(key);

@@ -20,10 +20,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -61,7 +61,8 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
     for (const Case &c : cases) {
         CurrentProjectFile() = QStringLiteral("/projects/Old.vdf");
         CurrentVersionInfo().FILEVERSION = 1.0f;
-        ProjectFileDialogSlot() = [&](const QString &, bool, int32_t, QString &folder, QString &name) {
+        ProjectFileDialogSlot() = [&](const QString &, bool, int32_t, QString &folder,
+                                      QString &name) {
             if (!c.choose)
                 return false;
             folder = templates;
@@ -117,8 +118,8 @@ protected:
         ASSERT_TRUE(QFile::copy(m_sample, Work("A.vdf")));
         BuildColorTable();
         SetUseOwnMessageBox(true);
-        ProjectFileDialogSlot() = [this](const QString &caption, bool save, int32_t, QString &folder,
-                                     QString &name) {
+        ProjectFileDialogSlot() = [this](const QString &caption, bool save, int32_t,
+                                         QString &folder, QString &name) {
             calls << (save ? "save: " : "open: ") + caption;
             if (chosen.isEmpty())
                 return false;

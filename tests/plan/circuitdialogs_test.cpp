@@ -75,8 +75,8 @@ protected:
         NewCircuitDialogSeam().OrganizerNames = [](int, int sub) {
             return sub == 4 ? QStringList{"All Power", "Lights"} : QStringList{};
         };
-        NewCircuitDialogSeam().OrganizerCodes = [this](int, int, const QString &name, QString &codes,
-                                                   bool &found) {
+        NewCircuitDialogSeam().OrganizerCodes = [this](int, int, const QString &name,
+                                                       QString &codes, bool &found) {
             if (readFails)
                 return ErrorResult::badInput(QStringLiteral("Disk read error"));
             found = name == "Lights";

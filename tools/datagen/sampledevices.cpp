@@ -38,18 +38,17 @@ class PlacementLoan
 public:
     PlacementLoan(engine::Document &document, const QString &librariesFolder, double scaleFactor,
                   const QString &defaultItemsFile)
-        : m_document(document), m_state(CurrentSymbolPlacement()),
-          m_hooks(SymbolPlacementServices()), m_libraries(Globals().LibrariesFolder),
-          m_info(CurrentProjectInfo()), m_wallSnap(WallSnapTable()), m_undo(UndoHistory()),
-          m_undoPosition(UndoStepPosition()), m_idBox(Settings().AddCircuitIdTextBox),
-          m_rotate(Settings().AutoRotateObjectsToWall),
+        : m_document(document), m_state(CurrentSymbolPlacement()), m_hooks(SymbolPlacementSeam()),
+          m_libraries(Globals().LibrariesFolder), m_info(CurrentProjectInfo()),
+          m_wallSnap(WallSnapTable()), m_undo(UndoHistory()), m_undoPosition(UndoStepPosition()),
+          m_idBox(Settings().AddCircuitIdTextBox), m_rotate(Settings().AutoRotateObjectsToWall),
           m_space(Settings().AutoSpaceObjectsFromWall), m_view(CanvasView()),
           m_crosshair(CrosshairCursor()), m_inventory(ProjectInventory()),
           m_defaultItems(Globals().SymbolDefaultDbFile)
     {
         RemoveSymbolCursor();
         SetCanvasView(nullptr); // the loan draws nothing on a view
-        SymbolPlacementServices() = SymbolPlacementHooks();
+        SymbolPlacementSeam() = SymbolPlacementSlots();
         Globals().LibrariesFolder = librariesFolder;
         CurrentProjectInfo().ScaleFactor = scaleFactor;
         InitializeWallSnapTable();
@@ -62,7 +61,7 @@ public:
         ClearProjectInventory();
         Globals().SymbolDefaultDbFile = defaultItemsFile;
         if (!defaultItemsFile.isEmpty())
-            SymbolPlacementServices().AttachDefaultInventory = [](engine::InsertFigure *cursor) {
+            SymbolPlacementSeam().AttachDefaultInventory = [](engine::InsertFigure *cursor) {
                 AttachDefaultInventory(cursor);
             };
         ProjectDocument().SwapContentsWith(m_document);
@@ -74,7 +73,7 @@ public:
         ProjectDocument().defaults().activeLayer = m_activeLayer;
         ProjectDocument().SwapContentsWith(m_document);
         CurrentSymbolPlacement() = m_state;
-        SymbolPlacementServices() = m_hooks;
+        SymbolPlacementSeam() = m_hooks;
         Globals().LibrariesFolder = m_libraries;
         CurrentProjectInfo() = m_info;
         WallSnapTable() = m_wallSnap;
@@ -94,7 +93,7 @@ public:
 private:
     engine::Document &m_document;
     SymbolPlacementState m_state;
-    SymbolPlacementHooks m_hooks;
+    SymbolPlacementSlots m_hooks;
     QString m_libraries;
     ProjectInfo m_info;
     std::vector<WallSnapInfo> m_wallSnap;
@@ -176,8 +175,8 @@ ErrorResult PlaceShippedSymbols(const QJsonArray &devices, engine::Document &doc
     constexpr double ScalePercent = 100;
     QString refused;
     PlacementLoan loan(document, librariesFolder, scaleFactor, defaultItemsFile);
-    SymbolPlacementServices().Message = [&refused](const QString &prompt, int32_t,
-                                                   const QString &title) {
+    SymbolPlacementSeam().Message = [&refused](const QString &prompt, int32_t,
+                                               const QString &title) {
         refused = title + QStringLiteral(": ") + prompt.simplified();
         return 1;
     };
@@ -200,7 +199,7 @@ ErrorResult PlaceShippedSymbols(const QJsonArray &devices, engine::Document &doc
         if (record.IsDynamic != 0)
             return DeviceError(f, QStringLiteral("a sized symbol needs a size."));
         const QString circuit = f.value(QStringLiteral("circuit")).toString().trimmed();
-        SymbolPlacementServices().SelectedTreeNodeText = [circuit] { return circuit; };
+        SymbolPlacementSeam().SelectedTreeNodeText = [circuit] { return circuit; };
         const QPointF at = ToPoint(f.value(QStringLiteral("at")));
         SymbolPlacementState &s = CurrentSymbolPlacement();
         s = StateFromRecord(library, sub, itemType, record, number);
