@@ -1,6 +1,7 @@
 // Building the symbol libraries: reading the symbol drawings of every symbols folder, then per
 // item type the keypad drawing, the cache drawing and the data file, logged to the build log.
 #include "libraries/librarybuild.h"
+#include "libraries/mainlibrarybuild.h"
 
 #include "core/activitylog.h"
 #include "core/fileio.h"
@@ -583,7 +584,7 @@ LibraryBuildOptions ProgramLibraryBuildOptions()
     LibraryBuildOptions o;
     o.SymbolsFolder = g.SymbolsFolder;
     o.LibrariesFolder = g.LibrariesFolder;
-    o.LogPath = JoinPath(g.ProgramFilesFolder, QStringLiteral("Library Build Log.txt"));
+    o.LogPath = LibraryBuildLogPath();
     o.MeasurementSystem = CurrentProjectInfo().MEASUREMENTSCALE == 1 ? 1 : 0;
     o.CellSide = MainLibraryLayout().SubCellSize > 1 ? MainLibraryLayout().SubCellSize : 10.0;
     o.Folders = g.LibraryBuildFolders;

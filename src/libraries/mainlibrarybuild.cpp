@@ -42,6 +42,9 @@ QString plainNumber(double v)
 
 QString LibraryBuildLogPath()
 {
+    // No program folder (a build before start-up set it): no log, rather than one at the root.
+    if (Globals().ProgramFilesFolder.trimmed().isEmpty())
+        return {};
     return JoinPath(Globals().ProgramFilesFolder, QStringLiteral("Library Build Log.txt"));
 }
 

@@ -6,7 +6,8 @@
 set -uo pipefail
 
 checker=${1:?usage: $0 PATH/TO/check-layers.sh}
-work=$(mktemp -d)
+# Without a temporary folder (a full disk) the cases would be written to the current folder.
+work=$(mktemp -d) && [ -d "$work" ] || { echo "check-layers_test: no temporary folder" >&2; exit 1; }
 trap 'rm -rf "$work"' EXIT
 failures=0
 
