@@ -484,7 +484,11 @@ InventoryRowsPlan PlanInventoryRows(const InventoryRowsInput &in, const Inventor
         for (int32_t code : codes) {
             InventoryFieldLine f;
             f.Label = GetInventoryFieldName(code) + QStringLiteral(":");
-            f.Value = GetInventoryFieldValue(shown, shown.ItemType, code).toString();
+            const QVariant value = GetInventoryFieldValue(shown, shown.ItemType, code);
+            // Prices and measures are single precision: shown to the digits they hold.
+            f.Value = value.typeId() == QMetaType::Float || value.typeId() == QMetaType::Double
+                          ? QString::number(value.toDouble(), 'g', 7)
+                          : value.toString();
             f.LabelPos = {labelColumn, line};
             f.ValuePos = {valueColumn, line};
             row.Fields.push_back(f);

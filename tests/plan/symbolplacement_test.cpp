@@ -79,7 +79,9 @@ protected:
         m_view->setViewCenter({50, 50});
         m_view->setViewSize(100);
         SetCanvasView(m_view.get());
-        ConnectCanvasInputHandlers(m_view.get());
+        // A click beside any figure would start a rubber band that waits for the release a
+        // test's click has not sent yet: the band ends where it starts.
+        ConnectCanvasInputHandlers(m_view.get(), m_actions);
         // The slots as the program fills them.
         CanvasInputSlots &io = CanvasInputSeam();
         io.SymbolPlacementSelected = [] { return CurrentSymbolPlacement().Placing; };
@@ -190,6 +192,10 @@ protected:
     testsupport::ScopedOverride<SymbolPlacementState> m_state{CurrentSymbolPlacement()};
     std::unique_ptr<engine::DrawingView> m_view;
     QStringList Messages;
+    struct StillBand : CanvasViewActions
+    {
+        QPointF DrawRubberBand(const QPointF &from) override { return from; }
+    } m_actions;
 };
 
 } // namespace
