@@ -505,7 +505,7 @@ TEST_F(RecordEditorTest, EveryRowFitsTheWindow)
     SetFixedText(duplex.Text30b, QStringLiteral("5362-W"));
     SetFixedText(duplex.Text15a, QStringLiteral("White"));
     SetFixedText(duplex.Text25a, QStringLiteral("Commercial"));
-    SetFixedText(duplex.Description, QStringLiteral("Spec grade duplex, back and side wired"));
+    SetFixedText(duplex.Description, QStringLiteral("Commercial grade duplex, back and side wired"));
     duplex.Single1 = 125;
     duplex.Single2 = 20;
     duplex.Single3 = 3.85f;
