@@ -635,8 +635,7 @@ void frmDatabaseManager::GoToGroupItem(const ProjectItem &item, QString &pending
     const QString f = FixedText(item.DataFileName).trimmed();
     const QString path = ResolveFileNameCase(JoinPath(Settings().DatabaseFolder, f));
     // Only a bare item file of the Database folder is followed.
-    if (f.size() <= 4 || !f.endsWith(QLatin1String(".kvi"), Qt::CaseInsensitive) ||
-        !IsBareItemFileName(f) || f.contains(QLatin1String("..")) || !QFileInfo(path).isFile()) {
+    if (f.isEmpty() || !IsBareItemFileName(f) || !QFileInfo(path).isFile()) {
         ShowMessage(QStringLiteral("This inventory file that this link is pointing to is not "
                                    "valid any more. You may want to remove this link."),
                     MsgFlags::Information, QStringLiteral("Quick Link Error"));
