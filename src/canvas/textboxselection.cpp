@@ -13,6 +13,7 @@
 #include "platform/helper/klvdll.h"
 
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -38,28 +39,28 @@ std::function<void(engine::Figure *, double)> &BuildCurvedWireSlot()
 
 namespace {
 
-// Field n (from 1) of a url without copying it.
-QStringView UrlFieldView(QStringView url, int32_t n)
+// The part code of a url as ISOBJECTPARTOFTEXTBOX gives it (0 for none), and where its
+// second field begins, read in place: most figures of a large selection are no part, and a
+// primary's url holds its whole text.
+int32_t PartCode(QStringView url, qsizetype &secondField)
 {
-    qsizetype start = 0;
-    for (int32_t i = 1; i < n; ++i) {
-        const qsizetype at = url.indexOf(QChar(TextBoxFieldSeparator), start);
-        if (at < 0)
-            return {};
-        start = at + 1;
-    }
-    const qsizetype end = url.indexOf(QChar(TextBoxFieldSeparator), start);
-    return url.mid(start, end < 0 ? url.size() - start : end - start);
-}
-
-// The part code of a url as ISOBJECTPARTOFTEXTBOX gives it, without copying the url: most
-// figures of a large selection are no part, and a primary's url holds its whole text.
-int32_t PartCode(QStringView url)
-{
-    const QStringView first = UrlFieldView(url, 1).trimmed();
-    if (!first.startsWith(QLatin1String("TEXTBOX ")))
-        return 0;
-    const QStringView kind = first.mid(8);
+    const QChar *text = url.data();
+    const qsizetype size = url.size();
+    qsizetype at = 0;
+    while (at < size && text[at].isSpace())
+        ++at;
+    static constexpr char16_t Prefix[] = u"TEXTBOX ";
+    for (const char16_t *p = Prefix; *p; ++p, ++at)
+        if (at >= size || text[at] != *p)
+            return 0;
+    const qsizetype kindStart = at;
+    while (at < size && text[at] != TextBoxFieldSeparator)
+        ++at;
+    secondField = at + 1;
+    qsizetype kindEnd = at;
+    while (kindEnd > kindStart && text[kindEnd - 1].isSpace())
+        --kindEnd;
+    const QStringView kind(text + kindStart, kindEnd - kindStart);
     if (kind == QLatin1String("PRIMARY"))
         return 1;
     if (kind == QLatin1String("SECONDARY"))
@@ -71,6 +72,36 @@ int32_t PartCode(QStringView url)
     return 0;
 }
 
+// Field 2 of a url (from `start`, as PartCode found it) as it stands.
+QStringView SecondField(QStringView url, qsizetype start)
+{
+    if (start > url.size())
+        return {};
+    qsizetype end = start;
+    while (end < url.size() && url[end] != TextBoxFieldSeparator)
+        ++end;
+    return url.mid(start, end - start);
+}
+
+// The number a usual handle's text stands for (upper-case hex without a leading zero, as
+// the engine keeps handles), 0 for any other text: equal texts give equal numbers.
+quint64 UsualHandleNumber(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 16 || text.front() == u'0')
+        return 0;
+    quint64 value = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= u'0' && c <= u'9')
+            value = value << 4 | quint64(c - u'0');
+        else if (c >= u'A' && c <= u'F')
+            value = value << 4 | quint64(c - u'A' + 10);
+        else
+            return 0;
+    }
+    return value;
+}
+
 } // namespace
 
 int32_t CountSelectionItems(engine::Document &document, const QString &selectionName)
@@ -79,26 +110,43 @@ int32_t CountSelectionItems(engine::Document &document, const QString &selection
     if (!s)
         return 0;
     int32_t count = 0;
-    // The keys view the figures' own texts, which outlive the count, and the handles kept
-    // here (a figure's handle is made as text when asked for).
-    QSet<QStringView> seen;
+    // A text box counts once: by its primary's handle, which its other parts name in their
+    // field 2. Usual handles are compared as numbers; any other text as text, viewing the
+    // figures' own urls, which outlive the count, and the handles kept here.
+    std::vector<quint64> boxes;
+    QSet<QStringView> others;
     std::vector<QString> handles;
-    handles.reserve(size_t(s->count()));
-    for (int i = 0; i < s->count(); ++i) {
+    const int n = s->count();
+    for (int i = 0; i < n; ++i) {
         const engine::Figure *f = s->item(i);
         const QString &url = f->url();
-        const int32_t code = url.isEmpty() ? 0 : PartCode(url);
+        qsizetype second = 0;
+        const int32_t code = url.isEmpty() ? 0 : PartCode(url, second);
         if (code == 0) {
             ++count;
             continue;
         }
-        if (code == 1)
+        if (code == 1 && f->handleNumber() != 0) {
+            boxes.push_back(f->handleNumber());
+            continue;
+        }
+        QStringView key;
+        if (code == 1) {
             handles.push_back(f->handle());
-        const QStringView key = code == 1 ? QStringView(handles.back()) : UrlFieldView(url, 2);
-        const qsizetype before = seen.size();
-        seen.insert(key);
-        count += seen.size() != before ? 1 : 0;
+            key = handles.back();
+        } else {
+            key = SecondField(url, second);
+            if (const quint64 number = UsualHandleNumber(key)) {
+                boxes.push_back(number);
+                continue;
+            }
+        }
+        const qsizetype before = others.size();
+        others.insert(key);
+        count += others.size() != before ? 1 : 0;
     }
+    std::sort(boxes.begin(), boxes.end());
+    count += int32_t(std::unique(boxes.begin(), boxes.end()) - boxes.begin());
     return count;
 }
 
