@@ -88,11 +88,47 @@ QStringList AdditionalOf(const LabelFields &fields)
     return ListOf(Field(fields, LabelField::AdditionalItems));
 }
 
-int32_t WholeNumber(const QString &text)
+int32_t WholeNumber(QStringView text)
 {
     bool whole = false;
-    const int32_t value = QStringView(text).trimmed().toInt(&whole);
-    return whole ? value : int32_t(std::lround(LeadingNumber(text.trimmed())));
+    const QStringView trimmed = text.trimmed();
+    const int32_t value = trimmed.toInt(&whole);
+    return whole ? value : int32_t(std::lround(LeadingNumber(trimmed.toString())));
+}
+
+// Calls `visit` with each element of a ';' list as ListOf gives them, without copying.
+template <class Visit> void ForEachListElement(QStringView list, Visit &&visit)
+{
+    list = list.trimmed();
+    if (list.isEmpty())
+        return;
+    const QChar *text = list.data();
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= list.size(); ++at)
+        if (at == list.size() || text[at] == u';') {
+            visit(QStringView(text + start, at - start));
+            start = at + 1;
+        }
+}
+
+// Field `position` (from 1) of split fields as a view; empty when missing.
+QStringView FieldView(const LabelFields &fields, int32_t position)
+{
+    return position <= fields.size() ? fields.at(position - 1) : QStringView();
+}
+
+// Splits a Label at its commas into `fields`, keeping the list's storage for the next one.
+void SplitLabel(const QString &label, LabelFields &fields)
+{
+    fields.clear();
+    const QChar *text = label.constData();
+    const qsizetype size = label.size();
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= size; ++at)
+        if (at == size || text[at] == u',') {
+            fields.append(QStringView(text + start, at - start));
+            start = at + 1;
+        }
 }
 
 // A stored Single: its shortest text (exponent included), else its leading number.
@@ -104,47 +140,65 @@ float StoredSingle(const QString &text)
 }
 
 // Rewrites fields 15 and 19 through `map` (elements of 0 or less stay) into `label`; true when
-// a field changed. Only fields that exist change, so the joined fields are the whole Label.
+// a field changed. Only fields that exist change, and the others are taken as they stand, so
+// the result is the whole Label with those fields replaced.
 bool RenumberFields(const LabelFields &view, QString &label,
                     const std::function<int32_t(int32_t)> &map)
 {
-    bool changed = false;
-    QStringList fields;
-    const int32_t main = MainItemOf(view);
-    if (main > 0 && map(main) != main) {
-        fields = FieldTexts(view, 0);
-        fields[14] = QString::number(map(main));
-        changed = true;
-    }
-    const QStringList list = AdditionalOf(view);
-    if (!list.isEmpty()) {
-        QStringList rebuilt;
-        bool listChanged = false;
-        for (const QString &element : list) {
-            const int32_t e = WholeNumber(element);
-            const int32_t to = e > 0 ? map(e) : e;
-            listChanged |= to != e;
-            rebuilt << (to != e ? QString::number(to) : element);
-        }
-        if (listChanged) {
-            if (!changed)
-                fields = FieldTexts(view, 0);
-            fields[18] = rebuilt.join(Semicolon);
-            changed = true;
+    QString main;
+    bool mainChanged = false;
+    if (const int32_t number = MainItemOf(view); number > 0) {
+        const int32_t to = map(number);
+        if (to != number) {
+            main = QString::number(to);
+            mainChanged = true;
         }
     }
-    if (changed)
-        label = fields.join(Comma);
-    return changed;
+    // The list as ListOf reads it, changed elements written anew and the others kept.
+    QString rebuilt;
+    bool listChanged = false;
+    bool firstElement = true;
+    ForEachListElement(FieldView(view, LabelField::AdditionalItems), [&](QStringView element) {
+        if (!firstElement)
+            rebuilt += u';';
+        firstElement = false;
+        const int32_t e = WholeNumber(element);
+        const int32_t to = e > 0 ? map(e) : e;
+        if (to != e) {
+            rebuilt += QString::number(to);
+            listChanged = true;
+        } else {
+            rebuilt += element;
+        }
+    });
+    if (!mainChanged && !listChanged)
+        return false;
+    qsizetype size = view.size();
+    for (const QStringView field : view)
+        size += field.size();
+    label.clear();
+    label.reserve(size + main.size() + rebuilt.size());
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        if (i > 0)
+            label += u',';
+        if (i == 14 && mainChanged)
+            label += main;
+        else if (i == 18 && listChanged)
+            label += rebuilt;
+        else
+            label += view.at(i);
+    }
+    return true;
 }
 
 void CollectReferences(const LabelFields &fields, std::vector<int32_t> &out)
 {
     if (const int32_t main = MainItemOf(fields); main > 0)
         out.push_back(main);
-    for (const QString &element : AdditionalOf(fields))
+    ForEachListElement(FieldView(fields, LabelField::AdditionalItems), [&](QStringView element) {
         if (const int32_t e = WholeNumber(element); e > 0)
             out.push_back(e);
+    });
 }
 
 // Every carrier Label that can come back into the drawing: the drawing's own figures, the
@@ -153,13 +207,16 @@ void CollectReferences(const LabelFields &fields, std::vector<int32_t> &out)
 void ForEachCarrierLabel(
     const std::function<bool(const LabelFields &fields, QString &label)> &visit)
 {
+    LabelFields fields; // its storage serves every Label
     for (engine::Document *document : {&ProjectDocument(), &CopyDrawing()}) {
+        // The Labels changed here reach the listeners as one change.
+        engine::ChangeBatch batch(document);
         const engine::FigureList &figures = document->Figures();
         for (int i = 0; i < figures.count(); ++i) {
             engine::Figure *figure = figures.item(i);
-            QString label = figure->Label();
-            const LabelFields fields = QStringView(label).split(u',');
-            if (!IsCarrierFields(fields, label, figure->Type() == QLatin1String("VDINSERT")))
+            const QString label = figure->Label();
+            SplitLabel(label, fields);
+            if (!IsCarrierFields(fields, label, figure->kind() == engine::ObjectKind::Insert))
                 continue;
             if (QString changed; visit(fields, changed)) {
                 figure->setLabel(changed);
@@ -174,8 +231,8 @@ void ForEachCarrierLabel(
         if (!figure || !figure->restore(record.Figure).ok())
             continue;
         const QString label = figure->Label();
-        const LabelFields fields = QStringView(label).split(u',');
-        if (!IsCarrierFields(fields, label, figure->Type() == QLatin1String("VDINSERT")))
+        SplitLabel(label, fields);
+        if (!IsCarrierFields(fields, label, figure->kind() == engine::ObjectKind::Insert))
             continue;
         if (QString changed; visit(fields, changed)) {
             figure->setLabel(changed);

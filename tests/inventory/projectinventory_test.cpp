@@ -252,6 +252,42 @@ TEST_F(ProjectInventoryTest, PruneRenumbersDrawingCopyUndoAndProjectList)
     EXPECT_EQ(CurrentVersionInfo().INVENTORYQUANTITYSTRING, "1;3");
 }
 
+// The prune rewrites only the numbers that move: blanks, words, zeros, fields past the twentieth
+// and the quantities stay as written, and a Label naming nothing that moves is left alone.
+TEST_F(ProjectInventoryTest, PruneRewritesOnlyTheNumbersThatMove)
+{
+    for (int i = 1; i <= 5; ++i)
+        AppendProjectItem(MakeItem(i, QStringLiteral("Item %1").arg(i)));
+    struct Case
+    {
+        QString before, after;
+    };
+    const QString tail = QStringLiteral(",extra, 21 ");
+    const Case cases[] = {
+        {CarrierLabel(5, "3", " 5 ; 1 ", "2; 7") + tail,
+         CarrierLabel(5, "2", "4; 1", "2; 7") + tail},
+        {CarrierLabel(5, " 1 ", "x;0;;4", "1;1;1;1"), CarrierLabel(5, " 1 ", "x;0;;3", "1;1;1;1")},
+        {CarrierLabel(5, " 4 ", "", ""), CarrierLabel(5, "3", "", "")},
+        {CarrierLabel(5, "", "4", "9"), CarrierLabel(5, "", "3", "9")},
+        {CarrierLabel(5, "1", " 1 ", "3"), CarrierLabel(5, "1", " 1 ", "3")},
+    };
+    std::vector<engine::Figure *> carriers;
+    for (const Case &c : cases)
+        carriers.push_back(AddCarrier(ProjectDocument(), engine::ObjectKind::Insert, c.before));
+    const quint64 revision = ProjectDocument().revision();
+    int heard = 0;
+    engine::ChangeConnection listening =
+        ProjectDocument().connectChange([&heard](const engine::DocumentChange &) { ++heard; });
+
+    PruneProjectInventory();
+
+    ASSERT_EQ(ProjectInventoryCount(), 4); // item 2 went
+    for (size_t i = 0; i < carriers.size(); ++i)
+        EXPECT_EQ(carriers[i]->Label(), cases[i].after) << "case " << i;
+    EXPECT_GT(ProjectDocument().revision(), revision);
+    EXPECT_EQ(heard, 1) << "the changed Labels come as one change";
+}
+
 TEST_F(ProjectInventoryTest, ReferencesBeyondTheListAreRemovedWithTheirQuantities)
 {
     for (int i = 1; i <= 5; ++i)
