@@ -230,11 +230,16 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
         if (f->isFillable())
             f->setHatchAngle(hatch);
         if (angleSource == 0 && !label.isEmpty()) {
-            QString newLabel = label;
-            if (span && newLabel.front() != u' ' && newLabel.back() != u' ')
-                newLabel.replace(start, end - start, k.newText);
-            else
+            QString newLabel;
+            if (span && label.front() != u' ' && label.back() != u' ') {
+                // Made at its size from the parts around the angle: one allocation a figure.
+                const QStringView text(label);
+                newLabel.reserve(label.size() - (end - start) + k.newText.size());
+                newLabel.append(text.left(start)).append(k.newText).append(text.mid(end));
+            } else {
+                newLabel = label;
                 SetDelimitedField(newLabel, 9, k.newText, Comma);
+            }
             f->setLabel(newLabel);
         }
         if (bar)

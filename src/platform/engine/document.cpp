@@ -336,6 +336,9 @@ void Document::markIndexPending(Figure *f) const
 
 void Document::noteReference(Figure *f, bool present) const
 {
+    // Every change of every figure passes here: the kind answers before a cast would.
+    if (f->kind() != ObjectKind::Insert)
+        return;
     const auto *insert = figure_cast<InsertFigure>(f);
     if (!insert)
         return;
