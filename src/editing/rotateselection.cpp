@@ -19,6 +19,7 @@
 #include "platform/helper/klvdll.h"
 
 #include <QTimer>
+#include <QTransform>
 #include <QtMath>
 #include <cmath>
 #include <vector>
@@ -77,6 +78,7 @@ struct AngleTurn
     QString text; // the Label's field 9 as written
     double current = 0, turn = 0;
     QString newText;
+    QTransform transform; // the turn about the centre, as Figure::Rotate makes it
 };
 
 void ShowLockedRuler(int32_t ruler)
@@ -193,6 +195,9 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
             k.turn = ToRadians(angle) - k.current;
         }
         k.newText = QString::number(newAngle, 'g', 15);
+        k.transform.translate(centre.x(), centre.y());
+        k.transform.rotateRadians(k.turn);
+        k.transform.translate(-centre.x(), -centre.y());
         if (known.size() >= 16)
             known.erase(known.begin());
         known.push_back(std::move(k));
@@ -221,12 +226,13 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
         const QString &label = f->Label();
         qsizetype start = 0, end = 0;
         const bool span = angleSource == 0 && AngleFieldSpan(label, start, end);
-        const AngleTurn k =
+        // Valid until the next look-up, which comes with the next figure.
+        const AngleTurn &k =
             angleSource != 0
                 ? turnForValue(f->GetMember(QStringLiteral("Rotation")).toDouble())
                 : turnForText(span ? QStringView(label).mid(start, end - start) : QStringView());
         const double hatch = f->HatchAngle();
-        f->Rotate(k.turn, centre);
+        f->Transform(k.transform);
         if (f->isFillable())
             f->setHatchAngle(hatch);
         if (angleSource == 0 && !label.isEmpty()) {
