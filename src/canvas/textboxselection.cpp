@@ -117,7 +117,16 @@ int32_t CountSelectionItems(engine::Document &document, const QString &selection
     QSet<QStringView> others;
     std::vector<QString> handles;
     const int n = s->count();
+    // The figures and their urls lie apart in memory: asking for those a few places ahead
+    // keeps the walk from waiting on each in turn.
+    constexpr int Ahead = 8;
+    for (int i = 0; i < std::min(n, Ahead); ++i)
+        __builtin_prefetch(s->item(i));
     for (int i = 0; i < n; ++i) {
+        if (i + 2 * Ahead < n)
+            __builtin_prefetch(s->item(i + 2 * Ahead));
+        if (i + Ahead < n)
+            __builtin_prefetch(&s->item(i + Ahead)->url());
         const engine::Figure *f = s->item(i);
         const QString &url = f->url();
         qsizetype second = 0;
