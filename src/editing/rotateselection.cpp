@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTransform>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -221,7 +222,16 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
         k.current = current;
         return remember(std::move(k));
     };
+    // The figures and their Labels lie apart in memory: asking for those a few places ahead
+    // keeps the turn from waiting on each in turn.
+    constexpr int32_t Ahead = 8;
+    for (int32_t i = 0; i < std::min(count, Ahead); ++i)
+        __builtin_prefetch(sel->item(i));
     for (int32_t i = 0; i < count; ++i) {
+        if (i + 2 * Ahead < count)
+            __builtin_prefetch(sel->item(i + 2 * Ahead));
+        if (i + Ahead < count)
+            __builtin_prefetch(&sel->item(i + Ahead)->Label());
         engine::Figure *f = sel->item(i);
         const QString &label = f->Label();
         qsizetype start = 0, end = 0;

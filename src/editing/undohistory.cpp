@@ -22,6 +22,7 @@
 #include "platform/helper/klvdll.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 
@@ -306,8 +307,18 @@ int32_t AddFiguresUndoStep(const QString &what, int32_t kind,
                            const std::vector<engine::Figure *> &figures)
 {
     const int32_t groupId = OpenHalfStep(StepCaption(what).trimmed(), kind, 0);
-    for (engine::Figure *f : figures)
-        CaptureInto(f, groupId);
+    // The figures and their Labels lie apart in memory: asking for those a few places ahead
+    // keeps the capture from waiting on each in turn.
+    constexpr size_t Ahead = 8;
+    for (size_t i = 0; i < std::min(figures.size(), Ahead); ++i)
+        __builtin_prefetch(figures[i]);
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (i + 2 * Ahead < figures.size())
+            __builtin_prefetch(figures[i + 2 * Ahead]);
+        if (i + Ahead < figures.size() && figures[i + Ahead])
+            __builtin_prefetch(&figures[i + Ahead]->Label());
+        CaptureInto(figures[i], groupId);
+    }
     CloseHalfStep();
     return groupId;
 }
