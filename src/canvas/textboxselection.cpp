@@ -120,7 +120,7 @@ int32_t CountSelectionItems(engine::Document &document, const QString &selection
     // The figures and their urls lie apart in memory: asking for those a few places ahead
     // keeps the walk from waiting on each in turn.
     constexpr int Ahead = 8;
-    for (int i = 0; i < std::min(n, Ahead); ++i)
+    for (int i = 0; i < std::min(n, 2 * Ahead); ++i)
         __builtin_prefetch(s->item(i));
     for (int i = 0; i < n; ++i) {
         if (i + 2 * Ahead < n)

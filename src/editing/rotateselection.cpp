@@ -225,7 +225,7 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
     // The figures and their Labels lie apart in memory: asking for those a few places ahead
     // keeps the turn from waiting on each in turn.
     constexpr int32_t Ahead = 8;
-    for (int32_t i = 0; i < std::min(count, Ahead); ++i)
+    for (int32_t i = 0; i < std::min(count, 2 * Ahead); ++i)
         __builtin_prefetch(sel->item(i));
     for (int32_t i = 0; i < count; ++i) {
         if (i + 2 * Ahead < count)

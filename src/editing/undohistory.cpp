@@ -310,7 +310,7 @@ int32_t AddFiguresUndoStep(const QString &what, int32_t kind,
     // The figures and their Labels lie apart in memory: asking for those a few places ahead
     // keeps the capture from waiting on each in turn.
     constexpr size_t Ahead = 8;
-    for (size_t i = 0; i < std::min(figures.size(), Ahead); ++i)
+    for (size_t i = 0; i < std::min(figures.size(), 2 * Ahead); ++i)
         __builtin_prefetch(figures[i]);
     for (size_t i = 0; i < figures.size(); ++i) {
         if (i + 2 * Ahead < figures.size())
