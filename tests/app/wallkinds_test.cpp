@@ -8,6 +8,7 @@
 #include "libraries/libraryfiles.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
+#include "mainwindow/projectstate.h"
 #include "mainwindow/selectbytype.h"
 #include "plan/symbolplacement.h"
 #include "plan/walls.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -47,17 +49,32 @@ protected:
         return best;
     }
 
-    // As a user does it: the pointer rests on the keypad cell of the kind until its pop-up
+    // The captions of the walls keypad's cells by their place, left to right.
+    std::map<int32_t, QString> KeypadCaptions()
+    {
+        std::map<int32_t, QString> byPosition;
+        for (size_t i = 1; i < MainLibrarySymbols().size(); ++i) {
+            const LibrarySymbolCell &cell = MainLibrarySymbols()[i];
+            const auto *text = engine::figure_cast<engine::TextFigure>(
+                Keypad()->view()->document().FindFromHandle(cell.CaptionHandle));
+            if (cell.Position > 0 && text)
+                byPosition[cell.Position] = text->TextString();
+        }
+        return byPosition;
+    }
+
+    // As a user does it: the pointer rests on the keypad cell with the caption until its pop-up
     // opens, then clicks the lowest symbol of the pop-up.
-    void ChooseOnWallsKeypad(int32_t itemType)
+    void ChooseOnWallsKeypad(const QString &caption)
     {
         ASSERT_NE(ChooseNode({1, 1, 0, 0, {}}), nullptr);
         MainLibraryPanel *keypad = Keypad();
         ASSERT_NE(keypad, nullptr);
-        const int32_t cell = FindKeypadCellByItemType(itemType);
-        ASSERT_GT(cell, 0) << "no keypad cell of item type " << itemType;
-        const int32_t position = MainLibrarySymbols()[size_t(cell)].Position;
-        ASSERT_GT(position, 0);
+        int32_t position = 0;
+        for (const auto &[place, text] : KeypadCaptions())
+            if (text == caption)
+                position = place;
+        ASSERT_GT(position, 0) << "no keypad cell reads " << caption.toStdString();
         engine::DrawingView *strip = keypad->view();
         const QPointF centre((position - 0.5) * MainLibraryLayout().MainCellSize,
                              strip->ViewCenter().y());
@@ -94,14 +111,15 @@ TEST_F(WallKinds, DoorsWindowsAndStairwaysArePlacedAsTheirKinds)
 {
     struct Case
     {
+        const char *cell;
         int32_t itemType;
         const char *placing, *placed, *listed;
         bool inWall;
     };
     const Case cases[] = {
-        {3, "New Door", "Door", "Doors(", true},
-        {2, "New Window", "Window", "Windows(", true},
-        {4, "New Stairway", "Stairway", "Stairways(", false},
+        {"Doors", 3, "New Door", "Door", "Doors(", true},
+        {"Windows", 2, "New Window", "Window", "Windows(", true},
+        {"Stairways", 4, "New Stairway", "Stairway", "Stairways(", false},
     };
     const engine::Figure *wall = LongWall();
     ASSERT_NE(wall, nullptr);
@@ -111,12 +129,20 @@ TEST_F(WallKinds, DoorsWindowsAndStairwaysArePlacedAsTheirKinds)
         if (IsWallFigure(f.get()))
             plan = plan.united(f->GetBoundingBox());
     double x = wallBox.left() + wallBox.width() * 0.2;
+    ASSERT_NE(ChooseNode({1, 1, 0, 0, {}}), nullptr);
+    QStringList captions;
+    for (const auto &[place, text] : KeypadCaptions())
+        captions << text;
+    EXPECT_EQ(captions.mid(0, 4).join(u'|').toStdString(), "Walls|Doors|Windows|Stairways");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.placed);
-        ChooseOnWallsKeypad(c.itemType);
+        ChooseOnWallsKeypad(QString::fromLatin1(c.cell));
         if (HasFatalFailure())
             return;
+        // The cell's symbols are of its kind, and the panel says so.
         EXPECT_EQ(CurrentSymbolPlacement().ItemType, c.itemType);
+        EXPECT_TRUE(CurrentSymbolPlacement().BlockName.contains(QLatin1String(c.placed).left(5)))
+            << CurrentSymbolPlacement().BlockName.toStdString();
         EXPECT_TRUE(Title().startsWith(QLatin1String(c.placing))) << Title().toStdString();
 
         // Set into the wall a step further along each time, or out in the middle of a room.
@@ -149,9 +175,9 @@ TEST_F(WallKinds, DoorsWindowsAndStairwaysArePlacedAsTheirKinds)
         QStringList listed;
         for (int i = 0; i < window->SelectByObjectTypeCombo->count(); ++i)
             listed << window->SelectByObjectTypeCombo->itemText(i);
-        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
-                                [&](const QString &t) { return t.startsWith(c.listed); }))
-            << listed.join(u'|').toStdString();
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const QString &t) {
+            return t.startsWith(c.listed);
+        })) << listed.join(u'|').toStdString();
     }
 }
 
