@@ -65,6 +65,15 @@ void WriteDirection(engine::Figure &f, const QPointF &from, const QPointF &to)
     SetLabelField(f, LabelField::Angle, engine::GetAngle(from, to));
 }
 
+bool TakeOffPreview(DrawingToolState &t)
+{
+    if (!t.previewFigure)
+        return false;
+    UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                             t.lastCursorPoint.y(), true);
+    return true;
+}
+
 void FinishCommit(const DrawingToolContext &ctx)
 {
     FreeCanvasBackingBitmap();
@@ -164,11 +173,9 @@ void DrawingTool::Readout(DrawingToolContext &) const {}
 void DrawingTool::Click(DrawingToolContext &ctx) const
 {
     DrawingToolState &t = ctx.state;
-    if (!t.previewFigure)
-        return;
     // The preview comes off first; what is committed is drawn by the document.
-    UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
-                             t.lastCursorPoint.y(), true);
+    if (!TakeOffPreview(t))
+        return;
     if (engine::Figure *added = Commit(ctx))
         ctx.RecordCreation(CreationCaption(), added);
     FinishCommit(ctx);
