@@ -14,6 +14,7 @@
 #include "canvas/textboxes.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/propertiespanelinterface.h"
 #include "core/settings.h"
@@ -49,11 +50,12 @@ engine::FigureColor ToolPen(const DrawingToolState &t)
     return engine::FigureColor::fromIndex(t.penColor);
 }
 
-// The sub category of the project tree's chosen node, which a wire joins.
+// The sub category of the project tree's chosen node, which a wire joins; without a main
+// window, the project's tree selection.
 int32_t TreeSubCategory()
 {
-    return DrawingToolSeam().SelectedTreeSubCategory ? DrawingToolSeam().SelectedTreeSubCategory()
-                                                     : CurrentTreeSelection().SubCategory;
+    const MainWindowInterface *window = CurrentMainWindow();
+    return window ? window->SelectedTreeSubCategory() : CurrentTreeSelection().SubCategory;
 }
 
 // A wire drawn in a circuit takes the colour of the circuit's newest wire, so each circuit

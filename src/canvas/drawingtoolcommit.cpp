@@ -289,9 +289,8 @@ bool InitializeDrawingTool(int32_t interactType, double x, double y, int32_t mai
     values.HatchScalePercent = t.hatchScalePercent;
     if (DrawingToolSeam().SymbolLibraryText)
         values.LibraryText = DrawingToolSeam().SymbolLibraryText().trimmed();
-    values.NodeText = DrawingToolSeam().SelectedTreeNodeText
-                          ? DrawingToolSeam().SelectedTreeNodeText().trimmed()
-                          : QString();
+    if (const MainWindowInterface *window = CurrentMainWindow())
+        values.NodeText = window->SelectedTreeNodeText().trimmed();
     tool->Describe(values);
     tool->Labelled(ctx, BuildDrawnFigureLabel(values), layerName);
     LogLine(QStringLiteral("Exit drawing tool initialize"));
@@ -378,12 +377,14 @@ void EndCurrentTool(bool resetPanel)
     ShowToolStatusText(QString());
     CallHook(DrawingToolSeam().RemoveSymbolCursor);
     RecreateCanvasBackingBitmap(true);
-    CallHook(DrawingToolSeam().ResetSelectionProperties, 0);
+    PropertiesPanelInterface *panel = CurrentPropertiesPanel();
+    if (panel)
+        panel->ResetSelectionProperties(0);
     SetScaleRatioCalculatorCaption(false);
     if (MainWindowInterface *window = CurrentMainWindow())
         window->SetCommandEnabled(CommandId::Copy, false);
-    if (resetPanel)
-        CallHook(DrawingToolSeam().SetupPropertiesFromTreeNode);
+    if (resetPanel && panel)
+        panel->SetupPropertiesFromTreeNode();
     EraseCrosshairMarker(false);
     if (engine::DrawingView *view = CanvasView())
         view->Redraw();
