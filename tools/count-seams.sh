@@ -1,7 +1,10 @@
 #!/bin/bash
 # Counts how the layers of a checkout call up, for comparing two states of the code:
-#   tools/count-seams.sh [-v] [CHECKOUT]   (default: the checkout this script lives in)
+#   tools/count-seams.sh [-v] [--keypad BUILD] [CHECKOUT]   (default: this script's checkout)
 # -v also names what was counted (structs, single slots, statics, switches).
+# --keypad BUILD also runs BUILD/tests/test_app (the checkout's test build) under gdb and counts
+# the calls into filled slots while one symbol is placed from its keypad
+# (tools/count-keypad-slots.py says how).
 # It reads the C++ sources under CHECKOUT/src as text (nothing is built or run) and prints:
 #   slot structs      structs holding std::function members that a routine hands out by
 #                     reference (`XSlots &XSeam()`, or whatever the checkout calls them)
@@ -17,14 +20,21 @@
 # present names, since structs and accessors are found by their shape, not their names.
 set -euo pipefail
 verbose=0
-if [ "${1:-}" = "-v" ]; then
-    verbose=1
+keypad=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    -v) verbose=1 ;;
+    --keypad) keypad="$2"; shift ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 root="${1:-$(dirname "$0")/..}"
+names="$(mktemp)"
+trap 'rm -f "$names"' EXIT
 [ -d "$root/src" ] || { echo "count-seams: no src folder in $root" >&2; exit 1; }
 
-python3 - "$root" "$verbose" <<'PY'
+python3 - "$root" "$verbose" "$names" <<'PY'
 import os, re, sys
 
 root = sys.argv[1]
@@ -189,6 +199,10 @@ for path, text in code.items():
             tool_switches += 1
             switch_places.append(f'{path}: switch ({" ".join(cond.split())})')
 
+with open(sys.argv[3], 'w') as f:
+    f.write(' '.join(f'{a}:{s}' for a, s in sorted(accessors.items())) + '\n')
+    f.write(' '.join(sorted(single)) + '\n')
+
 print(f'checkout         {os.path.abspath(root)}')
 print(f'slot structs     {len(seam_structs)}')
 print(f'slots            {slot_count}')
@@ -207,3 +221,12 @@ if verbose:
     print('local statics:\n  ' + '\n  '.join(sorted(static_places)))
     print('tool switches:\n  ' + '\n  '.join(switch_places))
 PY
+
+if [ -n "$keypad" ]; then
+    KELVANE_SLOT_TABLES="$(sed -n 1p "$names")" KELVANE_SINGLE_SLOTS="$(sed -n 2p "$names")" \
+        QT_QPA_PLATFORM=offscreen KELVANE_TEST_MODE=1 ASAN_OPTIONS=detect_leaks=0 \
+        gdb -batch -nx -x "$(dirname "$0")/count-keypad-slots.py" --args \
+        "$keypad/tests/test_app" \
+        --gtest_filter=SymbolInventory.EveryPowerAndStructuredSymbolArrivesWithItsKindsItems 2>&1 |
+        sed -n '/^watching\|^keypad slot calls\|^  [A-Za-z]/p'
+fi
