@@ -110,12 +110,8 @@ std::vector<SlotRow> AllSlots()
         HOOK(DrawingToolSeam, RemoveSymbolCursor, F),
         HOOK(DrawingToolSeam, SymbolPlacementInteractType, F),
         HOOK(DrawingToolSeam, SymbolLibraryText, F),
-        HOOK(DrawingToolSeam, ResetSelectionProperties, F),
-        HOOK(DrawingToolSeam, SetupPropertiesFromTreeNode, F),
         HOOK(DrawingToolSeam, SetScaleRatioCalculatorText, F),
         HOOK(DrawingToolSeam, SetScaleRatioCalculatorCaption, F),
-        HOOK(DrawingToolSeam, SelectedTreeSubCategory, F),
-        HOOK(DrawingToolSeam, SelectedTreeNodeText, F),
         // Editing of the selection.
         HOOK(EditingSeam, GetSelectedRulerIndex, F),
         HOOK(EditingSeam, IsRulerLocked, F),
