@@ -282,7 +282,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(PropertiesPanelSeam, ChosenTreeNode, F),
         HOOK(PropertiesPanelSeam, ChooseParentTreeNode, F),
         HOOK(PropertiesPanelSeam, GatherSelectionProperties, F),
-        HOOK(PropertiesPanelSeam, ChosenTreeNodeText, F),
         HOOK(PropertiesPanelSeam, LayerControlChanged, F),
         HOOK(SymbolPlacementSeam, Message, D),
         HOOK(SymbolPlacementSeam, HideCanvasPointer, F),
