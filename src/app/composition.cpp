@@ -96,10 +96,12 @@ void InstallStartupSteps()
     s.InitializeDrawingToolValues = InitializeDrawingToolValues;
     s.BuildHatchPatternTable = BuildHatchPatternTable;
     s.LoadPenStyleTable = LoadPenStyleTable;
-    s.ApplyKeptDrawingToolSettings = [] {
+    s.ApplyKeptSettings = [] {
         const DrawingToolDefaults &kept = Settings().DrawingTools;
         ApplyDrawingToolSettings(
             kept, HatchScaleForSlider(kept.FillHatchScalePercent, kept.FillHatchName));
+        // Lengths are shown to 1/128 inch or three decimals whatever the settings file holds.
+        CurrentProjectInfo().DISPLAYFORMATACCURACY = Settings().DisplayFormatAccuracy;
     };
     s.SetRotateToolbarImages = SetRotateToolbarImages;
     s.AssignMissingRecordIds = AssignMissingRecordIds;

@@ -268,8 +268,6 @@ void frmBackgroundImageEditor::Setup(int32_t pageNumber)
     SetVectorDrawPalette(palette);
     SetVectorDrawBackColor(palette, ColorTable()[0]);
     GetRegistryInfo();
-    if (FormMaximized != 0)
-        setWindowState(windowState() | Qt::WindowMaximized);
 
     PageNumber = m_state.PageNumber = pageNumber;
     GetPageColumnRow(1, pageNumber, PageColumn, PageRow);
@@ -341,30 +339,13 @@ void frmBackgroundImageEditor::GetRegistryInfo()
         screen = s->availableGeometry();
     const EditorWindowPlacement p = ClampEditorPlacement(
         stored, hasW, hasH, hasL, hasT, screen.width() * tx, screen.height() * ty, tx, ty);
-    FormMaximized = p.Maximized;
-    FormWidth = p.Width;
-    FormHeight = p.Height;
-    FormLeft = p.Left;
-    FormTop = p.Top;
-    setGeometry(FormLeft / tx + screen.x(), FormTop / ty + screen.y(),
-                std::max(minimumWidth(), FormWidth / tx),
-                std::max(minimumHeight(), FormHeight / ty));
+    Placement = {p.Left, p.Top, p.Width, p.Height, p.Maximized};
+    Placement.Apply(this);
 }
 
 void frmBackgroundImageEditor::rememberPlacement()
 {
-    if (isMaximized() || !isVisible())
-        return;
-    const int32_t tx = std::max(1, Globals().TwipsPerPixelX);
-    const int32_t ty = std::max(1, Globals().TwipsPerPixelY);
-    QPoint origin;
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        origin = s->availableGeometry().topLeft();
-    const QRect g = geometry();
-    FormLeft = (g.x() - origin.x()) * tx;
-    FormTop = (g.y() - origin.y()) * ty;
-    FormWidth = g.width() * tx;
-    FormHeight = g.height() * ty;
+    Placement.Remember(this);
 }
 
 void frmBackgroundImageEditor::moveEvent(QMoveEvent *event)
@@ -385,12 +366,7 @@ void frmBackgroundImageEditor::resizeEvent(QResizeEvent *event)
 void frmBackgroundImageEditor::SaveRegistryInfo()
 {
     const QString section = BackgroundImageEditorSection;
-    WriteRegistryValue(section, QStringLiteral("Form Width"), QString::number(FormWidth));
-    WriteRegistryValue(section, QStringLiteral("Form Height"), QString::number(FormHeight));
-    WriteRegistryValue(section, QStringLiteral("Form Left"), QString::number(FormLeft));
-    WriteRegistryValue(section, QStringLiteral("Form Top"), QString::number(FormTop));
-    WriteRegistryValue(section, QStringLiteral("Form Maximized"),
-                       isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+    Placement.Save(section, isMaximized());
     WriteRegistryValue(section, QStringLiteral("DPI"),
                        QString::number(m_state.PRV_RetSourceImageDPI));
     for (int i = 0; i < 6; ++i) {

@@ -6,6 +6,7 @@
 
 #include "background/backgroundimageeditorstate.h"
 #include "background/imageeditorgeometry.h"
+#include "core/formplacement.h"
 
 #include <QDialog>
 #include <QPointF>
@@ -80,7 +81,7 @@ public:
 
     int32_t PageNumber = 0, PageColumn = 0, PageRow = 0;
     bool ImageIncluded = false;
-    int32_t FormMaximized = 0, FormWidth = 0, FormHeight = 0, FormLeft = 0, FormTop = 0;
+    FormPlacement Placement; // remembered in the editor's section, in twips
     // The view Zoom Previous returns to (view size 0: none).
     struct View
     {

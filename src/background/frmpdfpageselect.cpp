@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 #include <cmath>
 
@@ -25,10 +24,6 @@ const QString Section = QStringLiteral("PDFPageSelect");
 int twipsX()
 {
     return std::max(1, Globals().TwipsPerPixelX);
-}
-int twipsY()
-{
-    return std::max(1, Globals().TwipsPerPixelY);
 }
 int px(int twips)
 {
@@ -47,12 +42,6 @@ void setBack(QWidget *w, const QColor &color)
     p.setColor(QPalette::Button, color);
     w->setPalette(p);
     w->setAutoFillBackground(true);
-}
-
-QRect screenArea()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 } // namespace
@@ -207,10 +196,7 @@ int32_t frmPDFPageSelect::Setup(const QString &file_name, bool show_dpi)
         LogDetail(QStringLiteral("    - GetRegistryInfo"));
         GetRegistryInfo();
         LogDetail(QStringLiteral("    - Move Form"));
-        setGeometry(FormLeft / twipsX(), FormTop / twipsY(), FormWidth / twipsX(),
-                    FormHeight / twipsY());
-        if (FormMaximized != 0)
-            setWindowState(windowState() | Qt::WindowMaximized);
+        Placement.Apply(this);
         PRV_RetPageNumber = 1;
         picDPI->setVisible(show_dpi);
         if (show_dpi) {
@@ -235,33 +221,17 @@ int32_t frmPDFPageSelect::Setup(const QString &file_name, bool show_dpi)
 
 void frmPDFPageSelect::GetRegistryInfo()
 {
-    const QRect screen = screenArea();
-    const int sw = screen.width() * twipsX(), sh = screen.height() * twipsY();
-    auto read = [](const QString &name, double fallback) {
-        const QString text = ReadRegistryValue(Section, name, QString());
-        return text.trimmed().isEmpty() ? fallback : LeadingNumber(text);
-    };
-    FormMaximized = int32_t(read(QStringLiteral("Form Maximized"), 0));
-    FormWidth = int32_t(read(QStringLiteral("Form Width"), sw / 2.0));
-    FormWidth = std::max(std::min(FormWidth, sw), 200 * twipsX());
-    FormHeight = int32_t(read(QStringLiteral("Form Height"), sh * 0.6));
-    FormHeight = std::min(std::max(FormHeight, 200 * twipsY()), sh);
-    FormLeft = int32_t(read(QStringLiteral("Form Left"), (sw - FormWidth) / 2.0));
-    FormLeft = std::max(std::min(FormLeft, sw - 1800), 1800 - FormWidth);
-    FormTop = int32_t(read(QStringLiteral("Form Top"), (sh - FormHeight) / 2.0));
-    FormTop = std::max(std::min(FormTop, sh - 1800), 1800 - FormHeight);
-    PRV_RetDPI = std::clamp(int32_t(std::lround(read(QStringLiteral("Image DPI"), 96))), 96, 300);
+    Placement.Load(Section, 0.5, 0.6);
+    const QString dpi = ReadRegistryValue(Section, QStringLiteral("Image DPI"), QString());
+    PRV_RetDPI = dpi.trimmed().isEmpty()
+                     ? 96
+                     : std::clamp(int32_t(std::lround(LeadingNumber(dpi))), 96, 300);
 }
 
 void frmPDFPageSelect::SaveRegistryInfo()
 {
     m_saved = true;
-    WriteRegistryValue(Section, QStringLiteral("Form Width"), QString::number(FormWidth));
-    WriteRegistryValue(Section, QStringLiteral("Form Height"), QString::number(FormHeight));
-    WriteRegistryValue(Section, QStringLiteral("Form Left"), QString::number(FormLeft));
-    WriteRegistryValue(Section, QStringLiteral("Form Top"), QString::number(FormTop));
-    WriteRegistryValue(Section, QStringLiteral("Form Maximized"),
-                       isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+    Placement.Save(Section, isMaximized());
     if (ShowDPI)
         WriteRegistryValue(Section, QStringLiteral("Image DPI"), QString::number(PRV_RetDPI));
 }
@@ -389,12 +359,7 @@ void frmPDFPageSelect::TimerTick()
 
 void frmPDFPageSelect::RecordPlacement()
 {
-    if (isMaximized() || !isVisible())
-        return;
-    FormLeft = x() * twipsX();
-    FormTop = y() * twipsY();
-    FormWidth = width() * twipsX();
-    FormHeight = height() * twipsY();
+    Placement.Remember(this);
 }
 
 void frmPDFPageSelect::showEvent(QShowEvent *event)

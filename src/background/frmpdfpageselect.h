@@ -4,6 +4,7 @@
 // the results.
 #pragma once
 
+#include "core/formplacement.h"
 #include "platform/pdf/pdfreader.h"
 
 #include <QDialog>
@@ -50,8 +51,7 @@ public:
     int32_t PRV_RetButton = 1; // 0 OK, 1 Cancel or closed
     int32_t PRV_RetDPI = 96;
     bool ShowDPI = false;
-    int32_t FormWidth = 0, FormHeight = 0, FormLeft = 0, FormTop = 0; // twips
-    int32_t FormMaximized = 0;
+    FormPlacement Placement; // remembered in the section, in twips
 
     void RenderPreviewPage();
     void SetPageSelectControls();

@@ -354,7 +354,7 @@ void BuildTables()
     CallHook(StartupSeam().LoadPenStyleTable);
     Step(QStringLiteral("Get registry info"));
     LoadSettings();
-    CallHook(StartupSeam().ApplyKeptDrawingToolSettings);
+    CallHook(StartupSeam().ApplyKeptSettings);
     Step(QStringLiteral("Set properties angle control images"));
     CallHook(StartupSeam().SetRotateToolbarImages, Settings().PropertiesAngleDirection == -1);
 

@@ -75,7 +75,7 @@ struct StartupSlots
     std::function<void()> InitializeDrawingToolValues;  // canvas
     std::function<void()> BuildHatchPatternTable;       // properties
     std::function<void()> LoadPenStyleTable;            // canvas
-    std::function<void()> ApplyKeptDrawingToolSettings; // canvas: after the settings are read
+    std::function<void()> ApplyKeptSettings; // tools and project: after the settings are read
     std::function<void(bool counterClockwise)> SetRotateToolbarImages; // properties
     std::function<ErrorResult(const QString &databaseFolder, bool showDoneMessage)>
         AssignMissingRecordIds; // inventory

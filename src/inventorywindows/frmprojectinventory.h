@@ -4,7 +4,7 @@
 #pragma once
 
 #include "inventory/inventoryrecord.h"
-#include "inventorywindows/formplacement.h"
+#include "core/formplacement.h"
 
 #include <QDialog>
 #include <QList>

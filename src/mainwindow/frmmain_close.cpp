@@ -7,8 +7,11 @@
 #include "document/projectfiles.h"
 #include "mainwindow/frmmain.h"
 #include "plan/rulers.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
 
 #include <QCloseEvent>
+#include <QSpinBox>
 
 bool frmMain::QueryUnload()
 {
@@ -30,6 +33,10 @@ void frmMain::UnloadMainWindow()
     s.VerticalDivider1 = m_dividers.Vertical1;
     s.HorizontalDivider0 = m_dividers.Horizontal0;
     StoreDrawingToolSettings(s.DrawingTools);
+    if (PropertiesPanelWidgets *panel = CurrentPanelWidgets()) {
+        s.DrawingTools.SetFillHatchAngle = panel->ctnFillAngle->value();
+        s.DrawingTools.SetFillHatchScalePercent = panel->ctnFillScale->value();
+    }
     // The file keeps its previous values after a failed write; the user hears of it here.
     if (const ErrorResult saved = SaveSettings(); !saved.ok())
         ShowMessage(QStringLiteral("The following error occurred while trying to save the "

@@ -1,5 +1,6 @@
 // Initial sizes, settings and colours of the main window's controls.
 #include "core/colortable.h"
+#include "core/settings.h"
 #include "mainwindow/frmmain.h"
 #include "platform/engine/view.h"
 #include "properties/panelwidgets.h"
@@ -41,9 +42,11 @@ void frmMain::InitializeControls()
         if (QComboBox *box = panel->ctComboLibraryOrganizer[i])
             box->setGeometry(TwipsToPixels(90), TwipsToPixels(450), TwipsToPixels(3795),
                              TwipsToPixels(285));
-    panel->ctnFillAngle->setValue(0);
-    panel->ctnFillScale->setValue(0);
     panel->ctneditRotate->setValue(0);
+    // The hatch entries start with what the user last typed into them.
+    const DrawingToolDefaults &kept = Settings().DrawingTools;
+    panel->ctnFillAngle->setValue(int(kept.SetFillHatchAngle));
+    panel->ctnFillScale->setValue(kept.SetFillHatchScalePercent);
     // The tool bar in its pane at the corner, the title pane right of it.
     panel->ctToolBarProperties->move(2, 2);
     panel->picPropertiesToolBar->setGeometry(-2, -2, 36, 27);

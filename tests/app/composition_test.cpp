@@ -235,7 +235,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(StartupSeam, InitializeDrawingToolValues, F),
         HOOK(StartupSeam, BuildHatchPatternTable, F),
         HOOK(StartupSeam, LoadPenStyleTable, F),
-        HOOK(StartupSeam, ApplyKeptDrawingToolSettings, F),
+        HOOK(StartupSeam, ApplyKeptSettings, F),
         HOOK(StartupSeam, SetRotateToolbarImages, F),
         HOOK(StartupSeam, AssignMissingRecordIds, F),
         HOOK(StartupSeam, CreateMainWindow, F),
@@ -488,9 +488,10 @@ TEST_F(ComposedProgram, EverySlotIsFilledOrWaitsForItsSubsystem)
     for (const SlotRow &r : rows)
         ++listed[r.table];
     for (const Seam &s : Seams())
-        if (s.count > 0)
+        if (s.count > 0) {
             EXPECT_EQ(listed[s.table], s.count)
                 << s.table << ": a slot is missing from the table of this test";
+        }
     for (const SlotRow &r : SingleSlots())
         rows.push_back(r);
 

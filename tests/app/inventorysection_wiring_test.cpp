@@ -408,8 +408,9 @@ TEST_F(InventorySection, BriefAndDetailedViews)
     EXPECT_EQ(Settings().InventoryDetailedView, 1);
     EXPECT_GT(Shown<QLabel>(QStringLiteral("cttextPropertiesdbInfoText")).size(), 2 * rows);
     for (QAction *act : panel->cttbPropertiesAdditionalInventory->actions())
-        if (act->data().toInt() == 9)
+        if (act->data().toInt() == 9) {
             EXPECT_TRUE(act->isChecked());
+        }
 }
 
 TEST_F(InventorySection, DefaultItemsOfTheSymbolBeingPlaced)

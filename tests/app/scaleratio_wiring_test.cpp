@@ -33,7 +33,7 @@ protected:
         dismissModals = false;
         CurrentProjectInfo().MEASUREMENTSCALE = 0;
         ApplyScaleRatio(48);
-        ChooseNode({1, 0, 0});
+        ChooseNode({1, 0, 0, 0, QString()});
     }
 
     // Runs `act` on the first modal window of type T once the program opens it.

@@ -6,6 +6,7 @@
 #include "core/commandline.h"
 #include "core/fileio.h"
 #include "core/globals.h"
+#include "core/hooks.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "core/registry.h"
@@ -14,12 +15,15 @@
 #include "datagen/shippeddata.h"
 #include "datagen/symboldata.h"
 #include "document/projectfiles.h"
+#include "document/projectinfo.h"
 #include "document/recentfiles.h"
 #include "mainwindow/commandtable.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainlayout.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -28,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -570,6 +575,38 @@ TEST_F(StartupTest, RecordIdsAreMadeOnlyWhileTheSettingAsksForThem)
     EXPECT_FALSE(log.contains(QStringLiteral("Create record id number in db files")));
     EXPECT_TRUE(InOrder(log, {"Set properties angle control images", "Loading main form"}));
     EXPECT_EQ(ReadRegistryValue("Settings", "Create Record Ids"), QStringLiteral("0"));
+}
+
+TEST_F(StartupTest, HatchEntriesAndLengthAccuracyComeFromTheSettingsAndGoBackOnClose)
+{
+    InstallProductFolder();
+    const QString tools = QStringLiteral("Drawing Tool Options");
+    WriteRegistryValue(tools, "Set Fill Hatch Angle", "30");
+    WriteRegistryValue(tools, "Set Fill Hatch Scale Percent", "60");
+    Main();
+    ASSERT_EQ(StartupRun().Outcome, StartupOutcome::Finished);
+    frmMain *w = Window();
+    ASSERT_NE(w, nullptr);
+    PropertiesPanelWidgets *panel = CurrentPanelWidgets();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->ctnFillAngle->value(), 30);
+    EXPECT_EQ(panel->ctnFillScale->value(), 60);
+
+    // The accuracy of shown lengths is fixed, whatever the settings or an old project held.
+    CurrentProjectInfo().DISPLAYFORMATACCURACY = {16, 1};
+    CallHook(StartupSeam().ApplyKeptSettings);
+    EXPECT_EQ(CurrentProjectInfo().DISPLAYFORMATACCURACY, (std::array<int32_t, 2>{128, 3}));
+
+    // What the user types last is what the next start shows.
+    const std::pair<QSpinBox *, QString> typed[] = {{panel->ctnFillAngle, "45"},
+                                                    {panel->ctnFillScale, "75"}};
+    for (const auto &[entry, text] : typed) {
+        QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(entry, text);
+    }
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(ReadRegistryValue(tools, "Set Fill Hatch Angle"), QStringLiteral("45"));
+    EXPECT_EQ(ReadRegistryValue(tools, "Set Fill Hatch Scale Percent"), QStringLiteral("75"));
 }
 
 TEST_F(StartupTest, ScreenSizeSwitchesSetTheLayoutWidth)

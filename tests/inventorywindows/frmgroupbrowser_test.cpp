@@ -40,7 +40,7 @@ protected:
     {
         b.Setup(category, withoutMain, limit);
         QTimer::singleShot(0, [&] {
-            QTest::qWaitForWindowExposed(&b);
+            (void)QTest::qWaitForWindowExposed(&b);
             if (listed)
                 for (int i = 0; i < b.ctlistGroups[0]->count(); ++i)
                     *listed << b.ctlistGroups[0]->item(i)->text();

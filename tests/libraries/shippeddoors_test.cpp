@@ -1,5 +1,5 @@
 // The shipped doors and windows built at the sizes offered: jambs as deep as the wall, leaves,
-// swings and frames as wide as the opening.
+// swings and frames as wide as the opening; the stairways fill the size chosen.
 #include "datagen/symboldata.h"
 #include "plan/symbolsizes.h"
 #include "platform/engine/document.h"
@@ -67,7 +67,7 @@ TEST(ShippedDoors, DoorsAndWindowsTakeEveryOfferedSize)
     const QJsonObject folder = wallSource();
     const QStringList names{"Single Door",   "Double Door",   "Pocket Door",     "Bifold Door",
                             "Hung Window",   "Slider Window", "Casement Window", "Picture Window",
-                            "Awning Window", "Wall Opening"};
+                            "Awning Window", "Cased Opening"};
     for (const QString &name : names) {
         engine::Document source;
         engine::Block *block = nullptr;
@@ -125,4 +125,51 @@ TEST(ShippedDoors, DoorsAndWindowsTakeEveryOfferedSize)
             }
         }
     }
+}
+
+TEST(ShippedDoors, StairwaysFillEveryOfferedSize)
+{
+    const QJsonObject folder = wallSource();
+    int stairways = 0;
+    for (const QJsonValue &v : folder.value("symbols").toArray()) {
+        const QJsonObject symbol = v.toObject();
+        if (symbol.value("itemType").toInt() != 4)
+            continue;
+        ++stairways;
+        const QString name = symbol.value("name").toString();
+        engine::Document source;
+        engine::Block *block = nullptr;
+        symbolBlock(folder, name, source, block);
+        if (!block)
+            continue;
+        const QJsonObject sizes = symbol.value("sizes").toObject();
+        for (const char *system : {"us", "metric"}) {
+            for (const QJsonValue &row : sizes.value(system).toArray()) {
+                const double first = row.toArray().at(2).toDouble();
+                const double second = row.toArray().at(3).toDouble();
+                if (first < 0)
+                    continue; // the custom entries
+                const std::string what = name.toStdString() + " " + system + " " +
+                                         std::to_string(first) + " x " + std::to_string(second);
+                engine::Document scratch;
+                engine::Block *b = BuildResizedSymbolBlock(scratch, *block, first, second);
+                ASSERT_NE(b, nullptr) << what;
+                // Length along x, width down from the top edge, nothing outside.
+                const QRectF box = b->GetBoundingBox();
+                EXPECT_NEAR(box.left(), 0, 1e-6) << what;
+                EXPECT_NEAR(box.width(), second, 1e-6) << what;
+                EXPECT_NEAR(box.bottom(), 0, 1e-6) << what; // y up: bottom() is the top edge
+                EXPECT_NEAR(box.height(), first, 1e-6) << what;
+                // The "UP" mark stays inside the stair.
+                bool up = false;
+                for (const auto &f : b->Figures())
+                    if (const auto *t = engine::figure_cast<engine::TextFigure>(f.get())) {
+                        up = t->TextString() == "UP";
+                        EXPECT_TRUE(box.contains(t->InsertionPoint())) << what;
+                    }
+                EXPECT_TRUE(up) << what;
+            }
+        }
+    }
+    EXPECT_EQ(stairways, 4);
 }

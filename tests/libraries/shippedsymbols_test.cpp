@@ -334,7 +334,7 @@ TEST_F(ShippedSymbols, KeypadsShowASymbolInEveryCell)
     // Three sub-library columns: receptacles, the 240 V receptacles and the doors.
     QList<QImage> columns;
     for (const QString &name :
-         QStringList{"Lib_1_4_2_lib.vdf", "Lib_1_4_12_lib.vdf", "Lib_1_1_2_lib.vdf"}) {
+         QStringList{"Lib_1_4_2_lib.vdf", "Lib_1_4_12_lib.vdf", "Lib_1_1_3_lib.vdf"}) {
         engine::Document column;
         ASSERT_TRUE(column.Open(copy.filePath(name)).ok());
         const QRectF box = column.Figures().item(0)->GetBoundingBox();

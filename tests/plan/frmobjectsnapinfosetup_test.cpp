@@ -32,7 +32,7 @@ struct Fixture
     {
         WallSnapTable() = DefaultWallSnapRecords();
         writeLibrary(Globals().LibrariesFolder, 4, 2, {{QStringLiteral("Duplex Receptacle")}});
-        writeLibrary(Globals().LibrariesFolder, 1, 2, {{QStringLiteral("Single Door"), 1, 36, 2}});
+        writeLibrary(Globals().LibrariesFolder, 1, 3, {{QStringLiteral("Single Door"), 1, 36, 2}});
         // A data file whose count does not fit its length.
         QFile broken(Globals().LibrariesFolder + QStringLiteral("/Lib_1_4_3.dat"));
         broken.open(QIODevice::WriteOnly);
@@ -198,7 +198,7 @@ TEST(WallSnapSettingsWindow, SavingWritesTheRecordWithItsLimits)
 
     typeInto(w->Text1[0], QStringLiteral("-5"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    const WallSnapInfo &doorSaved = WallSnapTable()[size_t(kindIndex(1, 2))];
+    const WallSnapInfo &doorSaved = WallSnapTable()[size_t(kindIndex(1, 3))];
     EXPECT_EQ(doorSaved.DetectionDistance, 0);
     EXPECT_EQ(doorSaved.PlacementMode, 2) << "doors are set into walls";
 }

@@ -294,7 +294,7 @@ TEST(WallSnapDefaults, GeneratedRowsOfADoorAndAReceptacle)
 {
     const std::vector<WallSnapInfo> &defaults = DefaultWallSnapRecords();
     ASSERT_EQ(defaults.size(), size_t(GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX()) + 1);
-    const QByteArray door = EncodeWallSnapRecord(defaults[size_t(kindIndex(1, 2, 1))]);
+    const QByteArray door = EncodeWallSnapRecord(defaults[size_t(kindIndex(1, 3, 1))]);
     EXPECT_EQ(door.toHex(), QByteArray(hex(MarkerHex) +
                                        hex("01000000"
                                            "01000000"
@@ -391,7 +391,7 @@ TEST(WallSnapDefaults, FillDefaultWallSnapTableStoresTrueFlagsAsMinusOne)
 {
     WallEnvironment env;
     FillDefaultWallSnapTable();
-    const WallSnapInfo &door = WallSnapTable()[size_t(kindIndex(1, 2, 1))];
+    const WallSnapInfo &door = WallSnapTable()[size_t(kindIndex(1, 3, 1))];
     EXPECT_EQ(door.RotateFlag, -1);
     EXPECT_EQ(door.SnapFlag, -1);
     EXPECT_EQ(door.PlacementMode, 2);

@@ -46,12 +46,13 @@ struct SymbolKind
     const char *Singular;
 };
 
-// The floor-plan symbol kinds (main category 1). Their order gives the wall-snap indexes.
+// The floor-plan symbol kinds (main category 1). Their order gives the wall-snap indexes kept
+// in "owsi.dat" and the order of a sub category's kinds in lists (doors before windows, as on
+// the keypad); a new kind goes at the end.
 constexpr SymbolKind SymbolKinds[] = {
     {1, 1, 1, "Walls", "Wall"},
-    {1, 2, 4, "Doors", "Door"},
-    {1, 3, 5, "Windows", "Window"},
-    {1, 4, 1, "Openings", "Opening"},
+    {1, 3, 5, "Doors", "Door"},
+    {1, 2, 5, "Windows", "Window"},
     {2, 1, 4, "Ranges", "Range"},
     {2, 2, 3, "Refrigerators", "Refrigerator"},
     {2, 3, 2, "Washers", "Washer"},
@@ -139,6 +140,7 @@ constexpr SymbolKind SymbolKinds[] = {
     {5, 37, 1, "Pull Stations", "Pull Station"},
     {5, 38, 1, "Horn Strobes", "Horn Strobe"},
     {5, 39, 1, "Control Panels", "Control Panel"},
+    {1, 4, 4, "Stairways", "Stairway"},
 };
 
 struct ItemName

@@ -54,6 +54,9 @@ TEST(CategoryNames, WiresToolsAndItems)
     EXPECT_EQ(GETDESCRIPTIONFORDRAWINGTOOLTYPE(15), "Stud Wall");
     EXPECT_EQ(GETDESCRIPTIONFORDRAWINGTOOLTYPE(19), "Dynamic Symbol Size");
     EXPECT_EQ(GETDESCRIPTIONFORDRAWINGTOOLTYPE(20), "");
+    EXPECT_EQ(GETSYMBOLITEMNAMEFROMTYPE(1, 1, 2, 1), "Windows");
+    EXPECT_EQ(GETSYMBOLITEMNAMEFROMTYPE(1, 1, 3, 0), "Door");
+    EXPECT_EQ(GETSYMBOLITEMNAMEFROMTYPE(1, 1, 4, 1), "Stairways");
     EXPECT_EQ(GETSYMBOLITEMNAMEFROMTYPE(1, 4, 2, 1), "Receptacles");
     EXPECT_EQ(GETSYMBOLITEMNAMEFROMTYPE(1, 4, 3, 0), "Switch");
     EXPECT_EQ(GETSYMBOLITEMNAMEFROMTYPE(1, 5, 254, 1), "Wires");
@@ -129,11 +132,14 @@ TEST(LibraryNames, UniquePerTripleParseBackAndPrefixTheKeypad)
 TEST(WallSnapTable, EveryFloorPlanKindHasItsOwnStableIndex)
 {
     const int32_t highest = GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX();
-    EXPECT_EQ(highest, 105);
-    // The kinds of the built-in wall-snap defaults, in their stable places.
+    EXPECT_EQ(highest, 109);
+    // The kinds of the built-in wall-snap defaults, in their stable places: the doors and every
+    // kind after the windows kept theirs when the stairways came, which went last.
     EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 1, 1, 1), 1);
-    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 1, 2, 4), 5);
-    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 5, 39, 1), highest);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 1, 3, 4), 5);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 2, 1, 1), 12);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 5, 39, 1), 105);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 1, 4, 4), highest);
     QSet<int32_t> indexes;
     auto cover = [&](int32_t sub, int32_t item, int32_t subItem) {
         const int32_t index = GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, sub, item, subItem);
@@ -141,12 +147,13 @@ TEST(WallSnapTable, EveryFloorPlanKindHasItsOwnStableIndex)
         EXPECT_LE(index, highest);
         indexes.insert(index);
     };
-    for (int32_t s = 1; s <= 4; ++s)
+    for (int32_t s = 1; s <= 5; ++s)
         cover(1, 2, s);
     for (int32_t s = 1; s <= 5; ++s)
         cover(1, 3, s);
+    for (int32_t s = 1; s <= 4; ++s)
+        cover(1, 4, s);
     cover(1, 1, 1);
-    cover(1, 4, 1);
     for (int32_t s = 1; s <= 4; ++s)
         cover(2, 1, s);
     for (int32_t s = 1; s <= 3; ++s)
@@ -175,6 +182,8 @@ TEST(KindCodes, ListsFollowTheKindTable)
 {
     EXPECT_EQ(GETSUBCATEGORIESCODESTRING(1), QStringList({"1", "2", "3", "4", "5"}).join(Sep255));
     EXPECT_EQ(GETSUBCATEGORIESCODESTRING(2), "");
+    // Walls, doors, windows, stairways: the keypad's order.
+    EXPECT_EQ(codes(GETITEMTYPESCODESTRING(1, 1)), QList<int32_t>({1, 3, 2, 4}));
     EXPECT_EQ(codes(GETITEMTYPESCODESTRING(1, 3)), QList<int32_t>({1, 2, 3, 4}));
     EXPECT_EQ(codes(GETITEMTYPESCODESTRING(1, 4)).size(), 30);
     EXPECT_EQ(codes(GETSUBITEMTYPESCODESTRING(1, 1, 3)), QList<int32_t>({1, 2, 3, 4, 5}));

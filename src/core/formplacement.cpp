@@ -1,5 +1,5 @@
-// Remembered window placement of the inventory windows.
-#include "inventorywindows/formplacement.h"
+// Remembered window placement: a window's place and size kept in its settings section.
+#include "core/formplacement.h"
 
 #include "core/globals.h"
 #include "core/registry.h"

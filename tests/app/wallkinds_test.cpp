@@ -1,0 +1,184 @@
+// Doors, windows and stairways in the running program on its sample project: each is chosen on
+// the walls keypad with the mouse, the panel names what is being placed and what was placed, a
+// door or window set into a sample wall cuts it while a stairway leaves the walls alone, and the
+// Select By Object Type list names the placed kinds.
+#include "canvas/figurerecords.h"
+#include "composedprogram.h"
+#include "editing/selection.h"
+#include "libraries/libraryfiles.h"
+#include "libraries/mainlibrarysymbols.h"
+#include "libraries/mainlibraryview.h"
+#include "mainwindow/projectstate.h"
+#include "mainwindow/selectbytype.h"
+#include "plan/symbolplacement.h"
+#include "plan/walls.h"
+#include "platform/engine/figures.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <algorithm>
+#include <map>
+
+namespace {
+
+class WallKinds : public ComposedProgram
+{
+protected:
+    engine::Document &Doc() const { return ProjectDocument(); }
+    QString Title() const { return CurrentPanelWidgets()->lblPropertiesTitle->text(); }
+
+    int32_t WallCount() const
+    {
+        int32_t n = 0;
+        for (const auto &f : Doc().Figures())
+            n += IsWallFigure(f.get()) ? 1 : 0;
+        return n;
+    }
+    // The longest horizontal wall of the sample.
+    const engine::Figure *LongWall() const
+    {
+        const engine::Figure *best = nullptr;
+        for (const auto &f : Doc().Figures()) {
+            const QRectF box = f->GetBoundingBox();
+            if (IsWallFigure(f.get()) && box.width() > box.height() &&
+                (!best || box.width() > best->GetBoundingBox().width()))
+                best = f.get();
+        }
+        return best;
+    }
+
+    // The captions of the walls keypad's cells by their place, left to right.
+    std::map<int32_t, QString> KeypadCaptions()
+    {
+        std::map<int32_t, QString> byPosition;
+        for (size_t i = 1; i < MainLibrarySymbols().size(); ++i) {
+            const LibrarySymbolCell &cell = MainLibrarySymbols()[i];
+            const auto *text = engine::figure_cast<engine::TextFigure>(
+                Keypad()->view()->document().FindFromHandle(cell.CaptionHandle));
+            if (cell.Position > 0 && text)
+                byPosition[cell.Position] = text->TextString();
+        }
+        return byPosition;
+    }
+
+    // As a user does it: the pointer rests on the keypad cell with the caption until its pop-up
+    // opens, then clicks the lowest symbol of the pop-up.
+    void ChooseOnWallsKeypad(const QString &caption)
+    {
+        ASSERT_NE(ChooseNode({1, 1, 0, 0, {}}), nullptr);
+        MainLibraryPanel *keypad = Keypad();
+        ASSERT_NE(keypad, nullptr);
+        int32_t position = 0;
+        for (const auto &[place, text] : KeypadCaptions())
+            if (text == caption)
+                position = place;
+        ASSERT_GT(position, 0) << "no keypad cell reads " << caption.toStdString();
+        engine::DrawingView *strip = keypad->view();
+        const QPointF centre((position - 0.5) * MainLibraryLayout().MainCellSize,
+                             strip->ViewCenter().y());
+        QTest::mouseMove(strip, strip->worldToPixel(centre).toPoint());
+        SubLibraryPopup *popup = keypad->popup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 3000));
+        // The lowest pixel row of the pop-up's column that shows symbol 1.
+        engine::DrawingView *column = popup->view();
+        const LibraryViewState &v = MainLibraryView();
+        QPoint at(-1, -1);
+        for (int y = column->height() - 1; y >= 0 && at.y() < 0; --y) {
+            const QPointF world = column->pixelToWorld(QPointF(column->width() / 2.0, y));
+            if (SubLibraryCellAtY(column->ViewCenter().y(), column->ViewSize(),
+                                  MainLibraryLayout().SubCellSize, v.SymbolCount, v.VisibleRows,
+                                  world.y()) == 1)
+                at = QPoint(column->width() / 2, y - 4);
+        }
+        ASSERT_GE(at.y(), 0);
+        QTest::mouseMove(column, at);
+        QTest::mouseClick(column, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    engine::InsertFigure *LastInsert(int before) const
+    {
+        for (int i = Doc().Figures().count() - 1; i >= before; --i)
+            if (auto *insert = engine::figure_cast<engine::InsertFigure>(Doc().Figures().item(i)))
+                return insert;
+        return nullptr;
+    }
+};
+
+TEST_F(WallKinds, DoorsWindowsAndStairwaysArePlacedAsTheirKinds)
+{
+    struct Case
+    {
+        const char *cell;
+        int32_t itemType;
+        const char *placing, *placed, *listed;
+        bool inWall;
+    };
+    const Case cases[] = {
+        {"Doors", 3, "New Door", "Door", "Doors(", true},
+        {"Windows", 2, "New Window", "Window", "Windows(", true},
+        {"Stairways", 4, "New Stairway", "Stairway", "Stairways(", false},
+    };
+    const engine::Figure *wall = LongWall();
+    ASSERT_NE(wall, nullptr);
+    const QRectF wallBox = wall->GetBoundingBox();
+    QRectF plan;
+    for (const auto &f : Doc().Figures())
+        if (IsWallFigure(f.get()))
+            plan = plan.united(f->GetBoundingBox());
+    double x = wallBox.left() + wallBox.width() * 0.2;
+    ASSERT_NE(ChooseNode({1, 1, 0, 0, {}}), nullptr);
+    QStringList captions;
+    for (const auto &[place, text] : KeypadCaptions())
+        captions << text;
+    EXPECT_EQ(captions.mid(0, 4).join(u'|').toStdString(), "Walls|Doors|Windows|Stairways");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.placed);
+        ChooseOnWallsKeypad(QString::fromLatin1(c.cell));
+        if (HasFatalFailure())
+            return;
+        // The cell's symbols are of its kind, and the panel says so.
+        EXPECT_EQ(CurrentSymbolPlacement().ItemType, c.itemType);
+        EXPECT_TRUE(CurrentSymbolPlacement().BlockName.contains(QLatin1String(c.placed).left(5)))
+            << CurrentSymbolPlacement().BlockName.toStdString();
+        EXPECT_TRUE(Title().startsWith(QLatin1String(c.placing))) << Title().toStdString();
+
+        // Set into the wall a step further along each time, or out in the middle of a room.
+        const QPointF at = c.inWall ? QPointF(x, wallBox.center().y()) : plan.center();
+        x += wallBox.width() * 0.3;
+        Show(QRectF(at - QPointF(2, 2), QSizeF(4, 4)));
+        const int walls = WallCount(), figures = Doc().Figures().count();
+        Click(at);
+        QTest::keyClick(Canvas(), Qt::Key_Escape);
+        QApplication::processEvents();
+        engine::InsertFigure *placed = LastInsert(figures);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(GetLabelField(*placed, LabelField::KindCode).trimmed().toInt(), c.itemType);
+        if (c.inWall)
+            EXPECT_EQ(WallCount(), walls + 1) << "the wall is split at the opening";
+        else
+            EXPECT_EQ(WallCount(), walls) << "a stairway cuts no wall";
+
+        // Chosen, the placed symbol is named by its kind.
+        ClearSelection(0);
+        AddObjectToSelectionSet(Doc(), placed, QStringLiteral("0"));
+        RunSelectionChangeSteps(0, 0, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(Title().toStdString(), c.placed);
+        ClearSelection(0);
+        RunSelectionChangeSteps(0, 0, 0);
+
+        ChooseNode({1, 1, 0, 0, {}});
+        FillSelectByObjectTypeList();
+        QStringList listed;
+        for (int i = 0; i < window->SelectByObjectTypeCombo->count(); ++i)
+            listed << window->SelectByObjectTypeCombo->itemText(i);
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const QString &t) {
+            return t.startsWith(c.listed);
+        })) << listed.join(u'|').toStdString();
+    }
+}
+
+} // namespace
