@@ -396,6 +396,7 @@ QPainterPath PolylineFigure::path() const
     if (m_vertices.size() == 1)
         return pointPath(m_vertices[0].point);
     QPolygonF poly;
+    poly.reserve(qsizetype(m_vertices.size()) + 1); // more only for bulges
     poly << m_vertices[0].point;
     const size_t n = m_vertices.size();
     const size_t segments = m_closed ? n : n - 1;

@@ -90,6 +90,14 @@ const ShapedText &shaped(const TextLayout &l)
     return cache.insert(key, std::move(shapedText)).value();
 }
 
+// Most figures are drawn through the same transform as the one before: setting it again
+// would make the paint engine work out its matrix anew each time.
+void setWorld(QPainter &painter, const QTransform &world)
+{
+    if (!painter.worldMatrixEnabled() || painter.worldTransform() != world)
+        painter.setWorldTransform(world);
+}
+
 // Texts the shaping cache does not serve: control characters (the painter's own text path
 // treats them its own way) and underlined or struck-out faces.
 bool plainText(const QString &text)
@@ -288,7 +296,7 @@ void Renderer::drawOne(QPainter &painter, const Figure &figure, const Context &c
     c.highlighted = context.highlighted || figure.HighLight() == DisplayState::Selected;
     const QColor color =
         c.highlighted ? m_options.highlightColor : resolve(figure.PenColor(), figure, c);
-    painter.setWorldTransform(c.world);
+    setWorld(painter, c.world);
 
     // A figure smaller than a pixel on the device is that pixel: the look is the same and
     // a whole drawing at its extents is drawn in a fraction of the time.
@@ -307,7 +315,7 @@ void Renderer::drawOne(QPainter &painter, const Figure &figure, const Context &c
     auto strokeAndFill = [&](const QPainterPath &path, bool fillable) {
         if (fillable)
             fillFigure(painter, figure, path, c);
-        painter.setWorldTransform(c.world);
+        setWorld(painter, c.world);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(penFor(figure, color, c));
         painter.drawPath(path);
@@ -375,7 +383,7 @@ void Renderer::fillFigure(QPainter &painter, const Figure &figure, const QPainte
     const int mode = figure.FillMode();
     if (mode == FillModes::None || !figure.isFillable())
         return;
-    painter.setWorldTransform(context.world);
+    setWorld(painter, context.world);
     painter.setPen(Qt::NoPen);
     const FigureColor &bk = figure.FillBkColor();
     // A solid fill paints the fill background colour when one is set, else the fill
@@ -450,7 +458,7 @@ void Renderer::drawTextLayout(QPainter &painter, const TextLayout &l, double hei
                               const QColor &color, const Context &context)
 {
     const double pixels = std::abs(height) * context.devicePerUnit;
-    painter.setWorldTransform(context.world);
+    setWorld(painter, context.world);
     if (pixels < m_options.greekingPixels) {
         QPen pen(color);
         pen.setCosmetic(true);
@@ -537,7 +545,7 @@ void Renderer::drawDimension(QPainter &painter, const Figure &figure, const QCol
         painter.drawPoint(box.center());
         return true;
     };
-    painter.setWorldTransform(context.world);
+    setWorld(painter, context.world);
     const QPen pen = penFor(figure, color, context);
     for (const QLineF &line : parts.lines) {
         if (drawnAsPoint(QRectF(line.p1(), line.p2()).normalized()))
