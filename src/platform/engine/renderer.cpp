@@ -6,6 +6,7 @@
 #include "platform/engine/hatchpatterns.h"
 
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <cmath>
@@ -476,10 +477,14 @@ void Renderer::drawTextLayout(QPainter &painter, const TextLayout &l, double hei
     painter.setPen(color);
     const bool decorated = flag & (TextStyleFlag::Underline | TextStyleFlag::StrikeOut);
     // A painter lays text out in the direction of the text itself unless told otherwise:
-    // the kept shaping (left to right) serves every text whose direction is left to right.
+    // on the screen and in images the kept shaping (left to right) serves every text whose
+    // direction is left to right. Printers and PDF files get the text itself.
     const Qt::LayoutDirection direction = painter.layoutDirection();
-    const bool leftToRight = direction == Qt::LeftToRight ||
-                             (direction == Qt::LayoutDirectionAuto && !l.text.isRightToLeft());
+    const bool raster =
+        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const bool leftToRight =
+        direction == Qt::LeftToRight ||
+        (direction == Qt::LayoutDirectionAuto && raster && !l.text.isRightToLeft());
     if (!decorated && leftToRight && plainText(l.text)) {
         for (const QGlyphRun &run : shaped(l).runs)
             painter.drawGlyphRun(QPointF(0, 0), run);
