@@ -7,7 +7,6 @@
 #include "document/projectdocument.h"
 #include "editing/editinghooks.h"
 #include "editing/selection.h"
-#include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
 #include "plan/rulersection.h"
 #include "properties/propertiespanel.h"
@@ -23,8 +22,8 @@ namespace {
 
 QTreeWidgetItem *ChosenNode()
 {
-    frmMain *w = MainWindowShell().Window;
-    return w && w->TreeView1 ? w->TreeView1->currentItem() : nullptr;
+    MainWindowInterface *window = CurrentMainWindow();
+    return window ? window->SelectedTreeNode() : nullptr;
 }
 
 } // namespace
@@ -59,10 +58,6 @@ void InstallPropertiesPanelHooks()
             node->treeWidget()->setCurrentItem(node->parent());
     };
     h.GatherSelectionProperties = [] { GatherSelectionProperties(QStringLiteral("0")); };
-    h.ChosenTreeNodeText = [] {
-        QTreeWidgetItem *node = ChosenNode();
-        return node ? node->text(0) : QString();
-    };
     // A layer's or circuit's check box: the state bit of the chosen node, then the tree and
     // the panel show the new state.
     h.LayerControlChanged = [](int32_t box, int32_t value) {

@@ -1,5 +1,4 @@
-// The drawing tools' connections: their canvas input and view slots, and the routines of the
-// editing layer, the properties panel and the main window they call.
+// The drawing tools' connections: the undo history and the symbol placement they call.
 #include "canvas/drawingtools.h"
 #include "canvas/figureinprogress.h"
 #include "core/mainwindowinterface.h"
@@ -7,7 +6,6 @@
 #include "editing/editcommands.h"
 #include "editing/undohistory.h"
 #include "plan/symbolplacement.h"
-#include "properties/selectionproperties.h"
 
 void InstallToolHooks()
 {
@@ -17,7 +15,6 @@ void InstallToolHooks()
     DrawingToolSlots &tools = DrawingToolSeam();
     tools.AddUndoStep = [](const QString &what, int32_t kind, engine::Figure *figure,
                            int32_t &group) { return AddUndoStep(what, kind, figure, group); };
-    tools.ResetSelectionProperties = ResetSelectionProperties;
     // FinishWireFigure, CountSweepingWire (circuits) and RemoveSymbolCursor (placement) are
     // filled by their own wiring.
     tools.SymbolPlacementInteractType = [] {

@@ -1,5 +1,5 @@
-// Connects the project tree's choice to the selection, the drawing tools and the paste (the node
-// a new or pasted figure joins), the turning keys to the adjustable dimension, the dragged
+// Connects the project tree's choice to the selection and the paste (the node a pasted figure
+// joins), the turning keys to the adjustable dimension, the dragged
 // symbol to the walls, and the toolbar's cursor buttons to the canvas.
 #include "canvas/canvasdrop.h"
 #include "canvas/canvasviews.h"
@@ -28,26 +28,12 @@
 #include "platform/helper/klvdll.h"
 #include "properties/selectionproperties.h"
 
-#include <QTreeWidget>
-
 namespace {
-
-QTreeWidgetItem *ChosenNode()
-{
-    MainWindowInterface *window = CurrentMainWindow();
-    QTreeWidget *tree = window ? window->ProjectTree() : nullptr;
-    return tree ? tree->currentItem() : nullptr;
-}
 
 QString ChosenNodeText()
 {
-    QTreeWidgetItem *node = ChosenNode();
-    return node ? node->text(0) : QString();
-}
-
-int32_t ChosenSubCategory()
-{
-    return ParseTreeNodeTag(TreeNodeTagOf(ChosenNode())).SubCategory;
+    const MainWindowInterface *window = CurrentMainWindow();
+    return window ? window->SelectedTreeNodeText() : QString();
 }
 
 // A lone symbol dragged near a wall turns to it when its kind asks for it.
@@ -84,12 +70,6 @@ void InstallTreeAndToolHooks()
 {
     // The tree follows the working selection; choosing a node (or a library cell) empties it.
     SelectionChangeSeam().SyncTreeToSelection = SyncTreeToSelection;
-
-    // A new figure carries the chosen node: its sub category and text (a circuit's name).
-    DrawingToolSlots &tools = DrawingToolSeam();
-    tools.SelectedTreeSubCategory = ChosenSubCategory;
-    tools.SelectedTreeNodeText = ChosenNodeText;
-    tools.SetupPropertiesFromTreeNode = SetupPropertiesFromTreeNode;
 
     // Paste, snippet paste and explode put their figures into the chosen node; a floor plan
     // refuses figures of another category.

@@ -14,6 +14,7 @@
 #include "canvas/textboxes.h"
 #include "core/globals.h"
 #include "core/hooks.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/propertiespanelinterface.h"
 #include "core/settings.h"
@@ -30,16 +31,12 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace drawingtool;
 using K = engine::ObjectKind;
 
 namespace {
-
-QString Pick(bool first, const char *start, const char *next)
-{
-    return QString::fromLatin1(first ? start : next);
-}
 
 // The angle steps of interact types 2 to 6, for the tools that snap.
 double StepAngle(int32_t interactType)
@@ -53,11 +50,12 @@ engine::FigureColor ToolPen(const DrawingToolState &t)
     return engine::FigureColor::fromIndex(t.penColor);
 }
 
-// The sub category of the project tree's chosen node, which a wire joins.
+// The sub category of the project tree's chosen node, which a wire joins; without a main
+// window, the project's tree selection.
 int32_t TreeSubCategory()
 {
-    return DrawingToolSeam().SelectedTreeSubCategory ? DrawingToolSeam().SelectedTreeSubCategory()
-                                                     : CurrentTreeSelection().SubCategory;
+    const MainWindowInterface *window = CurrentMainWindow();
+    return window ? window->SelectedTreeSubCategory() : CurrentTreeSelection().SubCategory;
 }
 
 // A wire drawn in a circuit takes the colour of the circuit's newest wire, so each circuit
@@ -101,23 +99,112 @@ void StartBackingPicture()
     SaveCanvasToBackingBitmap();
 }
 
-// --- Shapes ---------------------------------------------------------------------------------
+// The preview figure as a `T` (null when it is none), the cursor `p` kept as the point a
+// commit uses.
+template <class T> T *PreviewFigureAt(DrawingToolState &t, const QPointF &p)
+{
+    T *figure = engine::figure_cast<T>(t.previewFigure.get());
+    if (figure)
+        t.currentPoint = p;
+    return figure;
+}
 
-class LineShapeTool : public DrawingTool
+// The preview figure goes into the document in `pen`; returns the figure added.
+engine::Figure *AddPreviewFigure(DrawingToolContext &ctx, const engine::FigureColor &pen)
+{
+    engine::Figure &f = *ctx.state.previewFigure;
+    f.setPenColor(pen);
+    return AddToDocument(*ctx.document, f);
+}
+
+// The live captions back to zero: label rows 0 to `rows` - 1, and with `rotation` the
+// Rotation section's caption first.
+void ClearCaptions(int32_t rows, bool rotation)
+{
+    if (rotation)
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->SetRotationCaption(0.0);
+    for (int32_t row = 0; row < rows; ++row)
+        ShowMeasurementCaption(row, 0, true, 1, 0, 0);
+}
+
+// An aligned dimension from `from` to `to`, its line `offset` to the left of the direction
+// `angle` (radians).
+void PlaceAlignedDimension(engine::DimensionFigure &d, const QPointF &from, const QPointF &to,
+                           double angle, double offset)
+{
+    d.setDimType(1);
+    d.setRotation(0);
+    d.setDefPoint1(from);
+    d.setDefPoint2(to);
+    d.setLinePosition(engine::PolarPoint(from, angle + QuarterTurn, offset));
+}
+
+// A dimension's solid pen of `pen` and `width`.
+void SetSolidPen(engine::Figure &d, const engine::FigureColor &pen, double width)
+{
+    d.setPenColor(pen);
+    d.setPenWidth(width);
+    d.setPenStyle(engine::PenStyles::Solid);
+}
+
+// What most tools are told apart by: the canvas prompt before their first point and after
+// it, and the caption of the undo step that adds their figure (null: none).
+struct ToolTexts
+{
+    const char *start = nullptr;
+    const char *next = nullptr;
+    const char *creation = nullptr;
+};
+
+// A tool with its texts, whether it snaps to the angle steps of its interact type, and the
+// kind of figure its first click makes (none: the tool makes no figure, or its own).
+class ShapeTool : public DrawingTool
 {
 public:
-    LineShapeTool() : DrawingTool(LineTool) {}
+    ShapeTool(int32_t code, ToolTexts texts, bool snaps, std::optional<K> figure = std::nullopt)
+        : DrawingTool(code), m_texts(texts), m_snaps(snaps), m_figure(figure)
+    {
+    }
     QString Prompt(bool first, int32_t) const override
     {
-        return Pick(first, "Select the starting point for the new line (right click to exit)",
-                    "Select ending point (right click to restart line)");
+        if (!m_texts.start)
+            return {};
+        return QString::fromLatin1(first ? m_texts.start : m_texts.next);
     }
-    QString CreationCaption() const override { return QStringLiteral("Line Creation"); }
-    double SnapAngle(int32_t interactType) const override { return StepAngle(interactType); }
+    QString CreationCaption() const override
+    {
+        return m_texts.creation ? QString::fromLatin1(m_texts.creation) : QString();
+    }
+    double SnapAngle(int32_t interactType) const override
+    {
+        return m_snaps ? StepAngle(interactType) : 0;
+    }
     bool Begin(DrawingToolContext &ctx) const override
     {
-        ctx.state.previewFigure = MakeFigure(ctx, K::Line);
+        if (!m_figure)
+            return false;
+        ctx.state.previewFigure = MakeFigure(ctx, *m_figure);
         return true;
+    }
+
+private:
+    ToolTexts m_texts;
+    bool m_snaps;
+    std::optional<K> m_figure;
+};
+
+// --- Shapes ---------------------------------------------------------------------------------
+
+class LineShapeTool : public ShapeTool
+{
+public:
+    LineShapeTool()
+        : ShapeTool(LineTool,
+                    {"Select the starting point for the new line (right click to exit)",
+                     "Select ending point (right click to restart line)", "Line Creation"},
+                    true, K::Line)
+    {
     }
     void Preview(DrawingToolContext &ctx, int32_t interactType, const QPointF &p) const override
     {
@@ -134,21 +221,14 @@ public:
                                ScaleReferenceOf(*line), 0, 0);
         Show(ctx, *line);
     }
-    void ResetCaptions() const override
-    {
-        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
-            panel->SetRotationCaption(0.0);
-        ShowMeasurementCaption(0, 0, true, 1, 0, 0);
-    }
+    void ResetCaptions() const override { ClearCaptions(1, true); }
 
 protected:
     engine::Figure *Commit(DrawingToolContext &ctx) const override
     {
         DrawingToolState &t = ctx.state;
-        engine::Figure &f = *t.previewFigure;
-        WriteDirection(f, t.startPoint, t.currentPoint);
-        f.setPenColor(ToolPen(t));
-        return AddToDocument(*ctx.document, f);
+        WriteDirection(*t.previewFigure, t.startPoint, t.currentPoint);
+        return AddPreviewFigure(ctx, ToolPen(t));
     }
 };
 
@@ -173,61 +253,49 @@ void PreviewRectangle(DrawingToolContext &ctx, const QPointF &p)
     PreviewCornerToCorner(ctx, p);
 }
 
-class RectangleShapeTool : public DrawingTool
+class RectangleShapeTool : public ShapeTool
 {
 public:
-    explicit RectangleShapeTool(int32_t code = RectangleTool) : DrawingTool(code) {}
-    QString Prompt(bool first, int32_t) const override
+    RectangleShapeTool(int32_t code = RectangleTool,
+                       ToolTexts texts = {"Select the starting point for the new rectangle (right "
+                                          "click to exit)",
+                                          "Select rectangle size (right click to restart)",
+                                          "Rectangle Creation"})
+        : ShapeTool(code, texts, false, K::Rect)
     {
-        return Pick(first, "Select the starting point for the new rectangle (right click to exit)",
-                    "Select rectangle size (right click to restart)");
-    }
-    QString CreationCaption() const override { return QStringLiteral("Rectangle Creation"); }
-    bool Begin(DrawingToolContext &ctx) const override
-    {
-        ctx.state.previewFigure = MakeFigure(ctx, K::Rect);
-        return true;
     }
     void Preview(DrawingToolContext &ctx, int32_t, const QPointF &p) const override
     {
         PreviewRectangle(ctx, p);
     }
-    void ResetCaptions() const override
-    {
-        ShowMeasurementCaption(0, 0, true, 1, 0, 0);
-        ShowMeasurementCaption(1, 0, true, 1, 0, 0);
-    }
+    void ResetCaptions() const override { ClearCaptions(2, false); }
 
 protected:
     engine::Figure *Commit(DrawingToolContext &ctx) const override
     {
-        DrawingToolState &t = ctx.state;
-        engine::Figure &f = *t.previewFigure;
+        engine::Figure &f = *ctx.state.previewFigure;
         NormalizeRect(&f);
-        f.setPenColor(ToolPen(t));
-        f.setFillColor(engine::FigureColor::fromIndex(t.fillColor));
-        return AddToDocument(*ctx.document, f);
+        f.setFillColor(engine::FigureColor::fromIndex(ctx.state.fillColor));
+        return AddPreviewFigure(ctx, ToolPen(ctx.state));
     }
 };
 
 class BoxShapeTool : public RectangleShapeTool
 {
 public:
-    BoxShapeTool() : RectangleShapeTool(BoxTool) {}
-    QString Prompt(bool first, int32_t) const override
+    BoxShapeTool()
+        : RectangleShapeTool(BoxTool,
+                             {"Select the starting point for the new box (right click to exit)",
+                              "Select box size (right click to restart)", "Box Creation"})
     {
-        return Pick(first, "Select the starting point for the new box (right click to exit)",
-                    "Select box size (right click to restart)");
     }
-    QString CreationCaption() const override { return QStringLiteral("Box Creation"); }
     // A square from the start point towards the cursor, inside the guide outline.
     void Preview(DrawingToolContext &ctx, int32_t, const QPointF &p) const override
     {
         DrawingToolState &t = ctx.state;
-        auto *r = engine::figure_cast<engine::RectFigure>(t.previewFigure.get());
+        auto *r = PreviewFigureAt<engine::RectFigure>(t, p);
         if (!r)
             return;
-        t.currentPoint = p;
         const double side =
             std::min(std::fabs(t.startPoint.x() - p.x()), std::fabs(t.startPoint.y() - p.y()));
         t.width = p.x() < t.startPoint.x() ? -side : side;
@@ -240,35 +308,33 @@ public:
         Show(ctx, *r);
         ShowMeasurementCaption(0, side, true, ScaleReferenceOf(*r), 0, 0);
     }
-    void ResetCaptions() const override { ShowMeasurementCaption(0, 0, true, 1, 0, 0); }
+    void ResetCaptions() const override { ClearCaptions(1, false); }
 };
 
-class CircleShapeTool : public DrawingTool
+class CircleShapeTool : public ShapeTool
 {
 public:
-    CircleShapeTool() : DrawingTool(CircleTool) {}
+    CircleShapeTool()
+        : ShapeTool(CircleTool,
+                    {"Select the starting point for the new circle (right click to exit)",
+                     "Select circle diameter (right click to restart)", "Circle Creation"},
+                    false, K::Circle)
+    {
+    }
+    // Drawn from the centre, the first prompt asks for it.
     QString Prompt(bool first, int32_t interactType) const override
     {
-        return Pick(first,
-                    interactType == 1
-                        ? "Select center point for the new circle (right click to exit)"
-                        : "Select the starting point for the new circle (right click to exit)",
-                    "Select circle diameter (right click to restart)");
-    }
-    QString CreationCaption() const override { return QStringLiteral("Circle Creation"); }
-    bool Begin(DrawingToolContext &ctx) const override
-    {
-        ctx.state.previewFigure = MakeFigure(ctx, K::Circle);
-        return true;
+        if (first && interactType == 1)
+            return QStringLiteral("Select center point for the new circle (right click to exit)");
+        return ShapeTool::Prompt(first, interactType);
     }
     // Interact type 2 draws the circle inside the square outline; the others from the centre.
     void Preview(DrawingToolContext &ctx, int32_t interactType, const QPointF &p) const override
     {
         DrawingToolState &t = ctx.state;
-        auto *c = engine::figure_cast<engine::CircleFigure>(t.previewFigure.get());
+        auto *c = PreviewFigureAt<engine::CircleFigure>(t, p);
         if (!c)
             return;
-        t.currentPoint = p;
         ApplyToolStyle(*c, t, true);
         if (interactType == 2) {
             ShowOutline(ctx, t.startPoint, p);
@@ -288,38 +354,31 @@ public:
         Show(ctx, *c);
         ShowMeasurementCaption(0, double(float(2 * c->Radius())), true, ScaleReferenceOf(*c), 0, 0);
     }
-    void ResetCaptions() const override { ShowMeasurementCaption(0, 0, true, 1, 0, 0); }
+    void ResetCaptions() const override { ClearCaptions(1, false); }
 
 protected:
     engine::Figure *Commit(DrawingToolContext &ctx) const override
     {
-        ctx.state.previewFigure->setPenColor(ToolPen(ctx.state));
-        return AddToDocument(*ctx.document, *ctx.state.previewFigure);
+        return AddPreviewFigure(ctx, ToolPen(ctx.state));
     }
 };
 
-class EllipseShapeTool : public DrawingTool
+class EllipseShapeTool : public ShapeTool
 {
 public:
-    EllipseShapeTool() : DrawingTool(EllipseTool) {}
-    QString Prompt(bool first, int32_t) const override
+    EllipseShapeTool()
+        : ShapeTool(EllipseTool,
+                    {"Select the starting point for the new ellipse (right click to exit)",
+                     "Select ellipse size (right click to restart)", "Ellipse Creation"},
+                    false, K::Ellipse)
     {
-        return Pick(first, "Select the starting point for the new ellipse (right click to exit)",
-                    "Select ellipse size (right click to restart)");
-    }
-    QString CreationCaption() const override { return QStringLiteral("Ellipse Creation"); }
-    bool Begin(DrawingToolContext &ctx) const override
-    {
-        ctx.state.previewFigure = MakeFigure(ctx, K::Ellipse);
-        return true;
     }
     void Preview(DrawingToolContext &ctx, int32_t, const QPointF &p) const override
     {
         DrawingToolState &t = ctx.state;
-        auto *e = engine::figure_cast<engine::EllipseFigure>(t.previewFigure.get());
+        auto *e = PreviewFigureAt<engine::EllipseFigure>(t, p);
         if (!e)
             return;
-        t.currentPoint = p;
         double a = std::fabs(t.startPoint.x() - p.x()) / 2;
         double b = std::fabs(t.startPoint.y() - p.y()) / 2;
         e->setMajorLength(std::max(a, b));
@@ -341,24 +400,21 @@ public:
 protected:
     engine::Figure *Commit(DrawingToolContext &ctx) const override
     {
-        ctx.state.previewFigure->setPenColor(ToolPen(ctx.state));
-        return AddToDocument(*ctx.document, *ctx.state.previewFigure);
+        return AddPreviewFigure(ctx, ToolPen(ctx.state));
     }
 };
 
 // --- Polylines and wires, segment by segment ------------------------------------------------
 
-class SegmentTool : public DrawingTool
+class SegmentTool : public ShapeTool
 {
 public:
-    using DrawingTool::DrawingTool;
-    double SnapAngle(int32_t interactType) const override { return StepAngle(interactType); }
-    virtual QString SegmentCaption() const = 0;
-    bool Begin(DrawingToolContext &ctx) const override
+    SegmentTool(int32_t code, ToolTexts texts, const char *segment)
+        : ShapeTool(code, texts, true, K::Polyline), m_segment(QString::fromLatin1(segment))
     {
-        ctx.state.previewFigure = MakeFigure(ctx, K::Polyline);
-        return true;
     }
+    // The caption of the undo step that adds a later segment.
+    QString SegmentCaption() const { return m_segment; }
     // The segment from the last vertex to the cursor; the captions give its length and the
     // extent of the whole figure so far.
     void Preview(DrawingToolContext &ctx, int32_t interactType, const QPointF &p) const override
@@ -390,10 +446,8 @@ public:
     void Click(DrawingToolContext &ctx) const override
     {
         DrawingToolState &t = ctx.state;
-        if (!t.previewFigure)
+        if (!TakeOffPreview(t))
             return;
-        UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
-                                 t.lastCursorPoint.y(), true);
         engine::PolylineFigure *polyline = nullptr;
         if (t.phase == 1) {
             auto *p = engine::figure_cast<engine::PolylineFigure>(t.previewFigure.get());
@@ -429,26 +483,22 @@ public:
             ctx.view->Refresh();
         ShowDrawingToolPrompt(t.toolCode);
     }
+
+private:
+    QString m_segment;
 };
 
 class PolylineShapeTool : public SegmentTool
 {
 public:
-    PolylineShapeTool() : SegmentTool(PolylineTool) {}
-    QString Prompt(bool first, int32_t) const override
+    PolylineShapeTool()
+        : SegmentTool(PolylineTool,
+                      {"Select the starting point for the new polyline (right click to exit)",
+                       "Select ending point (right click to end)", "Polyline Creation"},
+                      "Polyline Segment Creation")
     {
-        return Pick(first, "Select the starting point for the new polyline (right click to exit)",
-                    "Select ending point (right click to end)");
     }
-    QString CreationCaption() const override { return QStringLiteral("Polyline Creation"); }
-    QString SegmentCaption() const override { return QStringLiteral("Polyline Segment Creation"); }
-    void Finish(DrawingToolContext &) const override
-    {
-        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
-            panel->SetRotationCaption(0.0);
-        ShowMeasurementCaption(0, 0, true, 1, 0, 0);
-        ShowMeasurementCaption(1, 0, true, 1, 0, 0);
-    }
+    void Finish(DrawingToolContext &) const override { ClearCaptions(2, true); }
 };
 
 // The wire's rows when it ends: its own subsystem rebuilds a curved wire, writes its Label
@@ -469,33 +519,23 @@ class WireTool : public SegmentTool
 {
 public:
     WireTool(int32_t code, const char *creation, const char *segment)
-        : SegmentTool(code), m_creation(QString::fromLatin1(creation)),
-          m_segment(QString::fromLatin1(segment))
+        : SegmentTool(code, {WireStartPrompt, WireNextPrompt, creation}, segment)
     {
     }
-    QString Prompt(bool first, int32_t) const override
-    {
-        return Pick(first, WireStartPrompt, WireNextPrompt);
-    }
-    QString CreationCaption() const override { return m_creation; }
-    QString SegmentCaption() const override { return m_segment; }
     // Wires keep the project's scale in their Label.
     void Describe(DrawnFigureLabel &values) const override { values.ScaleReference = 1; }
     void Finish(DrawingToolContext &ctx) const override { FinishWire(ctx, Code()); }
-
-private:
-    QString m_creation, m_segment;
 };
 
 // --- Arcs and sweeping wires: one curved segment --------------------------------------------
 
-class BulgeTool : public DrawingTool
+class BulgeTool : public ShapeTool
 {
 public:
-    using DrawingTool::DrawingTool;
+    BulgeTool(int32_t code, ToolTexts texts) : ShapeTool(code, texts, false, K::Polyline) {}
     bool Begin(DrawingToolContext &ctx) const override
     {
-        ctx.state.previewFigure = MakeFigure(ctx, K::Polyline);
+        ShapeTool::Begin(ctx);
         auto *p = engine::figure_cast<engine::PolylineFigure>(ctx.state.previewFigure.get());
         p->appendVertex({0, 0});
         p->appendVertex({0, 0});
@@ -532,22 +572,19 @@ protected:
         p->setVertex(0, t.startPoint);
         p->setVertex(1, t.endPoint);
         p->SetBulge(0, Bulge(t));
-        f.setPenColor(PenOf(ctx, Code()));
         f.setFillMode(engine::FillModes::None);
-        return AddToDocument(*ctx.document, f);
+        return AddPreviewFigure(ctx, PenOf(ctx, Code()));
     }
 };
 
 class ArcShapeTool : public BulgeTool
 {
 public:
-    ArcShapeTool() : BulgeTool(ArcTool) {}
-    QString Prompt(bool first, int32_t) const override
+    ArcShapeTool()
+        : BulgeTool(ArcTool, {"Select the starting point for the new arc (right click to exit)",
+                              "Select ending point (right click to restart)", "Arc Creation"})
     {
-        return Pick(first, "Select the starting point for the new arc (right click to exit)",
-                    "Select ending point (right click to restart)");
     }
-    QString CreationCaption() const override { return QStringLiteral("Arc Creation"); }
 
 protected:
     double Bulge(const DrawingToolState &t) const override { return t.arcBulge; }
@@ -560,12 +597,10 @@ protected:
 class SweepingWireShapeTool : public BulgeTool
 {
 public:
-    SweepingWireShapeTool() : BulgeTool(SweepingWireTool) {}
-    QString Prompt(bool first, int32_t) const override
+    SweepingWireShapeTool()
+        : BulgeTool(SweepingWireTool, {WireStartPrompt, WireNextPrompt, "Sweeping Wire Creation"})
     {
-        return Pick(first, WireStartPrompt, WireNextPrompt);
     }
-    QString CreationCaption() const override { return QStringLiteral("Sweeping Wire Creation"); }
     void Finish(DrawingToolContext &ctx) const override { FinishWire(ctx, Code()); }
 
 protected:
@@ -588,20 +623,15 @@ protected:
 
 // --- Text, label and image boxes -----------------------------------------------------------
 
-class TextBoxShapeTool : public DrawingTool
+class TextBoxShapeTool : public ShapeTool
 {
 public:
-    TextBoxShapeTool() : DrawingTool(TextBoxTool) {}
-    QString Prompt(bool first, int32_t) const override
+    TextBoxShapeTool()
+        : ShapeTool(TextBoxTool,
+                    {"Select the starting point for the new text box (right click to exit)",
+                     "Select text box size (right click to restart)", "Text Box Creation"},
+                    false, K::Rect)
     {
-        return Pick(first, "Select the starting point for the new text box (right click to exit)",
-                    "Select text box size (right click to restart)");
-    }
-    QString CreationCaption() const override { return QStringLiteral("Text Box Creation"); }
-    bool Begin(DrawingToolContext &ctx) const override
-    {
-        ctx.state.previewFigure = MakeFigure(ctx, K::Rect);
-        return true;
     }
     // The frame alone, plain and unfilled, whatever the tool's style.
     void Preview(DrawingToolContext &ctx, int32_t, const QPointF &p) const override
@@ -640,29 +670,27 @@ protected:
 };
 
 // The label tool makes no figure: its second click only starts it again.
-class LabelBoxTool : public DrawingTool
+class LabelBoxTool : public ShapeTool
 {
 public:
-    LabelBoxTool() : DrawingTool(LabelTool) {}
-    QString Prompt(bool, int32_t) const override { return {}; }
-    bool Begin(DrawingToolContext &) const override { return false; }
+    LabelBoxTool() : ShapeTool(LabelTool, {}, false) {}
     void Preview(DrawingToolContext &, int32_t, const QPointF &) const override {}
     void Click(DrawingToolContext &) const override { RecreateCanvasBackingBitmap(false); }
 };
 
-class ImageBoxShapeTool : public DrawingTool
+class ImageBoxShapeTool : public ShapeTool
 {
 public:
-    ImageBoxShapeTool() : DrawingTool(ImageBoxTool) {}
-    QString Prompt(bool first, int32_t) const override
+    ImageBoxShapeTool()
+        : ShapeTool(ImageBoxTool,
+                    {"Select the starting point for the new image (right click to exit)",
+                     "Select image box size (right click to restart)", "Image Box Creation"},
+                    false, K::Image)
     {
-        return Pick(first, "Select the starting point for the new image (right click to exit)",
-                    "Select image box size (right click to restart)");
     }
-    QString CreationCaption() const override { return QStringLiteral("Image Box Creation"); }
     bool Begin(DrawingToolContext &ctx) const override
     {
-        ctx.state.previewFigure = MakeFigure(ctx, K::Image);
+        ShapeTool::Begin(ctx);
         engine::figure_cast<engine::ImageFigure>(ctx.state.previewFigure.get())
             ->setImageFileName(QStringLiteral("No Image Selected"));
         return true;
@@ -690,10 +718,8 @@ public:
 protected:
     engine::Figure *Commit(DrawingToolContext &ctx) const override
     {
-        engine::Figure &f = *ctx.state.previewFigure;
-        f.setPenColor(engine::FigureColor::fromIndex(180));
-        engine::figure_cast<engine::ImageFigure>(&f)->setDisplay(9);
-        return AddToDocument(*ctx.document, f);
+        engine::figure_cast<engine::ImageFigure>(ctx.state.previewFigure.get())->setDisplay(9);
+        return AddPreviewFigure(ctx, engine::FigureColor::fromIndex(180));
     }
 };
 
@@ -705,26 +731,20 @@ void PreviewDimensionFigure(DrawingToolContext &ctx, int32_t interactType, const
                             double threshold)
 {
     DrawingToolState &t = ctx.state;
-    auto *d = engine::figure_cast<engine::DimensionFigure>(t.previewFigure.get());
+    auto *d = PreviewFigureAt<engine::DimensionFigure>(t, p);
     if (!d)
         return;
-    t.currentPoint = p;
-    QPointF to = p;
     if (interactType == 7) {
         d->setDimType(0);
         d->setLinePosition(t.startPoint + QPointF(0, t.dimensionOffset));
+        d->setDefPoint1(t.startPoint);
+        d->setDefPoint2(p);
     } else {
-        d->setDimType(1);
-        d->setRotation(0);
-        to = Snapped(t, interactType, t.startPoint, p);
-        d->setLinePosition(engine::PolarPoint(
-            t.startPoint, engine::GetAngle(t.startPoint, to) + QuarterTurn, t.dimensionOffset));
+        const QPointF to = Snapped(t, interactType, t.startPoint, p);
+        PlaceAlignedDimension(*d, t.startPoint, to, engine::GetAngle(t.startPoint, to),
+                              t.dimensionOffset);
     }
-    d->setDefPoint1(t.startPoint);
-    d->setDefPoint2(to);
-    d->setPenColor(ToolPen(t));
-    d->setPenWidth(t.penWidth);
-    d->setPenStyle(engine::PenStyles::Solid);
+    SetSolidPen(*d, ToolPen(t), t.penWidth);
     const double length = t.scaleReference != 0 ? Unscaled(d->DimLength()) : d->DimLength();
     const bool metric = Metric();
     QString text;
@@ -765,17 +785,16 @@ bool BeginDimension(DrawingToolContext &ctx, bool ownStyle)
     return true;
 }
 
-class DimensionShapeTool : public DrawingTool
+class DimensionShapeTool : public ShapeTool
 {
 public:
-    DimensionShapeTool() : DrawingTool(DimensionTool) {}
-    QString Prompt(bool first, int32_t) const override
+    DimensionShapeTool()
+        : ShapeTool(DimensionTool,
+                    {"Select the starting point for the new dimension (right click to exit)",
+                     "Select ending point (right click to restart)", "Dimension Creation"},
+                    true)
     {
-        return Pick(first, "Select the starting point for the new dimension (right click to exit)",
-                    "Select ending point (right click to restart)");
     }
-    QString CreationCaption() const override { return QStringLiteral("Dimension Creation"); }
-    double SnapAngle(int32_t interactType) const override { return StepAngle(interactType); }
     bool Begin(DrawingToolContext &ctx) const override { return BeginDimension(ctx, true); }
     void Preview(DrawingToolContext &ctx, int32_t interactType, const QPointF &p) const override
     {
@@ -795,23 +814,22 @@ protected:
             WriteDirection(f, t.startPoint, to);
         }
         d->setStyleName(EnsureDrawingToolDimStyle(*ctx.document));
-        f.setPenColor(ToolPen(t));
-        return AddToDocument(*ctx.document, f);
+        return AddPreviewFigure(ctx, ToolPen(t));
     }
 };
 
-class StudWallTool : public DrawingTool
+class StudWallTool : public ShapeTool
 {
 public:
-    StudWallTool() : DrawingTool(WallTool) {}
-    QString Prompt(bool first, int32_t) const override
+    StudWallTool()
+        : ShapeTool(WallTool,
+                    {"Select the starting point for the new wall (right click to exit)",
+                     "Select ending point (F5 to flip wall, F6 to enter wall size, right click "
+                     "to restart)",
+                     "Add Stud Wall"},
+                    true)
     {
-        return Pick(first, "Select the starting point for the new wall (right click to exit)",
-                    "Select ending point (F5 to flip wall, F6 to enter wall size, right click "
-                    "to restart)");
     }
-    QString CreationCaption() const override { return QStringLiteral("Add Stud Wall"); }
-    double SnapAngle(int32_t interactType) const override { return StepAngle(interactType); }
     // A wall's Label always says it was drawn freely.
     void Describe(DrawnFigureLabel &values) const override { values.InteractType = 1; }
     bool Begin(DrawingToolContext &ctx) const override
@@ -874,15 +892,10 @@ public:
         rect->setWidth(length);
         rect->setPenColor(
             engine::FigureColor::fromIndex(Globals().SymbolInsertDefaults[1].ColorIndex));
-        dim->setDimType(1);
-        dim->setRotation(0);
-        dim->setDefPoint1(engine::PolarPoint(t.startPoint, a + QuarterTurn, dimDistance));
-        dim->setDefPoint2(engine::PolarPoint(t.currentPoint, a + QuarterTurn, dimDistance));
-        dim->setLinePosition(
-            engine::PolarPoint(dim->DefPoint1(), a + QuarterTurn, t.dimensionOffset));
-        dim->setPenWidth(t.penWidth);
-        dim->setPenStyle(engine::PenStyles::Solid);
-        dim->setPenColor(ToolPen(t));
+        PlaceAlignedDimension(*dim, engine::PolarPoint(t.startPoint, a + QuarterTurn, dimDistance),
+                              engine::PolarPoint(t.currentPoint, a + QuarterTurn, dimDistance), a,
+                              t.dimensionOffset);
+        SetSolidPen(*dim, ToolPen(t), t.penWidth);
         dim->setDimText(LengthText(Unscaled(dim->DimLength())));
         dim->setHighLight(t.includeWallDimension == 0 ? engine::DisplayState::Hidden
                                                       : engine::DisplayState::Drawn);
@@ -950,14 +963,15 @@ int32_t OfferedScaleRatio(double measured)
     return n >= 1 && n <= 9999 ? int32_t(n) : 0;
 }
 
-class ScaleRatioCalculatorTool : public DrawingTool
+class ScaleRatioCalculatorTool : public ShapeTool
 {
 public:
-    ScaleRatioCalculatorTool() : DrawingTool(ScaleCalculatorTool) {}
-    QString Prompt(bool first, int32_t) const override
+    ScaleRatioCalculatorTool()
+        : ShapeTool(ScaleCalculatorTool,
+                    {"Select the starting point for the calculation (right click to exit)",
+                     "Select ending point (right click to restart)"},
+                    false)
     {
-        return Pick(first, "Select the starting point for the calculation (right click to exit)",
-                    "Select ending point (right click to restart)");
     }
     double SnapAngle(int32_t) const override { return 6; }
     bool Begin(DrawingToolContext &ctx) const override { return BeginDimension(ctx, false); }
@@ -965,27 +979,16 @@ public:
     void Preview(DrawingToolContext &ctx, int32_t, const QPointF &p) const override
     {
         DrawingToolState &t = ctx.state;
-        auto *d = engine::figure_cast<engine::DimensionFigure>(t.previewFigure.get());
+        auto *d = PreviewFigureAt<engine::DimensionFigure>(t, p);
         if (!d)
             return;
-        t.currentPoint = p;
-        d->setDimType(1);
-        d->setRotation(0);
         const QPointF to = ConstrainDrawingPoint(t.startPoint, p, t.snapAngle);
-        d->setLinePosition(engine::PolarPoint(
-            t.startPoint, engine::GetAngle(t.startPoint, to) + QuarterTurn, t.dimensionOffset));
-        d->setDefPoint1(t.startPoint);
-        d->setDefPoint2(to);
-        d->setPenColor(engine::FigureColor::fromRgb(qRgb(210, 0, 0)));
-        d->setPenWidth(t.penWidth);
-        d->setPenStyle(engine::PenStyles::Solid);
+        PlaceAlignedDimension(*d, t.startPoint, to, engine::GetAngle(t.startPoint, to),
+                              t.dimensionOffset);
+        SetSolidPen(*d, engine::FigureColor::fromRgb(qRgb(210, 0, 0)), t.penWidth);
         QString text = QStringLiteral("<Out Of Range>");
-        if (d->DimLength() > 0) {
-            const double n =
-                std::nearbyint(Settings().ScaleRatioCalculatorDistance / d->DimLength());
-            if (n >= 1 && n <= 9999)
-                text = QStringLiteral("1:") + QString::number(n, 'f', 0);
-        }
+        if (const int32_t n = OfferedScaleRatio(d->DimLength()))
+            text = QStringLiteral("1:") + QString::number(n);
         d->setDimText(text);
         CallHook(DrawingToolSeam().SetScaleRatioCalculatorText, text);
         Show(ctx, *d);
@@ -1029,13 +1032,15 @@ void PreviewMeasurement(DrawingToolContext &ctx, int32_t interactType, const QPo
     RecolourLastItem(ctx, qRgb(0, 200, 0));
 }
 
-class DistanceMeasureTool : public DrawingTool
+// The tools that measure a length with a dimension and read it out in the status pane after
+// `readout`.
+class LengthMeasureTool : public ShapeTool
 {
 public:
-    DistanceMeasureTool() : DrawingTool(DistanceTool) {}
-    // The measurement shows in the status pane instead.
-    QString Prompt(bool, int32_t) const override { return {}; }
-    double SnapAngle(int32_t interactType) const override { return StepAngle(interactType); }
+    LengthMeasureTool(int32_t code, ToolTexts texts, const char *readout)
+        : ShapeTool(code, texts, true), m_readout(QString::fromLatin1(readout))
+    {
+    }
     bool Begin(DrawingToolContext &ctx) const override { return BeginDimension(ctx, false); }
     void Preview(DrawingToolContext &ctx, int32_t interactType, const QPointF &p) const override
     {
@@ -1045,21 +1050,25 @@ public:
     {
         const auto *d = engine::figure_cast<engine::DimensionFigure>(ctx.state.previewFigure.get());
         if (d)
-            ShowStatus(QStringLiteral("Measurement: ") + LengthText(Unscaled(d->DimLength())));
+            ShowStatus(m_readout + LengthText(Unscaled(d->DimLength())));
     }
+
+private:
+    QString m_readout;
+};
+
+class DistanceMeasureTool : public LengthMeasureTool
+{
+public:
+    // The measurement shows in the status pane instead of a prompt.
+    DistanceMeasureTool() : LengthMeasureTool(DistanceTool, {}, "Measurement: ") {}
     void End(DrawingToolContext &) const override { EndCurrentTool(false); }
 };
 
-class AreaMeasureTool : public DrawingTool
+class AreaMeasureTool : public ShapeTool
 {
 public:
-    AreaMeasureTool() : DrawingTool(AreaTool) {}
-    QString Prompt(bool, int32_t) const override { return {}; }
-    bool Begin(DrawingToolContext &ctx) const override
-    {
-        ctx.state.previewFigure = MakeFigure(ctx, K::Rect);
-        return true;
-    }
+    AreaMeasureTool() : ShapeTool(AreaTool, {}, false, K::Rect) {}
     // A fixed shaded fill, so the measured area reads the same whatever the tool's style.
     void Preview(DrawingToolContext &ctx, int32_t, const QPointF &p) const override
     {
@@ -1102,35 +1111,22 @@ public:
     void End(DrawingToolContext &) const override { EndCurrentTool(false); }
 };
 
-class SymbolSizeMeasureTool : public DrawingTool
+class SymbolSizeMeasureTool : public LengthMeasureTool
 {
 public:
-    SymbolSizeMeasureTool() : DrawingTool(SymbolSizeTool) {}
-    QString Prompt(bool first, int32_t) const override
+    SymbolSizeMeasureTool()
+        : LengthMeasureTool(SymbolSizeTool,
+                            {"Select starting point for the measurement (right click to exit)",
+                             "Select ending point for the measurement (right click to start over)"},
+                            "Length: ")
     {
-        return Pick(first, "Select starting point for the measurement (right click to exit)",
-                    "Select ending point for the measurement (right click to start over)");
-    }
-    double SnapAngle(int32_t interactType) const override { return StepAngle(interactType); }
-    bool Begin(DrawingToolContext &ctx) const override { return BeginDimension(ctx, false); }
-    void Preview(DrawingToolContext &ctx, int32_t interactType, const QPointF &p) const override
-    {
-        PreviewMeasurement(ctx, interactType, p);
-    }
-    void Readout(DrawingToolContext &ctx) const override
-    {
-        const auto *d = engine::figure_cast<engine::DimensionFigure>(ctx.state.previewFigure.get());
-        if (d)
-            ShowStatus(QStringLiteral("Length: ") + LengthText(Unscaled(d->DimLength())));
     }
     // The measured length sizes the symbol; the tool ends first.
     void Click(DrawingToolContext &ctx) const override
     {
         DrawingToolState &t = ctx.state;
-        if (!t.previewFigure)
+        if (!TakeOffPreview(t))
             return;
-        UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
-                                 t.lastCursorPoint.y(), true);
         const double length = Unscaled(engine::Distance(t.startPoint, t.currentPoint));
         const QPointF start = t.startPoint;
         RecreateCanvasBackingBitmap(true);

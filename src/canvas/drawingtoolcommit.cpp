@@ -65,6 +65,15 @@ void WriteDirection(engine::Figure &f, const QPointF &from, const QPointF &to)
     SetLabelField(f, LabelField::Angle, engine::GetAngle(from, to));
 }
 
+bool TakeOffPreview(DrawingToolState &t)
+{
+    if (!t.previewFigure)
+        return false;
+    UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
+                             t.lastCursorPoint.y(), true);
+    return true;
+}
+
 void FinishCommit(const DrawingToolContext &ctx)
 {
     FreeCanvasBackingBitmap();
@@ -164,11 +173,9 @@ void DrawingTool::Readout(DrawingToolContext &) const {}
 void DrawingTool::Click(DrawingToolContext &ctx) const
 {
     DrawingToolState &t = ctx.state;
-    if (!t.previewFigure)
-        return;
     // The preview comes off first; what is committed is drawn by the document.
-    UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
-                             t.lastCursorPoint.y(), true);
+    if (!TakeOffPreview(t))
+        return;
     if (engine::Figure *added = Commit(ctx))
         ctx.RecordCreation(CreationCaption(), added);
     FinishCommit(ctx);
@@ -282,9 +289,8 @@ bool InitializeDrawingTool(int32_t interactType, double x, double y, int32_t mai
     values.HatchScalePercent = t.hatchScalePercent;
     if (DrawingToolSeam().SymbolLibraryText)
         values.LibraryText = DrawingToolSeam().SymbolLibraryText().trimmed();
-    values.NodeText = DrawingToolSeam().SelectedTreeNodeText
-                          ? DrawingToolSeam().SelectedTreeNodeText().trimmed()
-                          : QString();
+    if (const MainWindowInterface *window = CurrentMainWindow())
+        values.NodeText = window->SelectedTreeNodeText().trimmed();
     tool->Describe(values);
     tool->Labelled(ctx, BuildDrawnFigureLabel(values), layerName);
     LogLine(QStringLiteral("Exit drawing tool initialize"));
@@ -371,12 +377,14 @@ void EndCurrentTool(bool resetPanel)
     ShowToolStatusText(QString());
     CallHook(DrawingToolSeam().RemoveSymbolCursor);
     RecreateCanvasBackingBitmap(true);
-    CallHook(DrawingToolSeam().ResetSelectionProperties, 0);
+    PropertiesPanelInterface *panel = CurrentPropertiesPanel();
+    if (panel)
+        panel->ResetSelectionProperties(0);
     SetScaleRatioCalculatorCaption(false);
     if (MainWindowInterface *window = CurrentMainWindow())
         window->SetCommandEnabled(CommandId::Copy, false);
-    if (resetPanel)
-        CallHook(DrawingToolSeam().SetupPropertiesFromTreeNode);
+    if (resetPanel && panel)
+        panel->SetupPropertiesFromTreeNode();
     EraseCrosshairMarker(false);
     if (engine::DrawingView *view = CanvasView())
         view->Redraw();

@@ -48,6 +48,16 @@ void StoreTextStyle(const engine::TextStyle &style, TextStyleDefaults &kept)
     kept.Strikeout = (style.flags() & engine::TextStyleFlag::StrikeOut) ? 1 : 0;
 }
 
+// A text style of the tool's own in Arial.
+std::shared_ptr<engine::TextStyle> ToolTextStyle(const QString &name, int32_t flags, double points)
+{
+    auto style = std::make_shared<engine::TextStyle>(name);
+    style->setFontName(QStringLiteral("Arial"));
+    style->setFlags(flags);
+    style->setHeight(PointsToInches(points));
+    return style;
+}
+
 } // namespace
 
 const PenStyles &PenStyleTable()
@@ -118,17 +128,11 @@ void InitializeDrawingToolValues()
     t.hatchScalePercent = 1;
     t.hatchName = QStringLiteral("Solid");
     LogDetail(QStringLiteral("    - TextStyle"));
-    t.textStyle = std::make_shared<engine::TextStyle>(QStringLiteral("ToolText"));
-    t.textStyle->setFontName(QStringLiteral("Arial"));
-    t.textStyle->setFlags(engine::TextStyleFlag::ProgramStyle);
-    t.textStyle->setHeight(PointsToInches(8));
+    t.textStyle = ToolTextStyle(QStringLiteral("ToolText"), engine::TextStyleFlag::ProgramStyle, 8);
     LogDetail(QStringLiteral("    - DimensionStyle"));
     t.dimStyle = std::make_shared<engine::DimStyle>(QStringLiteral("ToolDimension"));
     LogDetail(QStringLiteral("    - DimensionTextStyle"));
-    t.dimTextStyle = std::make_shared<engine::TextStyle>(QStringLiteral("ToolDimensionText"));
-    t.dimTextStyle->setFontName(QStringLiteral("Arial"));
-    t.dimTextStyle->setFlags(0);
-    t.dimTextStyle->setHeight(PointsToInches(6));
+    t.dimTextStyle = ToolTextStyle(QStringLiteral("ToolDimensionText"), 0, 6);
     // Fonts are the system's; there are no font files to register.
     LogDetail(QStringLiteral("    - TextStyleFontFile"));
     LogDetail(QStringLiteral("    - DimensionTextFontFile"));

@@ -171,16 +171,10 @@ struct DrawingToolSlots
     std::function<void()> RemoveSymbolCursor;
     std::function<int32_t()> SymbolPlacementInteractType;
     std::function<QString()> SymbolLibraryText; // Label field 16 of a new figure
-    // Properties panel: its set-up for the tool's end.
-    std::function<void(int32_t mode)> ResetSelectionProperties;
-    std::function<void()> SetupPropertiesFromTreeNode;
+    // The scale ratio calculator's result and its button's caption ("Stop" while running)
+    // with its emptied result.
     std::function<void(const QString &text)> SetScaleRatioCalculatorText;
-    // The calculator button's caption ("Stop" while running) and its emptied result.
     std::function<void(bool running)> SetScaleRatioCalculatorCaption;
-    // The sub category of the selected tree node (Label field 2 of a sweeping wire) and its
-    // trimmed text (field 17).
-    std::function<int32_t()> SelectedTreeSubCategory;
-    std::function<QString()> SelectedTreeNodeText;
 };
 DrawingToolSlots &DrawingToolSeam();
 

@@ -23,6 +23,8 @@ std::shared_ptr<engine::Figure> MakeFigure(const DrawingToolContext &ctx, engine
 engine::Figure *AddToDocument(engine::Document &document, const engine::Figure &figure);
 // The Label direction field: the angle from `from` to `to`, in radians.
 void WriteDirection(engine::Figure &f, const QPointF &from, const QPointF &to);
+// Before a click commits: the preview comes off the canvas. False when there is no figure.
+bool TakeOffPreview(DrawingToolState &t);
 // After a commit: the document drawn again with the crosshair where it was.
 void FinishCommit(const DrawingToolContext &ctx);
 

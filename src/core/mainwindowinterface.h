@@ -61,8 +61,11 @@ public:
     // window made them.
     virtual engine::DrawingView *CanvasView() = 0;
     virtual QTreeWidget *ProjectTree() = 0;
-    // The tree's chosen node, or null.
+    // The tree's chosen node, or null; its sub category (0 without a node) and its text ("").
+    // A new figure joins that node.
     virtual QTreeWidgetItem *SelectedTreeNode() const = 0;
+    virtual int32_t SelectedTreeSubCategory() const = 0;
+    virtual QString SelectedTreeNodeText() const = 0;
     // Where the pointer last was on the canvas, in drawing units (0, 0 without a canvas).
     virtual QPointF CanvasCursorPoint() const = 0;
     // The area of the right column the properties sections are placed in; null before made.

@@ -14,8 +14,12 @@ public:
 
     // The working selection's common values gathered again (after a change, a paste, a delete).
     virtual void GatherSelectionProperties(const QString &selectionName) { (void)selectionName; }
-    // The panel rebuilt for the project tree's chosen node (after an undo or redo).
+    // The panel rebuilt for the project tree's chosen node (after an undo or redo, at a tool's
+    // end).
     virtual void SetupPropertiesFromTreeNode() {}
+    // The selection's gathered values forgotten (a tool ends); mode 1 also empties the working
+    // selection.
+    virtual void ResetSelectionProperties(int32_t mode) { (void)mode; }
     // The Rotation section's angle turned by `degrees`, or shown as `degrees`.
     virtual void AddRotationOffset(double degrees) { (void)degrees; }
     virtual void ShowRotation(double degrees) { (void)degrees; }

@@ -116,6 +116,8 @@ public:
     engine::DrawingView *CanvasView() override { return VDPro1; }
     QTreeWidget *ProjectTree() override { return TreeView1; }
     QTreeWidgetItem *SelectedTreeNode() const override;
+    int32_t SelectedTreeSubCategory() const override;
+    QString SelectedTreeNodeText() const override;
     QPointF CanvasCursorPoint() const override;
     QWidget *PropertiesArea() override { return picProperties; }
     QComboBox *List(MainWindowList which) override;

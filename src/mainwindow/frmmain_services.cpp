@@ -2,6 +2,7 @@
 // rest of the program asks for them.
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
+#include "mainwindow/projecttree.h"
 #include "mainwindow/toolbar.h"
 #include "platform/engine/view.h"
 
@@ -125,6 +126,17 @@ void frmMain::SetStatusText(int32_t pane, const QString &text, bool paintNow)
 QTreeWidgetItem *frmMain::SelectedTreeNode() const
 {
     return TreeView1 ? TreeView1->currentItem() : nullptr;
+}
+
+int32_t frmMain::SelectedTreeSubCategory() const
+{
+    return ParseTreeNodeTag(TreeNodeTagOf(SelectedTreeNode())).SubCategory;
+}
+
+QString frmMain::SelectedTreeNodeText() const
+{
+    const QTreeWidgetItem *node = SelectedTreeNode();
+    return node ? node->text(0) : QString();
 }
 
 QPointF frmMain::CanvasCursorPoint() const

@@ -9,6 +9,7 @@
 #include "core/activitylog.h"
 #include "core/colortable.h"
 #include "core/globals.h"
+#include "core/mainwindowinterface.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/pageinfo.h"
@@ -720,8 +721,8 @@ LayerState ReadLayerState(int32_t sub)
 
 QString ChosenNodeText()
 {
-    auto &text = PropertiesPanelSeam().ChosenTreeNodeText;
-    return text ? text() : QString();
+    const MainWindowInterface *window = CurrentMainWindow();
+    return window ? window->SelectedTreeNodeText() : QString();
 }
 
 void LayerNodeLayout(int32_t code, int32_t sub, const char *title, PanelLayoutChoice &c)

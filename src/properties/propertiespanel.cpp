@@ -113,6 +113,7 @@ public:
         if (auto &setup = PropertiesPanelSeam().SetupPropertiesFromTreeNode)
             setup();
     }
+    void ResetSelectionProperties(int32_t mode) override { ::ResetSelectionProperties(mode != 0); }
     void AddRotationOffset(double degrees) override
     {
         ShowRotation(ControlTag(Widgets.ctlblRotate).toDouble() + degrees);

@@ -78,8 +78,6 @@ struct PropertiesPanelSlots
     std::function<void()> ChooseParentTreeNode;
     // The working selection's common values again (selection "0").
     std::function<void()> GatherSelectionProperties;
-    // The chosen tree node's text (a circuit's name); "" without a node.
-    std::function<QString()> ChosenTreeNodeText;
     // A layer check box changed by the user: box 0 "Visible", 1 "Locked", 2 "Show Wires".
     std::function<void(int32_t box, int32_t value)> LayerControlChanged;
 };

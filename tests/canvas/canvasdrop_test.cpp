@@ -5,6 +5,7 @@
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
 #include "core/messagebox.h"
+#include "core/propertiespanelinterface.h"
 #include "document/versioninfo.h"
 #include "platform/engine/block.h"
 #include "platform/engine/document.h"
@@ -102,7 +103,6 @@ protected:
         };
         // The tool's end takes the symbol cursor off; a panel set-up would follow a reset.
         DrawingToolSeam().RemoveSymbolCursor = [this] { m_calls << "end tool"; };
-        DrawingToolSeam().SetupPropertiesFromTreeNode = [this] { m_calls << "panel set-up"; };
         io.AddToSelection = [this](engine::Figure *f) { m_selected.push_back(f); };
     }
     void TearDown() override { CurrentVersionInfo().EDITLOCKLEVEL = m_level; }
@@ -117,6 +117,14 @@ protected:
     engine::DrawingView m_view;
     int32_t m_level = CurrentVersionInfo().EDITLOCKLEVEL;
     testsupport::FakeMainWindow m_window;
+    // The panel a tool's end may set up again.
+    struct Panel : PropertiesPanelInterface
+    {
+        explicit Panel(QStringList &calls) : calls(calls) {}
+        void SetupPropertiesFromTreeNode() override { calls << "panel set-up"; }
+        QStringList &calls;
+    } m_panel{m_calls};
+    ScopedPropertiesPanel m_panelInPlace{&m_panel};
     testsupport::ScopedOverride<CanvasDropSlots> m_hooks{CanvasDropSeam()};
     testsupport::ScopedOverride<CanvasInputSlots> m_input{CanvasInputSeam()};
     testsupport::ScopedOverride<DrawingToolSlots> m_tools{DrawingToolSeam()};

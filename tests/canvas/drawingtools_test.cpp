@@ -24,6 +24,7 @@
 #include "platform/engine/styles.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "support/fakemainwindow.h"
 #include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
@@ -147,6 +148,13 @@ protected:
             (*captions)[size_t(std::clamp(i, 0, 2))] = text;
         }
         QString TextInput() const override { return textInput; }
+        // What a tool's end asks of the panel.
+        void ResetSelectionProperties(int32_t mode) override
+        {
+            calls << QStringLiteral("reset ") + QString::number(mode);
+        }
+        void SetupPropertiesFromTreeNode() override { calls << QStringLiteral("set-up"); }
+        QStringList calls;
     } panel{&captions};
     ScopedPropertiesPanel panelGuard{&panel};
     int32_t appliedRatio = 0;
@@ -644,6 +652,24 @@ TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsCounte
     draw(SweepingWireTool, 1, {{1, 1}, {3, 1}});
     ASSERT_EQ(counted.size(), 1u);
     EXPECT_EQ(counted[0], last());
+}
+
+TEST_F(DrawingToolTest, AWireJoinsTheMainWindowsChosenNodeAndTheToolsEndResetsThePanel)
+{
+    testsupport::FakeMainWindow window;
+    window.TreeSubCategory = 4;
+    window.TreeNodeText = QStringLiteral("  Kitchen Lights ");
+    draw(SweepingWireTool, 1, {{1, 1}, {3, 1}});
+    EXPECT_EQ(GetLabelField(*last(), LabelField::SubCategory), QStringLiteral("4"));
+    EXPECT_EQ(GetLabelField(*last(), LabelField::CircuitName), QStringLiteral("Kitchen Lights"));
+
+    // Only an end that sets the panel up again asks for its set-up.
+    panel.calls.clear();
+    EndCurrentTool(false);
+    EXPECT_EQ(panel.calls, QStringList({"reset 0"}));
+    panel.calls.clear();
+    EndCurrentTool(true);
+    EXPECT_EQ(panel.calls, QStringList({"reset 0", "set-up"}));
 }
 
 TEST_F(DrawingToolTest, AnAdjustableDimensionMeasuresAlongXFromItsLine)

@@ -464,8 +464,9 @@ TEST_F(MainWindowTest, HelpOpensThroughTheDesktopOrSaysWhyNot)
         testsupport::UrlCatcher desktop(QStringLiteral("file"), c.desktopOpens);
         MessageAnswerer answerer;
         QTest::keyClick(w->VDPro1, Qt::Key_F1);
-        if (c.desktopOpens)
+        if (c.desktopOpens) {
             EXPECT_EQ(desktop.Opened, QList<QUrl>{QUrl::fromLocalFile(help)});
+        }
         ASSERT_EQ(answerer.Titles.size(), c.messages);
         if (c.messages > 0) {
             EXPECT_EQ(answerer.Titles[0], QStringLiteral("Help File"));

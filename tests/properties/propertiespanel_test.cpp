@@ -87,9 +87,10 @@ TEST(PanelStack, MainPropertiesButtonTip)
         const QString tip =
             MainPropertiesButtonTip(c.main, c.sub, c.number, c.selected, c.namedParent, keep);
         EXPECT_EQ(keep, c.keep) << c.tip;
-        if (!keep)
+        if (!keep) {
             EXPECT_TRUE(tip.startsWith(QString::fromUtf8(c.tip).section(QLatin1Char(' '), 0, 3)))
                 << tip.toStdString() << " / " << c.tip;
+        }
     }
 }
 

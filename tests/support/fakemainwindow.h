@@ -74,6 +74,8 @@ public:
     engine::DrawingView *CanvasView() override { return nullptr; }
     QTreeWidget *ProjectTree() override { return nullptr; }
     QTreeWidgetItem *SelectedTreeNode() const override { return nullptr; }
+    int32_t SelectedTreeSubCategory() const override { return TreeSubCategory; }
+    QString SelectedTreeNodeText() const override { return TreeNodeText; }
     QPointF CanvasCursorPoint() const override { return CursorPoint; }
     QWidget *PropertiesArea() override { return nullptr; }
     QComboBox *List(MainWindowList) override { return nullptr; }
@@ -104,6 +106,8 @@ public:
     std::map<int32_t, bool> ButtonChecked, ButtonEnabled;
     std::map<int32_t, QString> StatusTexts;
     QPointF CursorPoint;
+    int32_t TreeSubCategory = 0; // the chosen tree node's sub category and text
+    QString TreeNodeText;
     int EditStateNotices = 0, UpdateButtonNotices = 0;
 
 private:
