@@ -311,10 +311,11 @@ double cpuSeconds(const rusage &u)
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The heap in use and the chunks the figure pools mapped beside it.
 size_t heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+    return m.uordblks + m.hblkhd + Figure::poolBytesOutsideHeap();
 }
 
 // The child: opens the drawing as the first thing it does and writes the open's CPU seconds,

@@ -6,6 +6,7 @@
 #include "platform/engine/spatialindex.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -41,6 +42,10 @@ Document::Document()
       m_textStyles(this, QStringLiteral("STANDARD")), m_dimStyles(this, QStringLiteral("Standard")),
       m_images(this), m_selections(this), m_index(std::make_unique<SpatialIndex>())
 {
+    // Each document counts its geometry revisions in its own range, so that a figure's
+    // cached geometry never matches a later document that took the same address.
+    static std::atomic<quint64> documents{0};
+    m_geometryRevision = documents.fetch_add(1) << 32;
 }
 
 Document::~Document()
@@ -162,6 +167,7 @@ void Document::swapContents(Document &o)
     m_handles.swap(o.m_handles);
     std::swap(m_nextHandle, o.m_nextHandle);
     ++m_geometryRevision;
+    ++o.m_geometryRevision;
     m_index->clear();
     m_indexAll = true;
     for (Document *d : {this, &o}) {

@@ -236,6 +236,8 @@ public:
     // Counts content changes; display changes count in displayRevision().
     quint64 revision() const { return m_revision; }
     quint64 displayRevision() const { return m_displayRevision; }
+    // Changes with block contents and styles: what cached geometry of figures depends on.
+    quint64 geometryRevision() const { return m_geometryRevision; }
 
     // A new handle, unique in this document.
     QString newHandle();

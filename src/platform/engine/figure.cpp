@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
+#include <sys/mman.h>
 #include <unordered_set>
 
 namespace engine {
@@ -83,12 +85,16 @@ namespace {
 #endif
 
 // One pool per 16-byte size class up to 512 bytes: a freed slot goes on its class's free
-// list for the next figure of that size; slots come from 64 KiB chunks taken in turn, so
-// untouched memory is never written ahead of use. Chunks stay for the process's life.
+// list for the next figure of that size; slots come from chunks taken in turn. A class's
+// first chunk is 64 KiB, so a small drawing holds little; the later ones are 2 MiB, mapped
+// on 2 MiB boundaries and offered to the kernel as huge pages, so that opening a large
+// drawing takes a page fault per 2 MiB rather than per 4 KiB. Chunks stay for the
+// process's life.
 class FigurePools
 {
 public:
-    static constexpr std::size_t Grain = 16, Largest = 512, Chunk = 64 * 1024;
+    static constexpr std::size_t Grain = 16, Largest = 512;
+    static constexpr std::size_t FirstChunk = 64 * 1024, LargestChunk = 2 * 1024 * 1024;
 
     void *take(std::size_t size)
     {
@@ -102,12 +108,16 @@ public:
         }
         const std::size_t slot = c * Grain;
         if (k.left < slot) {
-            k.next = static_cast<char *>(::operator new(Chunk));
-            k.left = Chunk;
+            const std::size_t bytes = std::max(k.chunk, FirstChunk);
+            k.next = static_cast<char *>(chunk(bytes, &k.mapped));
+            k.left = bytes;
+            k.chunk = LargestChunk;
         }
         void *p = k.next;
         k.next += slot;
         k.left -= slot;
+        if (k.mapped)
+            m_mappedInUse += slot;
         return p;
     }
 
@@ -120,15 +130,51 @@ public:
         k.free = p;
     }
 
+    // What the heap would count: the part of the mapped chunks slots have taken (free
+    // slots included), not their untouched rest (as the heap does not count its free top).
+    std::size_t mappedBytesInUse()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_mappedInUse;
+    }
+
 private:
     struct Class
     {
         void *free = nullptr;
         char *next = nullptr;
         std::size_t left = 0;
+        std::size_t chunk = 0; // the size of the next chunk
+        bool mapped = false;   // the current chunk is mapped beside the heap
     };
+
+    // Called with the lock held.
+    void *chunk(std::size_t bytes, bool *mapped)
+    {
+        *mapped = false;
+        if (bytes >= LargestChunk) {
+            // Twice the size, then the part before the first 2 MiB boundary and after the
+            // chunk handed back.
+            void *area = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (area != MAP_FAILED) {
+                const auto start = reinterpret_cast<std::uintptr_t>(area);
+                const std::uintptr_t aligned = (start + bytes - 1) & ~std::uintptr_t(bytes - 1);
+                if (aligned > start)
+                    munmap(area, aligned - start);
+                if (const std::uintptr_t end = start + 2 * bytes; end > aligned + bytes)
+                    munmap(reinterpret_cast<void *>(aligned + bytes), end - aligned - bytes);
+                madvise(reinterpret_cast<void *>(aligned), bytes, MADV_HUGEPAGE);
+                *mapped = true;
+                return reinterpret_cast<void *>(aligned);
+            }
+        }
+        return ::operator new(bytes);
+    }
+
     std::mutex m_lock;
     std::array<Class, Largest / Grain + 1> m_classes{};
+    std::size_t m_mappedInUse = 0;
 };
 
 FigurePools &figurePools()
@@ -138,6 +184,21 @@ FigurePools &figurePools()
 }
 
 } // namespace
+
+std::size_t Figure::poolBytesOutsideHeap()
+{
+    return KELVANE_FIGURE_POOLS ? figurePools().mappedBytesInUse() : 0;
+}
+
+void *Figure::Rare::operator new(std::size_t size)
+{
+    return Figure::operator new(size);
+}
+
+void Figure::Rare::operator delete(void *p, std::size_t size)
+{
+    Figure::operator delete(p, size);
+}
 
 void *Figure::operator new(std::size_t size)
 {

@@ -138,6 +138,8 @@ public:
     // small figures then holds no per-block overhead and touches fewer pages when opened.
     static void *operator new(std::size_t size);
     static void operator delete(void *p, std::size_t size);
+    // Bytes of figures in the pools' large chunks, which the system maps beside the heap.
+    static std::size_t poolBytesOutsideHeap();
 
     // --- Records -----------------------------------------------------------------------
     // The complete record: kind, handle, block, draw-order place, every member and
@@ -174,6 +176,9 @@ private:
         FigureColor fillBkColor = FigureColor::byLayer();
         double hatchScale = 1;
         double hatchAngle = 0;
+        // From the figures' pools too: most figures of a plan carry a label.
+        static void *operator new(std::size_t size);
+        static void operator delete(void *p, std::size_t size);
     };
     static const Rare &defaultRare();
     const Rare &rare() const { return m_rare ? *m_rare : defaultRare(); }

@@ -62,8 +62,8 @@ std::vector<QPointF> BoxCorners(const QPointF &insertion, double width, double h
             insertion + rotated(QPointF(0, height), rotation)};
 }
 
-bool MoveBoxGrip(int grip, double dx, double dy, double rotation, QPointF &insertion,
-                 double &width, double &height)
+bool MoveBoxGrip(int grip, double dx, double dy, double rotation, QPointF &insertion, double &width,
+                 double &height)
 {
     if (!std::isfinite(dx) || !std::isfinite(dy))
         return false;
@@ -396,6 +396,7 @@ QPainterPath PolylineFigure::path() const
     if (m_vertices.size() == 1)
         return pointPath(m_vertices[0].point);
     QPolygonF poly;
+    poly.reserve(qsizetype(m_vertices.size()) + 1); // more only for bulges
     poly << m_vertices[0].point;
     const size_t n = m_vertices.size();
     const size_t segments = m_closed ? n : n - 1;
@@ -911,17 +912,45 @@ static DimGeometry dimGeometry(const DimensionFigure &f)
     return g;
 }
 
-std::vector<std::unique_ptr<Figure>> DimensionFigure::explodeParts() const
+// The parts with what they were worked out from: the dimension's own members, its document
+// and that document's geometry revision (which every style change moves on).
+struct DimensionFigure::PartsCache
 {
+    int dimType;
+    QPointF def1, def2, linePos;
+    QString dimText, styleName;
+    double rotation;
+    const Document *document;
+    quint64 revision;
+    Parts parts;
+
+    bool matches(const DimensionFigure &f) const
+    {
+        const Document *doc = f.document();
+        return document == doc && (!doc || revision == doc->geometryRevision()) &&
+               dimType == f.m_dimType && def1 == f.m_def1 && def2 == f.m_def2 &&
+               linePos == f.m_linePos && rotation == f.m_rotation && dimText == f.m_dimText &&
+               styleName == f.m_styleName;
+    }
+};
+
+DimensionFigure::DimensionFigure() : Figure(ObjectKind::Dimension) {}
+DimensionFigure::~DimensionFigure() = default;
+
+const DimensionFigure::Parts &DimensionFigure::parts() const
+{
+    if (m_parts && m_parts->matches(*this))
+        return m_parts->parts;
+    const Document *doc = document();
+    m_parts.reset(new PartsCache{m_dimType, m_def1, m_def2, m_linePos, m_dimText, m_styleName,
+                                 m_rotation, doc, doc ? doc->geometryRevision() : 0, Parts()});
+    Parts &p = m_parts->parts;
     const DimGeometry g = dimGeometry(*this);
-    std::vector<std::unique_ptr<Figure>> parts;
+    // Parts are figures whose setters refuse what is not finite, leaving their defaults.
+    auto finite = [](const QPointF &q) { return isFiniteValue(q) ? q : QPointF(); };
+    int n = 0;
     auto line = [&](const QPointF &a, const QPointF &b) {
-        auto l = std::make_unique<LineFigure>();
-        l->copyCommonFrom(*this);
-        l->XProperties().RemoveAll();
-        l->setStartPoint(a);
-        l->setEndPoint(b);
-        parts.push_back(std::move(l));
+        p.lines[n++] = QLineF(finite(a), finite(b));
     };
     line(m_def1, g.p1);
     line(m_def2, g.p2);
@@ -934,37 +963,68 @@ std::vector<std::unique_ptr<Figure>> DimensionFigure::explodeParts() const
         line(tip, tip + back + side);
         line(tip, tip + back - side);
     }
-    auto text = std::make_unique<TextFigure>();
-    text->copyCommonFrom(*this);
-    text->XProperties().RemoveAll();
-    text->setTextString(shownText());
-    text->setStyleName(g.textStyle);
-    text->setHeight(g.textHeight);
-    text->setHorJustify(HorJustify::Center);
-    text->setVerJustify(VerJustify::Bottom);
+    p.text = shownText();
+    p.textStyle = g.textStyle;
+    p.textHeight = std::isfinite(g.textHeight) ? g.textHeight : TextFigure().height();
     double angle = GetAngle(g.p1, g.p2);
     if (Distance(g.p1, g.p2) == 0)
         angle = measureAngle();
     if (angle > M_PI / 2 + 1e-9 && angle <= 3 * M_PI / 2 + 1e-9)
         angle = normalized(angle + M_PI); // keep texts readable
-    text->setRotation(angle);
-    text->setInsertionPoint(MidPoint(g.p1, g.p2));
+    p.textRotation = std::isfinite(angle) ? angle : 0;
+    p.textInsertion = finite(MidPoint(g.p1, g.p2));
+    const std::unique_ptr<TextFigure> text = textPart();
+    const auto corners = text->layout().corners; // measured outside any document
+    p.textBox = pointsBox({corners[0], corners[1], corners[2], corners[3]});
+    text->m_document = m_document; // the text style's face
+    p.textLayout = text->layout();
+    text->m_document = nullptr;
+    return p;
+}
+
+std::unique_ptr<TextFigure> DimensionFigure::textPart() const
+{
+    const Parts &p = parts();
+    auto text = std::make_unique<TextFigure>();
+    text->setTextString(p.text);
+    text->setStyleName(p.textStyle);
+    text->setHeight(p.textHeight);
+    text->setHorJustify(HorJustify::Center);
+    text->setVerJustify(VerJustify::Bottom);
+    text->setRotation(p.textRotation);
+    text->setInsertionPoint(p.textInsertion);
+    return text;
+}
+
+std::vector<std::unique_ptr<Figure>> DimensionFigure::explodeParts() const
+{
+    std::vector<std::unique_ptr<Figure>> parts;
+    for (const QLineF &segment : this->parts().lines) {
+        auto l = std::make_unique<LineFigure>();
+        l->copyCommonFrom(*this);
+        l->XProperties().RemoveAll();
+        l->setStartPoint(segment.p1());
+        l->setEndPoint(segment.p2());
+        parts.push_back(std::move(l));
+    }
+    std::unique_ptr<TextFigure> text = textPart();
+    text->copyCommonFrom(*this);
+    text->XProperties().RemoveAll();
     parts.push_back(std::move(text));
     return parts;
 }
 QPainterPath DimensionFigure::path() const
 {
-    QPainterPath p;
-    for (const auto &part : explodeParts()) {
-        if (auto *t = figure_cast<TextFigure>(part.get())) {
-            t->m_document = document(); // resolve the text style for measuring
-            p.addPath(t->path());
-            t->m_document = nullptr;
-        } else {
-            p.addPath(part->path());
-        }
+    const Parts &p = parts();
+    QPainterPath path;
+    for (const QLineF &segment : p.lines) {
+        QPainterPath line(segment.p1());
+        line.lineTo(segment.p2());
+        path.addPath(line);
     }
-    return p;
+    const auto &c = p.textLayout.corners;
+    path.addPath(polygonPath(QPolygonF({c[0], c[1], c[2], c[3]}), true));
+    return path;
 }
 std::vector<QPointF> DimensionFigure::gripPoints() const
 {

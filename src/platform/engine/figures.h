@@ -6,6 +6,7 @@
 #include "platform/errorresult.h"
 
 #include <QFont>
+#include <QLineF>
 #include <memory>
 
 namespace engine {
@@ -309,7 +310,8 @@ class DimensionFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
-    DimensionFigure() : Figure(ObjectKind::Dimension) {}
+    DimensionFigure();
+    ~DimensionFigure() override;
     int DimType() const { return m_dimType; }
     void setDimType(int type);
     QPointF DefPoint1() const { return m_def1; }
@@ -335,11 +337,31 @@ public:
     // figures with this one's common members.
     std::vector<std::unique_ptr<Figure>> explodeParts() const;
 
+    // The parts' geometry as drawn: the extension lines, the dimension line and the arrow
+    // strokes, and the text laid out with the document's styles. Worked out at the first
+    // use and kept: every redraw of a plan draws its dimensions again, so they are built
+    // anew only when the dimension, its document or that document's styles change.
+    struct Parts
+    {
+        static constexpr int LineCount = 7;
+        QLineF lines[LineCount];
+        QString text, textStyle;
+        double textHeight = 0, textRotation = 0;
+        QPointF textInsertion;
+        TextLayout textLayout; // the face of the text style where the document has one
+        QRectF textBox;        // the text's box measured outside any document
+    };
+    const Parts &parts() const;
+    // The text of `parts()` as a detached text without this one's common members.
+    std::unique_ptr<TextFigure> textPart() const;
+
 private:
+    struct PartsCache;
     int m_dimType = 0;
     QPointF m_def1, m_def2, m_linePos;
     QString m_dimText, m_styleName = QStringLiteral("Standard");
     double m_rotation = 0;
+    mutable std::unique_ptr<PartsCache> m_parts;
 };
 
 // "VDINSERT": a reference to a block, placed by the block's base point.

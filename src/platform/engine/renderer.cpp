@@ -6,6 +6,7 @@
 #include "platform/engine/hatchpatterns.h"
 
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <cmath>
@@ -88,6 +89,14 @@ const ShapedText &shaped(const TextLayout &l)
         run.setPositions(positions);
     }
     return cache.insert(key, std::move(shapedText)).value();
+}
+
+// Most figures are drawn through the same transform as the one before: setting it again
+// would make the paint engine work out its matrix anew each time.
+void setWorld(QPainter &painter, const QTransform &world)
+{
+    if (!painter.worldMatrixEnabled() || painter.worldTransform() != world)
+        painter.setWorldTransform(world);
 }
 
 // Texts the shaping cache does not serve: control characters (the painter's own text path
@@ -288,7 +297,7 @@ void Renderer::drawOne(QPainter &painter, const Figure &figure, const Context &c
     c.highlighted = context.highlighted || figure.HighLight() == DisplayState::Selected;
     const QColor color =
         c.highlighted ? m_options.highlightColor : resolve(figure.PenColor(), figure, c);
-    painter.setWorldTransform(c.world);
+    setWorld(painter, c.world);
 
     // A figure smaller than a pixel on the device is that pixel: the look is the same and
     // a whole drawing at its extents is drawn in a fraction of the time.
@@ -307,7 +316,7 @@ void Renderer::drawOne(QPainter &painter, const Figure &figure, const Context &c
     auto strokeAndFill = [&](const QPainterPath &path, bool fillable) {
         if (fillable)
             fillFigure(painter, figure, path, c);
-        painter.setWorldTransform(c.world);
+        setWorld(painter, c.world);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(penFor(figure, color, c));
         painter.drawPath(path);
@@ -359,7 +368,7 @@ void Renderer::drawOne(QPainter &painter, const Figure &figure, const Context &c
         drawImage(painter, figure, c);
         break;
     case ObjectKind::Dimension:
-        drawDimension(painter, figure, c);
+        drawDimension(painter, figure, color, c);
         break;
     case ObjectKind::Insert:
         drawInsert(painter, figure, color, c);
@@ -375,7 +384,7 @@ void Renderer::fillFigure(QPainter &painter, const Figure &figure, const QPainte
     const int mode = figure.FillMode();
     if (mode == FillModes::None || !figure.isFillable())
         return;
-    painter.setWorldTransform(context.world);
+    setWorld(painter, context.world);
     painter.setPen(Qt::NoPen);
     const FigureColor &bk = figure.FillBkColor();
     // A solid fill paints the fill background colour when one is set, else the fill
@@ -443,9 +452,14 @@ void Renderer::drawText(QPainter &painter, const Figure &figure, const QColor &c
     }
     if (text->TextString().isEmpty())
         return;
-    const TextLayout l = text->layout();
-    const double pixels = std::abs(text->height()) * context.devicePerUnit;
-    painter.setWorldTransform(context.world);
+    drawTextLayout(painter, text->layout(), text->height(), text->flag(), color, context);
+}
+
+void Renderer::drawTextLayout(QPainter &painter, const TextLayout &l, double height, int flag,
+                              const QColor &color, const Context &context)
+{
+    const double pixels = std::abs(height) * context.devicePerUnit;
+    setWorld(painter, context.world);
     if (pixels < m_options.greekingPixels) {
         QPen pen(color);
         pen.setCosmetic(true);
@@ -461,15 +475,24 @@ void Renderer::drawText(QPainter &painter, const Figure &figure, const QColor &c
     t *= context.world;
     painter.setWorldTransform(t);
     painter.setPen(color);
-    const bool decorated = text->flag() & (TextStyleFlag::Underline | TextStyleFlag::StrikeOut);
-    if (!decorated && painter.layoutDirection() == Qt::LeftToRight && plainText(l.text)) {
+    const bool decorated = flag & (TextStyleFlag::Underline | TextStyleFlag::StrikeOut);
+    // A painter lays text out in the direction of the text itself unless told otherwise:
+    // on the screen and in images the kept shaping (left to right) serves every text whose
+    // direction is left to right. Printers and PDF files get the text itself.
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    const bool raster =
+        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const bool leftToRight =
+        direction == Qt::LeftToRight ||
+        (direction == Qt::LayoutDirectionAuto && raster && !l.text.isRightToLeft());
+    if (!decorated && leftToRight && plainText(l.text)) {
         for (const QGlyphRun &run : shaped(l).runs)
             painter.drawGlyphRun(QPointF(0, 0), run);
         return;
     }
     QFont font = l.font;
-    font.setUnderline(text->flag() & TextStyleFlag::Underline);
-    font.setStrikeOut(text->flag() & TextStyleFlag::StrikeOut);
+    font.setUnderline(flag & TextStyleFlag::Underline);
+    font.setStrikeOut(flag & TextStyleFlag::StrikeOut);
     painter.setFont(font);
     painter.drawText(QPointF(0, 0), l.text);
 }
@@ -507,16 +530,44 @@ void Renderer::drawImage(QPainter &painter, const Figure &figure, const Context 
     }
 }
 
-void Renderer::drawDimension(QPainter &painter, const Figure &figure, const Context &context)
+void Renderer::drawDimension(QPainter &painter, const Figure &figure, const QColor &color,
+                             const Context &context)
 {
+    // The parts are the dimension's strokes and text with its pen and layer, its display
+    // state applied above; the strokes and the text's layout are kept with the dimension.
     const auto &dimension = static_cast<const DimensionFigure &>(figure);
-    Context c = context;
-    for (const auto &part : dimension.explodeParts()) {
-        // The parts carry the dimension's members; its display state was applied above.
-        part->setHighLight(DisplayState::Drawn);
-        drawOne(painter, *part, c);
-        --m_painted;
+    const DimensionFigure::Parts &parts = dimension.parts();
+    const bool points = context.depth == 0 && m_options.pointBelowPixels > 0;
+    // A part smaller than a pixel on the device is that pixel, as any figure.
+    auto drawnAsPoint = [&](const QRectF &box) {
+        if (!points || std::max(box.width(), box.height()) * context.devicePerUnit >=
+                           m_options.pointBelowPixels)
+            return false;
+        QPen pen(color);
+        pen.setCosmetic(true);
+        pen.setWidthF(0);
+        painter.setPen(pen);
+        painter.drawPoint(box.center());
+        return true;
+    };
+    setWorld(painter, context.world);
+    const QPen pen = penFor(figure, color, context);
+    for (const QLineF &line : parts.lines) {
+        if (drawnAsPoint(QRectF(line.p1(), line.p2()).normalized()))
+            continue;
+        painter.setPen(pen);
+        painter.drawLine(line);
     }
+    if (drawnAsPoint(parts.textBox))
+        return;
+    if (dimension.document() == &m_document) {
+        if (!parts.text.isEmpty())
+            drawTextLayout(painter, parts.textLayout, parts.textHeight, 0, color, context);
+        return;
+    }
+    // A dimension of no document or another one: its text takes the style of this one.
+    const std::unique_ptr<TextFigure> text = dimension.textPart();
+    drawText(painter, *text, color, context);
 }
 
 void Renderer::drawInsert(QPainter &painter, const Figure &figure, const QColor &color,

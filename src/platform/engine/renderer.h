@@ -19,6 +19,7 @@ constexpr int MaxHatchSegments = 60000;
 class Document;
 class Figure;
 class Layer;
+struct TextLayout;
 
 struct RenderOptions
 {
@@ -84,7 +85,10 @@ private:
     void drawImage(QPainter &painter, const Figure &figure, const Context &context);
     void drawInsert(QPainter &painter, const Figure &figure, const QColor &color,
                     const Context &context);
-    void drawDimension(QPainter &painter, const Figure &figure, const Context &context);
+    void drawTextLayout(QPainter &painter, const TextLayout &layout, double height, int flag,
+                        const QColor &color, const Context &context);
+    void drawDimension(QPainter &painter, const Figure &figure, const QColor &color,
+                       const Context &context);
     void fillFigure(QPainter &painter, const Figure &figure, const QPainterPath &path,
                     const Context &context);
     void drawGrips(QPainter &painter, const Figure &figure, const QTransform &world);

@@ -7,6 +7,16 @@
 
 namespace engine {
 
+void *XProperty::operator new(std::size_t size)
+{
+    return Figure::operator new(size);
+}
+
+void XProperty::operator delete(void *p, std::size_t size)
+{
+    Figure::operator delete(p, size);
+}
+
 namespace GroupCode {
 bool isValid(int code)
 {

@@ -48,6 +48,10 @@ public:
 
     Figure *owner() const { return m_owner; }
 
+    // From the figures' pools: a plan's symbols carry several properties each.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p, std::size_t size);
+
 private:
     friend class XPropertyList;
     friend class Figure;
