@@ -9,6 +9,7 @@
 #include "document/projectdocument.h"
 #include "document/projecthooks.h"
 #include "platform/engine/document.h"
+#include "platform/engine/figurewalk.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 
@@ -117,16 +118,10 @@ int32_t CountSelectionItems(engine::Document &document, const QString &selection
     QSet<QStringView> others;
     std::vector<QString> handles;
     const int n = s->count();
-    // The figures and their urls lie apart in memory: asking for those a few places ahead
-    // keeps the walk from waiting on each in turn.
-    constexpr int Ahead = 8;
-    for (int i = 0; i < std::min(n, 2 * Ahead); ++i)
-        __builtin_prefetch(s->item(i));
+    const auto at = [s](int k) { return s->item(k); };
+    const auto url = [](const engine::Figure *f) { return &f->url(); };
     for (int i = 0; i < n; ++i) {
-        if (i + 2 * Ahead < n)
-            __builtin_prefetch(s->item(i + 2 * Ahead));
-        if (i + Ahead < n)
-            __builtin_prefetch(&s->item(i + Ahead)->url());
+        engine::PrefetchFigureWalk(i, n, at, url);
         const engine::Figure *f = s->item(i);
         const QString &url = f->url();
         qsizetype second = 0;

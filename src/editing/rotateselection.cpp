@@ -15,6 +15,7 @@
 #include "editing/moveselection.h"
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
+#include "platform/engine/figurewalk.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 
@@ -222,16 +223,10 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
         k.current = current;
         return remember(std::move(k));
     };
-    // The figures and their Labels lie apart in memory: asking for those a few places ahead
-    // keeps the turn from waiting on each in turn.
-    constexpr int32_t Ahead = 8;
-    for (int32_t i = 0; i < std::min(count, 2 * Ahead); ++i)
-        __builtin_prefetch(sel->item(i));
+    const auto at = [sel](int k) { return sel->item(k); };
+    const auto label = [](const engine::Figure *f) { return &f->Label(); };
     for (int32_t i = 0; i < count; ++i) {
-        if (i + 2 * Ahead < count)
-            __builtin_prefetch(sel->item(i + 2 * Ahead));
-        if (i + Ahead < count)
-            __builtin_prefetch(&sel->item(i + Ahead)->Label());
+        engine::PrefetchFigureWalk(i, count, at, label);
         engine::Figure *f = sel->item(i);
         const QString &label = f->Label();
         qsizetype start = 0, end = 0;

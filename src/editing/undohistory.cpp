@@ -19,6 +19,7 @@
 #include "editing/selection.h"
 #include "editing/undorestore.h"
 #include "platform/engine/document.h"
+#include "platform/engine/figurewalk.h"
 #include "platform/helper/klvdll.h"
 
 #include <QCoreApplication>
@@ -307,17 +308,12 @@ int32_t AddFiguresUndoStep(const QString &what, int32_t kind,
                            const std::vector<engine::Figure *> &figures)
 {
     const int32_t groupId = OpenHalfStep(StepCaption(what).trimmed(), kind, 0);
-    // The figures and their Labels lie apart in memory: asking for those a few places ahead
-    // keeps the capture from waiting on each in turn.
-    constexpr size_t Ahead = 8;
-    for (size_t i = 0; i < std::min(figures.size(), 2 * Ahead); ++i)
-        __builtin_prefetch(figures[i]);
-    for (size_t i = 0; i < figures.size(); ++i) {
-        if (i + 2 * Ahead < figures.size())
-            __builtin_prefetch(figures[i + 2 * Ahead]);
-        if (i + Ahead < figures.size() && figures[i + Ahead])
-            __builtin_prefetch(&figures[i + Ahead]->Label());
-        CaptureInto(figures[i], groupId);
+    const int count = int(figures.size());
+    const auto at = [&figures](int k) { return figures[size_t(k)]; };
+    const auto label = [](const engine::Figure *f) { return &f->Label(); };
+    for (int i = 0; i < count; ++i) {
+        engine::PrefetchFigureWalk(i, count, at, label);
+        CaptureInto(figures[size_t(i)], groupId);
     }
     CloseHalfStep();
     return groupId;
