@@ -4,6 +4,7 @@
 #include "document/projectinfo.h"
 #include "platform/helper/klvdll.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 
 QString PadTextToWidth(const QString &text, int width, int32_t alignment, const QFontMetrics &fm)
@@ -27,15 +28,31 @@ QString PadTextToWidth(const QString &text, int width, int32_t alignment, const 
     const auto roomForOneMore = [&](qsizetype count) {
         return width > fm.horizontalAdvance(padded(count) + blank);
     };
-    const int blankWidth = fm.horizontalAdvance(blank);
+    const QFontMetricsF exact(fm);
+    const qreal blankWidth = exact.horizontalAdvance(blank);
     if (blankWidth <= 0 || !roomForOneMore(0))
         return text;
-    qsizetype count = std::max<qsizetype>(0, (width - fm.horizontalAdvance(text)) / blankWidth - 1);
-    while (count > 0 && !roomForOneMore(count - 1))
-        --count;
-    while (roomForOneMore(count))
-        ++count;
-    return padded(count);
+    // The answer is the first count with no room for one more. The fractional widths put the
+    // guess within a few blanks; a widening bracket and halving find it in a few measures.
+    qsizetype guess =
+        std::max<qsizetype>(1, qsizetype((width - exact.horizontalAdvance(text)) / blankWidth));
+    qsizetype low = 0, high = guess; // room at low; no room at high once found
+    for (qsizetype step = 1; roomForOneMore(high); step *= 2) {
+        low = high;
+        high += step;
+    }
+    for (qsizetype step = 1; high - step > low; step *= 2) {
+        if (roomForOneMore(high - step)) {
+            low = high - step;
+            break;
+        }
+        high -= step;
+    }
+    while (high - low > 1) {
+        const qsizetype mid = low + (high - low) / 2;
+        (roomForOneMore(mid) ? low : high) = mid;
+    }
+    return padded(high);
 }
 
 QString GetSizeCaptionText(const SizeEntry &entry, int width, int32_t alignment,
