@@ -201,7 +201,7 @@ ReportSettings LoadReportSettings(const ReportScreen &screen)
     return s;
 }
 
-void SaveReportSettings(const ReportSettings &s)
+ErrorResult SaveReportSettings(const ReportSettings &s)
 {
     RegistryBatch batch;
     const QString &r = ReportsSection;
@@ -259,7 +259,7 @@ void SaveReportSettings(const ReportSettings &s)
     WriteRegistryValue(ps, QStringLiteral("Margin Bottom"), FloatText(p.BOTTOMMARGIN));
     WriteRegistryValue(ps, QStringLiteral("Margin Minimum X"), FloatText(p.MINMARGINX));
     WriteRegistryValue(ps, QStringLiteral("Margin Minimum Y"), FloatText(p.MINMARGINY));
-    batch.Commit();
+    return batch.Commit();
 }
 
 QString ReportPaperInfoText(const PageInfo &paper)

@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -464,6 +466,21 @@ TEST_F(InventorySection, DefaultItemsOfTheSymbolBeingPlaced)
     EXPECT_EQ(after.left(at), before.left(at));
     EXPECT_EQ(after.mid(at + SymbolDefaultRecordSize), before.mid(at + SymbolDefaultRecordSize));
     EXPECT_NE(after.mid(at, SymbolDefaultRecordSize), before.mid(at, SymbolDefaultRecordSize));
+
+    // Deleting them on a full disk says why, under the name of what was done; every record stays.
+    {
+        MessageAnswerer answers;
+        {
+            testsupport::ScopedFileSizeLimit full(0);
+            PressToolButton(3);
+        }
+        ASSERT_EQ(answers.Titles, QStringList(2, QStringLiteral("Delete All Inventory Items")));
+        EXPECT_TRUE(answers.Texts[1].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << answers.Texts[1].toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), after);
+    file.close();
 
     // Two symbols placed both carry the new quantity.
     QRectF plan;

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace inventorytest;
@@ -446,6 +448,9 @@ TEST_F(RecordEditorTest, ProjectModeWritesBackAndReloadsByRecordId)
         QTest::mouseClick(w.Command1[2], Qt::LeftButton);
         EXPECT_EQ(answers.Titles, (QStringList{QStringLiteral("Update The Database"),
                                                QStringLiteral("Update Error")}));
+        // The system's reason follows the sentence.
+        EXPECT_TRUE(answers.Texts.value(1).contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+            << answers.Texts.value(1).toStdString();
         EXPECT_EQ(w.DatabaseUpdateFlags, UpdateFlag::AccessError);
         EXPECT_FALSE(w.PRV_Canceled);
         EXPECT_EQ(FixedText(EditedProjectItem().Name), QStringLiteral("Kept"));
@@ -505,7 +510,8 @@ TEST_F(RecordEditorTest, EveryRowFitsTheWindow)
     SetFixedText(duplex.Text30b, QStringLiteral("5362-W"));
     SetFixedText(duplex.Text15a, QStringLiteral("White"));
     SetFixedText(duplex.Text25a, QStringLiteral("Commercial"));
-    SetFixedText(duplex.Description, QStringLiteral("Commercial grade duplex, back and side wired"));
+    SetFixedText(duplex.Description,
+                 QStringLiteral("Commercial grade duplex, back and side wired"));
     duplex.Single1 = 125;
     duplex.Single2 = 20;
     duplex.Single3 = 3.85f;

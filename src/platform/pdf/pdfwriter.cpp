@@ -993,9 +993,16 @@ ErrorResult PdfWriter::SaveToFile(const QString &path)
 {
     const QByteArray bytes = document();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a small page would sit in the write buffer, fail in commit()'s flush and
+    // still replace the old file with an empty one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ErrorResult::failure(-1, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return ErrorResult::failure(-1, reason);
+    }
+    if (!file.commit())
         return ErrorResult::failure(-1, file.errorString());
     return ErrorResult::success();
 }
