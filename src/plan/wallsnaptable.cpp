@@ -12,6 +12,7 @@
 
 #include <QSaveFile>
 #include <QtEndian>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -57,6 +58,15 @@ ErrorResult systemError(const QFile &file)
 {
     return ErrorResult::failure(int32_t(file.error()) > 0 ? 1000 + int32_t(file.error()) : 1000,
                                 file.errorString());
+}
+
+// A failed write: one that took part of the bytes sets no device error, so the system's reason
+// is taken from errno when there is one.
+ErrorResult writeError(const QFile &file, int number)
+{
+    if (number == 0)
+        return systemError(file);
+    return ErrorResult::failure(1000, qt_error_string(number));
 }
 
 const QString RecordUseText =
@@ -232,8 +242,9 @@ ErrorResult WriteWallSnapInfoRecord(int32_t n, WallSnapInfo &record)
         return systemError(file);
     const QByteArray bytes = EncodeWallSnapRecord(record);
     const qint64 size = file.size();
+    errno = 0;
     if (!file.seek(qint64(n - 1) * WallSnapRecordSize) || file.write(bytes) != bytes.size()) {
-        const ErrorResult error = systemError(file);
+        const ErrorResult error = writeError(file, errno);
         // A record added at the end that did not fit is taken off again.
         if (file.size() > size)
             file.resize(size);
@@ -377,8 +388,9 @@ ErrorResult MergeDefaultWallSnapInfo()
             failure = defaults.errorString();
             break;
         }
+        errno = 0;
         if (!owsi.seek(at) || owsi.write(bytes) != bytes.size())
-            failure = owsi.errorString();
+            failure = writeError(owsi, errno).ErrorText;
     }
     // Records added at the end before a failed write are taken off again: no half record stays.
     if (!failure.isEmpty() && owsi.size() > size)
@@ -413,9 +425,12 @@ ErrorResult WriteWallSnapRecordFile(const QString &path, const std::vector<WallS
         return ErrorResult::failure(1000, file.errorString());
     for (size_t n = 1; n < table.size(); ++n) {
         const QByteArray bytes = EncodeWallSnapRecord(table[n]);
+        errno = 0;
         if (file.write(bytes) != bytes.size()) {
+            // Asked before the cancel, which sets a reason of its own.
+            const ErrorResult error = writeError(file, errno);
             file.cancelWriting();
-            return ErrorResult::failure(1000, file.errorString());
+            return error;
         }
     }
     if (!file.commit())

@@ -128,12 +128,14 @@ private:
     bool m_mounted = false;
 };
 
-// Adds records until the next one cannot fit into the slack of the file's last page: on the
-// full tmpfs an append then needs a page that is not there, as on a disk without a free block.
+// Adds records (one at least) until the next one cannot fit into the slack of the file's last
+// page: on the full tmpfs an append then needs a page that is not there, as on a disk without a
+// free block.
 void FillLastPage(const QString &path, int width, const std::function<void()> &append)
 {
-    while (QFileInfo(path).size() % Page != 0 && Page - QFileInfo(path).size() % Page >= width)
+    do
         append();
+    while (QFileInfo(path).size() % Page != 0 && Page - QFileInfo(path).size() % Page >= width);
 }
 
 InventoryRecord Record(const QString &name, int32_t id)
@@ -169,6 +171,9 @@ struct Writer
     const char *Name;
     std::function<void(const QString &folder)> Prepare;
     std::function<ErrorResult(const QString &folder)> Write;
+    // The symbol libraries are built from the symbol drawings: the build empties the folder
+    // first, and one that fails leaves the rebuild flag set, so the next start builds again.
+    bool KeepsOldBytes = true;
 };
 
 class FullDiskTest : public ::testing::Test
@@ -302,6 +307,7 @@ TEST_F(FullDiskTest, EveryWriterSaysWhyAndKeepsTheOldBytes)
          }},
         {"group file",
          [&](const QString &folder) {
+             Settings().InventoryGroupsFolder = folder;
              ASSERT_TRUE(WriteInventoryGroupFile(folder + "/Kitchen.dbg",
                                                  {ProjectItem(), Item("Main", 1), Item("Box", 2)})
                              .ok());
@@ -413,7 +419,8 @@ TEST_F(FullDiskTest, EveryWriterSaysWhyAndKeepsTheOldBytes)
              WriteFixtureSymbol(symbols + QStringLiteral("/Power"), QStringLiteral("t.vdf"), 2, 2,
                                 QStringLiteral("Switch"), QStringLiteral("Switch"), QString());
              return libraryBuild(folder);
-         }},
+         },
+         false},
     };
 
     const QString reason = disk.Reason();
@@ -433,7 +440,10 @@ TEST_F(FullDiskTest, EveryWriterSaysWhyAndKeepsTheOldBytes)
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.ErrorText.contains(reason))
             << "reported: " << result.ErrorText.toStdString();
-        EXPECT_EQ(FolderBytes(folder), before);
+        if (w.KeepsOldBytes)
+            EXPECT_EQ(FolderBytes(folder), before);
+        else
+            EXPECT_EQ(FolderBytes(folder), (QMap<QString, QByteArray>()));
     }
 }
 

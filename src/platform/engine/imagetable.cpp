@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace engine {
 
@@ -121,9 +122,13 @@ ErrorResult ImageDefinition::SaveToFile(const QString &path, int quality) const
         return failed(file.errorString());
     QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
     writer.setQuality(std::clamp(quality, 0, 100));
+    errno = 0;
     if (!writer.write(image())) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        // A write that took part of the bytes sets no device error: errno is asked first.
+        const int number = errno;
+        const QString reason = number != 0                            ? qt_error_string(number)
+                               : file.error() != QFileDevice::NoError ? file.errorString()
+                                                                      : writer.errorString();
         file.cancelWriting();
         return failed(reason);
     }

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <cerrno>
 #include <filesystem>
 #include <poppler/qt6/poppler-qt6.h>
 
@@ -134,10 +135,14 @@ ErrorResult PdfReader::RenderPageToFile(int page, double dpi, const QString &pat
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(file.errorString());
     QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
+    errno = 0;
     if (!writer.write(image)) {
-        // The device's reason (a full disk) says more than the writer's.
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        // The system's reason (a full disk) says more than the writer's; a write that took part
+        // of the bytes sets no device error, so errno is asked first.
+        const int number = errno;
+        const QString reason = number != 0                            ? qt_error_string(number)
+                               : file.error() != QFileDevice::NoError ? file.errorString()
+                                                                      : writer.errorString();
         file.cancelWriting();
         return failed(reason);
     }

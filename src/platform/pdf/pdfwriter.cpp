@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
@@ -997,8 +998,10 @@ ErrorResult PdfWriter::SaveToFile(const QString &path)
     // still replace the old file with an empty one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ErrorResult::failure(-1, file.errorString());
+    errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        // A write that took part of the bytes sets no device error: the system's is in errno.
+        const QString reason = errno != 0 ? qt_error_string(errno) : file.errorString();
         file.cancelWriting();
         return ErrorResult::failure(-1, reason);
     }
