@@ -62,11 +62,12 @@ ErrorResult systemError(const QFile &file)
 
 // A failed write: one that took part of the bytes sets no device error, so the system's reason
 // is taken from errno when there is one.
-ErrorResult writeError(const QFile &file, int number)
+ErrorResult writeError(const QFileDevice &file, int number)
 {
-    if (number == 0)
-        return systemError(file);
-    return ErrorResult::failure(1000, qt_error_string(number));
+    if (number != 0)
+        return ErrorResult::failure(1000, qt_error_string(number));
+    return ErrorResult::failure(int32_t(file.error()) > 0 ? 1000 + int32_t(file.error()) : 1000,
+                                file.errorString());
 }
 
 const QString RecordUseText =

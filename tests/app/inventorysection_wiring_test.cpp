@@ -469,11 +469,13 @@ TEST_F(InventorySection, DefaultItemsOfTheSymbolBeingPlaced)
 
     // Deleting them on a full disk says why, under the name of what was done; every record stays.
     {
+        dismissModals = false;
         MessageAnswerer answers;
         {
             testsupport::ScopedFileSizeLimit full(0);
             PressToolButton(3);
         }
+        dismissModals = true;
         ASSERT_EQ(answers.Titles, QStringList(2, QStringLiteral("Delete All Inventory Items")));
         EXPECT_TRUE(answers.Texts[1].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
             << answers.Texts[1].toStdString();
