@@ -424,6 +424,14 @@ ProjectItem frmDatabaseRecord::ReadRecordFromControls(int32_t itemType, int32_t 
     return item;
 }
 
+bool frmDatabaseRecord::RowTextChanged(const QLineEdit *box) const
+{
+    for (const RowControl *rc : m_rows)
+        if (rc->Input == box)
+            return box->text() != rc->Filled;
+    return true;
+}
+
 QString frmDatabaseRecord::SelectionListFileName(const QString &listName) const
 {
     return BaseCategoryName + u'_' + listName.trimmed() + QStringLiteral(".kvl");
@@ -580,7 +588,9 @@ void frmDatabaseRecord::Command1Click(int32_t index)
         CloseEditor();
         return;
     }
-    if (!AllChecksPass(Text1, [this](QLineEdit *box) { return CheckTextBox(box); }))
+    // A box left as it was filled keeps its field as read, so only what was typed is checked.
+    if (!AllChecksPass(
+            Text1, [this](QLineEdit *box) { return !RowTextChanged(box) || CheckTextBox(box); }))
         return;
     if (index == 2 &&
         ShowMessage(QStringLiteral("Do you wish to save this information in the project and also "

@@ -127,6 +127,8 @@ private:
     struct RowControl;
     void AddRow(int32_t rowIndex);
     bool CheckTextBox(QLineEdit *box);
+    // Whether a text row's box holds other text than the fill put in.
+    bool RowTextChanged(const QLineEdit *box) const;
     void LearnComboValue(QComboBox *combo);
     void CloseEditor();
 

@@ -598,6 +598,7 @@ TEST_F(RecordEditorTest, EveryShippedItemSavesUnchangedByteForByte)
         MessageAnswerer answers;
         QTest::mouseClick(w.Command1[0], Qt::LeftButton);
         EXPECT_TRUE(answers.Titles.isEmpty()) << qPrintable(answers.Texts.join(u'|'));
+        ASSERT_FALSE(w.isVisible()) << "saved and closed";
         ASSERT_FALSE(w.PRV_Canceled);
         const InventoryRecord saved = ProjectItemToRecord(EditedProjectItem());
         EXPECT_EQ(QByteArray(RecordBytes(saved), InventoryRecordSize),
