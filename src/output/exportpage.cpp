@@ -316,11 +316,14 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
         QTransform toPoints = QTransform::fromScale(72, 72);
         toPoints *= QTransform::fromTranslate(72 * L, 72 * T);
         temp->Transform(toPoints);
-        // Hatch patterns are sized in drawing units too: their lines keep their spacing on
-        // the page.
-        for (int k = 0; k < temp->count(); ++k)
-            if (engine::Figure *f = temp->item(k); f->FillMode() == engine::FillModes::Pattern)
+        // Pens and hatch patterns are sized in drawing units too: lines keep their width and
+        // spacing on the page.
+        for (int k = 0; k < temp->count(); ++k) {
+            engine::Figure *f = temp->item(k);
+            f->setPenWidth(f->PenWidth() * 72);
+            if (f->FillMode() == engine::FillModes::Pattern)
                 f->setHatchScale(f->HatchScale() * 72);
+        }
         // Dimension styles size their texts and arrows in drawing units: points now.
         for (const auto &style : drawing.DimStyles()) {
             style->setTextHeight(style->TextHeight() * 72);
