@@ -240,12 +240,16 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
     const QTransform move = QTransform::fromTranslate(-rect.x1 - L, -rect.y1 - T);
     for (int i = 0; i < tempPrint->count(); ++i) {
         const engine::Figure &figure = *tempPrint->item(i);
-        if (!drawing.Layers().FindName(figure.LayerName())) {
-            engine::Layer *layer = drawing.Layers().Add(figure.LayerName());
+        engine::Layer *layer = drawing.Layers().FindName(figure.LayerName());
+        if (!layer && (layer = drawing.Layers().Add(figure.LayerName()))) {
             layer->setFrozen(false);
             layer->setLocked(false);
             drawing.defaults().activeLayer = layer->name();
         }
+        // Figures drawn "by layer" keep the colour the canvas gives them.
+        if (const engine::Layer *own = project.Layers().FindName(figure.LayerName());
+            own && layer && !(layer->PenColor() == own->PenColor()))
+            layer->setPenColor(own->PenColor());
         std::unique_ptr<engine::Figure> copy;
         if (ISOBJECTAWALL(figure.Label())) {
             auto wall = std::make_unique<engine::RectFigure>();

@@ -3,6 +3,7 @@
 // on the private scheduler's PDF queue (poppler again), compared at fixed points of the shipped
 // sample and of the same plan with its symbols at the pen size newly placed symbols get: walls
 // maroon, symbols black, each circuit's wires in their colour, and the strokes equally wide.
+#include "canvas/figurerecords.h"
 #include "core/colortable.h"
 #include "core/textroutines.h"
 #include "exporttestutil.h"
@@ -93,13 +94,13 @@ QPoint InkNear(const QImage &image, QPointF pixel, QRgb colour, int radius = 4)
     return best;
 }
 
-// Pixels across the stroke through `from` that show at least a third of `colour`.
+// Pixels across the stroke through `from` that show at least half of `colour`.
 double StrokeWidth(const QImage &image, QPoint from, QPointF across, QRgb colour)
 {
     auto inked = [&](QPointF p) {
         double share, residual;
         Coverage(PixelAt(image, p.toPoint()), colour, share, residual);
-        return share >= 0.35 && residual < 60;
+        return share >= 0.5 && residual < 30;
     };
     double width = 1;
     for (int side : {-1, 1})
@@ -108,23 +109,55 @@ double StrokeWidth(const QImage &image, QPoint from, QPointF across, QRgb colour
     return width;
 }
 
-// The drawing point `percent` along a block figure's outline and the direction across it, where
-// the reference places it.
-bool SymbolProbe(const engine::InsertFigure &insert, double percent, Probe &probe)
+// Points along a figure's ink (a text's box), for keeping probes clear of other ink.
+void AddSamples(const engine::Figure &f, const QTransform &t, std::vector<QPointF> &points)
+{
+    QPainterPath path;
+    if (f.kind() == engine::ObjectKind::Text)
+        path.addRect(f.GetBoundingBox());
+    else
+        path = f.path();
+    if (path.isEmpty())
+        return;
+    for (int i = 0; i <= 60; ++i)
+        points.push_back(t.map(path.pointAtPercent(i / 60.0)));
+}
+
+// A point on the first stroke of a symbol and the direction across it, where the reference
+// places it: of the points along that stroke, the one farthest from the symbol's other figures
+// and from the plan's other ink, so that every output shows that stroke alone there.
+bool SymbolProbe(const engine::InsertFigure &insert, const std::vector<QPointF> &planInk,
+                 Probe &probe)
 {
     const engine::Block *block = insert.referencedBlock();
-    if (!block || block->Figures().count() == 0)
-        return false;
-    const engine::Figure &first = *block->Figures().item(0);
-    const QPainterPath path = first.path();
-    if (path.isEmpty())
+    if (!block)
         return false;
     const QTransform t = insert.blockTransform();
-    const QPointF a = t.map(path.pointAtPercent(percent));
-    const QPointF b = t.map(path.pointAtPercent(std::min(percent + 0.01, 1.0)));
-    const QPointF along = (b - a) / std::max(QLineF(a, b).length(), 1e-12);
-    probe.at = a;
-    probe.across = QPointF(-along.y(), along.x());
+    const engine::Figure *stroke = nullptr;
+    std::vector<QPointF> others = planInk;
+    for (const auto &f : block->Figures()) {
+        if (!stroke && f->kind() != engine::ObjectKind::Text && !f->path().isEmpty())
+            stroke = f.get();
+        else
+            AddSamples(*f, t, others);
+    }
+    if (!stroke)
+        return false;
+    const QPainterPath path = stroke->path();
+    double best = -1;
+    for (double percent = 0.1; percent < 0.91; percent += 0.05) {
+        const QPointF a = t.map(path.pointAtPercent(percent));
+        double clear = 1e9;
+        for (const QPointF &o : others)
+            clear = std::min(clear, QLineF(a, o).length());
+        if (clear <= best)
+            continue;
+        best = clear;
+        const QPointF b = t.map(path.pointAtPercent(percent + 0.01));
+        const QPointF along = (b - a) / std::max(QLineF(a, b).length(), 1e-12);
+        probe.at = a;
+        probe.across = QPointF(-along.y(), along.x());
+    }
     return true;
 }
 
@@ -135,6 +168,11 @@ std::vector<Probe> PlanProbes()
     std::vector<Probe> probes;
     const engine::Document &doc = CurrentProject().Document();
     const QString comma = QStringLiteral(",");
+    std::vector<QPointF> planInk; // walls, wires, texts
+    for (const auto &f : doc.Figures())
+        if (f->kind() != engine::ObjectKind::Insert &&
+            !f->LayerName().contains(QLatin1String("PAPER"), Qt::CaseInsensitive))
+            AddSamples(*f, QTransform(), planInk);
     for (const auto &f : doc.Figures()) {
         const QString label = f->Label();
         if (ISOBJECTAWALL(label)) {
@@ -152,7 +190,7 @@ std::vector<Probe> PlanProbes()
                     {},
                     PaletteColour(1),
                     false};
-            if (SymbolProbe(*insert, 0.3, p))
+            if (SymbolProbe(*insert, planInk, p))
                 probes.push_back(p);
         } else if (GETVALUEFROMSTRINGBYPOSITION(label, LabelField::KindCode, comma) == 254) {
             const QPainterPath path = f->path();
@@ -328,9 +366,9 @@ protected:
                 const QRgb seen = PixelAt(out.image, ink);
                 double share, residual;
                 Coverage(seen, probe.colour, share, residual);
-                const std::string where =
-                    (plan + QStringLiteral(", ") + out.name + QStringLiteral(", ") + probe.what)
-                        .toStdString();
+                const std::string where = QString(plan + QStringLiteral(", ") + out.name +
+                                                  QStringLiteral(", ") + probe.what)
+                                              .toStdString();
                 if (probe.solid) {
                     EXPECT_LE(std::abs(qRed(seen) - qRed(probe.colour)) +
                                   std::abs(qGreen(seen) - qGreen(probe.colour)) +
