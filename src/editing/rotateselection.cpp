@@ -9,6 +9,7 @@
 #include "core/messagebox.h"
 #include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
+#include "document/accesslevels.h"
 #include "document/projectdocument.h"
 #include "editing/editinghooks.h"
 #include "editing/mousesession.h"
