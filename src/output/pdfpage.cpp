@@ -354,7 +354,12 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
                                        ? 0
                                        : colourValue(pen, palette);
             const QRgb notedRgb = qRgb(noted & 0xff, (noted >> 8) & 0xff, (noted >> 16) & 0xff);
-            std::vector<engine::Figure *> made = drawing.Explode(figure);
+            // The reference goes with the others in one pass at the end: taken out one by one,
+            // each would shift every figure behind it.
+            doomed.push_back(figure);
+            std::vector<engine::Figure *> made;
+            for (auto &part : drawing.ExplodedParts(figure))
+                made.push_back(drawing.AddFigure(std::move(part)));
             for (engine::Figure *part : made) {
                 const engine::FigureColor &pc = part->PenColor();
                 if (pc.isByBlock() || pc.isByLayer() ||
@@ -393,20 +398,8 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
     for (engine::Figure *figure : originals)
         expand(figure);
     drawing.DeleteFigures(doomed);
-    // One reorder: every part stands where its figure stood.
-    std::vector<engine::PlacedFigure> taken = drawing.TakeFigures(order);
-    QHash<const engine::Figure *, size_t> position;
-    for (size_t i = 0; i < order.size(); ++i)
-        position.insert(order[i], i);
-    for (auto &placed : taken) {
-        placed.index = int(position.value(placed.figure.get()));
-        placed.handle.clear();
-    }
-    std::sort(taken.begin(), taken.end(),
-              [](const engine::PlacedFigure &a, const engine::PlacedFigure &b) {
-                  return a.index < b.index;
-              });
-    drawing.InsertFigures(std::move(taken));
+    // One reorder, no figure taken out: every part stands where its figure stood.
+    drawing.ReorderFigures(order);
     return true;
 }
 
