@@ -212,11 +212,15 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
                     double offsetY, bool embedFonts)
 {
     using engine::ObjectKind;
-    if (auto *line = engine::figure_cast<engine::LineFigure>(&figure)) {
+    // By the kind, which names the figure's class: no cast is tried in turn for each figure.
+    const ObjectKind kind = figure.kind();
+    if (kind == ObjectKind::Line) {
+        auto *line = static_cast<engine::LineFigure *>(&figure);
         penSetup(writer, figure, palette);
         writer.DrawLine(line->StartPoint().x() + offsetX, line->StartPoint().y() + offsetY,
                         line->EndPoint().x() + offsetX, line->EndPoint().y() + offsetY);
-    } else if (auto *circle = engine::figure_cast<engine::CircleFigure>(&figure)) {
+    } else if (kind == ObjectKind::Circle) {
+        auto *circle = static_cast<engine::CircleFigure *>(&figure);
         if (writePatternFill(
                 writer, figure, [&] { return circle->path().translated(offsetX, offsetY); },
                 palette))
@@ -237,7 +241,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         writer.DrawRotatedBox(rect->InsertionPoint().x() + offsetX,
                               rect->InsertionPoint().y() + offsetY, rect->width(), rect->height(),
                               degrees(rect->Rotation()), shapeOption(figure));
-    } else if (auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure)) {
+    } else if (kind == ObjectKind::Polyline) {
+        auto *poly = static_cast<engine::PolylineFigure *>(&figure);
         // Only filled polylines reach here (the others are broken up): fill and outline.
         if (writePatternFill(
                 writer, figure, [&] { return poly->path().translated(offsetX, offsetY); }, palette))
@@ -245,12 +250,14 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         penSetup(writer, figure, palette);
         fillSetup(writer, figure, palette);
         writer.DrawPath(poly->path().translated(offsetX, offsetY), shapeOption(figure));
-    } else if (auto *arc = engine::figure_cast<engine::ArcFigure>(&figure)) {
+    } else if (kind == ObjectKind::Arc) {
+        auto *arc = static_cast<engine::ArcFigure *>(&figure);
         // The arc as the engine holds it: counter-clockwise from its start to its end angle.
         penSetup(writer, figure, palette);
         writer.DrawArc(arc->CenterPoint().x() + offsetX, arc->CenterPoint().y() + offsetY,
                        arc->Radius(), degrees(arc->StartAngle()), degrees(arc->EndAngle()));
-    } else if (auto *text = engine::figure_cast<engine::TextFigure>(&figure)) {
+    } else if (kind == ObjectKind::Text) {
+        auto *text = static_cast<engine::TextFigure *>(&figure);
         if (text->TextString().isEmpty())
             return;
         // The text stands where the canvas draws it: its baseline start from the layout, so
@@ -292,7 +299,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         const QPointF at = layout.insertion + QPointF(o.x() * c - o.y() * s, o.x() * s + o.y() * c);
         writer.DrawRotatedText(at.x() + offsetX, at.y() + offsetY, degrees(layout.rotation),
                                layout.text, layout.widthFactor);
-    } else if (auto *image = engine::figure_cast<engine::ImageFigure>(&figure)) {
+    } else if (kind == ObjectKind::Image) {
+        auto *image = static_cast<engine::ImageFigure *>(&figure);
         if (image->ImageFileName().trimmed().isEmpty() || !image->definition() ||
             image->Display() == engine::ImageFigure::DisplayNone)
             return;
@@ -321,6 +329,7 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
 {
     if (escapePressed(state))
         return false;
+    engine::ChangeBatch batch(&drawing);
     bool any = false;
     for (const auto &f : drawing.Figures())
         if (f->kind() == kind) {
@@ -467,6 +476,8 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
     };
     const int count = drawing.Figures().count();
     state.ExportProgressStep = 75.0 / std::max(1, count);
+    // The pens set to black reach the preview as one change.
+    engine::ChangeBatch batch(&drawing);
     for (int i = 0; i < count; ++i) {
         engine::Figure &figure = *drawing.Figures().item(i);
         if (figure.kind() == engine::ObjectKind::Polyline && figure.FillMode() == 0) {

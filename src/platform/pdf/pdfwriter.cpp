@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
@@ -420,19 +421,53 @@ void PdfWriter::DrawLine(double x1, double y1, double x2, double y2)
     op(buffer);
 }
 
+namespace {
+// The cosines and sines of the ends of `pieces` pieces of `step` from `a0`.
+struct PieceTrig
+{
+    double c0, s0, c1, s1;
+};
+void pieceTrig(double a0, double step, int pieces, PieceTrig *out)
+{
+    double a = a0;
+    for (int i = 0; i < pieces; ++i) {
+        const double b = a + step;
+        out[i] = {std::cos(a), std::sin(a), std::cos(b), std::sin(b)};
+        a = b;
+    }
+}
+} // namespace
+
 void PdfWriter::arcSegments(double cx, double cy, double r, double a0, double a1, bool moveFirst)
 {
     const int pieces = std::max(1, int(std::ceil(std::abs(a1 - a0) / (Pi / 2) - 1e-9)));
     const double step = (a1 - a0) / pieces;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
-    double a = a0;
+    // Every circle is the same four quarters from 0: their ends are worked out once, the same
+    // values the pieces of any other arc get.
+    static const std::array<PieceTrig, 4> circle = [] {
+        std::array<PieceTrig, 4> t;
+        pieceTrig(0, 2 * Pi / 4, 4, t.data());
+        return t;
+    }();
+    PieceTrig few[4];
+    std::vector<PieceTrig> many;
+    const PieceTrig *trig = circle.data();
+    if (a0 != 0 || a1 != 2 * Pi || pieces != 4) {
+        PieceTrig *own = few;
+        if (pieces > 4) {
+            many.resize(size_t(pieces));
+            own = many.data();
+        }
+        pieceTrig(a0, step, pieces, own);
+        trig = own;
+    }
     if (moveFirst) {
-        point(cx + r * std::cos(a), cy + r * std::sin(a));
+        point(cx + r * trig[0].c0, cy + r * trig[0].s0);
         m_content.append("m ");
     }
     for (int i = 0; i < pieces; ++i) {
-        const double b = a + step;
-        const double c0 = std::cos(a), s0 = std::sin(a), c1 = std::cos(b), s1 = std::sin(b);
+        const auto [c0, s0, c1, s1] = trig[i];
         const double values[6] = {cx + r * (c0 - k * s0), cy + r * (s0 + k * c0),
                                   cx + r * (c1 + k * s1), cy + r * (s1 - k * c1),
                                   cx + r * c1,            cy + r * s1};
@@ -445,7 +480,6 @@ void PdfWriter::arcSegments(double cx, double cy, double r, double a0, double a1
         *p++ = 'c';
         *p++ = ' ';
         m_content.append(buffer, p - buffer);
-        a = b;
     }
 }
 
