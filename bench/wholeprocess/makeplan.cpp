@@ -15,9 +15,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: kelvane_make_plan <figures> <project.vdf> <drawing.dxf>\n");
         return 2;
     }
-    const ErrorResult r = WritePlanFiles(QString::fromLocal8Bit(argv[1]).toInt(),
-                                         QString::fromLocal8Bit(argv[2]),
-                                         QString::fromLocal8Bit(argv[3]));
+    const ErrorResult r =
+        WritePlanFiles(QString::fromLocal8Bit(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]),
+                       QString::fromLocal8Bit(argv[3]));
     if (!r.ok()) {
         std::fprintf(stderr, "kelvane_make_plan: %s\n", qPrintable(r.ErrorText));
         return 1;

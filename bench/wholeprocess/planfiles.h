@@ -67,8 +67,11 @@ inline ErrorResult WritePlanFiles(int count, const QString &projectPath, const Q
             line->setEndPoint(b);
             f = std::move(line);
             if (withDxf)
-                out << "0\nLINE\n8\n0\n10\n" << a.x() << "\n20\n" << a.y() << "\n11\n" << b.x()
-                << "\n21\n" << b.y() << "\n";
+                out << "0\nLINE\n8\n0\n10\n"
+                    << a.x() << "\n20\n"
+                    << a.y() << "\n11\n"
+                    << b.x() << "\n21\n"
+                    << b.y() << "\n";
         } else {
             const double radius = w * (0.001 + 0.01 * unit(rng));
             auto circle = std::make_unique<engine::CircleFigure>();

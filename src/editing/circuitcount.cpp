@@ -11,7 +11,7 @@ namespace {
 
 int32_t KindOfLabel(const QString &label)
 {
-    return LabelFieldView(label, LabelField::KindCode).trimmed().toInt();
+    return LabelFieldInPlace(label, LabelField::KindCode).trimmed().toInt();
 }
 
 } // namespace
@@ -26,7 +26,7 @@ CircuitMember CircuitMemberOfKind(int32_t kind)
 }
 
 // Large plans read two fields of every figure on a layer: no Label is split or copied.
-QStringView LabelFieldView(const QString &label, int n)
+QStringView LabelFieldInPlace(const QString &label, int n)
 {
     const QChar comma = LabelDelimiter.at(0);
     qsizetype start = 0;
@@ -60,8 +60,8 @@ QHash<QString, CircuitMemberCounts> CountCircuitMembers(const engine::Document &
         if (member == CircuitMember::None)
             continue;
         const QString &label = f->Label();
-        CircuitMemberCounts &c =
-            counts[LabelFieldView(label, LabelField::CircuitName).trimmed().toString().toUpper()];
+        CircuitMemberCounts &c = counts
+            [LabelFieldInPlace(label, LabelField::CircuitName).trimmed().toString().toUpper()];
         const int32_t kind = KindOfLabel(label);
         ++c.ByKind[size_t(kind > 0 ? kind : KindCode::Wire)];
         ++(member == CircuitMember::Wire ? c.Wires : c.Symbols);

@@ -55,11 +55,11 @@ void DeleteSelection(const QString &selectionName)
             engine::Figure *f = sel->item(i);
             // Fields read in place: a deletion reads every selected figure's Label.
             const QString &label = f->Label();
-            const int32_t main = LabelFieldView(label, LabelField::MainCategory).toInt();
-            const int32_t sub = LabelFieldView(label, LabelField::SubCategory).toInt();
+            const int32_t main = LabelFieldInPlace(label, LabelField::MainCategory).toInt();
+            const int32_t sub = LabelFieldInPlace(label, LabelField::SubCategory).toInt();
             if (IsCircuitCategoryPair(main, sub) && CircuitMemberOf(*f) != CircuitMember::None) {
                 const QString key = QString::number(sub) + QLatin1Char(',') +
-                                    LabelFieldView(label, LabelField::CircuitName).toString();
+                                    LabelFieldInPlace(label, LabelField::CircuitName).toString();
                 if (!seen.contains(key)) {
                     seen.insert(key);
                     circuits.append(key);

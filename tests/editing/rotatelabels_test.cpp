@@ -41,7 +41,8 @@ TEST(RotateItemsLabels, EachLabelTakesItsNewAngleAndKeepsTheRest)
     engine::Selection *sel = doc.Selections().Add(QStringLiteral("0"));
     std::vector<engine::Figure *> figures;
     for (const Case &c : cases) {
-        auto *l = engine::figure_cast<engine::LineFigure>(doc.AddFigure(engine::CreateFigure(engine::ObjectKind::Line)));
+        auto *l = engine::figure_cast<engine::LineFigure>(
+            doc.AddFigure(engine::CreateFigure(engine::ObjectKind::Line)));
         l->setStartPoint({0, 0});
         l->setEndPoint({1, 0});
         l->setLabel(c.label);

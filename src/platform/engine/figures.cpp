@@ -7,8 +7,8 @@
 #include "platform/engine/imagetable.h"
 #include "platform/engine/setters.h"
 
-#include <algorithm>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -1089,8 +1089,8 @@ void InsertFigure::setBlockName(const QString &name)
 Block *InsertFigure::referencedBlock() const
 {
     // Asked for each reference whenever boxes are renewed: blank is tested without a copy.
-    if (!document() || std::all_of(m_blockName.cbegin(), m_blockName.cend(),
-                                   [](QChar c) { return c.isSpace(); }))
+    if (!document() ||
+        std::all_of(m_blockName.cbegin(), m_blockName.cend(), [](QChar c) { return c.isSpace(); }))
         return nullptr;
     return document()->Blocks().FindName(m_blockName);
 }

@@ -468,9 +468,12 @@ void PdfWriter::arcSegments(double cx, double cy, double r, double a0, double a1
     }
     for (int i = 0; i < pieces; ++i) {
         const auto [c0, s0, c1, s1] = trig[i];
-        const double values[6] = {cx + r * (c0 - k * s0), cy + r * (s0 + k * c0),
-                                  cx + r * (c1 + k * s1), cy + r * (s1 - k * c1),
-                                  cx + r * c1,            cy + r * s1};
+        const double values[6] = {cx + r * (c0 - k * s0),
+                                  cy + r * (s0 + k * c0),
+                                  cx + r * (c1 + k * s1),
+                                  cy + r * (s1 - k * c1),
+                                  cx + r * c1,
+                                  cy + r * s1};
         char buffer[6 * (NumberRoom + 1) + 2];
         char *p = buffer;
         for (double v : values) {

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
-#include <numeric>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace engine;
 using namespace enginetest;
@@ -233,7 +233,8 @@ TEST(DocumentSelections, KeepTheirOrderWhenMembersLeaveAndComeBack)
         {"one from the front", {0}},
         {"a few", {39, 3, 17}},
         {"more than a few", most},
-        {"all", [] {
+        {"all",
+         [] {
              std::vector<int> all(40);
              std::iota(all.begin(), all.end(), 0);
              return all;
