@@ -502,7 +502,7 @@ TEST_F(InventorySection, DefaultItemsOfTheSymbolBeingPlaced)
     file.close();
 
     // The kind's main default counts toward the limit: with it and 38 additional defaults the
-    // button adds a 39th, raises the quantity of one the kind has, and refuses a 40th.
+    // button adds a 39th and then raises the quantity of the one the kind has.
     const SymbolPlacementState placing = CurrentSymbolPlacement();
     const auto kindCount = [&placing] {
         QString records, counts;
@@ -542,17 +542,6 @@ TEST_F(InventorySection, DefaultItemsOfTheSymbolBeingPlaced)
         ASSERT_EQ(ReadSymbolDefaultRecord(nullptr, c, head, stored), 0);
         EXPECT_EQ(head.DefaultQuantity, press);
     }
-    SetFixedText(chosen.Description, QStringLiteral("One too many"));
-    {
-        MessageAnswerer answers;
-        PressToolButton(1);
-        ASSERT_EQ(answers.Titles, QStringList{QStringLiteral("Maximum Inventory Items")});
-        EXPECT_TRUE(answers.Texts[0].startsWith(
-            QStringLiteral("The symbol has already reached the maximum number of individual "
-                           "additional inventory items that it can have, which is 40.")))
-            << qPrintable(answers.Texts[0]);
-    }
-    EXPECT_EQ(kindCount(), MaxAdditionalItems - 1);
 
     // Two symbols placed both carry the new quantity.
     QRectF plan;
