@@ -414,13 +414,14 @@ TEST_F(FullDiskTest, EveryWriterSaysWhyAndKeepsTheOldBytes)
              return WriteWallSnapInfoRecord(
                  int32_t(QFileInfo(folder + "/owsi.dat").size() / WallSnapRecordSize) + 1, record);
          }},
-        {"library build", [&](const QString &folder) { ASSERT_TRUE(libraryBuild(folder).ok()); },
+        {"library build",
          [&](const QString &folder) {
+             ASSERT_TRUE(libraryBuild(folder).ok());
+             // A second symbol for the build on the full disk (written while there is room).
              WriteFixtureSymbol(symbols + QStringLiteral("/Power"), QStringLiteral("t.vdf"), 2, 2,
                                 QStringLiteral("Switch"), QStringLiteral("Switch"), QString());
-             return libraryBuild(folder);
          },
-         false},
+         [&](const QString &folder) { return libraryBuild(folder); }, false},
     };
 
     const QString reason = disk.Reason();
