@@ -1,6 +1,6 @@
 // Fuzz target: any text as a background image's Label (the first line) and url (the rest). A
 // label read is one the program writes the same; a record read writes a url that reads back to
-// the same text; its DPI is one of the options, and the bitmap of any region at that DPI stays
+// the same text; its DPI is one of the options, and the bitmap of its box clipped to a page stays
 // within the size the clipped image allows.
 #include "background/backgroundrecord.h"
 #include "background/clippedimage.h"
@@ -42,11 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(std::find(BackgroundImageDpiOptions.begin(), BackgroundImageDpiOptions.end(), dpi) !=
                 BackgroundImageDpiOptions.end(),
             "the DPI is an option");
+    // The editor clips the image's box to the page's image area (at most the largest paper)
+    // before it sizes the bitmap.
+    const QRectF box(record.SourceImageX, record.SourceImageY, record.SourceImageWidth,
+                     record.SourceImageWidth * 0.75);
+    const QRectF region = ClippedImageRegion(box.normalized(), QRectF(0, 0, 200, 200));
     bool reduced = false;
-    const QSize pixels =
-        ClippedImagePixelSize(QRectF(record.SourceImageX, record.SourceImageY,
-                                     record.SourceImageWidth, record.SourceImageRotation),
-                              dpi, &reduced);
+    const QSize pixels = ClippedImagePixelSize(region, dpi, &reduced);
     Require(pixels.width() >= 1 && pixels.height() >= 1 &&
                 qint64(pixels.width()) * pixels.height() * 4 <= MaxClippedImageBytes,
             "a clipped bitmap stays within its size");

@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as an item file (".kvi"), read record by record and whole. Both reads
 // give the same records, every record equals itself and is found where it lies (a number that is
 // not finite would equal nothing), and its fields, list row and description can be made.
+#include "core/settings.h"
 #include "fuzzsupport.h"
 #include "inventory/fieldvalues.h"
 #include "inventory/inventoryfiles.h"
@@ -15,12 +16,14 @@ using fuzzsupport::Require;
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzzsupport::Start(argc, argv);
+    Settings().DatabaseFolder = fuzzsupport::Home() + QStringLiteral("/Database");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = fuzzsupport::WriteInput(QStringLiteral("DEVICES_FUZZ.kvi"), data, size);
+    const QString path = fuzzsupport::WriteInput(QStringLiteral("DEVICES_FUZZ.kvi"), data, size,
+                                                 Settings().DatabaseFolder);
     ErrorResult opened;
     DatabaseFile file = OpenDatabaseFile(path, FileAccess::Read, FileShare::Read,
                                          FileCreation::OpenExisting, opened);

@@ -3,7 +3,7 @@
 # seconds on a corpus started from its seeds, and ends with a failure when any found something.
 #   run-fuzz.sh <build folder> <seconds a target> [target...]   (no target: all of them)
 set -u
-build=$1
+build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 list="$build/fuzz/targets.txt"

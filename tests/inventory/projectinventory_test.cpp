@@ -172,7 +172,7 @@ TEST_F(ProjectInventoryTest, StoredNumbersThatAreNotFiniteReadAsZero)
             QStringLiteral("12,1,5,6,7,8,0,0,0,0,3,99,%1,2.25,0,0,0,0,0,0,0,%1").arg(text);
         Object()->XProperties().Add("1_1", 1000, QString(numbers).replace(u',', QChar(1)));
         Object()->XProperties().Add("1_2", 1000, QString("Item" + QString(5, QChar(1))));
-        Object()->XProperties().Add("1_3", 1000, QString(13, QChar(1)) + "EA");
+        Object()->XProperties().Add("1_3", 1000, QString(QString(13, QChar(1)) + "EA"));
         Object()->XProperties().Add("1_4", 1000, "DEVICES.kvi");
         Object()->XProperties().Add(
             "1_5", 1000,

@@ -1,5 +1,6 @@
 // Sub-category name files, and renaming or deleting a sub category with the files, quick links
 // and project items that hang on it.
+#include "inventory/inventoryfiles.h"
 #include "inventory/inventorylists.h"
 #include "inventory/inventorytestutil.h"
 #include "inventory/itemfilesearch.h"

@@ -379,7 +379,8 @@ TEST_F(InventoryManagerTest, NamesThatCouldLeaveTheFolderAreNeitherShownNorTaken
     MessageAnswerer answers({{"Import Inventory", 0}}); // Yes: delete merged sources
     w.MenuCommand(13);
     ASSERT_EQ(answers.Titles, QStringList({"Import Inventory", "Import Results"}));
-    EXPECT_TRUE(answers.Texts[1].contains("1 sub category name was left out")) << answers.Texts[1];
+    EXPECT_TRUE(answers.Texts[1].contains("1 sub category name was left out"))
+        << answers.Texts[1].toStdString();
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/LIGHTS.kvc"))); // kept
     EXPECT_EQ(ReadBytes(db.Path("LIGHTS.kvc")), names + Names({"Spot", "Pendant"}));
 }
