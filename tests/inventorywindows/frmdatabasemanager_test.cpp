@@ -268,6 +268,23 @@ TEST_F(InventoryManagerTest, SelectionModeHandsBackTheChosenItem)
         frmDatabaseManager w;
         Open(w, 1);
         EXPECT_TRUE(w.ctOption1[1]->isVisible());
+        // The menu bar offers the chosen view's popup: "Search" with Go To and Start Search.
+        const auto shownMenus = [&w] {
+            QStringList shown;
+            for (QAction *a : w.commandbarMainMenu->actions())
+                if (a->isVisible())
+                    shown << a->text();
+            return shown;
+        };
+        EXPECT_EQ(shownMenus(), QStringList{QStringLiteral("&Quick Links")});
+        QTest::mouseClick(w.ctOption1[1], Qt::LeftButton);
+        EXPECT_EQ(shownMenus(), QStringList{QStringLiteral("Search")});
+        for (int32_t id : {61, 64})
+            EXPECT_TRUE(w.Command(id)->isVisible()) << id;
+        for (int32_t id : {62, 63})
+            EXPECT_FALSE(w.Command(id)->isVisible()) << id;
+        QTest::mouseClick(w.ctOption1[0], Qt::LeftButton);
+        EXPECT_EQ(shownMenus(), QStringList{QStringLiteral("&Quick Links")});
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_TRUE(w.PRV_Canceled);
         EXPECT_FALSE(w.isVisible());
