@@ -240,12 +240,16 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
     const QTransform move = QTransform::fromTranslate(-rect.x1 - L, -rect.y1 - T);
     for (int i = 0; i < tempPrint->count(); ++i) {
         const engine::Figure &figure = *tempPrint->item(i);
-        if (!drawing.Layers().FindName(figure.LayerName())) {
-            engine::Layer *layer = drawing.Layers().Add(figure.LayerName());
+        engine::Layer *layer = drawing.Layers().FindName(figure.LayerName());
+        if (!layer && (layer = drawing.Layers().Add(figure.LayerName()))) {
             layer->setFrozen(false);
             layer->setLocked(false);
             drawing.defaults().activeLayer = layer->name();
         }
+        // Figures drawn "by layer" keep the colour the canvas gives them.
+        if (const engine::Layer *own = project.Layers().FindName(figure.LayerName());
+            own && layer && !(layer->PenColor() == own->PenColor()))
+            layer->setPenColor(own->PenColor());
         std::unique_ptr<engine::Figure> copy;
         if (ISOBJECTAWALL(figure.Label())) {
             auto wall = std::make_unique<engine::RectFigure>();
@@ -316,11 +320,14 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
         QTransform toPoints = QTransform::fromScale(72, 72);
         toPoints *= QTransform::fromTranslate(72 * L, 72 * T);
         temp->Transform(toPoints);
-        // Hatch patterns are sized in drawing units too: their lines keep their spacing on
-        // the page.
-        for (int k = 0; k < temp->count(); ++k)
-            if (engine::Figure *f = temp->item(k); f->FillMode() == engine::FillModes::Pattern)
+        // Pens and hatch patterns are sized in drawing units too: lines keep their width and
+        // spacing on the page.
+        for (int k = 0; k < temp->count(); ++k) {
+            engine::Figure *f = temp->item(k);
+            f->setPenWidth(f->PenWidth() * 72);
+            if (f->FillMode() == engine::FillModes::Pattern)
                 f->setHatchScale(f->HatchScale() * 72);
+        }
         // Dimension styles size their texts and arrows in drawing units: points now.
         for (const auto &style : drawing.DimStyles()) {
             style->setTextHeight(style->TextHeight() * 72);

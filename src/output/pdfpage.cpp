@@ -4,6 +4,7 @@
 #include "core/registry.h"
 #include "core/updatecheck.h"
 #include "output/exportpage.h"
+#include "platform/engine/colours.h"
 #include "platform/engine/hatchpatterns.h"
 #include "platform/engine/renderer.h"
 #include "platform/pdf/pdfwriter.h"
@@ -26,42 +27,32 @@ bool isType(const engine::Figure &figure, engine::ObjectKind kind)
     return figure.kind() == kind;
 }
 
-// The RGB of a figure colour as an engine colour value (red in the low byte); 0 (black) for
-// colours by layer or by block.
-uint32_t colourValue(const engine::FigureColor &color, const engine::Palette &palette)
+// An RGB colour as an engine colour value (red in the low byte).
+uint32_t colourValue(QRgb rgb)
 {
-    QRgb rgb = 0;
-    switch (color.mode()) {
-    case engine::FigureColor::Mode::Index:
-        rgb = palette.rgb(color.ColorIndex());
-        break;
-    case engine::FigureColor::Mode::Rgb:
-        rgb = color.rgb();
-        break;
-    default:
-        return 0;
-    }
     return uint32_t(qRed(rgb)) | uint32_t(qGreen(rgb)) << 8 | uint32_t(qBlue(rgb)) << 16;
 }
 
-void penSetup(pdf::PdfWriter &writer, const engine::Figure &figure, const engine::Palette &palette)
+void penSetup(pdf::PdfWriter &writer, const engine::Figure &figure,
+              const engine::ColourResolver &colours)
 {
-    // Pen widths are inches of paper; the page is in points.
+    // The page was brought to points with its pens: the pen width is passed on unchanged.
     // Pen width 0 is the canvas's hairline: the thinnest line the viewer or printer draws.
-    const double width = std::max(0.0, figure.PenWidth() * 72.0);
+    const double width = std::max(0.0, figure.PenWidth());
     writer.SetLineWidth(width);
     // The canvas draws thin pens with flat ends and wider ones with round ends.
     writer.SetLineCap(width * 96.0 / 72.0 >= 1.5 ? 1 : 0);
     writer.SetLineDash(engine::LineTypeDashes(figure.PenStyle()));
     double r, g, b;
-    PdfColorFractions(colourValue(figure.PenColor(), palette), r, g, b);
+    PdfColorFractions(colourValue(colours.penColour(figure)), r, g, b);
     writer.SetLineColor(r, g, b);
 }
 
-void fillSetup(pdf::PdfWriter &writer, const engine::Figure &figure, const engine::Palette &palette)
+void fillSetup(pdf::PdfWriter &writer, const engine::Figure &figure,
+               const engine::ColourResolver &colours)
 {
     double r, g, b;
-    PdfColorFractions(colourValue(figure.FillColor(), palette), r, g, b);
+    PdfColorFractions(colourValue(colours.solidFillColour(figure)), r, g, b);
     writer.SetFillColor(r, g, b);
 }
 
@@ -99,7 +90,7 @@ const engine::HatchPattern *fillPattern(const engine::Figure &figure)
 // (most figures have none, and building an outline costs more than writing the figure).
 template <typename Outline>
 bool writePatternFill(pdf::PdfWriter &writer, const engine::Figure &figure,
-                      const Outline &outlineOf, const engine::Palette &palette)
+                      const Outline &outlineOf, const engine::ColourResolver &colours)
 {
     if (figure.FillMode() != engine::FillModes::Pattern)
         return false;
@@ -109,7 +100,7 @@ bool writePatternFill(pdf::PdfWriter &writer, const engine::Figure &figure,
     const QPainterPath outline = outlineOf();
     if (const engine::HatchPattern *pattern = fillPattern(figure)) {
         double r, g, b;
-        PdfColorFractions(colourValue(figure.FillColor(), palette), r, g, b);
+        PdfColorFractions(colourValue(colours.fillColour(figure)), r, g, b);
         bool truncated = false;
         const std::vector<QLineF> lines =
             engine::HatchSegments(*pattern, outline.boundingRect(), figure.HatchScale(),
@@ -130,7 +121,7 @@ bool writePatternFill(pdf::PdfWriter &writer, const engine::Figure &figure,
     }
     // An unknown pattern fills nothing, as on the canvas.
     if (figure.PenStyle() != engine::PenStyles::Null) {
-        penSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
         writer.DrawPath(outline, pdf::ShapeOption::Outline);
     }
     return true;
@@ -212,42 +203,41 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
                     double offsetY, bool embedFonts)
 {
     using engine::ObjectKind;
+    const engine::ColourResolver colours(drawing, palette);
     if (auto *line = engine::figure_cast<engine::LineFigure>(&figure)) {
-        penSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
         writer.DrawLine(line->StartPoint().x() + offsetX, line->StartPoint().y() + offsetY,
                         line->EndPoint().x() + offsetX, line->EndPoint().y() + offsetY);
     } else if (auto *circle = engine::figure_cast<engine::CircleFigure>(&figure)) {
         if (writePatternFill(
                 writer, figure, [&] { return circle->path().translated(offsetX, offsetY); },
-                palette))
+                colours))
             return;
-        penSetup(writer, figure, palette);
-        fillSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
+        fillSetup(writer, figure, colours);
         writer.DrawCircle(circle->CenterPoint().x() + offsetX, circle->CenterPoint().y() + offsetY,
                           circle->Radius(), shapeOption(figure));
     } else if (isType(figure, ObjectKind::Rect)) {
         auto *rect = static_cast<engine::RectFigure *>(&figure);
-        if (rect->FillColor().isByLayer())
-            rect->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
         if (writePatternFill(
-                writer, figure, [&] { return rect->path().translated(offsetX, offsetY); }, palette))
+                writer, figure, [&] { return rect->path().translated(offsetX, offsetY); }, colours))
             return;
-        penSetup(writer, figure, palette);
-        fillSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
+        fillSetup(writer, figure, colours);
         writer.DrawRotatedBox(rect->InsertionPoint().x() + offsetX,
                               rect->InsertionPoint().y() + offsetY, rect->width(), rect->height(),
                               degrees(rect->Rotation()), shapeOption(figure));
     } else if (auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure)) {
         // Only filled polylines reach here (the others are broken up): fill and outline.
         if (writePatternFill(
-                writer, figure, [&] { return poly->path().translated(offsetX, offsetY); }, palette))
+                writer, figure, [&] { return poly->path().translated(offsetX, offsetY); }, colours))
             return;
-        penSetup(writer, figure, palette);
-        fillSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
+        fillSetup(writer, figure, colours);
         writer.DrawPath(poly->path().translated(offsetX, offsetY), shapeOption(figure));
     } else if (auto *arc = engine::figure_cast<engine::ArcFigure>(&figure)) {
         // The arc as the engine holds it: counter-clockwise from its start to its end angle.
-        penSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
         writer.DrawArc(arc->CenterPoint().x() + offsetX, arc->CenterPoint().y() + offsetY,
                        arc->Radius(), degrees(arc->StartAngle()), degrees(arc->EndAngle()));
     } else if (auto *text = engine::figure_cast<engine::TextFigure>(&figure)) {
@@ -282,7 +272,7 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
             fonts.CachePdfFont(name, id);
         }
         double r, g, b;
-        PdfColorFractions(colourValue(figure.PenColor(), palette), r, g, b);
+        PdfColorFractions(colourValue(colours.penColour(figure)), r, g, b);
         writer.SetTextColor(r, g, b);
         writer.SetTextAlign(0);
         writer.SelectFont(id);
@@ -331,7 +321,7 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
         return true;
     std::vector<engine::Figure *> order;
     order.reserve(size_t(drawing.Figures().count()) * 2);
-    const engine::Palette &palette = state.palette;
+    const engine::ColourResolver colours(drawing, state.palette);
 
     std::vector<engine::Figure *> doomed;
     std::function<void(engine::Figure *)> expand = [&](engine::Figure *figure) {
@@ -348,23 +338,23 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
                 order.push_back(figure);
                 return;
             }
-            const engine::FigureColor &pen = insert->PenColor();
-            const uint32_t noted = (pen.isByBlock() || pen.isByLayer() ||
-                                    pen.ColorIndex() == engine::FigureColor::ByBlockIndex)
-                                       ? 0
-                                       : colourValue(pen, palette);
-            const QRgb notedRgb = qRgb(noted & 0xff, (noted >> 8) & 0xff, (noted >> 16) & 0xff);
+            // The parts that follow the reference take the colour the canvas gives them; the
+            // others keep their own (by layer: their layer's, resolved as they are written).
+            const engine::FigureColor reference =
+                engine::FigureColor::fromRgb(colours.penColour(*insert));
+            std::vector<const engine::Figure *> originals;
+            for (const auto &f : insert->referencedBlock()->Figures())
+                originals.push_back(f.get());
             std::vector<engine::Figure *> made = drawing.Explode(figure);
-            for (engine::Figure *part : made) {
-                const engine::FigureColor &pc = part->PenColor();
-                if (pc.isByBlock() || pc.isByLayer() ||
-                    pc.ColorIndex() == engine::FigureColor::ByBlockIndex)
-                    part->setPenColor(engine::FigureColor::fromRgb(notedRgb));
-                const engine::FigureColor &fc = part->FillColor();
-                if (IsFillableFigure(*part) &&
-                    (fc.isByLayer() || fc.isByBlock() ||
-                     fc.ColorIndex() == engine::FigureColor::ByBlockIndex))
-                    part->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
+            for (size_t i = 0; i < made.size(); ++i) {
+                engine::Figure *part = made[i];
+                const engine::Figure &original = i < originals.size() ? *originals[i] : *part;
+                if (engine::ColourResolver::FollowsReference(original.PenColor(),
+                                                             original.LayerName()))
+                    part->setPenColor(reference);
+                if (IsFillableFigure(*part) && engine::ColourResolver::FollowsReference(
+                                                   original.FillColor(), original.LayerName()))
+                    part->setFillColor(reference);
                 expand(part);
             }
             state.StepExportProgress();
@@ -468,8 +458,6 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
     const auto write = [&](engine::Figure &figure) {
         if (!figure.isDrawn())
             return;
-        if (figure.PenColor().isByLayer() || figure.PenColor().isByBlock())
-            figure.setPenColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
         WritePdfEntity(writer, fonts, drawing, state.palette, figure, offsetX, offsetY, embed);
     };
     const int count = drawing.Figures().count();

@@ -227,6 +227,8 @@ TEST_F(SampleReport, TheCsvOpensInASpreadsheetReaderWithEveryFieldWhole)
     lines.push_back({QStringLiteral("Cable, \"12/2\" NM-B\nper foot"),
                      QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("+1"),
                      QStringLiteral("@sum"), 0.5f, 0, 3});
+    // A line total computed in single precision: 6 x 0.12 holds 0.71999997.
+    lines.push_back({QStringLiteral("Plate"), {}, {}, {}, 0.1f, 0.12f, 6});
     ReportCostSettings settings;
     settings.IncludeTax = true;
     settings.TaxLocation = QStringLiteral("Ohio");
@@ -248,12 +250,28 @@ TEST_F(SampleReport, TheCsvOpensInASpreadsheetReaderWithEveryFieldWhole)
     for (const QJsonValue &row : rows)
         EXPECT_EQ(row.toArray().size(), 7);
     EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Quantity"));
+    // Prices are plain numbers of at most seven significant digits.
+    const QRegularExpression price(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
     for (size_t n = 1; n < lines.size(); ++n) {
         const QJsonArray row = rows[qsizetype(n)].toArray();
         EXPECT_EQ(row[0].toString(), QString::number(lines[n].Quantity));
         EXPECT_EQ(row[3].toString(), CsvText(lines[n].Name));
+        for (int column : {5, 6}) {
+            const QString text = row[column].toString();
+            EXPECT_TRUE(price.match(text).hasMatch()) << qPrintable(text);
+            QString digits = text;
+            digits.remove(u'-').remove(u'.');
+            while (digits.startsWith(u'0') && digits.size() > 1)
+                digits.remove(0, 1);
+            while (digits.endsWith(u'0') && digits.size() > 1)
+                digits.chop(1);
+            EXPECT_LE(digits.size(), 7) << qPrintable(text);
+        }
     }
-    const QJsonArray tricky = rows[qsizetype(lines.size()) - 1].toArray();
+    const QJsonArray computed = rows[qsizetype(lines.size()) - 1].toArray();
+    EXPECT_EQ(computed[5].toString(), QStringLiteral("0.12"));
+    EXPECT_EQ(computed[6].toString(), QStringLiteral("0.72"));
+    const QJsonArray tricky = rows[qsizetype(lines.size()) - 2].toArray();
     EXPECT_EQ(tricky[1].toString(), QStringLiteral("'=HYPERLINK(\"x\")"));
     EXPECT_EQ(tricky[2].toString(), QStringLiteral("'+1"));
     EXPECT_EQ(tricky[3].toString(), QStringLiteral("Cable, \"12/2\" NM-B\nper foot"));

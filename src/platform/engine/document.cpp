@@ -636,9 +636,12 @@ std::vector<Figure *> Document::Explode(Figure *figure)
         if (!block)
             return added; // blank or missing block: left alone
         const QTransform t = insert->blockTransform();
+        // Pens are sized in block units: the parts keep the width the reference drew them with.
+        const double penScale = std::sqrt(std::abs(t.determinant()));
         for (const auto &f : block->Figures()) {
             auto copy = f->Copy();
             copy->Transform(t);
+            copy->setPenWidth(copy->PenWidth() * penScale);
             if (copy->PenColor().isByBlock())
                 copy->setPenColor(insert->PenColor());
             parts.push_back(std::move(copy));

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -432,6 +433,7 @@ TEST(DocumentExplode, InsertBecomesTheBlockFiguresAtTheEnd)
     figure_cast<LineFigure>(line.get())->setStartPoint({1, 0});
     figure_cast<LineFigure>(line.get())->setEndPoint({2, 0});
     line->setPenColor(FigureColor::byBlock());
+    line->setPenWidth(0.05);
     line->setLabel(QStringLiteral("part"));
     b->Figures().Add(std::move(line));
     auto nested = CreateFigure(ObjectKind::Insert);
@@ -460,6 +462,8 @@ TEST(DocumentExplode, InsertBecomesTheBlockFiguresAtTheEnd)
     EXPECT_NEAR(l->StartPoint().y(), 10, 1e-9);
     EXPECT_NEAR(l->EndPoint().y(), 12, 1e-9);
     EXPECT_EQ(l->PenColor(), FigureColor::fromIndex(3));
+    // The part keeps the width the reference drew it with (the renderer's scale of a placement).
+    EXPECT_NEAR(l->PenWidth(), 0.05 * std::sqrt(2.0), 1e-12);
     EXPECT_NE(l->handle(), oldHandle);
     EXPECT_EQ(parts[1]->Type(), QStringLiteral("VDINSERT")); // nested stay references
     EXPECT_EQ(doc.FindFromHandle(oldHandle), nullptr);
