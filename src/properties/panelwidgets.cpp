@@ -372,14 +372,15 @@ PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(f
     lblRotateCaption[1] = Caption(s, "lblRotateCaption1", QStringLiteral("°"), 4260, 915);
     picPropertiesRKeyRotate = new QWidget(s);
     picPropertiesRKeyRotate->setObjectName(QStringLiteral("picPropertiesRKeyRotate"));
-    picPropertiesRKeyRotate->setGeometry(TwipsToPixels(135), TwipsToPixels(1350), 240, 45);
+    // Room for the options on a second line where one line is too narrow for them.
+    picPropertiesRKeyRotate->setGeometry(TwipsToPixels(135), TwipsToPixels(1260), 240, 50);
     lblRotateCaption[2] = Caption(picPropertiesRKeyRotate, "lblRotateCaption2",
                                   QStringLiteral("Keyboard \"R\" Offset Value:"), 0, 0);
     const char *steps[6] = {"1°", "15°", "22.5°", "45°", "90°", "180°"};
     for (int i = 0; i < 6; ++i) {
         ctoptRKeyRotate[i] =
             Option(picPropertiesRKeyRotate, QStringLiteral("ctoptRKeyRotate%1").arg(i),
-                   QString::fromUtf8(steps[i]), 600 * i, 270, 600);
+                   QString::fromUtf8(steps[i]), 600 * i, 240, 600);
         ctoptRKeyRotate[i]->setToolTip(
             QStringLiteral("Press The 'R' Key To Rotate By %1 (Shift + R For Reverse Direction)")
                 .arg(QString::fromUtf8(steps[i])));
@@ -788,7 +789,7 @@ int CaptionWidth(const QWidget *w)
     if (qobject_cast<const QToolButton *>(w))
         return 0;
     if (const auto *b = qobject_cast<const QPushButton *>(w))
-        return b->text().isEmpty() ? 0 : b->fontMetrics().horizontalAdvance(b->text()) + 12;
+        return b->text().isEmpty() ? 0 : b->fontMetrics().horizontalAdvance(b->text()) + 8;
     if (const auto *b = qobject_cast<const QAbstractButton *>(w))
         return b->text().isEmpty() ? 0 : b->sizeHint().width();
     return 0;
@@ -827,11 +828,11 @@ void FlowGroup(std::vector<QWidget *> controls, int edge)
     for (QWidget *w : controls) {
         if (w->y() != designTop) { // the next line of the design, under what came before
             designTop = w->y();
-            y = std::max(w->y(), bottom + 2);
+            y = std::max(w->y(), bottom + 1);
             start = x = w->x();
             wrapped = false;
         } else if (std::max(x, w->x()) + w->width() > edge && x > start) {
-            y = bottom + 2; // no room left on this line
+            y = bottom + 1; // no room left on this line
             x = start;
             wrapped = true;
         }
@@ -849,6 +850,15 @@ void FitControlsToCaptions(QWidget *parent, int visibleWidth)
     for (QObject *child : parent->children())
         if (auto *w = qobject_cast<QWidget *>(child); w && w->isVisibleTo(parent))
             controls.push_back(w);
+    // A section may show only its top (a rotation of one caption line): only what it shows
+    // counts for its height.
+    std::vector<QWidget *> inside;
+    int insideBottom = 0;
+    for (QWidget *w : controls)
+        if (w->geometry().bottom() < parent->height()) {
+            inside.push_back(w);
+            insideBottom = std::max(insideBottom, w->geometry().bottom());
+        }
     for (QWidget *w : controls)
         if (IsGroup(w) && !w->children().isEmpty()) {
             FitControlsToCaptions(w, visibleWidth - w->x());
@@ -896,8 +906,8 @@ void FitControlsToCaptions(QWidget *parent, int visibleWidth)
                 controls[j]->move(b.left(), a.bottom() + 2);
         }
     int bottom = 0;
-    for (QWidget *w : controls)
-        bottom = std::max(bottom, w->geometry().bottom() + 1);
-    if (!IsGroup(parent) && bottom + 4 > parent->height())
-        parent->resize(parent->width(), bottom + 4);
+    for (QWidget *w : inside)
+        bottom = std::max(bottom, w->geometry().bottom());
+    if (bottom > insideBottom)
+        parent->resize(parent->width(), parent->height() + bottom - insideBottom);
 }

@@ -752,7 +752,7 @@ int32_t SetLabelSection(int32_t row, int32_t code, const QString &caption, const
                 b->setText(captions.value(i - 1));
                 SetControlTag(b, extraCommand + QLatin1Char(',') + values.value(i - 1));
                 const int32_t width = std::max(TwipsToPixels(extraWidth),
-                                               b->fontMetrics().horizontalAdvance(b->text()) + 12);
+                                               b->fontMetrics().horizontalAdvance(b->text()) + 8);
                 if (i > 1 && x + width > edge) {
                     x = first;
                     y += templ->height();

@@ -358,8 +358,11 @@ TEST_F(PanelFit, EveryValueOfTheSixPanelsIsFilled)
         } else if (name == "ruler") {
             RulerSection *ruler = p.Ruler;
             ASSERT_NE(ruler, nullptr);
+            // The stored "6 Inches", shown in the project's format.
             const QString tick = ruler->txtPropertiesFloorPlanRulerTicIncrement->text();
-            EXPECT_TRUE(tick.startsWith(QStringLiteral("6"))) << tick.toStdString();
+            EXPECT_NEAR(CONVERTTEXTSTRINGVALUETOINCHES(SEPARATEMEASUREMENTSINTEXTSTRING(tick)), 6,
+                        1e-3)
+                << tick.toStdString();
         }
     }
 }

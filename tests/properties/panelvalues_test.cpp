@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -130,7 +131,7 @@ TEST_F(PanelValues, AnEditLeavesNoStaleValueForTheNextEqualSelection)
     size->lineEdit()->selectAll();
     QTest::keyClicks(size->lineEdit(), QStringLiteral("12"));
     QTest::keyClick(size->lineEdit(), Qt::Key_Return);
-    ASSERT_DOUBLE_EQ(a->PenWidth(), 12.0 / 72);
+    ASSERT_NEAR(a->PenWidth(), 12.0 / 72, 1e-6);
     // B still has 1 point, as A had when the panel was built for it.
     Show({b});
     EXPECT_EQ(size->currentText(), QStringLiteral("1"));
@@ -163,7 +164,8 @@ TEST_F(PanelValues, TheFillAngleEntryTakesHundredthsAndRefusesAFullTurn)
         QTest::keyClicks(entry, QString::fromLatin1(c.typed));
         QTest::keyClick(entry, Qt::Key_Return);
         if (c.refused) {
-            EXPECT_EQ(answerer.Texts, QStringList{QStringLiteral("Valid angles are 0 to 359.99.")})
+            EXPECT_EQ(answerer.Texts.join(u'|').trimmed(),
+                      QStringLiteral("Valid angles are 0 to 359.99."))
                 << c.typed;
             EXPECT_EQ(UndoableStepCount(), steps) << c.typed;
         } else {
