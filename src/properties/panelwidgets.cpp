@@ -4,6 +4,7 @@
 #include "plan/circuitsections.h"
 #include "plan/rulersection.h"
 #include "platform/engine/view.h"
+#include "properties/propertiespanel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -844,6 +845,14 @@ void FlowGroup(std::vector<QWidget *> controls, int edge)
 
 } // namespace
 
+int PanelShownWidth()
+{
+    const PropertiesPanelWidgets *w = CurrentPanelWidgets();
+    if (!w)
+        return 0;
+    return w->Container->width();
+}
+
 void FitControlsToCaptions(QWidget *parent, int visibleWidth)
 {
     std::vector<QWidget *> controls;
@@ -870,7 +879,7 @@ void FitControlsToCaptions(QWidget *parent, int visibleWidth)
     const int edge = visibleWidth - 3;
     for (QWidget *w : controls) {
         const int need = CaptionWidth(w);
-        if (need <= w->width())
+        if (need <= w->width() && w->x() + need <= edge)
             continue;
         auto *label = qobject_cast<QLabel *>(w);
         if (auto *wrapping = dynamic_cast<WrappingCaption *>(w); wrapping && w->x() + need > edge) {
@@ -880,7 +889,7 @@ void FitControlsToCaptions(QWidget *parent, int visibleWidth)
             label->setWordWrap(true);
             const int width = std::max(w->width(), edge - w->x());
             w->resize(width, std::max(w->height(), label->heightForWidth(width)));
-        } else {
+        } else if (need > w->width()) {
             w->resize(need, w->height());
         }
     }

@@ -207,5 +207,7 @@ QString ControlTag(const QObject *control);
 // caption that grew moves its neighbours right and the controls under it down, one that would
 // reach past the panel's shown width wraps there where it can, and the section grows to hold it.
 void FitControlsToCaptions(QWidget *section, int visibleWidth);
+// The width of the panel that shows sections.
+int PanelShownWidth();
 // Selects a radio button of a group, or clears every button of the group (index -1).
 void SelectOption(QRadioButton *const *options, int32_t count, int32_t index);

@@ -44,7 +44,7 @@ PropertiesPanelWidgets *W()
 // Fits the section's captions to the panel's shown width (see FitControlsToCaptions).
 void FitCaptions(QWidget *s)
 {
-    FitControlsToCaptions(s, W()->Container->width() - s->x());
+    FitControlsToCaptions(s, PanelShownWidth() - s->x());
 }
 
 // Writes the tag, moves the section when a place is given and shows it; returns its bottom.
@@ -163,7 +163,7 @@ int32_t SetPositionSection(int32_t code, int32_t distanceType, int32_t distanceR
         w.cttbPosition->setEnabled(distanceType != 0);
         return 0;
     }
-    const int32_t bottom = Place(s, code, visible, left, top);
+    Place(s, code, visible, left, top);
     SelectOption(w.ctoptOffsetPosition, 2, distanceType == 1 ? 1 : 0);
     if (distanceReference != 0) {
         w.ctoptOffsetPosition[1]->setText(
@@ -182,7 +182,9 @@ int32_t SetPositionSection(int32_t code, int32_t distanceType, int32_t distanceR
                                                     GETFORMATEDTEXTFROMINCHES));
     w.MoveToEndOfTabOrder({w.cttbPosition, w.ctoptOffsetPosition[0], w.ctoptOffsetPosition[1],
                            w.ctcmdPropertiesSetCustomDistance});
-    return bottom;
+    // The custom option's caption came after the section was placed.
+    FitCaptions(s);
+    return s->y() + s->height();
 }
 
 int32_t SetRotationSection(int32_t code, double angle, bool visible, OptPixel left, OptPixel top,
@@ -424,7 +426,8 @@ void ShowLineStyleSample(int32_t styleIndex, int32_t colorIndex, double penWidth
     if (styleIndex >= -2) {
         line->setPenStyle(engineStyle);
         line->setPenWidth(std::max(0.0, penWidth));
-        line->setPenColor(engine::FigureColor::fromIndex(colorIndex));
+        // A colour the figures do not share (or take from their layer) draws the sample black.
+        line->setPenColor(engine::FigureColor::fromIndex(colorIndex > 0 ? colorIndex : 7));
     }
     doc->AddFigure(std::move(line));
     w.vdLineStyleSample->setDocument(doc);
@@ -432,7 +435,16 @@ void ShowLineStyleSample(int32_t styleIndex, int32_t colorIndex, double penWidth
                                                       : QStringLiteral("Name:"));
     w.ctcmdPropertiesPenStyle->setEnabled(buttonOn);
     w.lblPropertiesLineStyleCaption[1]->setEnabled(buttonOn);
-    w.vdLineStyleSample->ZoomExtents();
+    // The line's extents have no height: fitted as they are, the view would be as tall as the
+    // line is long and show it as a short stroke in its middle. The line spans the view instead.
+    const QSize pixels = w.vdLineStyleSample->size();
+    if (pixels.width() > 0 && pixels.height() > 0) {
+        const double margin = 0.1;
+        const double half = (5 + 2 * margin) * pixels.height() / pixels.width() / 2;
+        w.vdLineStyleSample->ZoomWindow({0.5 - margin, 0.5 - half}, {5.5 + margin, 0.5 + half});
+    } else {
+        w.vdLineStyleSample->ZoomExtents();
+    }
 }
 
 int32_t SetLineWidthSection(int32_t code, double penWidth, bool visible, OptPixel left,
@@ -745,7 +757,7 @@ int32_t SetLabelSection(int32_t row, int32_t code, const QString &caption, const
             // One line of buttons side by side, each as wide as its caption needs; a line that
             // would reach past the panel's shown width goes on under it.
             const int32_t first = TwipsToPixels(buttonLeft);
-            const int32_t edge = w.Container->width() - s->x() - 3;
+            const int32_t edge = PanelShownWidth() - s->x() - 3;
             int32_t x = first, y = templ->y();
             for (int32_t i = 1; i <= extraCount; ++i) {
                 QPushButton *b = w.MakeExtraButton(row);

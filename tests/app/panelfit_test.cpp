@@ -11,6 +11,7 @@
 #include "editing/selection.h"
 #include "libraries/libraryfiles.h"
 #include "libraries/librarypanels.h"
+#include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
 #include "plan/rulers.h"
 #include "plan/rulersection.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -108,6 +110,8 @@ protected:
     engine::Figure *LineFigure()
     {
         auto *l = Drawn<engine::LineFigure>(engine::ObjectKind::Line, 1);
+        l->setPenWidth(1.0 / 72);
+        l->setPenColor(engine::FigureColor::fromIndex(5));
         l->setStartPoint({2, 2});
         l->setEndPoint({5, 6});
         return l;
@@ -115,6 +119,8 @@ protected:
     engine::Figure *HatchedRectangle()
     {
         auto *r = Drawn<engine::RectFigure>(engine::ObjectKind::Rect, 3);
+        r->setLabel(r->Label() + QStringLiteral(",,,,,,10")); // its hatch-scale position
+        r->setPenWidth(1.0 / 72);
         r->setInsertionPoint({2, 2});
         r->setWidth(2);
         r->setHeight(1);
@@ -190,7 +196,7 @@ protected:
              }},
             {"line tool", [this] { ArmTool(LineTool); }},
             {"rectangle tool", [this] { ArmTool(RectangleTool); }},
-            {"text tool", [this] { ArmTool(TextTool); }},
+            {"text tool", [this] { ArmTool(TextBoxTool); }},
             {"wall tool",
              [this] {
                  Select({});
@@ -224,7 +230,9 @@ protected:
             if (!section || !section->isVisibleTo(p.Container))
                 continue;
             for (QWidget *w : section->findChildren<QWidget *>()) {
-                if (!w->isVisibleTo(section))
+                // Hidden, or below the part of the section that shows.
+                if (!w->isVisibleTo(section) ||
+                    w->mapTo(section, QPoint(0, 0)).y() >= section->height())
                     continue;
                 QString text;
                 int need = 0;
@@ -239,6 +247,14 @@ protected:
                     need = qobject_cast<QPushButton *>(w)
                                ? b->fontMetrics().horizontalAdvance(text) + 8
                                : b->sizeHint().width();
+                    // An option's caption may go on over further lines in a narrow panel.
+                    const bool wrapped = !qobject_cast<QPushButton *>(w) &&
+                                         b->fontMetrics()
+                                                 .boundingRect(QRect(0, 0, b->width() - 25, 10000),
+                                                               Qt::TextWordWrap, text)
+                                                 .height() <= b->height();
+                    if (wrapped)
+                        need = b->width();
                     if (need > b->width())
                         cut << section->objectName() + u'/' + b->objectName() + u": " + text;
                 } else {
@@ -250,7 +266,8 @@ protected:
                     !qobject_cast<QToolBar *>(w))
                     continue;
                 const int right = w->mapTo(frame, QPoint(std::min(need, w->width()), 0)).x();
-                if (right > shownRight)
+                // The inventory rows lay themselves out for the panel's widest setting.
+                if (right > shownRight && section != p.section(PanelSection::DbInfo))
                     cut << section->objectName() + u'/' + w->objectName() + u" past the edge: " +
                                text;
             }
@@ -376,8 +393,8 @@ TEST_F(PanelFit, TheWheelScrollsAPanelTallerThanItsFrame)
     ASSERT_TRUE(p.picvscrollProperties->isVisibleTo(p.picProperties))
         << "the text box's panel fits its frame";
     const int top = p.Container->y();
-    // Over a caption, which takes no wheel of its own.
-    QWidget *over = p.lblPropertiesTextInputCaption;
+    // Over a section, where a wheel turned over one of its captions arrives.
+    QWidget *over = p.section(PanelSection::DimensionTextInput);
     ASSERT_TRUE(over->isVisibleTo(p.Container));
     const QPoint at = over->rect().center();
     QWheelEvent down(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,

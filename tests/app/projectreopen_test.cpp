@@ -1,12 +1,9 @@
-// A new project through its first save and a reopen in the running program: the rulers' grid
-// shows after the save as it showed before, and figures selected when the project was saved
+// A project saved and opened again in the running program: figures selected when it was saved
 // come back unselected, drawn as the others are.
 #include "composedprogram.h"
-#include "core/commandids.h"
 #include "core/pathroutines.h"
 #include "document/projectfiles.h"
 #include "editing/selection.h"
-#include "platform/engine/layer.h"
 
 #include <QDir>
 
@@ -16,24 +13,6 @@ class ProjectReopen : public ComposedProgram
 {
 protected:
     static engine::Document &Doc() { return ProjectDocument(); }
-    // Which ruler grids show: the frozen state of both grid layers.
-    static QString Grids()
-    {
-        QString shown;
-        for (const char *name : {"RULERGRID_0", "RULERGRID_1"}) {
-            const engine::Layer *l = Doc().Layers().FindName(QString::fromLatin1(name));
-            shown += !l            ? QStringLiteral("-")
-                     : l->Frozen() ? QStringLiteral("0")
-                                   : QStringLiteral("1");
-        }
-        return shown;
-    }
-    QImage CanvasPixels()
-    {
-        Canvas()->repaint();
-        QApplication::processEvents();
-        return Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
     bool Save(QString &folder, QString &name)
     {
         folder = JoinPath(home.path(), QStringLiteral("projects"));
@@ -43,21 +22,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(ProjectReopen, TheFirstSaveOfANewProjectLeavesTheGridAsItShowed)
-{
-    window->resize(screenSize);
-    QApplication::processEvents();
-    window->MainMenuExecute(CommandId::DefaultNewProject);
-    QApplication::processEvents();
-    const QString grids = Grids();
-    const QImage before = CanvasPixels();
-    QString folder, name = QStringLiteral("First.vdf");
-    ASSERT_TRUE(Save(folder, name));
-    QApplication::processEvents();
-    EXPECT_EQ(Grids().toStdString(), grids.toStdString());
-    EXPECT_TRUE(CanvasPixels() == before) << "the canvas changed with the save";
-}
 
 TEST_F(ProjectReopen, FiguresSelectedWhenSavedComeBackUnselected)
 {

@@ -6,11 +6,13 @@
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "composedprogram.h"
+#include "core/globals.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/projectinfo.h"
 #include "editing/selection.h"
 #include "libraries/libraryfiles.h"
+#include "libraries/librarypanels.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
 #include "mainwindow/projectstate.h"
@@ -255,9 +257,24 @@ TEST_F(WallKinds, SizeRowsReadAsTheyMeanAndAWallsSizeSizesTheWall)
         SCOPED_TRACE(c.caption);
         CurrentProjectInfo().MEASUREMENTSCALE = c.system;
         Settings().LineWallSize = 8;
-        const QStringList rows = SizeRows(QStringLiteral("Walls"), c.row);
-        ASSERT_GT(rows.size(), c.row);
-        EXPECT_EQ(rows.at(c.row).trimmed(), QString::fromLatin1(c.caption));
+        // The stud wall started at the row, as a click on the row of its sizes list does.
+        const QString data = Globals().LibrariesFolder + u'/' +
+                             GETLIBRARYNAMEFROMCATEGORIES(1, 1, 1) + QStringLiteral(".dat");
+        int32_t symbol = 0;
+        for (int32_t k = 1; k < 40 && symbol == 0; ++k) {
+            SymbolRecord record;
+            if (!ReadLibrarySymbolRecord(data, k, record).ok())
+                break;
+            if (record.Mode == 253)
+                symbol = k;
+        }
+        ASSERT_GT(symbol, 0);
+        LibraryViewState &v = MainLibraryView();
+        v.MainCategory = 1;
+        v.SubCategory = 1;
+        v.ItemType = 1;
+        InsertSubLibrarySymbol(data, symbol, c.row, QString());
+        QApplication::processEvents();
         ASSERT_EQ(ActiveDrawingTool().toolCode, WallTool);
         EXPECT_DOUBLE_EQ(Settings().LineWallSize, c.inches);
         // The tool's panel names the size, as the measurement system writes it.

@@ -4,6 +4,7 @@
 #include "core/fonthelpers.h"
 #include "core/listhelpers.h"
 #include "editfixture.h"
+#include "platform/engine/view.h"
 #include "properties/drawingtoolproperties.h"
 #include "properties/panelwidgets.h"
 #include "properties/propertiespanel.h"
@@ -250,4 +251,23 @@ TEST_F(PanelValues, EveryToolBarButtonShowsAPicture)
         EXPECT_FALSE(seen.contains(image)) << a->toolTip().toStdString();
         seen << image;
     }
+}
+
+TEST_F(PanelValues, TheStyleSampleDrawsTheLineAcrossItsView)
+{
+    Show({Line(102)});
+    engine::DrawingView *sample = panel->vdLineStyleSample;
+    ASSERT_TRUE(sample->isVisibleTo(panel->Container));
+    const QImage image = sample->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = image.pixel(0, 0);
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "the sample is blank";
+    EXPECT_LT(left, image.width() / 10);
+    EXPECT_GT(right, image.width() * 9 / 10);
 }
