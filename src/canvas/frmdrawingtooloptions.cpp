@@ -114,7 +114,7 @@ void frmDrawingToolOptions::Setup(int32_t setup_type, int32_t border_color, int3
     d.fillBkColor = engine::FigureColor::fromIndex(back_color);
     d.penStyle = 0;
     QPalette pal = picDisplay->palette();
-    pal.setColor(QPalette::Window, vdproMainDisplay->document().palette().color(back_color));
+    pal.setColor(QPalette::Window, vdproMainDisplay->enginePalette().color(back_color));
     picDisplay->setAutoFillBackground(true);
     picDisplay->setPalette(pal);
 

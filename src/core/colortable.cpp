@@ -2,6 +2,7 @@
 #include "core/colortable.h"
 
 #include "core/messagebox.h"
+#include "platform/engine/colours.h"
 #include "platform/engine/view.h"
 
 #include <QApplication>
@@ -9,17 +10,6 @@
 #include <QStringList>
 
 namespace {
-
-// Entries of the engine palette that every view gets; 254 is filled from the table.
-struct PaletteSlot
-{
-    int index;
-    int red, green, blue;
-};
-constexpr PaletteSlot kProgramPalette[] = {
-    {1, 0, 0, 0},       {2, 39, 39, 39},    {3, 75, 75, 75},    {4, 111, 111, 111},
-    {5, 147, 147, 147}, {6, 183, 183, 183}, {8, 219, 219, 214}, {9, 255, 255, 255},
-};
 
 QColor CurrentSystemColor(int32_t number)
 {
@@ -178,11 +168,22 @@ bool PaletteArray::setBackgroundText(const QString &text)
 void SetVectorDrawPalette(EnginePalette &view)
 {
     // Each entry is set by itself; a refused entry does not stop the others.
-    for (const PaletteSlot &slot : kProgramPalette)
-        view.setPaletteEntry(slot.index, slot.red, slot.green, slot.blue);
+    for (const engine::ProgramPaletteEntry &entry : engine::ProgramPaletteEntries())
+        view.setPaletteEntry(entry.index, qRed(entry.rgb), qGreen(entry.rgb), qBlue(entry.rgb));
+    const QRgb back = CanvasBackgroundRgb();
+    view.setPaletteEntry(engine::CanvasBackgroundEntry, qRed(back), qGreen(back), qBlue(back));
+}
+
+QRgb CanvasBackgroundRgb()
+{
     int32_t r, g, b;
     SplitRgb(SystemColorToRgb(ColorTable()[5]), r, g, b);
-    view.setPaletteEntry(254, r, g, b);
+    return qRgb(r, g, b);
+}
+
+engine::Palette ProgramEnginePalette()
+{
+    return engine::ProgramPalette(CanvasBackgroundRgb());
 }
 
 void SetVectorDrawBackColor(EnginePalette &view, int32_t colour)

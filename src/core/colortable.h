@@ -1,6 +1,8 @@
 // The program's user-interface colour table and the palette set-up of drawing-engine views.
 #pragma once
 
+#include "platform/engine/palette.h"
+
 #include <QColor>
 #include <QRgb>
 #include <QString>
@@ -79,8 +81,14 @@ public:
 // Parses "(r,g,b)" with each part 0..255; false for any other text.
 bool ParseBackColorText(const QString &text, int &red, int &green, int &blue);
 
-// The program's fixed palette entries (grey ramp, white, canvas background in 254).
+// The program's fixed palette entries (grey ramp, white, canvas background in 254), as
+// engine::ProgramPalette holds them.
 void SetVectorDrawPalette(EnginePalette &view);
+// The canvas background (ColorTable entry 5) as RGB.
+QRgb CanvasBackgroundRgb();
+// The palette every view of the program has and every output draws with
+// (engine/colours.h): the one to resolve colours with where no view is at hand.
+engine::Palette ProgramEnginePalette();
 void SetVectorDrawBackColor(EnginePalette &view, int32_t colour);
 void SetViewerBackColorFromPalette(EnginePalette &view, int paletteIndex);
 

@@ -6,6 +6,7 @@
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "inventory/inventorygroups.h"
+#include "inventory/itemlists.h"
 #include "inventory/labelfields.h"
 #include "inventory/projectinventory.h"
 #include "platform/engine/figure.h"
@@ -47,21 +48,17 @@ int32_t WholeNumber(const QString &text)
     return static_cast<int32_t>(std::lrint(GETVALUEFROMSTRINGBYPOSITION(text, 1, ItemDelimiter)));
 }
 
-QStringList Elements(const QString &list)
+// The figure's additional items with their quantities, paired by position: an empty entry
+// goes with its quantity, and a damaged list gets a quantity of 1 for each one it lacks, so
+// that position k always belongs to item k.
+void ReadItemLists(const QString &label, QStringList &items, QStringList &quantities)
 {
-    return list.isEmpty() ? QStringList() : list.split(ItemDelimiter);
-}
-
-// The quantities as many as the items (a damaged list gets a quantity of 1 per missing one),
-// so that position k always belongs to item k.
-QStringList AlignedQuantities(const QStringList &items, const QString &quantities)
-{
-    QStringList q = Elements(quantities);
-    while (q.size() < items.size())
-        q << QStringLiteral("1");
-    while (q.size() > items.size())
-        q.removeLast();
-    return q;
+    const QString indexes = Field(label, LabelField::AdditionalItems);
+    const QString counts = Field(label, LabelField::AdditionalQuantities);
+    for (const PairedItem &entry : PairItemLists(indexes, counts)) {
+        items << entry.IndexText.toString();
+        quantities << (entry.Paired ? entry.Quantity.toString() : QStringLiteral("1"));
+    }
 }
 
 void StoreItemLists(engine::Figure *f, QString label, const QStringList &items,
@@ -124,9 +121,8 @@ int32_t AddAdditionalInventoryItem(int32_t index, double quantity, const QString
     int32_t count = 0;
     ForEachFigure(selectionName, [&](engine::Figure *f) {
         const QString label = f->Label();
-        QStringList items = Elements(TrimBlanks(Field(label, LabelField::AdditionalItems)));
-        QStringList quantities =
-            AlignedQuantities(items, Field(label, LabelField::AdditionalQuantities));
+        QStringList items, quantities;
+        ReadItemLists(label, items, quantities);
         const qsizetype p = items.indexOf(x);
         if (p < 0) {
             items << x;
@@ -154,12 +150,11 @@ int32_t RemoveAdditionalInventoryItem(int32_t index, const QString &selectionNam
         }
         if (index <= 0)
             return true;
-        QStringList items = Elements(TrimBlanks(Field(label, LabelField::AdditionalItems)));
+        QStringList items, quantities;
+        ReadItemLists(label, items, quantities);
         const qsizetype p = items.indexOf(x);
         if (p < 0)
             return true;
-        QStringList quantities =
-            AlignedQuantities(items, Field(label, LabelField::AdditionalQuantities));
         items.removeAt(p);
         quantities.removeAt(p);
         StoreItemLists(f, label, items, quantities);
@@ -175,11 +170,10 @@ int32_t SetAdditionalItemQuantity(int32_t index, double quantity, const QString 
     int32_t count = 0;
     ForEachFigure(selectionName, [&](engine::Figure *f) {
         const QString label = f->Label();
-        const QStringList items = Elements(TrimBlanks(Field(label, LabelField::AdditionalItems)));
+        QStringList items, quantities;
+        ReadItemLists(label, items, quantities);
         const qsizetype p = items.indexOf(x);
         if (p >= 0) {
-            QStringList quantities =
-                AlignedQuantities(items, Field(label, LabelField::AdditionalQuantities));
             quantities[p] = NumberText(quantity);
             StoreItemLists(f, label, items, quantities);
         }
@@ -203,9 +197,10 @@ int32_t CountAdditionalItemsAfterAdd(std::span<const ProjectItem> items,
     int32_t largest = 0;
     ForEachFigure(selectionName, [&](engine::Figure *f) {
         int32_t n = std::max(upper - 1, 0);
-        for (const QString &e :
-             Elements(TrimBlanks(Field(f->Label(), LabelField::AdditionalItems)))) {
-            const int32_t index = WholeNumber(e);
+        const QString label = f->Label();
+        for (const PairedItem &e :
+             PairItemLists(DelimitedFieldView(label, LabelField::AdditionalItems), QStringView())) {
+            const int32_t index = e.Index;
             // An index outside the project inventory still takes a place on the figure.
             if (index < 1 || index >= static_cast<int32_t>(inventory.size()) ||
                 !inArray(inventory[size_t(index)]))

@@ -181,6 +181,11 @@ ErrorResult DeleteFixedRecord(QFile &file, int32_t width, int32_t n, const QStri
 
 // ---- Item files ---------------------------------------------------------------------------------
 
+QString ItemFileNameOf(const QString &stored)
+{
+    return stored.trimmed();
+}
+
 int32_t CountInventoryRecords(QFile &file)
 {
     return CountFixedRecords(file, InventoryRecordSize);

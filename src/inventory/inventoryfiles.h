@@ -55,6 +55,11 @@ ErrorResult ReplaceFileContents(QFile &file, const QByteArray &bytes);
 // ---- Item files
 // ----------------------------------------------------------------------------------
 
+// An item file's name as a quick link, a search hit or an item's data file name holds it, with
+// only the blanks that pad it removed: item files are named with blanks ("CIRCUIT BREAKERS.kvi",
+// "OUTLET BOXES_DEVICE BOXES.kvi"), so the blanks inside the name belong to it.
+QString ItemFileNameOf(const QString &stored);
+
 int32_t CountInventoryRecords(QFile &file);
 ErrorResult ReadInventoryRecord(QFile &file, int32_t n, InventoryRecord &record);
 ErrorResult WriteInventoryRecord(QFile &file, int32_t &n, const InventoryRecord &record);

@@ -289,6 +289,10 @@ QVector<EditorRow> BuildRows(int32_t itemType)
         // Wire's Color row holds the insulation colour, whose list column says so.
         if (itemType == 53 && row.FieldCode == 4)
             row.FieldCode = 53;
+        // A number row over a Single (the hot tub's Gallons) keeps the decimals the field holds.
+        if (row.Kind == EditorRowKind::Number && row.Field.FieldKind == ItemFieldRef::Single &&
+            row.Decimals == 0)
+            row.Decimals = -1;
         rows.append(row);
     }
     return rows;

@@ -1,6 +1,7 @@
 // Price states, item list columns and rows, item descriptions and the search test.
 #include "inventory/itemtexts.h"
 
+#include "core/numbertext.h"
 #include "core/textencoding.h"
 #include "inventory/fieldvalues.h"
 #include "inventory/itemeditorrows.h"
@@ -236,11 +237,7 @@ QString FormatPriceColumns(float myCost, float retailCost)
 
 QString FormatItemSingle(float value)
 {
-    if (value == 0)
-        return QStringLiteral("0");
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(double(value), 'g', 7);
+    return SingleText(value, QLocale());
 }
 
 int32_t ItemListColumnWidth(int32_t fieldCode)

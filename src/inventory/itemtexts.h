@@ -16,7 +16,7 @@ int32_t GetPriceState(float myCost, float retailCost);
 QString FormatMoney(double value);
 // My Cost, a line feed and the retail price the retail-cost rule gives for the pair.
 QString FormatPriceColumns(float myCost, float retailCost);
-// A single as the item list shows it: up to seven significant digits, no thousands separators.
+// A single as the item list shows it: SingleText with the user's decimal point.
 QString FormatItemSingle(float value);
 
 // One column of the item list.

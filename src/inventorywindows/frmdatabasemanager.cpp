@@ -720,10 +720,10 @@ void frmDatabaseManager::ShowSearchPanel(bool search)
     m_stripStack->setCurrentIndex(search ? 1 : 0);
     m_listStack->setCurrentIndex(search ? 1 : 0);
     SearchVisible = search ? 1 : 0;
-    for (int32_t id : {5})
-        m_commands.value(id)->setVisible(!search);
-    if (SetupType == 0)
-        m_commands.value(6)->setVisible(search);
+    // "Quick Links" and "Search" take turns with the view, in both setups; the selection
+    // setup has hidden their item commands beforehand.
+    m_commands.value(5)->setVisible(!search);
+    m_commands.value(6)->setVisible(search);
 }
 
 void frmDatabaseManager::closeEvent(QCloseEvent *event)

@@ -508,11 +508,11 @@ void frmDatabaseManager::WriteGroupAfterChange(const QVector<ProjectItem> &items
 
 void frmDatabaseManager::NewGroup()
 {
-    QString name;
+    // Each ask starts empty: a refused name is not offered again.
     for (;;) {
         bool cancelled = false;
-        name = AskGroupName(QStringLiteral("New Inventory Group"), QStringLiteral("Group Name:"),
-                            name, cancelled);
+        const QString name = AskGroupName(QStringLiteral("New Inventory Group"),
+                                          QStringLiteral("Group Name:"), QString(), cancelled);
         if (cancelled)
             return;
         if (const QString why = CheckInventoryGroupName(name); !why.isEmpty()) {
@@ -543,11 +543,11 @@ void frmDatabaseManager::RenameGroup(QString &pending)
     const int32_t oldRow = ctlistGroups[0]->currentRow();
     if (oldName.isEmpty())
         return;
-    QString name = oldName;
+    // Each ask starts from the group's own name, never from a name just refused.
     for (;;) {
         bool cancelled = false;
-        name = AskGroupName(QStringLiteral("ChangeInventory Group Name"),
-                            QStringLiteral("Group Name:"), name, cancelled);
+        const QString name = AskGroupName(QStringLiteral("ChangeInventory Group Name"),
+                                          QStringLiteral("Group Name:"), oldName, cancelled);
         if (cancelled)
             break;
         if (const QString why = CheckInventoryGroupName(name); !why.isEmpty()) {
@@ -578,11 +578,11 @@ void frmDatabaseManager::DuplicateGroup()
     const QString source = SelectedGroupName();
     if (source.isEmpty())
         return;
-    QString name;
+    // Each ask starts empty: a refused name is not offered again.
     for (;;) {
         bool cancelled = false;
-        name = AskGroupName(QStringLiteral("Duplicate Inventory Group"),
-                            QStringLiteral("New Group Name:"), name, cancelled);
+        const QString name = AskGroupName(QStringLiteral("Duplicate Inventory Group"),
+                                          QStringLiteral("New Group Name:"), QString(), cancelled);
         if (cancelled)
             return;
         if (const QString why = CheckInventoryGroupName(name); !why.isEmpty()) {

@@ -267,8 +267,7 @@ void frmDatabaseManager::GoToSearchResult()
     if (row < 0 || row >= SearchLinks.size())
         return;
     const SearchLink link = SearchLinks.at(row);
-    QString f = link.FileName;
-    f.remove(u' ');
+    const QString f = ItemFileNameOf(link.FileName);
     const QString path = ResolveFileNameCase(JoinPath(Settings().DatabaseFolder, f));
     if (f.size() <= 4 || !f.right(4).toLower().endsWith(QStringLiteral(".kvi")) ||
         !QFileInfo(path).isFile() || link.RecordNumber < 1) {

@@ -49,8 +49,7 @@ int32_t ItemIdAt(const QString &fileName, int32_t n, QHash<QString, QVector<int3
     auto it = cache.find(key);
     if (it == cache.end()) {
         QVector<int32_t> ids;
-        QString bare = fileName;
-        bare.remove(u' ');
+        const QString bare = ItemFileNameOf(fileName);
         const QString path = JoinPath(Settings().DatabaseFolder, bare);
         if (!bare.isEmpty() && QFileInfo::exists(ResolveFileNameCase(path))) {
             ErrorResult r;
@@ -100,9 +99,7 @@ ErrorResult frmDatabaseManager::LoadQuickLinkList()
     for (int32_t i = 0; i < int32_t(links.size()); ++i) {
         const QuickLinkRecord &link = links[i];
         if (!filter.isEmpty()) {
-            QString target = link.Target();
-            target.remove(u' ');
-            if (!target.startsWith(filter, Qt::CaseInsensitive))
+            if (!ItemFileNameOf(link.Target()).startsWith(filter, Qt::CaseInsensitive))
                 continue;
         }
         const int32_t id =
@@ -231,8 +228,7 @@ void frmDatabaseManager::GoToQuickLink(QFile &file, int32_t r)
                     MsgFlags::Information, LinkErrorTitle);
         return;
     }
-    QString path = link.Target();
-    path.remove(u' ');
+    const QString path = ItemFileNameOf(link.Target());
     const QString full = ResolveFileNameCase(JoinPath(Settings().DatabaseFolder, path));
     if (path.size() <= 4 || !path.right(4).toLower().endsWith(QStringLiteral(".kvi")) ||
         !QFileInfo(full).isFile() || link.LinkRecordNumber < 1) {

@@ -4,6 +4,7 @@
 
 #include "core/colortable.h"
 #include "core/messagebox.h"
+#include "core/numbertext.h"
 #include "core/pathroutines.h"
 #include "core/settings.h"
 #include "inventory/inventoryfiles.h"
@@ -86,11 +87,12 @@ QString NumberText(float value, int32_t decimals)
 {
     if (decimals == 0)
         return QString::number(int64_t(value));
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(double(value), 'g', 7);
-    if (text.contains(u'e', Qt::CaseInsensitive))
+    QString text = SingleText(value, QLocale());
+    if (text.contains(u'e', Qt::CaseInsensitive)) {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
         text = locale.toString(double(value), 'f', decimals < 0 ? 4 : decimals);
+    }
     return text;
 }
 
@@ -171,8 +173,7 @@ QString BaseCategoryOfItemFile(const QString &dataFileName)
 uint32_t UpdateDatabaseFromRecord()
 {
     const ProjectItem &item = EditedProjectItem();
-    QString name = FixedText(item.DataFileName);
-    name.remove(u' ');
+    const QString name = ItemFileNameOf(FixedText(item.DataFileName));
     // Only a bare item file name of the Database folder is written: the name comes from a
     // project file.
     if (name.isEmpty() || !IsBareItemFileName(name))
@@ -200,6 +201,7 @@ struct frmDatabaseRecord::RowControl
     EditorRow Row;
     QWidget *Input = nullptr; // the text box, number box or drop-down
     int32_t TabIndex = 0;
+    QString Filled; // the text the last fill put in
 };
 
 frmDatabaseRecord::frmDatabaseRecord(QWidget *parent) : QDialog(parent)
@@ -354,6 +356,7 @@ void frmDatabaseRecord::WriteRecordToControls(int32_t itemType, const ProjectIte
 {
     if (itemType != SetupType)
         return; // the rows were built for another type
+    m_filledFrom = item;
     for (RowControl *rc : std::as_const(m_rows)) {
         const ItemFieldRef f = rc->Row.Field;
         QString text;
@@ -364,19 +367,26 @@ void frmDatabaseRecord::WriteRecordToControls(int32_t itemType, const ProjectIte
         else if (f.FieldKind == ItemFieldRef::Single)
             text = NumberText(ReadItemSingle(item, f), rc->Row.Decimals);
         const QSignalBlocker quiet(rc->Input);
-        if (auto *combo = qobject_cast<QComboBox *>(rc->Input))
+        if (auto *combo = qobject_cast<QComboBox *>(rc->Input)) {
             combo->setEditText(text);
-        else
+            rc->Filled = combo->currentText();
+        } else {
             static_cast<QLineEdit *>(rc->Input)->setText(text);
+            rc->Filled = static_cast<QLineEdit *>(rc->Input)->text();
+        }
     }
     txtDescription->setPlainText(FixedText(item.Description));
+    m_filledDescription = txtDescription->toPlainText();
 }
 
 ProjectItem frmDatabaseRecord::ReadRecordFromControls(int32_t itemType, int32_t recordId,
                                                       const QString &dataFileName) const
 {
-    ProjectItem item;
-    ClearProjectItem(item);
+    // Every field the rows do not show keeps what was read; rows are a subset of the type's
+    // fields, and a Save must not erase the others.
+    ProjectItem item = m_filledFrom;
+    if (itemType != SetupType)
+        ClearProjectItem(item);
     item.ItemType = itemType;
     item.RecordVersion = InventoryRecordVersion;
     item.RecordId = recordId;
@@ -389,6 +399,8 @@ ProjectItem frmDatabaseRecord::ReadRecordFromControls(int32_t itemType, int32_t 
                 text = combo->currentText();
             else
                 text = static_cast<QLineEdit *>(rc->Input)->text();
+            if (text == rc->Filled)
+                continue; // untouched: the field keeps its value to the last bit
             if (f.FieldKind == ItemFieldRef::Text) {
                 if (KeepsLeadingBlanks(itemType, rc->Row)) {
                     int32_t width = 0;
@@ -407,8 +419,17 @@ ProjectItem frmDatabaseRecord::ReadRecordFromControls(int32_t itemType, int32_t 
             }
         }
     }
-    SetFixedText(item.Description, txtDescription->toPlainText().trimmed().left(100));
+    if (itemType != SetupType || txtDescription->toPlainText() != m_filledDescription)
+        SetFixedText(item.Description, txtDescription->toPlainText().trimmed().left(100));
     return item;
+}
+
+bool frmDatabaseRecord::RowTextChanged(const QLineEdit *box) const
+{
+    for (const RowControl *rc : m_rows)
+        if (rc->Input == box)
+            return box->text() != rc->Filled;
+    return true;
 }
 
 QString frmDatabaseRecord::SelectionListFileName(const QString &listName) const
@@ -567,7 +588,9 @@ void frmDatabaseRecord::Command1Click(int32_t index)
         CloseEditor();
         return;
     }
-    if (!AllChecksPass(Text1, [this](QLineEdit *box) { return CheckTextBox(box); }))
+    // A box left as it was filled keeps its field as read, so only what was typed is checked.
+    if (!AllChecksPass(
+            Text1, [this](QLineEdit *box) { return !RowTextChanged(box) || CheckTextBox(box); }))
         return;
     if (index == 2 &&
         ShowMessage(QStringLiteral("Do you wish to save this information in the project and also "
@@ -596,8 +619,7 @@ uint32_t frmDatabaseRecord::UpdateRecordFromDatabase(int32_t index)
     if (index < 1 || index >= int32_t(inventory.size()))
         return UpdateFlag::AccessError;
     const ProjectItem &entry = inventory[std::size_t(index)];
-    QString name = FixedText(entry.DataFileName);
-    name.remove(u' ');
+    const QString name = ItemFileNameOf(FixedText(entry.DataFileName));
     if (name.isEmpty() || !IsBareItemFileName(name))
         return UpdateFlag::AccessError;
     ErrorResult r;
@@ -615,7 +637,11 @@ uint32_t frmDatabaseRecord::UpdateRecordFromDatabase(int32_t index)
     InventoryRecord record;
     if (!ReadInventoryRecord(*file, n, record).ok())
         return UpdateFlag::AccessError;
-    WriteRecordToControls(SetupType, RecordToProjectItem(record, QString()));
+    // The database's record in full (the project item's own file name and reserved fields
+    // stay), so a Save keeps its fields that have no row.
+    ProjectItem fresh = m_filledFrom;
+    static_cast<InventoryRecord &>(fresh) = record;
+    WriteRecordToControls(SetupType, fresh);
     return 0;
 }
 

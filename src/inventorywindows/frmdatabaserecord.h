@@ -75,7 +75,9 @@ public:
     void Setup(int32_t setup_type, const QString &base_categoryname, const QString &form_caption,
                int32_t form_setup, int32_t db_recordindex);
 
-    // Fill and read of the rows (texts trimmed, decimals kept, whole numbers rounded).
+    // Fill and read of the rows (texts trimmed, decimals kept, whole numbers rounded). The read
+    // starts from the item the rows were last filled from and writes only the rows whose text
+    // changed: the fields the type's rows do not show, and the rows left alone, keep their bytes.
     void WriteRecordToControls(int32_t itemType, const ProjectItem &item);
     ProjectItem ReadRecordFromControls(int32_t itemType, int32_t recordId,
                                        const QString &dataFileName) const;
@@ -125,11 +127,15 @@ private:
     struct RowControl;
     void AddRow(int32_t rowIndex);
     bool CheckTextBox(QLineEdit *box);
+    // Whether a text row's box holds other text than the fill put in.
+    bool RowTextChanged(const QLineEdit *box) const;
     void LearnComboValue(QComboBox *combo);
     void CloseEditor();
 
     QVector<RowControl *> m_rows;
     QVector<QWidget *> m_tabOrder;
+    ProjectItem m_filledFrom{}; // the item the rows were last filled from
+    QString m_filledDescription;
     bool m_closing = false;
     bool m_checking = false;
 };

@@ -12,6 +12,7 @@
 #include "inventory/inventoryfiles.h"
 #include "inventory/inventorygroups.h"
 #include "inventory/inventorywindowstate.h"
+#include "inventory/itemlists.h"
 #include "inventory/itemtexts.h"
 #include "inventory/itemtypes.h"
 #include "inventory/projectinventory.h"
@@ -41,14 +42,6 @@ namespace {
 const QColor CostColor(240, 255, 240);
 const QColor NoCostColor(255, 235, 235);
 
-QList<int32_t> Numbers(const QString &list)
-{
-    QList<int32_t> numbers;
-    for (const QString &part : list.split(u';', Qt::SkipEmptyParts))
-        numbers.append(int32_t(std::lround(part.trimmed().toDouble())));
-    return numbers;
-}
-
 QString Joined(const QList<int32_t> &numbers)
 {
     QStringList parts;
@@ -75,8 +68,7 @@ QString ValueText(const QVariant &value)
 // nothing touched) for anything else, such as "../x.kvi" or an absolute path.
 QString ItemFilePath(const ProjectItem &item)
 {
-    QString name = FixedText(item.DataFileName);
-    name.remove(u' ');
+    const QString name = ItemFileNameOf(FixedText(item.DataFileName));
     if (name.isEmpty() || !IsBareItemFileName(name))
         return QString();
     return JoinPath(Settings().DatabaseFolder, name);
@@ -92,12 +84,15 @@ bool SameBytes(const ProjectItem &a, const ProjectItem &b)
 ProjectLevelItems ProjectLevelItems::Read()
 {
     ProjectLevelItems list;
-    list.Indexes = Numbers(CurrentVersionInfo().INVENTORYINDEXSTRING);
-    list.Quantities = Numbers(CurrentVersionInfo().INVENTORYQUANTITYSTRING);
-    // The two lists go together position by position; an unpaired tail is no item.
-    const qsizetype n = std::min(list.Indexes.size(), list.Quantities.size());
-    list.Indexes.resize(n);
-    list.Quantities.resize(n);
+    const VersionInfo &version = CurrentVersionInfo();
+    // The two lists go together position by position; an index without a quantity is no item.
+    for (const PairedItem &entry :
+         PairItemLists(version.INVENTORYINDEXSTRING, version.INVENTORYQUANTITYSTRING)) {
+        if (entry.Quantity.isEmpty())
+            continue;
+        list.Indexes.append(entry.Index);
+        list.Quantities.append(int32_t(std::lround(entry.QuantityNumber().value_or(0))));
+    }
     return list;
 }
 
@@ -513,9 +508,10 @@ void frmProjectInventory::DeleteItems(bool ask)
             list.Indexes.removeAt(rows.at(i));
             list.Quantities.removeAt(rows.at(i));
         }
-    // Entries nothing uses any more are pruned when the project is saved, so the undo history
-    // and the copy drawing keep naming the same items meanwhile.
     list.Store();
+    // The prune renumbers the references of the undo history and the copy drawing too, so
+    // undo and paste keep naming the same items.
+    PruneProjectInventory();
     ctlistItems->clearSelection();
     FillProjectInventoryList();
     const int32_t count = ctlistItems->topLevelItemCount();

@@ -1,6 +1,8 @@
 // The shared look of a group's items in the groups panel and the group browser.
 #include "inventorywindows/groupitemlist.h"
 
+#include "inventory/inventoryfiles.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -10,9 +12,7 @@
 
 QStringList GroupItemCategoryNames(const ProjectItem &item)
 {
-    QString base = QFileInfo(FixedText(item.DataFileName)).completeBaseName();
-    base.remove(u' ');
-    return base.split(u'_');
+    return QFileInfo(ItemFileNameOf(FixedText(item.DataFileName))).completeBaseName().split(u'_');
 }
 
 void ShowGroupItemRows(const QVector<ProjectItem> &items, ItemDescriber describe, QLabel *mainText,

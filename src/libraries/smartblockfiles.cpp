@@ -12,6 +12,7 @@
 #include "document/pagemodel.h"
 #include "document/projectfiles.h"
 #include "document/propertystore.h"
+#include "libraries/smartblocktext.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 
@@ -376,6 +377,10 @@ ErrorResult LoadSmartBlockFile(engine::Document &target, engine::Document *scrat
                 opened.Figures().RemoveAt(0);
                 opened.Layers().Remove(PaperLayer);
                 opened.Layers().Remove(PropertiesLayerName);
+                // Inserting is a change like any other: the calculated boxes show what their
+                // sources give before the block reaches the drawing, as the editor shows them.
+                std::vector<CalculationOrderEntry> work = BuildCalculationWorkList(opened);
+                RecalculateTextBoxes(opened, OrderCalculatedTextBoxes(opened, work));
                 engine::Block *block = MakeBlockFromFigures(target, opened, basePointMode, &result);
                 if (block) {
                     engine::InsertFigure *reference =

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 void ExportState::StepExportProgress()
 {
@@ -193,6 +194,9 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
 
     const PageInfo &info = DocumentPageInfo()[size_t(category)];
     const double L = info.LEFTMARGIN, T = info.TOPMARGIN;
+    // The copy reaches the preview as one change, not one for each of thousands of figures.
+    std::optional<engine::ChangeBatch> batch;
+    batch.emplace(&drawing);
 
     // Blocks (the first two of a drawing are the engine's own).
     for (int i = engine::BlockTable::ReservedCount; i < project.Blocks().count(); ++i) {
@@ -238,13 +242,23 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
     const double scaleFactor =
         CurrentProjectInfo().ScaleFactor != 0 ? CurrentProjectInfo().ScaleFactor : 1.0;
     const QTransform move = QTransform::fromTranslate(-rect.x1 - L, -rect.y1 - T);
+    // Figures of a layer share its name's text: the layer is looked for when the text changes.
+    const QString *lastLayer = nullptr;
+    engine::Layer *layer = nullptr;
     for (int i = 0; i < tempPrint->count(); ++i) {
         const engine::Figure &figure = *tempPrint->item(i);
-        if (!drawing.Layers().FindName(figure.LayerName())) {
-            engine::Layer *layer = drawing.Layers().Add(figure.LayerName());
-            layer->setFrozen(false);
-            layer->setLocked(false);
-            drawing.defaults().activeLayer = layer->name();
+        if (&figure.LayerName() != lastLayer) {
+            lastLayer = &figure.LayerName();
+            layer = drawing.Layers().FindName(figure.LayerName());
+            if (!layer && (layer = drawing.Layers().Add(figure.LayerName()))) {
+                layer->setFrozen(false);
+                layer->setLocked(false);
+                drawing.defaults().activeLayer = layer->name();
+            }
+            // Figures drawn "by layer" keep the colour the canvas gives them.
+            if (const engine::Layer *own = project.Layers().FindName(figure.LayerName());
+                own && layer && !(layer->PenColor() == own->PenColor()))
+                layer->setPenColor(own->PenColor());
         }
         std::unique_ptr<engine::Figure> copy;
         if (ISOBJECTAWALL(figure.Label())) {
@@ -316,11 +330,14 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
         QTransform toPoints = QTransform::fromScale(72, 72);
         toPoints *= QTransform::fromTranslate(72 * L, 72 * T);
         temp->Transform(toPoints);
-        // Hatch patterns are sized in drawing units too: their lines keep their spacing on
-        // the page.
-        for (int k = 0; k < temp->count(); ++k)
-            if (engine::Figure *f = temp->item(k); f->FillMode() == engine::FillModes::Pattern)
+        // Pens and hatch patterns are sized in drawing units too: lines keep their width and
+        // spacing on the page.
+        for (int k = 0; k < temp->count(); ++k) {
+            engine::Figure *f = temp->item(k);
+            f->setPenWidth(f->PenWidth() * 72);
+            if (f->FillMode() == engine::FillModes::Pattern)
                 f->setHatchScale(f->HatchScale() * 72);
+        }
         // Dimension styles size their texts and arrows in drawing units: points now.
         for (const auto &style : drawing.DimStyles()) {
             style->setTextHeight(style->TextHeight() * 72);
@@ -328,6 +345,7 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
         }
     }
     drawing.Purge(QStringLiteral("ALL"));
+    batch.reset();
     if (state.ShowPreview)
         state.ShowPreview();
 
@@ -345,9 +363,16 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
     for (const QString &name : {QStringLiteral("PAPER"), QStringLiteral("PROPERTIES")}) {
         if (drawing.Layers().FindName(name)) {
             std::vector<engine::Figure *> on;
-            for (const auto &f : drawing.Figures())
-                if (f->LayerName().compare(name, Qt::CaseInsensitive) == 0)
+            const QString *last = nullptr;
+            bool onLayer = false;
+            for (const auto &f : drawing.Figures()) {
+                if (&f->LayerName() != last) {
+                    last = &f->LayerName();
+                    onLayer = last->compare(name, Qt::CaseInsensitive) == 0;
+                }
+                if (onLayer)
                     on.push_back(f.get());
+            }
             drawing.DeleteFigures(on);
             drawing.Layers().Remove(name);
         }

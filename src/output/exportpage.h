@@ -3,6 +3,7 @@
 // passes its state and its preview drawing in.
 #pragma once
 
+#include "core/colortable.h"
 #include "platform/engine/document.h"
 #include "platform/engine/palette.h"
 #include "platform/errorresult.h"
@@ -36,8 +37,8 @@ struct ExportState
     int32_t ImageQuality = 75;
     bool EscapeKeyPressed = false;
     bool PageBuildBusy = false;
-    // Colours of the export drawing's palette indexes (the preview's).
-    engine::Palette palette;
+    // Colours of the export drawing's palette indexes: the program's, as on the canvas.
+    engine::Palette palette = ProgramEnginePalette();
 
     // The dialog's services; empty ones do nothing.
     std::function<void()> ProcessEvents; // pending window events (Escape)

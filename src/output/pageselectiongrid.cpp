@@ -2,6 +2,7 @@
 // information, the highlighted page remembered in the dialog's settings section, the preview.
 #include "output/pageselectiongrid.h"
 
+#include "core/colortable.h"
 #include "core/registry.h"
 #include "document/pagemodel.h"
 #include "document/project.h"
@@ -141,6 +142,9 @@ PageSelectionGrid::PageSelectionGrid(const PageSelectionGridOptions &options, QW
     boxLayout->setContentsMargins(4, m_options.previewTopInset, 4, 4);
     m_preview = new engine::DrawingView(m_previewBox);
     m_preview->setObjectName(QStringLiteral("VDPro1"));
+    // The page shows in the program's colours, as the canvas and the printed page do.
+    ViewPalette palette(*m_preview);
+    SetVectorDrawPalette(palette);
     m_preview->setBackgroundText(QStringLiteral("(%1,%2,%3)")
                                      .arg(m_options.previewBack.red())
                                      .arg(m_options.previewBack.green())

@@ -4,6 +4,7 @@
 #include "core/registry.h"
 #include "core/updatecheck.h"
 #include "output/exportpage.h"
+#include "platform/engine/colours.h"
 #include "platform/engine/hatchpatterns.h"
 #include "platform/engine/renderer.h"
 #include "platform/pdf/pdfwriter.h"
@@ -26,42 +27,32 @@ bool isType(const engine::Figure &figure, engine::ObjectKind kind)
     return figure.kind() == kind;
 }
 
-// The RGB of a figure colour as an engine colour value (red in the low byte); 0 (black) for
-// colours by layer or by block.
-uint32_t colourValue(const engine::FigureColor &color, const engine::Palette &palette)
+// An RGB colour as an engine colour value (red in the low byte).
+uint32_t colourValue(QRgb rgb)
 {
-    QRgb rgb = 0;
-    switch (color.mode()) {
-    case engine::FigureColor::Mode::Index:
-        rgb = palette.rgb(color.ColorIndex());
-        break;
-    case engine::FigureColor::Mode::Rgb:
-        rgb = color.rgb();
-        break;
-    default:
-        return 0;
-    }
     return uint32_t(qRed(rgb)) | uint32_t(qGreen(rgb)) << 8 | uint32_t(qBlue(rgb)) << 16;
 }
 
-void penSetup(pdf::PdfWriter &writer, const engine::Figure &figure, const engine::Palette &palette)
+void penSetup(pdf::PdfWriter &writer, const engine::Figure &figure,
+              const engine::ColourResolver &colours)
 {
-    // Pen widths are inches of paper; the page is in points.
+    // The page was brought to points with its pens: the pen width is passed on unchanged.
     // Pen width 0 is the canvas's hairline: the thinnest line the viewer or printer draws.
-    const double width = std::max(0.0, figure.PenWidth() * 72.0);
+    const double width = std::max(0.0, figure.PenWidth());
     writer.SetLineWidth(width);
     // The canvas draws thin pens with flat ends and wider ones with round ends.
     writer.SetLineCap(width * 96.0 / 72.0 >= 1.5 ? 1 : 0);
     writer.SetLineDash(engine::LineTypeDashes(figure.PenStyle()));
     double r, g, b;
-    PdfColorFractions(colourValue(figure.PenColor(), palette), r, g, b);
+    PdfColorFractions(colourValue(colours.penColour(figure)), r, g, b);
     writer.SetLineColor(r, g, b);
 }
 
-void fillSetup(pdf::PdfWriter &writer, const engine::Figure &figure, const engine::Palette &palette)
+void fillSetup(pdf::PdfWriter &writer, const engine::Figure &figure,
+               const engine::ColourResolver &colours)
 {
     double r, g, b;
-    PdfColorFractions(colourValue(figure.FillColor(), palette), r, g, b);
+    PdfColorFractions(colourValue(colours.solidFillColour(figure)), r, g, b);
     writer.SetFillColor(r, g, b);
 }
 
@@ -99,7 +90,7 @@ const engine::HatchPattern *fillPattern(const engine::Figure &figure)
 // (most figures have none, and building an outline costs more than writing the figure).
 template <typename Outline>
 bool writePatternFill(pdf::PdfWriter &writer, const engine::Figure &figure,
-                      const Outline &outlineOf, const engine::Palette &palette)
+                      const Outline &outlineOf, const engine::ColourResolver &colours)
 {
     if (figure.FillMode() != engine::FillModes::Pattern)
         return false;
@@ -109,7 +100,7 @@ bool writePatternFill(pdf::PdfWriter &writer, const engine::Figure &figure,
     const QPainterPath outline = outlineOf();
     if (const engine::HatchPattern *pattern = fillPattern(figure)) {
         double r, g, b;
-        PdfColorFractions(colourValue(figure.FillColor(), palette), r, g, b);
+        PdfColorFractions(colourValue(colours.fillColour(figure)), r, g, b);
         bool truncated = false;
         const std::vector<QLineF> lines =
             engine::HatchSegments(*pattern, outline.boundingRect(), figure.HatchScale(),
@@ -130,7 +121,7 @@ bool writePatternFill(pdf::PdfWriter &writer, const engine::Figure &figure,
     }
     // An unknown pattern fills nothing, as on the canvas.
     if (figure.PenStyle() != engine::PenStyles::Null) {
-        penSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
         writer.DrawPath(outline, pdf::ShapeOption::Outline);
     }
     return true;
@@ -212,45 +203,51 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
                     double offsetY, bool embedFonts)
 {
     using engine::ObjectKind;
-    if (auto *line = engine::figure_cast<engine::LineFigure>(&figure)) {
-        penSetup(writer, figure, palette);
+    const engine::ColourResolver colours(drawing, palette);
+    // By the kind, which names the figure's class: no cast is tried in turn for each figure.
+    const ObjectKind kind = figure.kind();
+    if (kind == ObjectKind::Line) {
+        auto *line = static_cast<engine::LineFigure *>(&figure);
+        penSetup(writer, figure, colours);
         writer.DrawLine(line->StartPoint().x() + offsetX, line->StartPoint().y() + offsetY,
                         line->EndPoint().x() + offsetX, line->EndPoint().y() + offsetY);
-    } else if (auto *circle = engine::figure_cast<engine::CircleFigure>(&figure)) {
+    } else if (kind == ObjectKind::Circle) {
+        auto *circle = static_cast<engine::CircleFigure *>(&figure);
         if (writePatternFill(
                 writer, figure, [&] { return circle->path().translated(offsetX, offsetY); },
-                palette))
+                colours))
             return;
-        penSetup(writer, figure, palette);
-        fillSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
+        fillSetup(writer, figure, colours);
         writer.DrawCircle(circle->CenterPoint().x() + offsetX, circle->CenterPoint().y() + offsetY,
                           circle->Radius(), shapeOption(figure));
     } else if (isType(figure, ObjectKind::Rect)) {
         auto *rect = static_cast<engine::RectFigure *>(&figure);
-        if (rect->FillColor().isByLayer())
-            rect->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
         if (writePatternFill(
-                writer, figure, [&] { return rect->path().translated(offsetX, offsetY); }, palette))
+                writer, figure, [&] { return rect->path().translated(offsetX, offsetY); }, colours))
             return;
-        penSetup(writer, figure, palette);
-        fillSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
+        fillSetup(writer, figure, colours);
         writer.DrawRotatedBox(rect->InsertionPoint().x() + offsetX,
                               rect->InsertionPoint().y() + offsetY, rect->width(), rect->height(),
                               degrees(rect->Rotation()), shapeOption(figure));
-    } else if (auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure)) {
+    } else if (kind == ObjectKind::Polyline) {
+        auto *poly = static_cast<engine::PolylineFigure *>(&figure);
         // Only filled polylines reach here (the others are broken up): fill and outline.
         if (writePatternFill(
-                writer, figure, [&] { return poly->path().translated(offsetX, offsetY); }, palette))
+                writer, figure, [&] { return poly->path().translated(offsetX, offsetY); }, colours))
             return;
-        penSetup(writer, figure, palette);
-        fillSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
+        fillSetup(writer, figure, colours);
         writer.DrawPath(poly->path().translated(offsetX, offsetY), shapeOption(figure));
-    } else if (auto *arc = engine::figure_cast<engine::ArcFigure>(&figure)) {
+    } else if (kind == ObjectKind::Arc) {
+        auto *arc = static_cast<engine::ArcFigure *>(&figure);
         // The arc as the engine holds it: counter-clockwise from its start to its end angle.
-        penSetup(writer, figure, palette);
+        penSetup(writer, figure, colours);
         writer.DrawArc(arc->CenterPoint().x() + offsetX, arc->CenterPoint().y() + offsetY,
                        arc->Radius(), degrees(arc->StartAngle()), degrees(arc->EndAngle()));
-    } else if (auto *text = engine::figure_cast<engine::TextFigure>(&figure)) {
+    } else if (kind == ObjectKind::Text) {
+        auto *text = static_cast<engine::TextFigure *>(&figure);
         if (text->TextString().isEmpty())
             return;
         // The text stands where the canvas draws it: its baseline start from the layout, so
@@ -282,7 +279,7 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
             fonts.CachePdfFont(name, id);
         }
         double r, g, b;
-        PdfColorFractions(colourValue(figure.PenColor(), palette), r, g, b);
+        PdfColorFractions(colourValue(colours.penColour(figure)), r, g, b);
         writer.SetTextColor(r, g, b);
         writer.SetTextAlign(0);
         writer.SelectFont(id);
@@ -292,7 +289,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         const QPointF at = layout.insertion + QPointF(o.x() * c - o.y() * s, o.x() * s + o.y() * c);
         writer.DrawRotatedText(at.x() + offsetX, at.y() + offsetY, degrees(layout.rotation),
                                layout.text, layout.widthFactor);
-    } else if (auto *image = engine::figure_cast<engine::ImageFigure>(&figure)) {
+    } else if (kind == ObjectKind::Image) {
+        auto *image = static_cast<engine::ImageFigure *>(&figure);
         if (image->ImageFileName().trimmed().isEmpty() || !image->definition() ||
             image->Display() == engine::ImageFigure::DisplayNone)
             return;
@@ -321,6 +319,7 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
 {
     if (escapePressed(state))
         return false;
+    engine::ChangeBatch batch(&drawing);
     bool any = false;
     for (const auto &f : drawing.Figures())
         if (f->kind() == kind) {
@@ -331,7 +330,7 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
         return true;
     std::vector<engine::Figure *> order;
     order.reserve(size_t(drawing.Figures().count()) * 2);
-    const engine::Palette &palette = state.palette;
+    const engine::ColourResolver colours(drawing, state.palette);
 
     std::vector<engine::Figure *> doomed;
     std::function<void(engine::Figure *)> expand = [&](engine::Figure *figure) {
@@ -348,23 +347,28 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
                 order.push_back(figure);
                 return;
             }
-            const engine::FigureColor &pen = insert->PenColor();
-            const uint32_t noted = (pen.isByBlock() || pen.isByLayer() ||
-                                    pen.ColorIndex() == engine::FigureColor::ByBlockIndex)
-                                       ? 0
-                                       : colourValue(pen, palette);
-            const QRgb notedRgb = qRgb(noted & 0xff, (noted >> 8) & 0xff, (noted >> 16) & 0xff);
-            std::vector<engine::Figure *> made = drawing.Explode(figure);
-            for (engine::Figure *part : made) {
-                const engine::FigureColor &pc = part->PenColor();
-                if (pc.isByBlock() || pc.isByLayer() ||
-                    pc.ColorIndex() == engine::FigureColor::ByBlockIndex)
-                    part->setPenColor(engine::FigureColor::fromRgb(notedRgb));
-                const engine::FigureColor &fc = part->FillColor();
-                if (IsFillableFigure(*part) &&
-                    (fc.isByLayer() || fc.isByBlock() ||
-                     fc.ColorIndex() == engine::FigureColor::ByBlockIndex))
-                    part->setFillColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
+            // The parts that follow the reference take the colour the canvas gives them; the
+            // others keep their own (by layer: their layer's, resolved as they are written).
+            const engine::FigureColor reference =
+                engine::FigureColor::fromRgb(colours.penColour(*insert));
+            std::vector<const engine::Figure *> originals;
+            for (const auto &f : insert->referencedBlock()->Figures())
+                originals.push_back(f.get());
+            // The reference goes with the others in one pass at the end: taken out one by one,
+            // each would shift every figure behind it.
+            doomed.push_back(figure);
+            std::vector<engine::Figure *> made;
+            for (auto &part : drawing.ExplodedParts(figure))
+                made.push_back(drawing.AddFigure(std::move(part)));
+            for (size_t i = 0; i < made.size(); ++i) {
+                engine::Figure *part = made[i];
+                const engine::Figure &original = i < originals.size() ? *originals[i] : *part;
+                if (engine::ColourResolver::FollowsReference(original.PenColor(),
+                                                             original.LayerName()))
+                    part->setPenColor(reference);
+                if (IsFillableFigure(*part) && engine::ColourResolver::FollowsReference(
+                                                   original.FillColor(), original.LayerName()))
+                    part->setFillColor(reference);
                 expand(part);
             }
             state.StepExportProgress();
@@ -393,20 +397,8 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
     for (engine::Figure *figure : originals)
         expand(figure);
     drawing.DeleteFigures(doomed);
-    // One reorder: every part stands where its figure stood.
-    std::vector<engine::PlacedFigure> taken = drawing.TakeFigures(order);
-    QHash<const engine::Figure *, size_t> position;
-    for (size_t i = 0; i < order.size(); ++i)
-        position.insert(order[i], i);
-    for (auto &placed : taken) {
-        placed.index = int(position.value(placed.figure.get()));
-        placed.handle.clear();
-    }
-    std::sort(taken.begin(), taken.end(),
-              [](const engine::PlacedFigure &a, const engine::PlacedFigure &b) {
-                  return a.index < b.index;
-              });
-    drawing.InsertFigures(std::move(taken));
+    // One reorder, no figure taken out: every part stands where its figure stood.
+    drawing.ReorderFigures(order);
     return true;
 }
 
@@ -468,12 +460,12 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
     const auto write = [&](engine::Figure &figure) {
         if (!figure.isDrawn())
             return;
-        if (figure.PenColor().isByLayer() || figure.PenColor().isByBlock())
-            figure.setPenColor(engine::FigureColor::fromRgb(qRgb(0, 0, 0)));
         WritePdfEntity(writer, fonts, drawing, state.palette, figure, offsetX, offsetY, embed);
     };
     const int count = drawing.Figures().count();
     state.ExportProgressStep = 75.0 / std::max(1, count);
+    // The pens set to black reach the preview as one change.
+    engine::ChangeBatch batch(&drawing);
     for (int i = 0; i < count; ++i) {
         engine::Figure &figure = *drawing.Figures().item(i);
         if (figure.kind() == engine::ObjectKind::Polyline && figure.FillMode() == 0) {

@@ -4,6 +4,7 @@
 
 #include "canvas/figurerecords.h"
 #include "core/activitylog.h"
+#include "core/colortable.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -346,6 +347,8 @@ int32_t PrintPage(int32_t printMode, int32_t category, int32_t page, PrintPageCo
     request.Orientation = printer.PAPERORIENTATION == 2 ? 2 : 1;
     request.MinMarginX = printer.MINMARGINX;
     request.MinMarginY = printer.MINMARGINY;
+    const engine::Palette palette = ProgramEnginePalette();
+    request.Palette = &palette;
     printers::PrintJobResult job;
     const ErrorResult printed =
         printers::PrintDocumentWindow(copy, QRectF(QPointF(0, 0), printable), 1.0, request, &job);

@@ -139,7 +139,7 @@ int32_t *frmCircuitIDProperties::ColorOf(int index)
 void frmCircuitIDProperties::ShowColor(int index)
 {
     QPalette pal = picTextColor[index]->palette();
-    pal.setColor(QPalette::Window, ProjectDocument().palette().color(*ColorOf(index)));
+    pal.setColor(QPalette::Window, ProgramEnginePalette().color(*ColorOf(index)));
     picTextColor[index]->setPalette(pal);
 }
 

@@ -4,6 +4,7 @@
 #include "canvas/figurerecords.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
+#include "core/numbertext.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
@@ -487,7 +488,7 @@ InventoryRowsPlan PlanInventoryRows(const InventoryRowsInput &in, const Inventor
             const QVariant value = GetInventoryFieldValue(shown, shown.ItemType, code);
             // Prices and measures are single precision: shown to the digits they hold.
             f.Value = value.typeId() == QMetaType::Float || value.typeId() == QMetaType::Double
-                          ? QString::number(value.toDouble(), 'g', 7)
+                          ? SingleText(value.toFloat())
                           : value.toString();
             f.LabelPos = {labelColumn, line};
             f.ValuePos = {valueColumn, line};
@@ -760,8 +761,9 @@ void AddOneItem()
                 if (ReadSymbolDefaultRecord(file.get(), c, head, stored) >= 0)
                     q = head.DefaultQuantity + 1;
             }
+            // The counts are those after the add: reaching the limit is allowed, passing it not.
             if (CountSymbolDefaultItemsAfterAdd(file.get(), k.SubCategory, k.ItemType,
-                                                k.SubItemType, adding) < MaxAdditionalItems) {
+                                                k.SubItemType, adding) <= MaxAdditionalItems) {
                 int32_t n = std::max(c, 0);
                 WriteSymbolDefaultRecord(file.get(), n, k.SubCategory, k.ItemType, k.SubItemType, 1,
                                          q, chosen);
@@ -775,7 +777,7 @@ void AddOneItem()
                             MsgFlags::Information, MaxTitle);
             }
         }
-    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelection) < MaxAdditionalItems) {
+    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelection) <= MaxAdditionalItems) {
         AddAdditionalInventoryItem(FindOrAppend(chosen), 1, WorkingSelection);
         Regather();
     } else {

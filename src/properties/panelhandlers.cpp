@@ -10,6 +10,7 @@
 #include "canvas/frmdrawingtooloptions.h"
 #include "canvas/textboxselection.h"
 #include "core/activitylog.h"
+#include "core/colortable.h"
 #include "core/frmcustomsymbolsize.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
@@ -149,7 +150,7 @@ void ShowSwatch(int32_t row, int32_t colorIndex)
     if (!W() || row < 0 || row > 3 || colorIndex < 0)
         return;
     QFrame *swatch = W()->ColorRows[size_t(row)].picPropertiesColors;
-    const engine::Palette palette;
+    const engine::Palette palette = ProgramEnginePalette();
     QPalette p = swatch->palette();
     p.setColor(QPalette::Window, palette.color(colorIndex));
     swatch->setPalette(p);

@@ -4,6 +4,7 @@
 
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
+#include "core/colortable.h"
 #include "core/listhelpers.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
@@ -338,7 +339,7 @@ int32_t SetColorPaletteSection(int32_t row, int32_t code, const QString &caption
     r.ctcmdPropertiesColors->move(r.picPropertiesColors->geometry().right() + 1 + TwipsToPixels(30),
                                   TwipsToPixels(90));
     // A mixed or unset colour shows the palette's entry 254.
-    const engine::Palette palette;
+    const engine::Palette palette = ProgramEnginePalette();
     QPalette p = r.picPropertiesColors->palette();
     p.setColor(QPalette::Window, palette.color(colorIndex > 0 ? colorIndex : 254));
     r.picPropertiesColors->setPalette(p);

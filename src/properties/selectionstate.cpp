@@ -10,6 +10,7 @@
 #include "document/projectdocument.h"
 #include "editing/selection.h"
 #include "inventory/figureitems.h"
+#include "inventory/itemlists.h"
 #include "inventory/labelfields.h"
 #include "platform/engine/block.h"
 #include "platform/engine/document.h"
@@ -755,13 +756,6 @@ int32_t AdditionalItemsOf(const GatherFigures &figures, QString &common, QString
     QStringList c, q, u;
     int32_t status = 1;
     bool first = true;
-    auto split = [](QStringView list) {
-        QStringList out;
-        if (!list.isEmpty())
-            for (QStringView e : list.split(u';'))
-                out << e.toString();
-        return out;
-    };
     auto indexOfUpper = [](const QStringList &list, const QString &item) {
         for (qsizetype i = 0; i < list.size(); ++i)
             if (list[i].compare(item, Qt::CaseInsensitive) == 0)
@@ -784,8 +778,12 @@ int32_t AdditionalItemsOf(const GatherFigures &figures, QString &common, QString
         if (compared && g.text(LabelField::AdditionalItems) == commonText &&
             g.text(LabelField::AdditionalQuantities) == quantitiesText)
             continue;
-        const QStringList items = split(g.text(LabelField::AdditionalItems));
-        const QStringList counts = split(g.text(LabelField::AdditionalQuantities));
+        QStringList items, counts;
+        for (const PairedItem &e : PairItemLists(g.text(LabelField::AdditionalItems),
+                                                 g.text(LabelField::AdditionalQuantities))) {
+            items << e.IndexText.toString();
+            counts << e.Quantity.toString();
+        }
         auto countAt = [&](qsizetype i) { return i < counts.size() ? counts[i] : QString(); };
         if (first) {
             first = false;

@@ -2,21 +2,14 @@
 #include "reports/reportcsv.h"
 
 #include "core/fileio.h"
+#include "core/numbertext.h"
 #include "core/textencoding.h"
 #include "inventory/fieldvalues.h"
 
 #include <QLocale>
-#include <charconv>
 #include <cmath>
 
 namespace {
-
-QString FloatText(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
-}
 
 double RoundHalfEven(double value, int decimals)
 {
@@ -62,7 +55,7 @@ QString FormatReportAmount(double amount)
 QString ReportTaxLabel(const ReportCostSettings &settings)
 {
     return settings.TaxLocation.trimmed() + QStringLiteral(" Tax @ ") +
-           FloatText(settings.TaxValue) + QStringLiteral("%:");
+           SingleText(settings.TaxValue) + QStringLiteral("%:");
 }
 
 QString QuoteCsvField(const QStringList &fields, const QString &tail)
@@ -91,8 +84,8 @@ QByteArray ReportCsvBytes(const ReportLineList &lines, const ReportCostSettings 
         const ReportLine &l = lines[n];
         text += QuoteCsvField({QString::number(l.Quantity), CsvText(l.Manufacturer),
                                CsvText(l.Model), CsvText(l.Name), CsvText(l.Type),
-                               FloatText(ReportUnitPrice(l, settings)),
-                               FloatText(ReportLineTotal(l, settings))},
+                               SingleText(ReportUnitPrice(l, settings)),
+                               SingleText(ReportLineTotal(l, settings))},
                               end);
     }
     const ReportTotals totals = ComputeReportTotals(lines, settings);

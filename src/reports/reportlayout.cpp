@@ -2,24 +2,17 @@
 // line, totals and tax boxes, page numbers and the nine-page limit.
 #include "reports/reportlayout.h"
 
+#include "core/numbertext.h"
 #include "inventory/fieldvalues.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 namespace {
 
 const QString Ellipsis = QStringLiteral("...");
-
-QString FloatText(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
-}
 
 double RoundHalfEven(double value, int decimals)
 {
@@ -279,7 +272,7 @@ private:
             texts[2] = Fit(ReportFont::Item, cut,
                            QStringLiteral("Sub Total: ") + FormatReportPrice(t.SubTotal, 2));
             texts[1] = Fit(ReportFont::Item, cut,
-                           m_s.TaxLocation + QStringLiteral(" Tax @ ") + FloatText(m_s.TaxValue) +
+                           m_s.TaxLocation + QStringLiteral(" Tax @ ") + SingleText(m_s.TaxValue) +
                                QStringLiteral("%: ") + FormatReportPrice(tax, 2));
         }
         double widest = 0;

@@ -8,6 +8,7 @@
 #include "document/categorylayers.h"
 #include "document/versioninfo.h"
 #include "inventory/fieldvalues.h"
+#include "inventory/itemlists.h"
 #include "inventory/projectinventory.h"
 #include "platform/engine/figure.h"
 #include "platform/helper/klvdll.h"
@@ -83,35 +84,19 @@ public:
     // position.
     void CountList(QStringView indexes, QStringView quantities, const engine::Figure *figure)
     {
-        const QList<QStringView> items = indexes.trimmed().split(u';', Qt::SkipEmptyParts);
-        const QList<QStringView> counts = quantities.trimmed().split(u';');
-        for (qsizetype k = 0; k < items.size(); ++k) {
-            // Plain whole numbers as a rule; anything else as a leading number.
-            const QStringView text = items.at(k).trimmed();
-            bool whole = false;
-            int32_t index = text.toInt(&whole);
-            if (!whole)
-                index = int32_t(std::lround(LeadingNumber(text.toString())));
-            if (!IsProjectIndex(index))
+        for (const PairedItem &entry : PairItemLists(indexes, quantities)) {
+            if (!IsProjectIndex(entry.Index))
                 continue;
-            bool number = false;
-            double quantity = 0;
-            if (k < counts.size()) {
-                const QStringView count = counts.at(k).trimmed();
-                quantity = count.toInt(&number);
-                if (!number)
-                    quantity = count.toDouble(&number);
-            }
-            if (!number)
+            const std::optional<double> quantity = entry.QuantityNumber();
+            if (!quantity)
                 WriteActivityLog(std::abs(LoggingLevel()),
                                  QStringLiteral("Report count: no quantity for item ") +
-                                     QString::number(index) + QStringLiteral(" of ") +
+                                     QString::number(entry.Index) + QStringLiteral(" of ") +
                                      (figure ? QStringLiteral("figure ") + figure->handle()
                                              : QStringLiteral("the project")) +
                                      QStringLiteral("; counted 0"));
-            ReportLine &line = LineOf(index);
-            line.Quantity =
-                int32_t(std::nearbyint(double(line.Quantity) + (number ? quantity : 0)));
+            ReportLine &line = LineOf(entry.Index);
+            line.Quantity = int32_t(std::nearbyint(double(line.Quantity) + quantity.value_or(0)));
         }
     }
 

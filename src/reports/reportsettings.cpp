@@ -1,11 +1,11 @@
 // Reading and writing the Reports window's settings with their defaults and limits.
 #include "reports/reportsettings.h"
 
+#include "core/numbertext.h"
 #include "core/registry.h"
 #include "platform/helper/klvdll.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -47,13 +47,6 @@ QString FontName(const QString &name)
 {
     const QString font = ReadRegistryValue(ReportsSection, name, QStringLiteral("Arial")).trimmed();
     return font.isEmpty() ? QStringLiteral("Arial") : font;
-}
-
-QString FloatText(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
 QString PaperText(const QString &name)
@@ -231,7 +224,7 @@ void SaveReportSettings(const ReportSettings &s)
     whole(QStringLiteral("Cost Accuracy Type"), s.CostAccuracyType);
     whole(QStringLiteral("Include Tax"), s.IncludeTax);
     WriteRegistryValue(r, QStringLiteral("Tax Location"), s.TaxLocation);
-    WriteRegistryValue(r, QStringLiteral("Tax Value"), FloatText(s.TaxValue));
+    WriteRegistryValue(r, QStringLiteral("Tax Value"), SingleText(s.TaxValue));
     WriteRegistryValue(r, QStringLiteral("Font Name"), s.FontName.trimmed());
     whole(QStringLiteral("Font Bold"), s.FontBold);
     whole(QStringLiteral("Font Italic"), s.FontItalic);
@@ -245,20 +238,20 @@ void SaveReportSettings(const ReportSettings &s)
     const PageInfo &p = s.Paper;
     const QString &ps = ReportsPageSection;
     WriteRegistryValue(ps, QStringLiteral("Paper Name"), p.PAPERNAME);
-    WriteRegistryValue(ps, QStringLiteral("Paper Width"), FloatText(p.PAPERWIDTH));
-    WriteRegistryValue(ps, QStringLiteral("Paper Height"), FloatText(p.PAPERHEIGHT));
+    WriteRegistryValue(ps, QStringLiteral("Paper Width"), SingleText(p.PAPERWIDTH));
+    WriteRegistryValue(ps, QStringLiteral("Paper Height"), SingleText(p.PAPERHEIGHT));
     WriteRegistryValue(ps, QStringLiteral("Orientation"), QString::number(p.PAPERORIENTATION));
     WriteRegistryValue(ps, QStringLiteral("Paper Index"), QString::number(p.PAPERINDEX));
     WriteRegistryValue(ps, QStringLiteral("Printer Name"), p.PRINTERNAME);
     WriteRegistryValue(ps, QStringLiteral("Port"), p.PRINTERPORT);
     WriteRegistryValue(ps, QStringLiteral("Bin Index"), QString::number(p.PAPERBININDEX));
     WriteRegistryValue(ps, QStringLiteral("Bin Name"), p.PAPERBINNAME);
-    WriteRegistryValue(ps, QStringLiteral("Margin Left"), FloatText(p.LEFTMARGIN));
-    WriteRegistryValue(ps, QStringLiteral("Margin Right"), FloatText(p.RIGHTMARGIN));
-    WriteRegistryValue(ps, QStringLiteral("Margin Top"), FloatText(p.TOPMARGIN));
-    WriteRegistryValue(ps, QStringLiteral("Margin Bottom"), FloatText(p.BOTTOMMARGIN));
-    WriteRegistryValue(ps, QStringLiteral("Margin Minimum X"), FloatText(p.MINMARGINX));
-    WriteRegistryValue(ps, QStringLiteral("Margin Minimum Y"), FloatText(p.MINMARGINY));
+    WriteRegistryValue(ps, QStringLiteral("Margin Left"), SingleText(p.LEFTMARGIN));
+    WriteRegistryValue(ps, QStringLiteral("Margin Right"), SingleText(p.RIGHTMARGIN));
+    WriteRegistryValue(ps, QStringLiteral("Margin Top"), SingleText(p.TOPMARGIN));
+    WriteRegistryValue(ps, QStringLiteral("Margin Bottom"), SingleText(p.BOTTOMMARGIN));
+    WriteRegistryValue(ps, QStringLiteral("Margin Minimum X"), SingleText(p.MINMARGINX));
+    WriteRegistryValue(ps, QStringLiteral("Margin Minimum Y"), SingleText(p.MINMARGINY));
     batch.Commit();
 }
 
@@ -266,8 +259,8 @@ QString ReportPaperInfoText(const PageInfo &paper)
 {
     if (paper.PAPERNAME.trimmed().isEmpty())
         return QStringLiteral("(Not Selected)");
-    return u'(' + paper.PAPERNAME.trimmed() + QStringLiteral(", ") + FloatText(paper.PAPERWIDTH) +
-           QStringLiteral(" x ") + FloatText(paper.PAPERHEIGHT) +
+    return u'(' + paper.PAPERNAME.trimmed() + QStringLiteral(", ") + SingleText(paper.PAPERWIDTH) +
+           QStringLiteral(" x ") + SingleText(paper.PAPERHEIGHT) +
            (paper.PAPERORIENTATION == 2 ? QStringLiteral(", Landscape)")
                                         : QStringLiteral(", Portrait)"));
 }

@@ -17,6 +17,7 @@
 #include "libraries/libraryfiles.h"
 #include "libraries/librarypanels.h"
 #include "libraries/mainlibrarysymbols.h"
+#include "plan/symbolplacement.h"
 #include "platform/helper/klvdll.h"
 #include "properties/inventorysection.h"
 #include "properties/panelwidgets.h"
@@ -369,12 +370,28 @@ TEST_F(InventorySection, AddDeleteGroupsAndTheLimit)
     EXPECT_TRUE(Field(*a, 19).isEmpty());
     EXPECT_TRUE(Field(*b, 19).isEmpty());
 
-    // Forty different items on one device: the forty-first is refused with the message.
+    // Thirty-nine different items on one device: the button adds the fortieth, raises the
+    // quantity of an item the full device has, and refuses a forty-first with the message.
     SelectFigures({a});
-    for (int i = 0; i < MaxAdditionalItems; ++i) {
+    for (int i = 0; i < MaxAdditionalItems - 1; ++i) {
         ProjectItem it = box;
         SetFixedText(it.Description, QStringLiteral("Numbered part %1").arg(i));
         AddAdditionalInventoryItem(AppendProjectItem(it), 1, QStringLiteral("0"));
+    }
+    ProjectItem chosen = box;
+    SetFixedText(chosen.Description, QStringLiteral("The fortieth"));
+    InventorySectionSeam().SelectInventoryItem = [&](const QString &) {
+        EditedProjectItem() = chosen;
+        return true;
+    };
+    for (int press = 1; press <= 2; ++press) {
+        MessageAnswerer answers;
+        PressToolButton(1);
+        EXPECT_TRUE(answers.Titles.isEmpty()) << "press " << press;
+        const int32_t fortieth = FindProjectItem(chosen, ProjectInventory());
+        ASSERT_GE(fortieth, 1);
+        EXPECT_EQ(Field(*a, 19).split(u';').size(), MaxAdditionalItems);
+        EXPECT_EQ(CountedQuantity(fortieth), press);
     }
     ProjectItem one = box;
     SetFixedText(one.Description, QStringLiteral("One too many"));
@@ -464,6 +481,59 @@ TEST_F(InventorySection, DefaultItemsOfTheSymbolBeingPlaced)
     EXPECT_EQ(after.left(at), before.left(at));
     EXPECT_EQ(after.mid(at + SymbolDefaultRecordSize), before.mid(at + SymbolDefaultRecordSize));
     EXPECT_NE(after.mid(at, SymbolDefaultRecordSize), before.mid(at, SymbolDefaultRecordSize));
+
+    // The kind's main default counts toward the limit: with it and 38 additional defaults the
+    // button adds a 39th, raises the quantity of one the kind has, and refuses a 40th.
+    const SymbolPlacementState placing = CurrentSymbolPlacement();
+    const auto kindCount = [&placing] {
+        QString records, counts;
+        if (FindDefaultInventoryRecords(nullptr, placing.SubCategory, placing.ItemType,
+                                        placing.SubItemType, records, counts) != 0)
+            return qsizetype(-1);
+        return records.split(u';', Qt::SkipEmptyParts).size();
+    };
+    ASSERT_GT(FindSymbolDefaultRecord(nullptr, placing.SubCategory, placing.ItemType,
+                                      placing.SubItemType, 0, 1),
+              0);
+    for (qsizetype i = kindCount(); i < MaxAdditionalItems - 2; ++i) {
+        int32_t n = 0;
+        WriteSymbolDefaultRecord(nullptr, n, placing.SubCategory, placing.ItemType,
+                                 placing.SubItemType, 1, 1,
+                                 DatabaseItem(QStringLiteral("BOXES_DEVICE.kvi"),
+                                              QStringLiteral("Default part %1").arg(i)));
+    }
+    ASSERT_EQ(kindCount(), MaxAdditionalItems - 2);
+    ProjectItem chosen =
+        DatabaseItem(QStringLiteral("BOXES_DEVICE.kvi"), QStringLiteral("The kind's last part"));
+    testsupport::ScopedOverride hooks(InventorySectionSeam());
+    InventorySectionSeam().SelectInventoryItem = [&](const QString &) {
+        EditedProjectItem() = chosen;
+        return true;
+    };
+    for (int32_t press = 1; press <= 2; ++press) {
+        MessageAnswerer answers;
+        PressToolButton(1);
+        EXPECT_TRUE(answers.Titles.isEmpty()) << "press " << press;
+        EXPECT_EQ(kindCount(), MaxAdditionalItems - 1);
+        const int32_t c = FindSymbolDefaultItem(nullptr, placing.SubCategory, placing.ItemType,
+                                                placing.SubItemType, 1, 1, chosen);
+        ASSERT_GT(c, 0);
+        SymbolDefaultHead head;
+        ProjectItem stored;
+        ASSERT_EQ(ReadSymbolDefaultRecord(nullptr, c, head, stored), 0);
+        EXPECT_EQ(head.DefaultQuantity, press);
+    }
+    SetFixedText(chosen.Description, QStringLiteral("One too many"));
+    {
+        MessageAnswerer answers;
+        PressToolButton(1);
+        ASSERT_EQ(answers.Titles, QStringList{QStringLiteral("Maximum Inventory Items")});
+        EXPECT_TRUE(answers.Texts[0].startsWith(
+            QStringLiteral("The symbol has already reached the maximum number of individual "
+                           "additional inventory items that it can have, which is 40.")))
+            << qPrintable(answers.Texts[0]);
+    }
+    EXPECT_EQ(kindCount(), MaxAdditionalItems - 1);
 
     // Two symbols placed both carry the new quantity.
     QRectF plan;

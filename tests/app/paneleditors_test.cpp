@@ -7,6 +7,7 @@
 #include "canvas/figurerecords.h"
 #include "canvas/frmdrawingtooloptions.h"
 #include "composedprogram.h"
+#include "core/colortable.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
@@ -431,7 +432,7 @@ TEST_F(PanelEditors, ColourAndWidthReachEveryTargetThroughThePanel)
         EXPECT_EQ(c.colour(), *chosen);
         EXPECT_EQ(panel->ColorRows[size_t(c.button)].picPropertiesColors->palette().color(
                       QPalette::Window),
-                  engine::Palette().color(*chosen));
+                  ProgramEnginePalette().color(*chosen));
         if (*c.caption) {
             EXPECT_EQ(UndoableStepCount(), steps + 1);
             EXPECT_TRUE(UndoStepCaptionText().contains(QLatin1String(c.caption)))

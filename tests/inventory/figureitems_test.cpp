@@ -124,6 +124,11 @@ TEST_F(FigureItems, AdditionalItemsOnOneFigure)
         // A quantity list shorter than its items is completed, so positions stay paired.
         {"a short quantity list", "7;4", "2",
          [] { return AddAdditionalInventoryItem(9, 3, Working); }, "7;4;9", "2;1;3", 1},
+        // An empty entry leaves with the quantity at its position.
+        {"an empty entry in the middle", "7;;3", "1;9;2",
+         [] { return AddAdditionalInventoryItem(3, 1, Working); }, "7;3", "1;3", 1},
+        {"an empty entry in front", ";7", ";4",
+         [] { return SetAdditionalItemQuantity(7, 5, Working); }, "7", "5", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,6 +203,8 @@ TEST_F(FigureItems, CountAfterAddingAGroup)
     // A group: element 1 its main item, 2 and 3 additional items; item 4 is on the figure too.
     const std::vector<ProjectItem> group = {ProjectItem(), Item(60), Item(4), Item(61)};
     Figures({SymbolLabel("", "RECEPTACLES", "4;5;6", "1;1;1")});
+    EXPECT_EQ(CountAdditionalItemsAfterAdd(group, Working), 2 + 2);
+    Figures({SymbolLabel("", "RECEPTACLES", ";4;;5;6", ";1;9;1;1")}); // empty entries take no place
     EXPECT_EQ(CountAdditionalItemsAfterAdd(group, Working), 2 + 2);
 
     // The largest figure counts; 38 items of its own leave room for exactly the group's two.

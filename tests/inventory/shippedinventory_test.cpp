@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -30,20 +31,36 @@ namespace {
 
 const QString Sources = testsupport::sourcePath(QStringLiteral("data/inventory"));
 
-// The kinds (sub category, item type, sub item type) of our power and structured symbols.
-std::set<std::array<int32_t, 3>> ShippedSymbolKinds()
+struct ShippedSymbol
 {
-    std::set<std::array<int32_t, 3>> kinds;
+    std::array<int32_t, 3> Kind; // sub category, item type, sub item type
+    QString Description;         // what a material list shows, such as "Duplex Receptacle 20 A"
+};
+
+// Our power and structured symbols.
+QVector<ShippedSymbol> ShippedSymbols()
+{
+    QVector<ShippedSymbol> symbols;
     for (const char *file : {"05-floorplan-power.json", "06-floorplan-structured.json"}) {
         const QJsonObject folder =
             QJsonDocument::fromJson(
                 ReadBytes(Sources + QStringLiteral("/../symbols/") + QLatin1String(file)))
                 .object();
         for (const QJsonValue &symbol : folder.value(QStringLiteral("symbols")).toArray())
-            kinds.insert({folder.value(QStringLiteral("sub")).toInt(),
-                          symbol[QStringLiteral("itemType")].toInt(),
-                          symbol[QStringLiteral("mode")].toInt()});
+            symbols.append({{folder.value(QStringLiteral("sub")).toInt(),
+                             symbol[QStringLiteral("itemType")].toInt(),
+                             symbol[QStringLiteral("mode")].toInt()},
+                            symbol[QStringLiteral("description")].toString()});
     }
+    return symbols;
+}
+
+// The kinds of our power and structured symbols.
+std::set<std::array<int32_t, 3>> ShippedSymbolKinds()
+{
+    std::set<std::array<int32_t, 3>> kinds;
+    for (const ShippedSymbol &symbol : ShippedSymbols())
+        kinds.insert(symbol.Kind);
     return kinds;
 }
 
@@ -253,6 +270,98 @@ TEST_F(ShippedInventory, EverySymbolKindBringsItsItemsAndEveryGroupReads)
     EXPECT_EQ(ListInventoryGroups(QStringLiteral("DONOTSHOWMAININVENTORY"), true, 0).mid(1),
               withoutMain);
     EXPECT_EQ(ListInventoryGroups(QStringLiteral("Receptacles"), false, 0).size(), 1 + 5);
+}
+
+// A placed symbol is priced by its kind's main item: a symbol that names a rating or a device
+// of its own brings an item that is that device, not the first one of its item type.
+TEST_F(ShippedInventory, EverySymbolBringsTheDeviceItsDescriptionNames)
+{
+    QFile defaults(ShippedSymbolDefaultFile(s_dir->path()));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    // A word of the symbol's description and what the main item's description then says.
+    const std::pair<const char *, const char *> devices[] = {
+        {"GFCI", "GFCI"},
+        {"USB", "USB"},
+        {"Weatherproof", "Weather"},
+        {"Switched", "Switched"},
+        {"Quad", "Quad"},
+        {"Floor", "Floor"},
+        {"Subpanel", "Subpanel"},
+        {"Range", "Range"},
+        {"Dryer", "Dryer"},
+        {"EV Charger", "EV Charging"},
+        {"Single Pole", "Single Pole"},
+        {"Three-Way", "Three Way"},
+        {"Four-Way", "Four Way"},
+        {"Dimmer", "Dimmer"},
+        {"Timer", "Timer"},
+        {"Speed Control", "Speed Control"},
+        {"Low Voltage Switch", "Low Voltage Switch"},
+        {"Occupancy", "Occupancy"},
+        {"Pendant", "Pendant"},
+        {"Fluorescent", "Fluorescent"},
+        {"LED Strip", "LED Strip"},
+    };
+    // Ratings and sizes: "20 A", "600 W", "6 In", "4 Ft".
+    static const QRegularExpression rating(QStringLiteral("\\b\\d+(\\.\\d+)? (A|W|In|Ft)\\b"));
+    int checked = 0;
+    for (const ShippedSymbol &symbol : ShippedSymbols()) {
+        const auto &[s, t, u] = symbol.Kind;
+        const int32_t main = FindSymbolDefaultRecord(&defaults, s, t, u, 0, 1);
+        ASSERT_GT(main, 0) << qPrintable(symbol.Description);
+        SymbolDefaultHead head;
+        ProjectItem item;
+        ASSERT_EQ(ReadSymbolDefaultRecord(&defaults, main, head, item), 0);
+        const QString brought = FixedText(item.Description);
+        QStringList named;
+        for (auto it = rating.globalMatch(symbol.Description); it.hasNext();)
+            named << it.next().captured();
+        for (const auto &[word, device] : devices)
+            if (symbol.Description.contains(QLatin1String(word)))
+                named << QLatin1String(device);
+        for (const QString &text : named)
+            EXPECT_TRUE(brought.contains(text))
+                << qPrintable(symbol.Description) << " brings \"" << qPrintable(brought)
+                << "\", which does not say " << qPrintable(text);
+        checked += named.isEmpty() ? 0 : 1;
+    }
+    // The receptacles, switches and lights that name a rating or a device are among them.
+    EXPECT_GE(checked, 30);
+}
+
+// Makers' trademarks stay out of what we ship: our own words name the items.
+TEST_F(ShippedInventory, NoTrademarkNamesAnItem)
+{
+    static const QRegularExpression trademarks(
+        QStringLiteral("\\b(Decora|Wire[- ]Nut|Tapcon|Polaris|Tek Screw|Romex|Wago)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QDirIterator sources(testsupport::sourcePath(QStringLiteral("data")), QDir::Files,
+                         QDirIterator::Subdirectories);
+    int files = 0;
+    while (sources.hasNext()) {
+        const QString path = sources.next();
+        const QString text = QString::fromUtf8(ReadBytes(path));
+        const QRegularExpressionMatch found = trademarks.match(text);
+        EXPECT_FALSE(found.hasMatch())
+            << qPrintable(path) << ": \"" << qPrintable(found.captured()) << "\"";
+        ++files;
+    }
+    EXPECT_GT(files, 20);
+    // The generated inventory too, as the program reads it.
+    for (const auto &[name, bytes] : Tree(s_dir->path()).asKeyValueRange())
+        EXPECT_FALSE(trademarks.match(QString::fromLatin1(bytes)).hasMatch()) << qPrintable(name);
+}
+
+// Every main category an electrician prices equipment from has items to choose.
+TEST_F(ShippedInventory, EquipmentCategoriesHaveItems)
+{
+    SetInventoryCategoryNames();
+    for (const char *category : {"Generators", "Battery Backups (UPS)", "Motors", "Motor Starters",
+                                 "Relays", "Pumps", "Meters"}) {
+        const QString file =
+            CategoryPathFileName({QLatin1String(category)}, QStringLiteral(".kvi"));
+        EXPECT_GT(s_report.ItemsByFile.value(file), 0) << category;
+    }
 }
 
 TEST_F(ShippedInventory, BadTablesAreRefusedWithTheirLine)

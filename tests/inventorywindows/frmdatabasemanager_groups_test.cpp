@@ -139,6 +139,13 @@ TEST_F(GroupsPanelTest, NewGroupRefusesNamesThatCannotNameAFileAndTakenNames)
         }
     }
     EXPECT_EQ(groups.Files(), (QStringList{"Kitchen.dbg", "abcde.dbg"}));
+    // After a refusal the box opens empty again, not with the name just refused.
+    {
+        InputAnswerer input({QStringLiteral("Kitchen"), QStringLiteral("Pantry")});
+        Click(w.cttbGroups[0], w.GroupButtons[0][1]);
+        EXPECT_EQ(input.Starts, QStringList(2, QString()));
+    }
+    EXPECT_EQ(groups.Files(), (QStringList{"Kitchen.dbg", "Pantry.dbg", "abcde.dbg"}));
     // Nothing landed beside the folder or above it.
     EXPECT_TRUE(QDir(db.Home())
                     .entryList({"*evil*", "*.dbg", "*hidden*"}, QDir::AllEntries | QDir::Hidden)
@@ -307,7 +314,8 @@ TEST_F(GroupsPanelTest, RenameDuplicateAndDeleteWorkOnTheRightFiles)
     {
         InputAnswerer input({QStringLiteral("Basement"), QStringLiteral("Cellar")});
         Click(w.cttbGroups[0], w.GroupButtons[0][2]);
-        EXPECT_EQ(input.Starts.value(0), QStringLiteral("Attic"));
+        // Asked again, the box holds the group's own name, not the one refused.
+        EXPECT_EQ(input.Starts, QStringList(2, QStringLiteral("Attic")));
         EXPECT_EQ(input.Captions.value(0), QStringLiteral("ChangeInventory Group Name"));
     }
     EXPECT_EQ(answers.Titles, QStringList{QStringLiteral("Inventory Group Name")});
@@ -315,11 +323,12 @@ TEST_F(GroupsPanelTest, RenameDuplicateAndDeleteWorkOnTheRightFiles)
     EXPECT_EQ(ReadBytes(groups.Path("Cellar")), attic);
     EXPECT_EQ(w.ctlistGroups[0]->currentRow(), 0);
 
-    // Duplicate.
+    // Duplicate: a taken name is refused and the box opens empty again.
     ClickRow(w.ctlistGroups[0], 1);
     {
-        InputAnswerer input({QStringLiteral("Cellar Copy")});
+        InputAnswerer input({QStringLiteral("Basement"), QStringLiteral("Cellar Copy")});
         Click(w.cttbGroups[0], w.GroupButtons[0][3]);
+        EXPECT_EQ(input.Starts, QStringList(2, QString()));
     }
     EXPECT_EQ(ReadBytes(groups.Path("Cellar Copy")), attic);
     ASSERT_NE(w.ctlistGroups[0]->currentItem(), nullptr);

@@ -4,12 +4,15 @@
 #include "core/colortable.h"
 #include "core/inputdialogs.h"
 #include "core/registry.h"
+#include "core/settings.h"
+#include "datagen/inventorydata.h"
 #include "document/versioninfo.h"
 #include "inventory/inventorylists.h"
 #include "inventory/inventorytestutil.h"
 #include "inventory/inventorywindowstate.h"
 #include "inventory/itemtexts.h"
 #include "inventorywindows/frmdatabasemanager.h"
+#include "inventorywindows/groupitemlist.h"
 #include "support/messageanswerer.h"
 
 #include <QAction>
@@ -22,10 +25,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace inventorytest;
@@ -268,6 +273,23 @@ TEST_F(InventoryManagerTest, SelectionModeHandsBackTheChosenItem)
         frmDatabaseManager w;
         Open(w, 1);
         EXPECT_TRUE(w.ctOption1[1]->isVisible());
+        // The menu bar offers the chosen view's popup: "Search" with Go To and Start Search.
+        const auto shownMenus = [&w] {
+            QStringList shown;
+            for (QAction *a : w.commandbarMainMenu->actions())
+                if (a->isVisible())
+                    shown << a->text();
+            return shown;
+        };
+        EXPECT_EQ(shownMenus(), QStringList{QStringLiteral("&Quick Links")});
+        QTest::mouseClick(w.ctOption1[1], Qt::LeftButton);
+        EXPECT_EQ(shownMenus(), QStringList{QStringLiteral("Search")});
+        for (int32_t id : {61, 64})
+            EXPECT_TRUE(w.Command(id)->isVisible()) << id;
+        for (int32_t id : {62, 63})
+            EXPECT_FALSE(w.Command(id)->isVisible()) << id;
+        QTest::mouseClick(w.ctOption1[0], Qt::LeftButton);
+        EXPECT_EQ(shownMenus(), QStringList{QStringLiteral("&Quick Links")});
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_TRUE(w.PRV_Canceled);
         EXPECT_FALSE(w.isVisible());
@@ -521,4 +543,94 @@ TEST_F(InventoryManagerTest, ImportRefusesTheDatabaseFolderAndAsksBeforeDeleting
                   QStringLiteral("2 files were processed with 1 record added."));
     }
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/SWITCHES.kvi")));
+}
+
+// On the shipped inventory, whose item files are named with blanks ("CIRCUIT BREAKERS.kvi"):
+// every quick link, and a search hit in every item file, goes to its category and item.
+TEST_F(InventoryManagerTest, ShippedQuickLinksAndSearchHitsGoToTheirItems)
+{
+    QTemporaryDir generated;
+    const ErrorResult made = GenerateShippedInventory(
+        testsupport::sourcePath(QStringLiteral("data/inventory")), generated.path());
+    ASSERT_TRUE(made.ok()) << qPrintable(made.ErrorText);
+    const QString folder = ShippedInventoryFolder(generated.path());
+    testsupport::ScopedOverride<QString> database(Settings().DatabaseFolder, folder);
+    // The name of record n of an item file.
+    const auto nameOf = [&folder](const QString &file, int32_t n) {
+        const QByteArray bytes = ReadBytes(folder + u'/' + file);
+        InventoryRecord r;
+        if (n < 1 || qsizetype(n) * InventoryRecordSize > bytes.size())
+            return QString();
+        std::memcpy(&r, bytes.constData() + qsizetype(n - 1) * InventoryRecordSize,
+                    InventoryRecordSize);
+        return FixedText(r.Name);
+    };
+    MessageAnswerer answers;
+    frmDatabaseManager w;
+    Open(w, 0);
+    // Where the window went: its category path and the chosen item's name.
+    const auto landed = [&w]() -> QString {
+        const int row = w.SelectedItemRow();
+        return w.CurrentCategoryPath.toUpper() + u'#' +
+               (row >= 0 ? w.ctList1->topLevelItem(row)->text(0) : QString());
+    };
+    const auto place = [](const QString &file, const QString &item) -> QString {
+        return file.chopped(4).toUpper() + u'#' + item;
+    };
+
+    QFile file(folder + QStringLiteral("/QuickLink.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QVector<QuickLinkRecord> links;
+    ASSERT_TRUE(ReadAllQuickLinks(file, links).ok());
+    ASSERT_EQ(w.ctListQuickLinks->count(), links.size());
+    int followed = 0;
+    for (int i = 0; i < links.size(); ++i) {
+        const QuickLinkRecord &link = links[i];
+        if (link.IsDivider())
+            continue;
+        SCOPED_TRACE(qPrintable(link.Text()));
+        QTest::mouseClick(
+            w.ctListQuickLinks->viewport(), Qt::LeftButton, {},
+            QPoint(10,
+                   w.ctListQuickLinks->visualItemRect(w.ctListQuickLinks->item(i)).center().y()));
+        ASSERT_TRUE(w.QuickLinkButtons[1]->isEnabled());
+        ClickButton(w.cttbQuickLinks, w.QuickLinkButtons[1]);
+        EXPECT_EQ(answers.Texts, QStringList());
+        answers.Texts.clear();
+        const QString target = link.Target().trimmed();
+        EXPECT_EQ(landed(), place(target, nameOf(target, link.LinkRecordNumber)));
+        ++followed;
+    }
+    EXPECT_GT(followed, 0);
+
+    // A hit in every item file: its first item, searched by its name.
+    QTest::mouseClick(w.ctOption1[1], Qt::LeftButton);
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.kvi")}, QDir::Files)) {
+        SCOPED_TRACE(qPrintable(name));
+        const QString first = nameOf(name, 1);
+        ASSERT_FALSE(first.isEmpty());
+        w.txtSearch->setText(first);
+        ClickButton(w.cttbSearch, w.SearchButtons[4]);
+        int row = -1;
+        for (int r = 0; r < w.SearchLinks.size() && row < 0; ++r)
+            if (w.SearchLinks[r].FileName.trimmed().compare(name, Qt::CaseInsensitive) == 0 &&
+                w.SearchLinks[r].RecordNumber == 1)
+                row = r;
+        ASSERT_GE(row, 0);
+        w.ctListSearch->setCurrentRow(row);
+        ClickButton(w.cttbSearch, w.SearchButtons[1]);
+        EXPECT_EQ(answers.Texts, QStringList());
+        answers.Texts.clear();
+        EXPECT_EQ(landed(), place(name, first));
+        // The hit names its main category with its blanks.
+        EXPECT_TRUE(w.ctListSearch->item(row)->text().startsWith(
+            name.chopped(4).section(u'_', 0, 0), Qt::CaseInsensitive))
+            << qPrintable(w.ctListSearch->item(row)->text());
+    }
+    // A group's item is described by the category names of its file, blanks kept.
+    ProjectItem boxed;
+    ClearProjectItem(boxed);
+    SetFixedText(boxed.DataFileName, QStringLiteral("OUTLET BOXES_DEVICE BOXES.kvi"));
+    EXPECT_EQ(GroupItemCategoryNames(boxed),
+              (QStringList{QStringLiteral("OUTLET BOXES"), QStringLiteral("DEVICE BOXES")}));
 }

@@ -2,6 +2,8 @@
 // their messages, the drop-down lists that learn typed values, save and reopen, the walk of Tab
 // and Enter, the project mode's write-back and reload, and the selection-list manager.
 #include "core/colortable.h"
+#include "core/settings.h"
+#include "datagen/inventorydata.h"
 #include "inventory/inventoryfiles.h"
 #include "inventory/inventorylists.h"
 #include "inventory/inventorytestutil.h"
@@ -13,13 +15,16 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace inventorytest;
@@ -313,7 +318,7 @@ TEST_F(RecordEditorTest, SavedFieldsComeBackOnReopening)
         const ProjectItem saved = EditedProjectItem();
         EXPECT_EQ(saved.RecordId, 4711);
         EXPECT_EQ(FixedText(saved.DataFileName), QStringLiteral("RECEPTACLES.kvi"));
-        EXPECT_EQ(saved.Quantity, 0);
+        EXPECT_EQ(saved.Quantity, 9); // a field without a row keeps what was read
         EXPECT_EQ(FixedText(saved.Description), QStringLiteral("A described item"));
         for (const EditorRow &row : ItemEditorRows(type))
             if (row.Field.FieldKind == ItemFieldRef::Single)
@@ -505,7 +510,8 @@ TEST_F(RecordEditorTest, EveryRowFitsTheWindow)
     SetFixedText(duplex.Text30b, QStringLiteral("5362-W"));
     SetFixedText(duplex.Text15a, QStringLiteral("White"));
     SetFixedText(duplex.Text25a, QStringLiteral("Commercial"));
-    SetFixedText(duplex.Description, QStringLiteral("Commercial grade duplex, back and side wired"));
+    SetFixedText(duplex.Description,
+                 QStringLiteral("Commercial grade duplex, back and side wired"));
     duplex.Single1 = 125;
     duplex.Single2 = 20;
     duplex.Single3 = 3.85f;
@@ -540,5 +546,63 @@ TEST_F(RecordEditorTest, EveryRowFitsTheWindow)
         if (!dir.isEmpty())
             picture.save(dir + u'/' + QString::fromLatin1(name));
         w.close();
+    }
+}
+
+// Save on an unchanged item gives back its record byte for byte: for every item of the shipped
+// inventory (whose types have fields the editor shows no row for, such as a speaker's sizes, a
+// sensor's colour or a pump's rating) and for a hot tub holding 35.5 gallons, which the editor
+// shows with its decimals.
+TEST_F(RecordEditorTest, EveryShippedItemSavesUnchangedByteForByte)
+{
+    QTemporaryDir generated;
+    const ErrorResult made = GenerateShippedInventory(
+        testsupport::sourcePath(QStringLiteral("data/inventory")), generated.path());
+    ASSERT_TRUE(made.ok()) << qPrintable(made.ErrorText);
+    const QString folder = ShippedInventoryFolder(generated.path());
+    testsupport::ScopedOverride<QString> database(Settings().DatabaseFolder, folder);
+
+    struct Item
+    {
+        QString File;
+        InventoryRecord Record;
+    };
+    std::vector<Item> items;
+    for (const QFileInfo &file :
+         QDir(folder).entryInfoList({QStringLiteral("*.kvi")}, QDir::Files, QDir::Name)) {
+        const QByteArray bytes = ReadFile(file.filePath());
+        for (qsizetype at = 0; at + InventoryRecordSize <= bytes.size();
+             at += InventoryRecordSize) {
+            InventoryRecord record;
+            std::memcpy(&record, bytes.constData() + at, InventoryRecordSize);
+            items.push_back({file.fileName(), record});
+        }
+    }
+    ASSERT_FALSE(items.empty());
+    InventoryRecord tub = MakeRecord(39, QStringLiteral("Hot Tub 6 Person"), 77);
+    tub.Single2 = 35.5f; // Gallons
+    tub.Single6 = 4999.5f;
+    SetFixedText(tub.Text25a, QStringLiteral("Acrylic"));
+    items.push_back({QStringLiteral("HOT TUBS.kvi"), tub});
+
+    for (const Item &item : items) {
+        const QString name = item.File + QStringLiteral(" / ") + FixedText(item.Record.Name);
+        SCOPED_TRACE(qPrintable(name));
+        EditedProjectItem() = RecordToProjectItem(item.Record, item.File);
+        frmDatabaseRecord w;
+        w.Setup(item.Record.ItemType, BaseCategoryOfItemFile(item.File),
+                QStringLiteral("Edit Inventory Item"), 0, 0);
+        w.show();
+        if (item.Record.ItemType == 39)
+            EXPECT_EQ(TextOf(RowInput(w, QStringLiteral("Gallons:"))), QStringLiteral("35.5"));
+        MessageAnswerer answers;
+        QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+        EXPECT_TRUE(answers.Titles.isEmpty()) << qPrintable(answers.Texts.join(u'|'));
+        ASSERT_FALSE(w.isVisible()) << "saved and closed";
+        ASSERT_FALSE(w.PRV_Canceled);
+        const InventoryRecord saved = ProjectItemToRecord(EditedProjectItem());
+        EXPECT_EQ(QByteArray(RecordBytes(saved), InventoryRecordSize),
+                  QByteArray(RecordBytes(item.Record), InventoryRecordSize));
+        EXPECT_EQ(FixedText(EditedProjectItem().DataFileName), item.File);
     }
 }

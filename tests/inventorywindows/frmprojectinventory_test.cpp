@@ -4,12 +4,14 @@
 #include "core/colortable.h"
 #include "core/versionrecord.h"
 #include "document/versioninfo.h"
+#include "editing/undohistory.h"
 #include "inventory/fieldvalues.h"
 #include "inventory/inventoryfiles.h"
 #include "inventory/inventorywindowstate.h"
 #include "inventory/projectinventory.h"
 #include "inventorywindows/frmprojectinventory.h"
 #include "inventorywindowstestutil.h"
+#include "platform/engine/figure.h"
 #include "support/messageanswerer.h"
 
 #include <QAction>
@@ -183,4 +185,53 @@ TEST_F(ProjectInventoryFilesTest, ListShowsCostsLegendAndCommandStates)
     EXPECT_EQ(w.GetSelectedRows(), (QList<int32_t>{0, 2}));
     ClickRow(w.ctlistItems, 1);
     EXPECT_TRUE(w.ToolbarButtons[8]->isEnabled());
+}
+
+// The project-level lists pair by position, an empty entry going with its quantity; a delete
+// prunes the entries nothing uses and renumbers what the undo history holds, so an undo brings
+// back the same item.
+TEST_F(ProjectInventoryFilesTest, DeletePrunesAndEmptyEntriesGoWithTheirQuantities)
+{
+    CurrentVersionInfo().INVENTORYINDEXSTRING = QStringLiteral(";1;;2;3");
+    CurrentVersionInfo().INVENTORYQUANTITYSTRING = QStringLiteral("8;1;9;2;3");
+    const ProjectLevelItems read = ProjectLevelItems::Read();
+    EXPECT_EQ(read.Indexes, (QList<int32_t>{1, 2, 3}));
+    EXPECT_EQ(read.Quantities, (QList<int32_t>{1, 2, 3}));
+
+    // A deleted symbol that carried item 4 waits in the undo history.
+    testsupport::ScopedOverride<UndoHistoryState> history{UndoHistory()};
+    std::unique_ptr<engine::Figure> symbol = engine::CreateFigure(engine::ObjectKind::Insert);
+    QStringList fields(20);
+    fields[0] = QStringLiteral("1");
+    fields[1] = QStringLiteral("4");
+    fields[2] = QStringLiteral("40");
+    fields[14] = QStringLiteral("4");
+    fields[15] = QStringLiteral("RECEPTACLES");
+    symbol->setLabel(fields.join(u','));
+    UndoRecord record;
+    record.TypeName = QStringLiteral("VDINSERT");
+    record.Figure = symbol->record();
+    UndoHistory().Records.push_back(record);
+
+    frmProjectInventory w;
+    w.Setup();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.ctlistItems->topLevelItemCount(), 3);
+    EXPECT_EQ(w.ctlistItems->topLevelItem(1)->text(0).trimmed(), QStringLiteral("2"));
+    ClickRow(w.ctlistItems, 1);
+    {
+        MessageAnswerer yes;
+        QTest::keyClick(w.ctlistItems, Qt::Key_Delete);
+        EXPECT_EQ(yes.Titles, QStringList{QStringLiteral("Delete Items")});
+    }
+    // Item 2 ("Up") went; "Absolute" and "Gone" moved down and are named by their new indexes.
+    ASSERT_EQ(ProjectInventoryCount(), 3);
+    EXPECT_EQ(FixedText(ProjectInventory()[2].Name), QStringLiteral("Absolute"));
+    EXPECT_EQ(CurrentVersionInfo().INVENTORYINDEXSTRING, QStringLiteral("1;2"));
+    EXPECT_EQ(CurrentVersionInfo().INVENTORYQUANTITYSTRING, QStringLiteral("1;3"));
+    std::unique_ptr<engine::Figure> back = engine::CreateFigure(engine::ObjectKind::Insert);
+    ASSERT_TRUE(back->restore(UndoHistory().Records.back().Figure).ok());
+    EXPECT_EQ(back->Label().section(u',', 14, 14), QStringLiteral("3"));
+    EXPECT_EQ(FixedText(ProjectInventory()[3].Name), QStringLiteral("Gone"));
 }

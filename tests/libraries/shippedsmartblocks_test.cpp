@@ -108,7 +108,8 @@ TEST_F(ShippedSmartBlocks, EachLoadsAsOneBlock)
         EXPECT_FALSE(GetLabelField(*insert, LabelField::Description).trimmed().isEmpty());
         EXPECT_GT(insert->referencedBlock()->Figures().count(), 5);
         SmartBlockEditor editor;
-        EXPECT_TRUE(editor.Setup(target, insert->BlockName(), GetLabelField(*insert, LabelField::Description)));
+        EXPECT_TRUE(editor.Setup(target, insert->BlockName(),
+                                 GetLabelField(*insert, LabelField::Description)));
         EXPECT_EQ(editor.document().Figures().count(),
                   insert->referencedBlock()->Figures().count());
     }
@@ -165,6 +166,64 @@ TEST_F(ShippedSmartBlocks, ThePanelScheduleTotalsItsLoads)
     for (int n = 1; n <= 42; ++n)
         for (int base : {100, 200, 300})
             EXPECT_TRUE(FindSmartBlockTextBoxFigure(document, base + n)) << base + n;
+}
+
+} // namespace
+
+namespace {
+
+// Inserting is a change: the Estimate Summary's calculated rows (Labor, Subtotal, Tax and Total,
+// boxes 4 to 7) show their values on the plan at once, for the block as shipped and for one
+// saved with materials and hours entered but its calculated rows left as they were.
+TEST_F(ShippedSmartBlocks, TheEstimateSummaryIsCalculatedWhenInserted)
+{
+    ASSERT_TRUE(s_result.ok());
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    testsupport::ScopeExit restore([old] { QLocale::setDefault(old); });
+    const QString schedules = QDir(Folder()).filePath(QStringLiteral("Schedules"));
+    QTemporaryDir dir;
+    {
+        engine::Document entered;
+        ASSERT_TRUE(entered.Open(schedules + QStringLiteral("/Estimate Summary.vdf")).ok());
+        for (const auto &[number, text] : {std::pair{1, "68.68"}, std::pair{2, "2"}}) {
+            engine::Figure *box = FindSmartBlockTextBoxFigure(entered, number);
+            ASSERT_TRUE(box) << number;
+            SetTextBoxText(entered, box, QString::fromLatin1(text));
+        }
+        ASSERT_TRUE(entered.Save(dir.filePath(QStringLiteral("Entered.vdf"))).ok());
+    }
+    struct Case
+    {
+        QString folder, file;
+        QStringList shown; // boxes 4 to 7
+    };
+    const Case cases[] = {
+        {schedules, QStringLiteral("Estimate Summary.vdf"), {"$0.00", "$0.00", "$0.00", "$0.00"}},
+        {dir.path(), QStringLiteral("Entered.vdf"), {"$170.00", "$238.68", "$16.71", "$255.39"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.file));
+        engine::Document target;
+        QString folder = c.folder, file = c.file, full;
+        ASSERT_TRUE(LoadSmartBlockFile(target, nullptr, nullptr, QString(), folder, file, "0", 0, 0,
+                                       "", 1, false, full, true)
+                        .ok());
+        auto *insert = engine::figure_cast<engine::InsertFigure>(target.Figures().last());
+        ASSERT_TRUE(insert);
+        QStringList boxes(4), drawn;
+        for (const auto &f : insert->referencedBlock()->Figures()) {
+            if (auto *t = engine::figure_cast<const engine::TextFigure>(f.get()))
+                drawn << t->TextString();
+            const int number = GetUrlField(*f, SmartBlockTextField::BoxNumber).toInt();
+            if (number >= 4 && number <= 7 &&
+                GetUrlField(*f, 1) == QLatin1String("TEXTBOX PRIMARY"))
+                boxes[number - 4] = GetUrlField(*f, SmartBlockTextField::Text);
+        }
+        EXPECT_EQ(boxes, c.shown);
+        for (const QString &value : c.shown)
+            EXPECT_TRUE(drawn.contains(value)) << qPrintable(value);
+    }
 }
 
 } // namespace

@@ -119,6 +119,10 @@ TEST_F(PrintDialog, PrinterLinesPreviewAndTicks)
                                                  GETDESCRIPTIONFORCATEGORYTYPE(1, 0) +
                                                  QStringLiteral(", Page 1"));
     EXPECT_GT(dialog.Grid->preview()->document().Figures().count(), 2);
+    // It shows the page in the colours it prints in, the canvas's: black symbols stay black.
+    const engine::Palette program = ProgramEnginePalette();
+    for (int i = 1; i < engine::Palette::Size; ++i)
+        ASSERT_EQ(dialog.Grid->preview()->paletteEntry(i), program.rgb(i)) << "entry " << i;
 
     // No page ticked: Print is disabled; a tick enables it and lands in the open project, which
     // is then modified.

@@ -168,8 +168,9 @@ TEST_F(CircuitTest, IdTextOptionsShowSetupValuesAndCancelChangesNothing)
     EXPECT_FALSE(dialog.ctchkFontOptions[1]->isChecked());
     EXPECT_TRUE(dialog.ctchkFontOptions[2]->isChecked());
     EXPECT_TRUE(dialog.ctoptOpaque[1]->isChecked());
-    EXPECT_EQ(dialog.picTextColor[0]->palette().color(QPalette::Window), doc().palette().color(5));
-    EXPECT_EQ(dialog.picTextColor[2]->palette().color(QPalette::Window), doc().palette().color(7));
+    // The swatches show the colours the canvas draws the circuit ID in: the program's palette.
+    EXPECT_EQ(dialog.picTextColor[0]->palette().color(QPalette::Window), QColor(147, 147, 147));
+    EXPECT_EQ(dialog.picTextColor[2]->palette().color(QPalette::Window), QColor(0, 0, 0));
     // Sizes outside 2..100, or missing from the list, select none.
     dialog.Setup("", 101, 0, 0, 0, 0, 1, 1, 1, 0);
     EXPECT_EQ(dialog.ctcomboFontSizes->currentIndex(), -1);

@@ -1,6 +1,7 @@
 // The properties panel's frame and sections: stacking, the section protocol, the rebuild's
 // skip rule and scroll position, and what the label, rotation, scale and page sections show,
 // on a panel made offscreen.
+#include "core/colortable.h"
 #include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "document/pageinfo.h"
@@ -391,4 +392,23 @@ TEST_F(PanelTest, AnotherGatheringWithTheSameCodeAndValuesRebuildsNothing)
     DocumentPageInfo()[2].PAPERNAME = QStringLiteral("A4");
     RefreshPropertiesPanel();
     EXPECT_EQ(panel->lblPropertiesMainPageInfo[1]->text(), QStringLiteral("A4"));
+}
+
+TEST_F(PanelTest, ColourSwatchesShowTheColoursTheCanvasDraws)
+{
+    // The program's palette, as on the canvas: 1 is black (the engine's own 1 is red), 5 its
+    // grey; a mixed colour shows the canvas background (254).
+    struct Case
+    {
+        int32_t Index;
+        QColor Shown;
+    };
+    for (const Case &c :
+         {Case{1, QColor(0, 0, 0)}, Case{5, QColor(147, 147, 147)},
+          Case{30, engine::Palette().color(30)}, Case{-2, ProgramEnginePalette().color(254)}}) {
+        SCOPED_TRACE(c.Index);
+        SetColorPaletteSection(0, 1, QStringLiteral("Color:"), c.Index, true, 0, 0);
+        EXPECT_EQ(panel->ColorRows[0].picPropertiesColors->palette().color(QPalette::Window),
+                  c.Shown);
+    }
 }

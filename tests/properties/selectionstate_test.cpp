@@ -403,6 +403,12 @@ TEST_F(SelectionGather, AdditionalItemsCommonToEveryFigure)
         {"same items in another order", {{"5;7", "1;2"}, {"7;5", "2;1"}}, "7;5", "2;1", ""},
         {"one item on one figure only", {{"5;7", "1;2"}, {"7", "2"}}, "7", "2", "5"},
         {"quantities that differ are blank", {{"5;7", "1;2"}, {"5;7", "3;2"}}, "5;7", " ;2", ""},
+        {"an empty entry goes with its quantity",
+         {{"7;;3", "1;9;2"}, {";7;3", ";1;2"}},
+         "7;3",
+         "1;2",
+         ""},
+        // The last case's figures stay for the check below.
         {"no items in common", {{"5", "1"}, {"9", "1"}}, "", "", "9;5"},
     };
     for (const Case &c : cases) {

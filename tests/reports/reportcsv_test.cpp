@@ -93,3 +93,31 @@ TEST(ReportCsv, TheFileByteForByte)
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.ErrorText.contains(QStringLiteral("CSV"))) << qPrintable(refused.ErrorText);
 }
+
+// Unit prices and line totals computed in single precision are written as the shortest text of
+// at most seven digits: 6 x 0.12 is 0.72, not the 0.71999997 the Single holds.
+TEST(ReportCsv, ComputedSinglesAreWrittenShort)
+{
+    struct Case
+    {
+        float retail;
+        int32_t quantity, accuracy;
+        const char *unit, *total;
+    } cases[] = {
+        {0.12f, 6, 0, "0.12", "0.72"},     {1.1f, 3, 0, "1.1", "3.3"},
+        {19.99f, 7, 0, "19.99", "139.93"}, {0.333f, 9, 1, "0.333", "2.997"},
+        {0.07f, 3, 0, "0.07", "0.21"},     {1234.56f, 1000, 0, "1234.56", "1234560"},
+    };
+    for (const Case &c : cases) {
+        ReportCostSettings settings;
+        settings.CostAccuracy = c.accuracy;
+        const QByteArray bytes =
+            ReportCsvBytes({{}, Line("Part", 0, c.retail, c.quantity)}, settings);
+        const QList<QByteArray> rows = bytes.split('\n');
+        ASSERT_GE(rows.size(), 2);
+        EXPECT_EQ(rows[1].trimmed(), QByteArray("\"") + QByteArray::number(c.quantity) +
+                                         "\",\"\",\"\",\"Part\",\"\",\"" + c.unit + "\",\"" +
+                                         c.total + "\"")
+            << c.unit << " x " << c.quantity;
+    }
+}

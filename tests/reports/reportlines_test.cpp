@@ -161,6 +161,18 @@ TEST_F(ReportLines, CountingPlans)
          "",
          true,
          {{"LABOR Install", 2}}},
+        {"an empty entry is skipped together with its quantity",
+         {{"POWER", true, 3, "", "7;;3", "1;9;2"}, {"POWER", true, 3, "", ";7", ";4"}},
+         "",
+         "",
+         true,
+         {{"LABOR Install", 5}, {"Box", 2}}},
+        {"empty entries in the project-level list",
+         {},
+         ";7; ;3",
+         ";4;9;2",
+         true,
+         {{"LABOR Install", 4}, {"Box", 2}}},
     };
     for (const Case &c : cases) {
         engine::Document doc;

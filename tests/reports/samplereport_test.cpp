@@ -1,10 +1,12 @@
 // The shipped sample project counted into its report: every line with its quantity and price,
 // the totals, and the CSV file compared byte for byte with the one kept under tests/data.
+#include "canvas/figurerecords.h"
 #include "core/versionrecord.h"
 #include "datagen/shippeddata.h"
 #include "document/pagemodel.h"
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
+#include "inventory/fieldvalues.h"
 #include "inventory/projectinventory.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figure.h"
@@ -16,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -87,20 +91,21 @@ TEST_F(SampleReport, EveryDeviceIsCountedWithItsItems)
         {"LABOR Media Panel Install", 1, 300},
         {"Photoelectric Smoke Alarm 120V", 1, 31.95f},
         {"Round Ceiling Box 4 In", 3, 2.39f},
-        {"Wire Nut Yellow", 21, 0.15f},
+        {"Twist Connector Yellow", 21, 0.15f},
         {"LABOR Smoke Alarm Install", 1, 60},
         {"LED Flush Mount 11 In", 2, 31.5f},
         {"LABOR Light Fixture Install", 2, 85},
         {"Single Pole 15A White", 2, 1.29f},
-        {"1G Nail-On Box 18 cu in", 5, 0.98f},
+        {"1G Nail-On Box 18 cu in", 4, 0.98f},
         {"1G Toggle Plate White", 2, 0.89f},
         {"LABOR Switch Install", 2, 45},
-        {"Duplex 15A White", 3, 1.35f},
+        {"Duplex 15A White", 2, 1.35f},
         {"1G Duplex Plate White", 3, 0.89f},
         {"LABOR Receptacle Install", 3, 45},
+        {"Duplex 20A White", 1, 3.98f},
+        {"1G Nail-On Box 22.5 cu in", 2, 1.39f},
         {"GFCI 20A White", 1, 28.5f},
-        {"1G Nail-On Box 22.5 cu in", 1, 1.39f},
-        {"1G Decora Plate White", 1, 0.99f},
+        {"1G Decorator Plate White", 1, 0.99f},
         {"LABOR GFCI Receptacle Install", 1, 60},
         {"Main Breaker Panel 200A 40 Space", 1, 449},
         {"Ground Bar Kit 21 Terminal", 1, 15.5f},
@@ -121,6 +126,44 @@ TEST_F(SampleReport, EveryDeviceIsCountedWithItsItems)
     const ReportTotals totals = ComputeReportTotals(lines, retail);
     EXPECT_NEAR(totals.SubTotal, sum, 0.01);
     EXPECT_NEAR(totals.Total, totals.SubTotal, 1e-9);
+}
+
+// The report prices each receptacle as the device its symbol shows: a "20 A" on the plan is a
+// 20 A device in the report, not the 15 A one that comes first in the item table.
+TEST_F(SampleReport, ReceptaclesArePricedAtTheRatingThePlanShows)
+{
+    static const QRegularExpression amps(QStringLiteral("\\b(\\d+) A\\b"));
+    QMap<QString, int32_t> placed; // the main item's Name -> receptacles that bring it
+    QSet<int32_t> ratings;
+    for (const auto &f : ProjectDocument().Figures()) {
+        if (f->kind() != engine::ObjectKind::Insert ||
+            GetLabelField(*f, LabelField::SubCategory).toInt() != 4)
+            continue;
+        const QString description = GetLabelField(*f, LabelField::Description);
+        if (!description.contains(QLatin1String("Receptacle")))
+            continue;
+        const QRegularExpressionMatch rating = amps.match(description);
+        ASSERT_TRUE(rating.hasMatch()) << qPrintable(description);
+        const int32_t index = GetLabelField(*f, LabelField::MainInventoryItem).toInt();
+        ASSERT_GE(index, 1) << qPrintable(description);
+        ASSERT_LE(index, ProjectInventoryCount()) << qPrintable(description);
+        const ProjectItem &item = ProjectInventory()[size_t(index)];
+        EXPECT_EQ(GetInventoryFieldValue(item, item.ItemType, 9).toInt(),
+                  rating.captured(1).toInt())
+            << qPrintable(description) << " brings " << qPrintable(FixedText(item.Name));
+        ratings.insert(rating.captured(1).toInt());
+        ++placed[FixedText(item.Name)];
+    }
+    // The plan holds both 15 A and 20 A receptacles.
+    EXPECT_EQ(ratings, (QSet<int32_t>{15, 20}));
+    ReportLineList lines;
+    CountProjectInventory(ProjectDocument(), lines);
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+        const auto line = std::find_if(lines.begin() + 1, lines.end(),
+                                       [&](const ReportLine &l) { return l.Name == it.key(); });
+        ASSERT_NE(line, lines.end()) << qPrintable(it.key());
+        EXPECT_EQ(line->Quantity, it.value()) << qPrintable(it.key());
+    }
 }
 
 TEST_F(SampleReport, TheCsvFileIsTheKeptOne)
@@ -184,6 +227,8 @@ TEST_F(SampleReport, TheCsvOpensInASpreadsheetReaderWithEveryFieldWhole)
     lines.push_back({QStringLiteral("Cable, \"12/2\" NM-B\nper foot"),
                      QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("+1"),
                      QStringLiteral("@sum"), 0.5f, 0, 3});
+    // A line total computed in single precision: 6 x 0.12 holds 0.71999997.
+    lines.push_back({QStringLiteral("Plate"), {}, {}, {}, 0.1f, 0.12f, 6});
     ReportCostSettings settings;
     settings.IncludeTax = true;
     settings.TaxLocation = QStringLiteral("Ohio");
@@ -205,12 +250,28 @@ TEST_F(SampleReport, TheCsvOpensInASpreadsheetReaderWithEveryFieldWhole)
     for (const QJsonValue &row : rows)
         EXPECT_EQ(row.toArray().size(), 7);
     EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Quantity"));
+    // Prices are plain numbers of at most seven significant digits.
+    const QRegularExpression price(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
     for (size_t n = 1; n < lines.size(); ++n) {
         const QJsonArray row = rows[qsizetype(n)].toArray();
         EXPECT_EQ(row[0].toString(), QString::number(lines[n].Quantity));
         EXPECT_EQ(row[3].toString(), CsvText(lines[n].Name));
+        for (int column : {5, 6}) {
+            const QString text = row[column].toString();
+            EXPECT_TRUE(price.match(text).hasMatch()) << qPrintable(text);
+            QString digits = text;
+            digits.remove(u'-').remove(u'.');
+            while (digits.startsWith(u'0') && digits.size() > 1)
+                digits.remove(0, 1);
+            while (digits.endsWith(u'0') && digits.size() > 1)
+                digits.chop(1);
+            EXPECT_LE(digits.size(), 7) << qPrintable(text);
+        }
     }
-    const QJsonArray tricky = rows[qsizetype(lines.size()) - 1].toArray();
+    const QJsonArray computed = rows[qsizetype(lines.size()) - 1].toArray();
+    EXPECT_EQ(computed[5].toString(), QStringLiteral("0.12"));
+    EXPECT_EQ(computed[6].toString(), QStringLiteral("0.72"));
+    const QJsonArray tricky = rows[qsizetype(lines.size()) - 2].toArray();
     EXPECT_EQ(tricky[1].toString(), QStringLiteral("'=HYPERLINK(\"x\")"));
     EXPECT_EQ(tricky[2].toString(), QStringLiteral("'+1"));
     EXPECT_EQ(tricky[3].toString(), QStringLiteral("Cable, \"12/2\" NM-B\nper foot"));

@@ -108,7 +108,7 @@ CupsScheduler::CupsScheduler()
     const QString d = m_dir->path();
     // The scheduler runs its filters as "lp": they must reach the spool and temporary folders.
     ::chmod(QFile::encodeName(d).constData(), 0755);
-    for (const char *sub : {"spool", "tmp", "cache", "state", "log", "out"}) {
+    for (const char *sub : {"spool", "tmp", "cache", "state", "log", "out", "ps"}) {
         QDir(d).mkpath(QString::fromLatin1(sub));
         ::chmod(QFile::encodeName(d + QLatin1Char('/') + QString::fromLatin1(sub)).constData(),
                 01777);
@@ -134,7 +134,7 @@ DefaultAuthType None
                              "/state\nErrorLog " + root + "/log/error_log\nAccessLog " + root +
                              "/log/access_log\nPageLog " + root +
                              "/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nSandboxing "
-                             "Relaxed\n";
+                             "Relaxed\nFileDevice Yes\n";
     if (!writeFile(d + QStringLiteral("/cupsd.conf"), cupsd) ||
         !writeFile(d + QStringLiteral("/cups-files.conf"), files) ||
         !writeFile(d + QStringLiteral("/trays.ppd"), trayPpd())) {
@@ -238,6 +238,42 @@ QString CupsScheduler::addQueue(const QString &name, bool trays)
                 QStringLiteral("cups-pdf:/") + instance, QStringLiteral("-P"), ppd});
 }
 
+QString CupsScheduler::addPostScriptQueue(const QString &name)
+{
+    if (!ok())
+        return m_error;
+    return run({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("file://") + m_dir->path() + QStringLiteral("/ps/") + name +
+                    QStringLiteral(".ps"),
+                QStringLiteral("-P"), m_dir->path() + QStringLiteral("/trays.ppd")});
+}
+
+void CupsScheduler::removePostScriptOutput(const QString &name) const
+{
+    QFile::remove(m_dir->path() + QStringLiteral("/ps/") + name + QStringLiteral(".ps"));
+}
+
+QByteArray CupsScheduler::waitForPostScript(const QString &name, int seconds) const
+{
+    const QString path = m_dir->path() + QStringLiteral("/ps/") + name + QStringLiteral(".ps");
+    const QDateTime until = QDateTime::currentDateTime().addSecs(seconds);
+    while (QDateTime::currentDateTime() < until) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            // The driver's PostScript ends with "%%EOF" (and a ^D); the same text inside it
+            // is part of its prolog.
+            const QByteArray text = file.readAll();
+            QByteArray end = text.right(64).trimmed();
+            while (end.endsWith('\x04'))
+                end = end.chopped(1).trimmed();
+            if (end.endsWith("%%EOF"))
+                return text;
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
 QString CupsScheduler::removeQueue(const QString &name)
 {
     return run({QStringLiteral("-x"), name});
@@ -285,8 +321,9 @@ CupsScheduler &SharedPrintQueues()
     if (s.ok() && !tried) {
         tried = true;
         QString errors;
-        for (const QString &error : {s.addQueue(PdfQueueName), s.addQueue(TrayQueueName, true),
-                                     s.setDefault(PdfQueueName)})
+        for (const QString &error :
+             {s.addQueue(PdfQueueName), s.addQueue(TrayQueueName, true),
+              s.addPostScriptQueue(PostScriptQueueName), s.setDefault(PdfQueueName)})
             errors += error;
         if (!errors.isEmpty())
             s.setError(errors);

@@ -32,6 +32,9 @@ public:
     // printable borders of 0.25 in left and right and 0.5 in top and bottom, and the trays
     // "Upper Tray" (default), "Lower Tray" and "Manual Feed". Empty result on success.
     QString addQueue(const QString &name, bool trays = false);
+    // A Generic PostScript queue with the trays of addQueue's PPD whose jobs, as the driver
+    // made them, land in a file: postScriptOutput(name). Empty result on success.
+    QString addPostScriptQueue(const QString &name);
     QString removeQueue(const QString &name);
     QString setDefault(const QString &name);
 
@@ -41,6 +44,10 @@ public:
     // Waits (up to `seconds`) until `count` finished PDF files are in the output folder and
     // returns their paths in time order.
     QStringList waitForOutput(int count, int seconds = 60) const;
+    // The PostScript of the last job of a PostScript queue once it is complete (up to `seconds`);
+    // empty when none came. removePostScriptOutput forgets it before the next job.
+    QByteArray waitForPostScript(const QString &name, int seconds = 60) const;
+    void removePostScriptOutput(const QString &name) const;
 
 private:
     QString run(const QStringList &arguments) const;
@@ -55,11 +62,13 @@ private:
 // The scheduler shared by one test program, started on first use and stopped at exit.
 CupsScheduler &SharedCupsScheduler();
 
-// The two queues of the printing tests on the shared scheduler: a plain PDF queue (the
-// default) and one with papers, printable borders and trays of its own (see addQueue). Points
+// The queues of the printing tests on the shared scheduler: a plain PDF queue (the default),
+// one with papers, printable borders and trays of its own (see addQueue), and a PostScript
+// queue with those trays whose output is kept as PostScript (addPostScriptQueue). Points
 // CUPS_SERVER at the scheduler; the caller reconnects its printer layer.
 inline const QString PdfQueueName = QStringLiteral("Kelvane_PDF");
 inline const QString TrayQueueName = QStringLiteral("Kelvane_Trays");
+inline const QString PostScriptQueueName = QStringLiteral("Kelvane_PostScript");
 CupsScheduler &SharedPrintQueues();
 
 // One page of a printed PDF: its size in points as shown (rotation applied) and the page

@@ -157,58 +157,34 @@ QTransform FitRegionTransform(const QRectF &region, const QRectF &device)
 }
 
 Renderer::Renderer(const Document &document, const RenderOptions &options)
-    : m_document(document), m_options(options)
+    : m_document(document), m_options(options),
+      m_colours(document, options.palette ? *options.palette : document.palette())
 {
 }
 
-QColor Renderer::indexColor(int index) const
+void Renderer::setOptions(const RenderOptions &options)
 {
-    const Palette &palette = m_options.palette ? *m_options.palette : m_document.palette();
-    return QColor::fromRgb(palette.rgb(index));
+    m_options = options;
+    m_colours =
+        ColourResolver(m_document, options.palette ? *options.palette : m_document.palette());
 }
 
 const Layer *Renderer::layerOf(const Figure &figure) const
 {
-    auto it = m_layerCache.find(figure.LayerName());
-    if (it == m_layerCache.end())
-        it = m_layerCache.insert(figure.LayerName(),
-                                 m_document.Layers().FindName(figure.LayerName()));
-    return it.value();
+    return m_colours.layer(figure.LayerName());
 }
 
 QColor Renderer::resolve(const FigureColor &color, const Figure &figure,
                          const Context &context) const
 {
-    switch (color.mode()) {
-    case FigureColor::Mode::Rgb:
-        return QColor::fromRgb(color.rgb());
-    case FigureColor::Mode::Index:
-        if (color.ColorIndex() != FigureColor::ByBlockIndex)
-            return indexColor(color.ColorIndex());
-        [[fallthrough]];
-    case FigureColor::Mode::ByBlock:
-        return context.inBlock ? context.byBlock : indexColor(7);
-    case FigureColor::Mode::ByLayer:
-        break;
-    }
-    // Block figures on layer "0" take the colour of the reference that places them.
-    if (context.inBlock && figure.LayerName() == QLatin1String("0"))
-        return context.layerZero;
-    const Layer *layer = layerOf(figure);
-    if (!layer)
-        return indexColor(7);
-    const FigureColor &lc = layer->PenColor();
-    if (lc.mode() == FigureColor::Mode::Rgb)
-        return QColor::fromRgb(lc.rgb());
-    if (lc.mode() == FigureColor::Mode::Index && lc.ColorIndex() >= 0 &&
-        lc.ColorIndex() < Palette::Size)
-        return indexColor(lc.ColorIndex());
-    return indexColor(7);
+    return QColor::fromRgb(m_colours.resolve(
+        color, figure.LayerName(),
+        context.inBlock ? std::optional<QRgb>(context.byBlock.rgb()) : std::nullopt));
 }
 
 QColor Renderer::penColorOf(const Figure &figure) const
 {
-    m_layerCache.clear();
+    m_colours.clearCache();
     return resolve(figure.PenColor(), figure, Context{});
 }
 
@@ -237,7 +213,7 @@ QPen Renderer::penFor(const Figure &figure, const QColor &color, const Context &
 
 void Renderer::render(QPainter &painter, const QRectF &region, const QTransform &worldToDevice)
 {
-    m_layerCache.clear();
+    m_colours.clearCache();
     painter.save();
     painter.setWorldTransform(worldToDevice);
     if (m_options.background.isValid())
@@ -261,7 +237,7 @@ void Renderer::render(QPainter &painter, const QRectF &region, const QTransform 
 
 void Renderer::drawFigure(QPainter &painter, const Figure &figure, const QTransform &worldToDevice)
 {
-    m_layerCache.clear();
+    m_colours.clearCache();
     painter.save();
     Context context;
     context.world = worldToDevice;
@@ -386,14 +362,9 @@ void Renderer::fillFigure(QPainter &painter, const Figure &figure, const QPainte
         return;
     setWorld(painter, context.world);
     painter.setPen(Qt::NoPen);
-    const FigureColor &bk = figure.FillBkColor();
-    // A solid fill paints the fill background colour when one is set, else the fill
-    // colour; hatch lines paint the fill colour.
-    const bool bkSet = bk.mode() == FigureColor::Mode::Rgb ||
-                       (bk.mode() == FigureColor::Mode::Index && bk.ColorIndex() >= 0 &&
-                        bk.ColorIndex() < Palette::Size);
-    const QColor solid =
-        bkSet ? resolve(bk, figure, context) : resolve(figure.FillColor(), figure, context);
+    const std::optional<QRgb> reference =
+        context.inBlock ? std::optional<QRgb>(context.byBlock.rgb()) : std::nullopt;
+    const QColor solid = QColor::fromRgb(m_colours.solidFillColour(figure, reference));
     const QString &name = figure.HatchBlock();
     if (mode == FillModes::Solid ||
         (mode == FillModes::Pattern && (name.trimmed().isEmpty() || IsSolidHatchName(name)))) {
@@ -411,8 +382,9 @@ void Renderer::fillFigure(QPainter &painter, const Figure &figure, const QPainte
     const HatchPattern *pattern = FindHatchPattern(name);
     if (!pattern)
         return;
-    QColor lineColor = context.highlighted ? m_options.highlightColor
-                                           : resolve(figure.FillColor(), figure, context);
+    QColor lineColor = context.highlighted
+                           ? m_options.highlightColor
+                           : QColor::fromRgb(m_colours.fillColour(figure, reference));
     const double spacingPixels =
         HatchMinimumSpacing(*pattern, figure.HatchScale()) * context.devicePerUnit;
     bool truncated = false;
@@ -588,7 +560,6 @@ void Renderer::drawInsert(QPainter &painter, const Figure &figure, const QColor 
     c.world = t * context.world;
     c.devicePerUnit = scaleOf(c.world);
     c.byBlock = color;
-    c.layerZero = color;
     c.inBlock = true;
     c.depth = context.depth + 1;
     for (const auto &f : block->Figures())

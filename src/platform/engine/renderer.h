@@ -3,6 +3,7 @@
 // all draw through it.
 #pragma once
 
+#include "platform/engine/colours.h"
 #include "platform/engine/palette.h"
 
 #include <QColor>
@@ -51,7 +52,7 @@ public:
     explicit Renderer(const Document &document, const RenderOptions &options = {});
 
     const RenderOptions &options() const { return m_options; }
-    void setOptions(const RenderOptions &options) { m_options = options; }
+    void setOptions(const RenderOptions &options);
 
     // Paints every drawn figure of the document that meets `region` in draw order.
     // Hidden figures and figures on frozen layers are skipped.
@@ -61,7 +62,7 @@ public:
     // Paints one figure (also a detached one) as the document would show it.
     void drawFigure(QPainter &painter, const Figure &figure, const QTransform &worldToDevice);
 
-    // The colour a figure's pen colour resolves to (palette, layer, RGB).
+    // The colour a figure's pen colour resolves to (ColourResolver).
     QColor penColorOf(const Figure &figure) const;
 
     // Figures painted since construction (nested block figures included).
@@ -72,8 +73,9 @@ private:
     {
         QTransform world; // figure coordinates -> device
         double devicePerUnit = 1;
-        QColor byBlock = Qt::black; // colour of "by block" figures
-        QColor layerZero;           // colour of "by layer" figures on layer 0 inside a block
+        // Colour of the reference drawing a block: its "by block" figures and its "by layer"
+        // figures on layer 0 take it.
+        QColor byBlock = Qt::black;
         bool inBlock = false;
         bool highlighted = false;
         int depth = 0;
@@ -96,12 +98,11 @@ private:
     QColor resolve(const class FigureColor &color, const Figure &figure,
                    const Context &context) const;
     const Layer *layerOf(const Figure &figure) const;
-    QColor indexColor(int index) const;
 
     const Document &m_document;
     RenderOptions m_options;
     quint64 m_painted = 0;
-    mutable QHash<QString, const Layer *> m_layerCache;
+    ColourResolver m_colours;
 };
 
 // Dash pattern of a line type 100-123 in points (drawn, gap, ...); empty for others.

@@ -143,6 +143,26 @@ constexpr SymbolKind SymbolKinds[] = {
     {1, 4, 4, "Stairways", "Stairway"},
 };
 
+// Sub item types that a kind of SymbolKinds gained after its first ones (First is one above the
+// kind's SubItems). Their wall-snap indexes follow every index of SymbolKinds, in this order, so
+// no record kept in "owsi.dat" moves; a later gain goes at the end.
+struct AddedSubItems
+{
+    int32_t Sub;
+    int32_t Item;
+    int32_t First;
+    int32_t Last;
+};
+
+constexpr AddedSubItems LaterSubItems[] = {
+    {4, 1, 2, 2},  // subpanel
+    {4, 2, 2, 7},  // duplex 20 A, quad, floor, weatherproof, USB, switched
+    {4, 3, 2, 4},  // fan speed control, low voltage, timer
+    {4, 4, 2, 2},  // pendant
+    {4, 12, 2, 4}, // dryer, air conditioner, EV charger
+    {4, 25, 2, 2}, // LED strip
+};
+
 struct ItemName
 {
     int32_t Item;
@@ -331,6 +351,10 @@ QString GETSUBITEMTYPESCODESTRING(int32_t mainCategory, int32_t subCategory, int
         if (const SymbolKind *kind = findKind(subCategory, itemType)) {
             for (int32_t subItem = 1; subItem <= kind->SubItems; ++subItem)
                 codes.append(subItem);
+            for (const AddedSubItems &added : LaterSubItems)
+                if (added.Sub == subCategory && added.Item == itemType)
+                    for (int32_t subItem = added.First; subItem <= added.Last; ++subItem)
+                        codes.append(subItem);
         }
     }
     return joinCodes(codes);
@@ -390,12 +414,16 @@ int32_t GETOBJECTWALLSNAPINDEXFROMCATEGORIES(int32_t mainCategory, int32_t subCa
         return 0;
     int32_t index = 0;
     for (const SymbolKind &kind : SymbolKinds) {
-        if (kind.Sub == subCategory && kind.Item == itemType) {
-            if (subItemType < 1 || subItemType > kind.SubItems)
-                return 0;
+        if (kind.Sub == subCategory && kind.Item == itemType && subItemType >= 1 &&
+            subItemType <= kind.SubItems)
             return index + subItemType;
-        }
         index += kind.SubItems;
+    }
+    for (const AddedSubItems &added : LaterSubItems) {
+        if (added.Sub == subCategory && added.Item == itemType && subItemType >= added.First &&
+            subItemType <= added.Last)
+            return index + subItemType - added.First + 1;
+        index += added.Last - added.First + 1;
     }
     return 0;
 }
@@ -405,6 +433,8 @@ int32_t GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX()
     int32_t highest = 0;
     for (const SymbolKind &kind : SymbolKinds)
         highest += kind.SubItems;
+    for (const AddedSubItems &added : LaterSubItems)
+        highest += added.Last - added.First + 1;
     return highest;
 }
 

@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -129,8 +131,25 @@ struct InfoDeleter
 using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
 using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
 
+// The size part of a driver's own paper ("148.52x209.9mm" of
+// "custom_148.52x209.9mm_148.52x209.9mm").
+QString customSize(const QString &media)
+{
+    return media.section(QLatin1Char('_'), 1, 1);
+}
+
+// Papers a driver offers beyond the standard sizes are "custom_" sizes; "custom_min_" and
+// "custom_max_" are the limits of sizes the user may enter, no paper.
+bool isCustomPaper(const char *media)
+{
+    return std::strncmp(media, "custom_", 7) == 0 && std::strncmp(media, "custom_min_", 11) != 0 &&
+           std::strncmp(media, "custom_max_", 11) != 0;
+}
+
 QString paperName(const QString &media, cups_dest_t *dest, cups_dinfo_t *info, cups_size_t &size)
 {
+    if (media.startsWith(QLatin1String("custom_")))
+        return QStringLiteral("Custom (%1)").arg(customSize(media));
     const QString prefix = mediaClassAndName(media);
     for (const KnownPaper &known : KnownPapers) {
         if (prefix == QLatin1String(known.Prefix))
@@ -166,9 +185,9 @@ PrinterPaper paperFromSize(cups_dest_t *dest, cups_dinfo_t *info, cups_size_t &s
     return paper;
 }
 
-// A driver-based queue gives its trays' names only in its PPD; its trays come in the PPD's
-// order.
-void nameTraysFromPpd(PrinterDescription &d)
+// A driver-based queue gives its trays' names and choices only in its PPD (its trays come in
+// the PPD's order), and the names of its own paper sizes.
+void readPpdNames(PrinterDescription &d)
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -183,6 +202,35 @@ void nameTraysFromPpd(PrinterDescription &d)
                 const QString text = QString::fromLatin1(slot->choices[i].text).trimmed();
                 if (!text.isEmpty())
                     d.Bins[i].Name = text;
+                d.Bins[i].Choice = QString::fromLatin1(slot->choices[i].choice);
+            }
+        }
+        // A driver's own size: the PPD's name of the size with these dimensions.
+        ppd_option_t *sizes = ppdFindOption(ppd, "PageSize");
+        for (PrinterPaper &paper : d.Papers) {
+            if (!paper.Media.startsWith(QLatin1String("custom_")) || !sizes)
+                continue;
+            // Its width and length in points as the keyword gives them (their order tells
+            // "11x17" from "Ledger").
+            static const QRegularExpression sizeText(
+                QStringLiteral(R"(^([0-9.]+)x([0-9.]+)(mm|in)$)"));
+            const QRegularExpressionMatch m = sizeText.match(customSize(paper.Media));
+            if (!m.hasMatch())
+                continue;
+            const double unit = m.captured(3) == QLatin1String("mm") ? 72 / 25.4 : 72;
+            const double width = m.captured(1).toDouble() * unit;
+            const double length = m.captured(2).toDouble() * unit;
+            for (int i = 0; i < ppd->num_sizes; ++i) {
+                const ppd_size_t &s = ppd->sizes[i];
+                if (std::abs(s.width - width) > 0.5 || std::abs(s.length - length) > 0.5)
+                    continue;
+                const ppd_choice_t *choice = ppdFindChoice(sizes, s.name);
+                const QString text =
+                    choice ? QString::fromLatin1(choice->text).trimmed() : QString();
+                if (!text.isEmpty()) {
+                    paper.Name = QStringLiteral("%1 (%2)").arg(text, customSize(paper.Media));
+                    break;
+                }
             }
         }
         ppdClose(ppd);
@@ -216,7 +264,8 @@ std::optional<PrinterDescription> describe(const QString &name)
         if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest.get(), info.get(), i,
                                      CUPS_MEDIA_FLAGS_DEFAULT, &size))
             continue;
-        if (std::strncmp(size.media, "custom_", 7) == 0 || size.width <= 0 || size.length <= 0)
+        if ((std::strncmp(size.media, "custom_", 7) == 0 && !isCustomPaper(size.media)) ||
+            size.width <= 0 || size.length <= 0)
             continue;
         PrinterPaper paper = paperFromSize(dest.get(), info.get(), size);
         bool seen = false;
@@ -248,10 +297,15 @@ std::optional<PrinterDescription> describe(const QString &name)
                 bin.Name = readableKeyword(bin.Source);
             d.Bins.append(bin);
         }
-        nameTraysFromPpd(d);
     }
+    const bool customPapers =
+        std::any_of(d.Papers.cbegin(), d.Papers.cend(), [](const PrinterPaper &p) {
+            return p.Media.startsWith(QLatin1String("custom_"));
+        });
+    if (!d.Bins.isEmpty() || customPapers)
+        readPpdNames(d);
     if (d.Bins.isEmpty())
-        d.Bins.append(PrinterBin{AutomaticBin, QStringLiteral("Automatic"), QString()});
+        d.Bins.append(PrinterBin{AutomaticBin, QStringLiteral("Automatic"), QString(), QString()});
     d.DefaultBinCode = d.Bins.front().Code;
     if (ipp_attribute_t *source =
             cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-source")) {

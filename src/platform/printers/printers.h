@@ -27,6 +27,7 @@ struct PrinterBin
     int32_t Code = 0; // our stable id of the tray (see BinCodeForSource)
     QString Name;     // "Automatic", "Tray 1", ...
     QString Source;   // the scheduler's media-source keyword ("" for the printer's choice)
+    QString Choice;   // the driver's InputSlot choice of a driver-based queue ("" for others)
 };
 
 // What a print queue reports about itself.

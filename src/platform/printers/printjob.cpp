@@ -46,12 +46,12 @@ ErrorResult PrintDocumentWindow(const engine::Document &document, const QRectF &
     if (!paper)
         return ErrorResult::failure(1, op + QStringLiteral(": the printer reports no paper."));
 
-    QString source;
+    const PrinterBin *tray = nullptr;
     if (request.BinNumber > 0) {
         bool found = false;
         for (const PrinterBin &bin : printer->Bins) {
             if (bin.Code == request.BinNumber) {
-                source = bin.Source;
+                tray = &bin;
                 found = true;
             }
         }
@@ -82,15 +82,23 @@ ErrorResult PrintDocumentWindow(const engine::Document &document, const QRectF &
         if (!device.setPageLayout(layout))
             out.Notes.append(
                 QStringLiteral("The page layout for %1 was not accepted.").arg(paper->Name));
-        if (ErrorResult r = engine::PrintRegion(document, device, window, scale); !r)
+        engine::OutputOptions options;
+        options.palette = request.Palette;
+        if (ErrorResult r = engine::PrintRegion(document, device, window, scale, options); !r)
             return ErrorResult::failure(r.ErrorNumber, op + QStringLiteral(": ") + r.ErrorText);
     }
 
     cups_option_t *options = nullptr;
     int count = 0;
     count = cupsAddOption("media", paper->Media.toUtf8().constData(), count, &options);
-    if (!source.isEmpty())
-        count = cupsAddOption("media-source", source.toUtf8().constData(), count, &options);
+    // The scheduler hands a driver-based queue only its own InputSlot choice or the source
+    // inside "media-col"; a bare "media-source" is dropped there.
+    if (tray && !tray->Choice.isEmpty())
+        count = cupsAddOption("InputSlot", tray->Choice.toUtf8().constData(), count, &options);
+    else if (tray && !tray->Source.isEmpty()) {
+        const QByteArray collection = "{media-source=" + tray->Source.toUtf8() + "}";
+        count = cupsAddOption("media-col", collection.constData(), count, &options);
+    }
     const QByteArray title =
         request.Title.isEmpty() ? QByteArray("Kelvane") : request.Title.toUtf8();
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, request.PrinterName.toUtf8().constData(),
@@ -100,6 +108,12 @@ ErrorResult PrintDocumentWindow(const engine::Document &document, const QRectF &
     if (job <= 0)
         return ErrorResult::failure(1, op + QStringLiteral(": ") +
                                            QString::fromUtf8(cupsLastErrorString()));
+    if (cupsLastError() == IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED)
+        out.Notes.append(QStringLiteral("The printer %1 did not take every setting of the job "
+                                        "(paper %2, tray %3): %4")
+                             .arg(request.PrinterName, paper->Name,
+                                  tray ? tray->Name : QStringLiteral("the printer's choice"),
+                                  QString::fromUtf8(cupsLastErrorString())));
     out.JobId = job;
     return ErrorResult::success();
 }

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Document;
-}
+class Palette;
+} // namespace engine
 
 namespace printers {
 
@@ -25,6 +26,8 @@ struct PrintJobRequest
     // The unprintable border in the page's orientation, inches: the window's top-left prints
     // this far in from the paper's top-left corner.
     double MinMarginX = 0, MinMarginY = 0;
+    // Colours of palette indexes (the program's, as on the canvas); the document's when null.
+    const engine::Palette *Palette = nullptr;
 };
 
 struct PrintJobResult

@@ -132,14 +132,19 @@ TEST(LibraryNames, UniquePerTripleParseBackAndPrefixTheKeypad)
 TEST(WallSnapTable, EveryFloorPlanKindHasItsOwnStableIndex)
 {
     const int32_t highest = GETHIGHESTOBJECTWALLSNAPINFOARRAYINDEX();
-    EXPECT_EQ(highest, 109);
+    EXPECT_EQ(highest, 124);
     // The kinds of the built-in wall-snap defaults, in their stable places: the doors and every
-    // kind after the windows kept theirs when the stairways came, which went last.
+    // kind after the windows kept theirs when the stairways came, which went last, and all of
+    // them kept theirs when power kinds gained sub item types, which went after the stairways.
     EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 1, 1, 1), 1);
     EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 1, 3, 4), 5);
     EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 2, 1, 1), 12);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 4, 2, 1), 38);
     EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 5, 39, 1), 105);
-    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 1, 4, 4), highest);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 1, 4, 4), 109);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 4, 1, 2), 110);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 4, 2, 2), 111);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 4, 25, 2), highest);
     QSet<int32_t> indexes;
     auto cover = [&](int32_t sub, int32_t item, int32_t subItem) {
         const int32_t index = GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, sub, item, subItem);
@@ -170,9 +175,18 @@ TEST(WallSnapTable, EveryFloorPlanKindHasItsOwnStableIndex)
         cover(4, i, 1);
     for (int32_t i = 1; i <= 39; ++i)
         cover(5, i, 1);
+    const struct
+    {
+        int32_t item, last;
+    } powerSubItems[] = {{1, 2}, {2, 7}, {3, 4}, {4, 2}, {12, 4}, {25, 2}};
+    for (const auto &[item, last] : powerSubItems)
+        for (int32_t s = 2; s <= last; ++s)
+            cover(4, item, s);
     EXPECT_EQ(indexes.size(), highest);
     // Kinds without an entry.
-    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 4, 2, 2), 0);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 4, 2, 8), 0);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 4, 5, 2), 0);
+    EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 4, 2, 0), 0);
     EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 0, 249, 1), 0);
     EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(2, 4, 2, 1), 0);
     EXPECT_EQ(GETOBJECTWALLSNAPINDEXFROMCATEGORIES(1, 4, 31, 1), 0);
@@ -187,6 +201,7 @@ TEST(KindCodes, ListsFollowTheKindTable)
     EXPECT_EQ(codes(GETITEMTYPESCODESTRING(1, 3)), QList<int32_t>({1, 2, 3, 4}));
     EXPECT_EQ(codes(GETITEMTYPESCODESTRING(1, 4)).size(), 30);
     EXPECT_EQ(codes(GETSUBITEMTYPESCODESTRING(1, 1, 3)), QList<int32_t>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(codes(GETSUBITEMTYPESCODESTRING(1, 4, 2)), QList<int32_t>({1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(GETSUBITEMTYPESCODESTRING(1, 1, 9), "");
     // Every listed kind has a wall-snap entry and a name.
     for (const int32_t sub : codes(GETSUBCATEGORIESCODESTRING(1)))

@@ -200,7 +200,7 @@ TEST_F(PrinterLayer, PrintsAWindowAtTrueSizeOnTheChosenPaperAndTray)
     PrintJobResult result;
     ASSERT_TRUE(PrintDocumentWindow(doc, QRectF(0, 0, 8, 10), 1.0, request, &result));
     EXPECT_TRUE(result.Notes.isEmpty()) << result.Notes.join(u';').toStdString();
-    EXPECT_EQ(jobAttribute(TrayQueue, result.JobId, "media-source"), QStringLiteral("bottom"));
+    EXPECT_EQ(jobAttribute(TrayQueue, result.JobId, "InputSlot"), QStringLiteral("Lower"));
 
     const QStringList files = s.waitForOutput(1);
     ASSERT_EQ(files.size(), 1);
@@ -222,4 +222,96 @@ TEST_F(PrinterLayer, PrintsAWindowAtTrueSizeOnTheChosenPaperAndTray)
     ASSERT_TRUE(PrintDocumentWindow(doc, QRectF(0, 0, 8, 10), 1.0, request, &result));
     EXPECT_EQ(result.Notes.size(), 2);
     EXPECT_EQ(s.waitForOutput(1).size(), 1);
+}
+
+TEST_F(PrinterLayer, TheChosenTrayReachesTheDriverOfAPostScriptQueue)
+{
+    testsupport::CupsScheduler &s = Scheduler();
+    const QString queue = testsupport::PostScriptQueueName;
+    const auto printer = DescribePrinter(queue);
+    ASSERT_TRUE(printer.has_value());
+    engine::Document doc;
+    auto line = std::make_unique<engine::LineFigure>();
+    line->setStartPoint(QPointF(1, 9));
+    line->setEndPoint(QPointF(3, 9));
+    doc.AddFigure(std::move(line));
+    // Each tray in turn, the driver's default (the first) last: its choice in the job's
+    // PostScript is the driver selecting that tray.
+    struct Case
+    {
+        const char *Tray;
+        const char *Feature;
+    };
+    for (const Case &c :
+         {Case{"Manual Feed", "*InputSlot Manual"}, Case{"Lower Tray", "*InputSlot Lower"},
+          Case{"Upper Tray", "*InputSlot Upper"}}) {
+        SCOPED_TRACE(c.Tray);
+        PrintJobRequest request;
+        request.PrinterName = queue;
+        request.PaperCode = 9; // A4
+        for (const PrinterBin &bin : printer->Bins)
+            if (bin.Name == QLatin1String(c.Tray))
+                request.BinNumber = bin.Code;
+        ASSERT_NE(request.BinNumber, 0);
+        s.removePostScriptOutput(queue);
+        PrintJobResult result;
+        ASSERT_TRUE(PrintDocumentWindow(doc, QRectF(0, 0, 8, 10), 1.0, request, &result));
+        EXPECT_TRUE(result.Notes.isEmpty()) << result.Notes.join(u';').toStdString();
+        const QByteArray ps = s.waitForPostScript(queue);
+        ASSERT_FALSE(ps.isEmpty()) << "the job never came out of the driver";
+        QByteArrayList chosen;
+        for (const QByteArray &l : ps.split('\n'))
+            if (l.startsWith("%%BeginFeature: *InputSlot"))
+                chosen.append(l.trimmed());
+        EXPECT_EQ(chosen, QByteArrayList{QByteArray("%%BeginFeature: ") + c.Feature});
+    }
+}
+
+TEST_F(PrinterLayer, PapersOfTheDriverItsOwnSizesAreListedAndPrint)
+{
+    // The PDF queue's driver offers A5 and the JIS B sizes in sizes of its own, which the
+    // scheduler reports as "custom_" papers.
+    const auto pdf = DescribePrinter(PdfQueue);
+    ASSERT_TRUE(pdf.has_value());
+    struct Case
+    {
+        const char *Name;
+        double Width, Height;
+    };
+    for (const Case &c : {Case{"A5 (148.52x209.9mm)", 5.847, 8.264},
+                          Case{"B5 (JIS) (182.74x256.47mm)", 7.194, 10.097},
+                          Case{"B4 (JIS) (256.47x363.01mm)", 10.097, 14.292}}) {
+        SCOPED_TRACE(c.Name);
+        const PrinterPaper *p = paperNamed(*pdf, QString::fromLatin1(c.Name));
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->Width, c.Width, 0.01);
+        EXPECT_NEAR(p->Height, c.Height, 0.01);
+        EXPECT_EQ(p->Code, PaperCodeForMedia(p->Media));
+    }
+    // Size ranges for papers the user enters are no papers.
+    for (const PrinterPaper &p : pdf->Papers)
+        EXPECT_FALSE(p.Media.startsWith(QLatin1String("custom_min")) ||
+                     p.Media.startsWith(QLatin1String("custom_max")))
+            << p.Media.toStdString();
+
+    // A5 prints on A5.
+    testsupport::CupsScheduler &s = Scheduler();
+    s.clearOutput();
+    engine::Document doc;
+    auto line = std::make_unique<engine::LineFigure>();
+    line->setStartPoint(QPointF(1, 5));
+    line->setEndPoint(QPointF(3, 5));
+    doc.AddFigure(std::move(line));
+    PrintJobRequest request;
+    request.PrinterName = PdfQueue;
+    request.PaperCode = paperNamed(*pdf, QStringLiteral("A5 (148.52x209.9mm)"))->Code;
+    PrintJobResult result;
+    ASSERT_TRUE(PrintDocumentWindow(doc, QRectF(0, 0, 5, 7), 1.0, request, &result));
+    EXPECT_TRUE(result.Notes.isEmpty()) << result.Notes.join(u';').toStdString();
+    const QStringList files = s.waitForOutput(1);
+    ASSERT_EQ(files.size(), 1);
+    const auto pages = testsupport::ReadPrintedPdf(files.front(), 72);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_NEAR(pages[0].SizePoints.width(), 421, 1.5);
+    EXPECT_NEAR(pages[0].SizePoints.height(), 595, 1.5);
 }
