@@ -4,6 +4,8 @@ RUN_DIR     := build/release
 TEST_DIR    := build/test
 BENCH_DIR   := build/bench
 BENCH_ARGS  ?=
+# Runs of each side at each size when `make bench` sets the PDF export against dxf2pdf.
+COMPARE_RUNS ?= 3
 FUZZ_DIR    := build/fuzz
 FUZZ_TIME   ?= 600
 GENERATOR   := -G Ninja
@@ -35,10 +37,12 @@ test: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench:
+	bash scripts/install-deps.sh bench
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF -DKELVANE_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen bash scripts/run-benchmarks.sh $(BENCH_DIR) $(BENCH_ARGS)
+	python3 scripts/compare-dxf2pdf.py $(BENCH_DIR) $(COMPARE_RUNS)
 
 # The drawing reader under libFuzzer (clang, AddressSanitizer, UBSan) for FUZZ_TIME seconds,
 # seeded with the drawings the engine tests write (fuzz/seeds, tests/data/engine).

@@ -1,7 +1,9 @@
 // Moving and turning a selection in a large drawing: one step of each, the same recorded as an
-// undo step, and its undo and redo. The arguments are the selected figures and the drawing's
-// size: 1 000 and 10 000 of 100 000, and 10 000 of 200 000, so that a cost growing with the
-// drawing rather than the selection shows.
+// undo step, and its undo and redo; deleting the selection and undoing that. The arguments are
+// the selected figures and the drawing's size: 1 000 and 10 000 of 100 000, and 10 000 of
+// 200 000, so that a cost growing with the drawing rather than the selection shows; the recorded
+// move, the deletion and its undo also with 50 000 to 200 000 of 200 000, so that a cost growing
+// faster than the selection shows.
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
 #include "editing/moveselection.h"
@@ -65,6 +67,12 @@ void Sizes(benchmark::internal::Benchmark *b)
     b->ArgNames({"selected", "figures"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+// The recorded move, the deletion and its undo also with most of a large drawing selected.
+void LargeSelections(benchmark::internal::Benchmark *b)
+{
+    b->Args({50000, 200000})->Args({100000, 200000})->Args({200000, 200000});
+}
+
 QString Caption(bool turn)
 {
     return turn ? QStringLiteral("Group Rotate") : QStringLiteral("Group Move");
@@ -117,7 +125,7 @@ void RecordedTurn(benchmark::State &state)
 {
     Recorded(state, true);
 }
-BENCHMARK(RecordedMove)->Apply(Sizes);
+BENCHMARK(RecordedMove)->Apply(Sizes)->Apply(LargeSelections);
 BENCHMARK(RecordedTurn)->Apply(Sizes);
 
 // Undo (direction 0) or redo (1) of a recorded move or turn; the other half runs untimed.
@@ -178,6 +186,60 @@ BENCHMARK(UndoMove)->Apply(Sizes);
 BENCHMARK(RedoMove)->Apply(Sizes);
 BENCHMARK(UndoTurn)->Apply(Sizes);
 BENCHMARK(RedoTurn)->Apply(Sizes);
+
+// The working selection made anew of the drawing's first `selected` figures, as Fill makes it.
+void Reselect(int selected)
+{
+    engine::Document &doc = ProjectDocument();
+    engine::Selection *sel = doc.Selections().Add(QStringLiteral("0"));
+    sel->RemoveAll();
+    int n = 0;
+    for (const auto &f : doc.Figures())
+        if (n++ < selected)
+            sel->AddItem(f.get());
+}
+
+// The Delete command (both halves of its undo step included); the undo that brings the figures
+// back runs untimed.
+void DeleteSelected(benchmark::State &state)
+{
+    Fill(state);
+    const int selected = int(state.range(0)), size = int(state.range(1));
+    for (auto _ : state) {
+        DeleteSelection(QStringLiteral("0"));
+        state.PauseTiming();
+        if (ProjectDocument().Figures().count() != size - selected) {
+            state.SkipWithError("the selection was not deleted");
+            break;
+        }
+        UndoRedo(UndoStepPosition(), 0);
+        ResetUndoHistory();
+        Reselect(selected);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(DeleteSelected)->Apply(Sizes)->Apply(LargeSelections);
+
+// Undo of a deletion: every figure back at its place; the redo that deletes them again runs
+// untimed.
+void UndoDelete(benchmark::State &state)
+{
+    Fill(state);
+    const int size = int(state.range(1));
+    DeleteSelection(QStringLiteral("0"));
+    for (auto _ : state) {
+        UndoRedo(UndoStepPosition(), 0);
+        state.PauseTiming();
+        if (ProjectDocument().Figures().count() != size) {
+            state.SkipWithError("undo did not bring the figures back");
+            break;
+        }
+        UndoRedo(UndoStepPosition() + 1, 1);
+        state.ResumeTiming();
+    }
+    ResetUndoHistory();
+}
+BENCHMARK(UndoDelete)->Apply(Sizes)->Apply(LargeSelections);
 
 } // namespace
 

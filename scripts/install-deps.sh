@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and benchmarking Kelvane needs.
 # Safe to run again: when everything is present it does nothing.
+# With "bench" it also installs what only `make bench` uses: LibreCAD, whose "librecad dxf2pdf"
+# the PDF export is compared with (scripts/compare-dxf2pdf.py).
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +17,9 @@ PACKAGES=(
   python3 python3-pyftpdlib
   libcups2-dev cups-daemon cups-client printer-driver-cups-pdf
 )
+if [ "${1:-}" = "bench" ]; then
+  PACKAGES+=(librecad)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

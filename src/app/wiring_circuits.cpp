@@ -11,6 +11,7 @@
 #include "document/projectdocument.h"
 #include "document/projecthooks.h"
 #include "editing/undohistory.h"
+#include "libraries/librarypanels.h"
 #include "libraries/organizers.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
@@ -202,12 +203,14 @@ void InstallTreeHooks()
 void InstallOrganizerHooks()
 {
     NewCircuitDialogSlots &h = NewCircuitDialogSeam();
+    // Sorted by name, as the main window's organizer boxes and the Library Organizer list.
     h.OrganizerNames = [](int32_t main, int32_t sub) {
-        QList<OrganizerEntry> entries;
+        QList<OrganizerRow> rows;
+        IdTextList codes;
         QStringList names;
-        if (ReadCategoryOrganizers(LibraryOrganizerFilePath(), main, sub, entries).ok())
-            for (const OrganizerEntry &e : entries)
-                names << e.Name;
+        if (LoadLibraryOrganizerRows(LibraryOrganizerFilePath(), main, sub, true, rows, codes).ok())
+            for (const OrganizerRow &row : rows)
+                names << row.Text;
         return names;
     };
     h.OrganizerCodes = [](int32_t main, int32_t sub, const QString &name, QString &codes,

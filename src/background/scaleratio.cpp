@@ -170,7 +170,9 @@ void ApplyScaleRatio(int32_t ratio)
     info.ScaleFactor = ComputeScaleFactor(info.SCALERATIO[0], ratio);
     RescaleEntities(ProjectDocument(), nullptr, oldFactor, info.ScaleFactor, true);
     // The history's steps hold figures at the old scale: undoing one would mix two scales.
-    ResetUndoHistory();
+    ResetUndoHistoryFor(QStringLiteral("the drawing was rescaled to the scale ratio ") +
+                        QString::number(info.SCALERATIO[0]) + u':' + QString::number(ratio) +
+                        QStringLiteral("."));
 
     BuildFloorPlanRuler(QString());
     if (GetVisibleRulerSetting() == 1)

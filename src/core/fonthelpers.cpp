@@ -3,6 +3,9 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QWidget>
 
 QFont DialogFont(double pointSize)
 {
@@ -15,6 +18,19 @@ QFont DialogFont(double pointSize)
     QFont font(family);
     font.setPointSizeF(pointSize);
     return font;
+}
+
+QFont CaptionFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    return font;
+}
+
+int CaptionWidth(const QWidget &window)
+{
+    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(CaptionFont()).horizontalAdvance(window.windowTitle()) + 4 * bar;
 }
 
 int32_t AddTrueTypeFontName(const QString &family, QComboBox *combo)

@@ -802,7 +802,29 @@ void frmLoad::okClicked()
         return;
     }
     QString name = txtFileName->text();
-    if (m_flags & 4096) {
+    QString folder = CurrentFolder();
+    if (const TypedPath typed = SplitTypedPath(folder, name); !typed.Folder.isEmpty()) {
+        // A path typed in the name box: its folder, never the chosen folder with the path
+        // glued on.
+        if (!IsFolder(typed.Folder)) {
+            ShowMessage(QStringLiteral("The folder '") + QDir::toNativeSeparators(typed.Folder) +
+                            QStringLiteral("' does not exist."),
+                        MsgFlags::Information, QStringLiteral("Folder Not Found"));
+            return;
+        }
+        folder = typed.Folder;
+        name = typed.Name;
+        if ((m_flags & 4096) && !name.isEmpty()) {
+            name = ApplyDefaultExtension(name, PRV_DefaultExt, m_mustUseDefaultExt);
+            if (!QFileInfo(JoinPath(folder, name)).isFile()) {
+                ShowMessage(QStringLiteral("The file '") +
+                                QDir::toNativeSeparators(JoinPath(folder, name)) +
+                                QStringLiteral("' does not exist."),
+                            MsgFlags::Information, QStringLiteral("File Not Found"));
+                return;
+            }
+        }
+    } else if (m_flags & 4096) {
         // Only a listed file: the exact name, then with the default extension, then the
         // first that begins with it.
         const int index = MatchTypedName(name, File1->ItemNames(), PRV_DefaultExt);
@@ -811,7 +833,6 @@ void frmLoad::okClicked()
         name = index >= 0 ? File1->ItemNames().value(index) : QString();
     }
     name = ApplyDefaultExtension(name, PRV_DefaultExt, m_mustUseDefaultExt);
-    const QString folder = CurrentFolder();
     if ((m_flags & 2) && !name.isEmpty()) {
         const QString path = JoinPath(folder, name);
         if (PathExists(path)) {

@@ -3,6 +3,8 @@
 
 #include "core/registry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -115,11 +117,24 @@ QString ApplyDefaultExtension(const QString &name, const QString &defaultExt,
     return result;
 }
 
+TypedPath SplitTypedPath(const QString &chosenFolder, const QString &typed)
+{
+    const QString text = QDir::fromNativeSeparators(typed.trimmed());
+    if (!text.contains(u'/'))
+        return {QString(), text};
+    // absoluteFilePath keeps an absolute path as it is.
+    const QFileInfo info(QDir::cleanPath(QDir(chosenFolder).absoluteFilePath(text)));
+    return {info.absolutePath(), text.endsWith(u'/') ? QString() : info.fileName()};
+}
+
 bool ComputeOkEnabled(const OkStateInput &in)
 {
     if (in.DisplayItems == 1)
         return in.HasCurrentFolder;
     const bool blank = in.Name.trimmed().isEmpty();
+    // A typed path names its file outside the list; OK checks it.
+    if (in.MustExist && in.Name.contains(u'/'))
+        return true;
     if (in.MustExist)
         return (in.SelectedCount > 0 && !blank) || (blank && in.CanReturnEmpty);
     return !blank || in.CanReturnEmpty;

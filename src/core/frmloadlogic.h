@@ -41,6 +41,16 @@ int MatchTypedName(const QString &typed, const QStringList &listedNames, const Q
 QString ApplyDefaultExtension(const QString &name, const QString &defaultExt,
                               bool mustUseDefaultExt);
 
+// A typed name that holds a folder ("/" in it): an absolute path is taken as given, a relative
+// one from the chosen folder ("." and ".." resolved). `Folder` is empty for a plain name, which
+// goes into the chosen folder.
+struct TypedPath
+{
+    QString Folder;
+    QString Name;
+};
+TypedPath SplitTypedPath(const QString &chosenFolder, const QString &typed);
+
 // Whether OK is enabled.
 struct OkStateInput
 {

@@ -61,6 +61,29 @@ bool LockOpen(const VersionInfo &record, const std::array<bool, 5> &entered, int
     return GetLockPasswordState(record, entered, index) != LockPasswordState::Enter;
 }
 
+namespace {
+
+bool g_editMenuHeldOff = false;
+
+} // namespace
+
+bool EditMenuAllowed(const VersionInfo &record)
+{
+    return GetAccessLevelStates(record).EditMenuEnabled && !g_editMenuHeldOff;
+}
+
+void HoldEditMenuOff(bool off)
+{
+    g_editMenuHeldOff = off;
+    if (MainWindowInterface *w = CurrentMainWindow())
+        w->SetCommandEnabled(VersionInfoCommand::EditMenu, EditMenuAllowed(CurrentVersionInfo()));
+}
+
+bool EditMenuHeldOff()
+{
+    return g_editMenuHeldOff;
+}
+
 void ApplyAccessLevels(const VersionInfo &record)
 {
     MainWindowInterface *w = CurrentMainWindow();
@@ -75,7 +98,7 @@ void ApplyAccessLevels(const VersionInfo &record)
     // drawing hidden at the display-only level.
     w->SetPaneVisible(MainWindowPane::Canvas, s.DrawingVisible);
     MainWindowInterface *bar = w;
-    bar->SetCommandEnabled(EditMenu, s.EditMenuEnabled);
+    bar->SetCommandEnabled(EditMenu, EditMenuAllowed(record));
     bar->SetCommandEnabled(InsertSmartBlock, s.EditMenuEnabled);
     if (s.ClearMainLibrary)
         CallHook(ProjectLifecycleSeam().ClearMainLibrary);

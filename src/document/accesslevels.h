@@ -52,6 +52,15 @@ bool LockOpen(const VersionInfo &record, const std::array<bool, 5> &entered, int
 
 // Switches the main window to the record's levels; nothing without a main window.
 void ApplyAccessLevels(const VersionInfo &record);
+
+// The one rule for the "&Edit" menu (2): on only at the display-and-editing level, and not
+// while a mouse move or turn of the selection holds it off (so no context menu opens mid-drag
+// either). Every place that sets the menu asks it.
+bool EditMenuAllowed(const VersionInfo &record);
+// Holds the menu off for a drag, or lets it go; the menu then shows the rule for the open
+// project's record.
+void HoldEditMenuOff(bool off);
+bool EditMenuHeldOff();
 // Sets the captions of 187-190 from the record and VersionInfoGlobals().PasswordEntered.
 void SetLockPasswordMenus(const VersionInfo &record);
 // Enables 180 and 184-186 only while their lock is open.

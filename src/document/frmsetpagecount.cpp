@@ -1,6 +1,8 @@
 // The page count dialog and its pure rules: layout items per count and the grid of a layout.
 #include "document/frmsetpagecount.h"
 
+#include "core/fonthelpers.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QStringList PageLayoutItems(int32_t count)
 {
@@ -111,6 +114,8 @@ frmSetPageCount::frmSetPageCount(QWidget *parent) : QDialog(parent)
     main->addSpacing(10);
     main->addLayout(buttons);
     setTabOrder(Command1[0], Command1[1]);
+    // Wide enough for the title bar to show the whole caption.
+    setMinimumWidth(std::max(main->sizeHint().width(), CaptionWidth(*this)));
 
     connect(ctComboPageCount, &QComboBox::currentIndexChanged, this,
             &frmSetPageCount::PageCountChanged);

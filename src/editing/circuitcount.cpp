@@ -9,25 +9,9 @@
 
 namespace {
 
-// Field n (from 1) of a Label without copying it; empty when the Label has fewer fields.
-// Large plans read two fields of every figure on a layer.
-QStringView FieldView(const QString &label, int n)
-{
-    const QChar comma = LabelDelimiter.at(0);
-    qsizetype start = 0;
-    for (int field = 1; field < n; ++field) {
-        const qsizetype at = label.indexOf(comma, start);
-        if (at < 0)
-            return {};
-        start = at + 1;
-    }
-    const qsizetype end = label.indexOf(comma, start);
-    return QStringView(label).mid(start, end < 0 ? label.size() - start : end - start);
-}
-
 int32_t KindOfLabel(const QString &label)
 {
-    return FieldView(label, LabelField::KindCode).trimmed().toInt();
+    return LabelFieldInPlace(label, LabelField::KindCode).trimmed().toInt();
 }
 
 } // namespace
@@ -39,6 +23,21 @@ CircuitMember CircuitMemberOfKind(int32_t kind)
     if (kind >= 1 && kind <= 244)
         return CircuitMember::Symbol;
     return CircuitMember::None;
+}
+
+// Large plans read two fields of every figure on a layer: no Label is split or copied.
+QStringView LabelFieldInPlace(const QString &label, int n)
+{
+    const QChar comma = LabelDelimiter.at(0);
+    qsizetype start = 0;
+    for (int field = 1; field < n; ++field) {
+        const qsizetype at = label.indexOf(comma, start);
+        if (at < 0)
+            return {};
+        start = at + 1;
+    }
+    const qsizetype end = label.indexOf(comma, start);
+    return QStringView(label).mid(start, end < 0 ? label.size() - start : end - start);
 }
 
 CircuitMember CircuitMemberOf(const engine::Figure &figure)
@@ -61,8 +60,8 @@ QHash<QString, CircuitMemberCounts> CountCircuitMembers(const engine::Document &
         if (member == CircuitMember::None)
             continue;
         const QString &label = f->Label();
-        CircuitMemberCounts &c =
-            counts[FieldView(label, LabelField::CircuitName).trimmed().toString().toUpper()];
+        CircuitMemberCounts &c = counts
+            [LabelFieldInPlace(label, LabelField::CircuitName).trimmed().toString().toUpper()];
         const int32_t kind = KindOfLabel(label);
         ++c.ByKind[size_t(kind > 0 ? kind : KindCode::Wire)];
         ++(member == CircuitMember::Wire ? c.Wires : c.Symbols);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,10 @@ class Figure;
 } // namespace engine
 
 enum class CircuitMember { None, Wire, Symbol };
+
+// Label field n (from 1) read in place, untrimmed; empty when the Label has fewer fields. For
+// the routines that read every figure of a large selection without splitting each Label.
+QStringView LabelFieldInPlace(const QString &label, int n);
 
 // By the kind code of Label field 3: 250 to 254 and a wire still carrying its drawing tool's
 // code (-12 curved, -13 straight, -14 sweeping) are wires, 1 to 244 symbols, the rest nothing.

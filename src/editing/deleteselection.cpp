@@ -16,6 +16,8 @@
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
 
+#include <QSet>
+
 EditingSlots &EditingSeam()
 {
     static EditingSlots steps;
@@ -46,21 +48,22 @@ void DeleteSelection(const QString &selectionName)
         if (progress)
             ShowProgressBar(QStringLiteral("Deleting Items..."), std::min(100.0, 100.0 / count));
         QStringList circuits;
+        QSet<QString> seen;
         std::vector<engine::Figure *> doomed;
         doomed.reserve(size_t(count));
         for (int32_t i = 0; i < count; ++i) {
             engine::Figure *f = sel->item(i);
-            const QString label = f->Label();
-            const int32_t main =
-                GetDelimitedField(label, LabelField::MainCategory, LabelDelimiter).toInt();
-            const int32_t sub =
-                GetDelimitedField(label, LabelField::SubCategory, LabelDelimiter).toInt();
+            // Fields read in place: a deletion reads every selected figure's Label.
+            const QString &label = f->Label();
+            const int32_t main = LabelFieldInPlace(label, LabelField::MainCategory).toInt();
+            const int32_t sub = LabelFieldInPlace(label, LabelField::SubCategory).toInt();
             if (IsCircuitCategoryPair(main, sub) && CircuitMemberOf(*f) != CircuitMember::None) {
-                const QString key =
-                    QString::number(sub) + QLatin1Char(',') +
-                    GetDelimitedField(label, LabelField::CircuitName, LabelDelimiter);
-                if (!circuits.contains(key))
+                const QString key = QString::number(sub) + QLatin1Char(',') +
+                                    LabelFieldInPlace(label, LabelField::CircuitName).toString();
+                if (!seen.contains(key)) {
+                    seen.insert(key);
                     circuits.append(key);
+                }
             }
             doomed.push_back(f);
         }

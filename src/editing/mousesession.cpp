@@ -64,21 +64,6 @@ bool FollowingCanvasMouse()
     return Current().active;
 }
 
-namespace {
-bool g_editMenuHeldOff = false;
-} // namespace
-
-void HoldEditMenuOff(bool off)
-{
-    g_editMenuHeldOff = off;
-    SetCommandEnabledIfAny(2, !off);
-}
-
-bool EditMenuHeldOff()
-{
-    return g_editMenuHeldOff;
-}
-
 void SetCommandEnabledIfAny(int32_t id, bool enabled)
 {
     if (MainWindowInterface *w = CurrentMainWindow(); w && w->HasCommand(id))

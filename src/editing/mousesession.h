@@ -12,9 +12,5 @@ void FollowCanvasMouse(std::function<void(const QPointF &)> onMove,
                        std::function<void(const QPointF &)> onRelease);
 // Whether a drag is being followed.
 bool FollowingCanvasMouse();
-// The main menu's Edit menu is off while a mouse move or turn of the selection runs (so no
-// context menu opens mid-drag either); the command states ask `EditMenuHeldOff`.
-void HoldEditMenuOff(bool off);
-bool EditMenuHeldOff();
 // Enables or disables a main-window command when the window has it.
 void SetCommandEnabledIfAny(int32_t id, bool enabled);

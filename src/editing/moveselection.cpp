@@ -5,6 +5,7 @@
 #include "canvas/textboxselection.h"
 #include "core/activitylog.h"
 #include "core/messagebox.h"
+#include "document/accesslevels.h"
 #include "document/categorylayers.h"
 #include "document/project.h"
 #include "document/projectdocument.h"

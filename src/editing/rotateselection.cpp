@@ -9,6 +9,7 @@
 #include "core/messagebox.h"
 #include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
+#include "document/accesslevels.h"
 #include "document/projectdocument.h"
 #include "editing/editinghooks.h"
 #include "editing/mousesession.h"
@@ -223,6 +224,7 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
         k.current = current;
         return remember(std::move(k));
     };
+    QString lastLabel, lastTurned;
     const auto at = [sel](int k) { return sel->item(k); };
     const auto label = [](const engine::Figure *f) { return &f->Label(); };
     for (int32_t i = 0; i < count; ++i) {
@@ -241,17 +243,23 @@ void RotateItems(engine::Document &document, double angle, int32_t relative, dou
         if (f->isFillable())
             f->setHatchAngle(hatch);
         if (angleSource == 0 && !label.isEmpty()) {
-            QString newLabel;
-            if (span && label.front() != u' ' && label.back() != u' ') {
-                // Made at its size from the parts around the angle: one allocation a figure.
-                const QStringView text(label);
-                newLabel.reserve(label.size() - (end - start) + k.newText.size());
-                newLabel.append(text.left(start)).append(k.newText).append(text.mid(end));
-            } else {
-                newLabel = label;
-                SetDelimitedField(newLabel, 9, k.newText, Comma);
+            // Figures of one kind carry the same Label: its turned text is made once and
+            // shared by all of them (and stays shared, so the next step finds it again).
+            if (label.size() != lastLabel.size() || label != lastLabel) {
+                QString newLabel;
+                if (span && label.front() != u' ' && label.back() != u' ') {
+                    // Made at its size from the parts around the angle: one allocation.
+                    const QStringView text(label);
+                    newLabel.reserve(label.size() - (end - start) + k.newText.size());
+                    newLabel.append(text.left(start)).append(k.newText).append(text.mid(end));
+                } else {
+                    newLabel = label;
+                    SetDelimitedField(newLabel, 9, k.newText, Comma);
+                }
+                lastLabel = label;
+                lastTurned = std::move(newLabel);
             }
-            f->setLabel(newLabel);
+            f->setLabel(lastTurned);
         }
         if (bar)
             StepProgressBar(false);

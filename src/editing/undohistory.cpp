@@ -12,6 +12,7 @@
 #include "core/messagebox.h"
 #include "core/propertiespanelinterface.h"
 #include "core/registry.h"
+#include "core/statusnotice.h"
 #include "core/textroutines.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
@@ -345,6 +346,15 @@ void ResetUndoHistory()
     UndoStepPosition() = 0;
     RefreshUndoCaptions();
     NotifyEditStateChanged();
+}
+
+void ResetUndoHistoryFor(const QString &reason)
+{
+    const bool lost = !UndoHistory().Steps.empty();
+    ResetUndoHistory();
+    if (!lost)
+        return;
+    ShowStatusNotice(QStringLiteral("The undo history was cleared: ") + reason);
 }
 
 void DropLastUndoEntry()

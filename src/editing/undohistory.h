@@ -90,6 +90,9 @@ int32_t AppendUndoRecord(UndoRecord &&record); // takes the record's texts witho
 // Undoes (direction 0) or redoes (1) step `step` (1-based).
 void UndoRedo(int32_t step, int32_t direction);
 void ResetUndoHistory();
+// Empties the history for a change that its steps cannot be undone across; when steps were
+// lost the status bar says so: "The undo history was cleared: " followed by the reason.
+void ResetUndoHistoryFor(const QString &reason);
 void TrimUndoHistory();
 // A number that differs from the one it gave last time (a counter: no busy wait).
 int32_t GetUniqueTickCount();

@@ -179,8 +179,17 @@ void frmMain::CreateControls()
     TreeView1 = new QTreeWidget(picTreeView);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
-            [](QTreeWidgetItem *current) { TreeNodeChosen(current); });
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        m_treeNodeChosenByPress = true;
+        TreeNodeChosen(current);
+    });
+    // A click chooses its node even when that node is already the highlighted one (the
+    // highlight that follows the selection): no change of the current item tells of it.
+    TreeView1->viewport()->installEventFilter(this);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+        if (!m_treeNodeChosenByPress)
+            TreeNodeChosen(node);
+    });
     connect(TreeView1, &QTreeWidget::itemChanged, this,
             [](QTreeWidgetItem *node) { TreeNodeCheckChanged(node); });
     connect(TreeView1, &QTreeWidget::itemCollapsed, this,
@@ -214,6 +223,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         // Every pane hands the keyboard focus straight back to the canvas.
         if (watched != VDPro1)
             ReturnFocusToCanvas();
+        break;
+    case QEvent::MouseButtonPress:
+        if (TreeView1 && watched == TreeView1->viewport())
+            m_treeNodeChosenByPress = false;
         break;
     case QEvent::Resize:
         if (watched == Client) {

@@ -197,6 +197,8 @@ private:
     std::unordered_map<int32_t, QAction *> m_actions;
     std::unordered_map<int32_t, QMenu *> m_menus;
     int32_t m_utilityAction = 0;
+    // The press of the tree's current click changed the current node (and chose it).
+    bool m_treeNodeChosenByPress = false;
     bool m_unloaded = false;
 };
 

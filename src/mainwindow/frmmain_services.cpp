@@ -1,5 +1,6 @@
 // frmMain's side of the main-window interface: command entries, panes and status panes as the
 // rest of the program asks for them.
+#include "core/statusnotice.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
 #include "mainwindow/projecttree.h"
@@ -32,6 +33,7 @@ QWidget *PaneWidget(const frmMain &w, MainWindowPane pane)
 
 void frmMain::ClearStatusPanes()
 {
+    ForgetStatusNotice();
     for (QLabel *label : lblStatus)
         if (label)
             label->clear();
@@ -118,6 +120,12 @@ void frmMain::SetStatusText(int32_t pane, const QString &text, bool paintNow)
 {
     if (pane < 0 || size_t(pane) >= lblStatus.size() || !lblStatus[pane])
         return;
+    // A tool that ends empties pane 3; a notice there stays until a tool measures again.
+    if (pane == 3) {
+        if (StatusNoticeShown() && text.isEmpty())
+            return;
+        ForgetStatusNotice();
+    }
     lblStatus[pane]->setText(text);
     if (paintNow)
         lblStatus[pane]->repaint();

@@ -82,7 +82,7 @@ CommandStateSummary CurrentCommandStateSummary()
     const VersionInfo &version = CurrentVersionInfo();
     s.EditLockLevel = version.EDITLOCKLEVEL;
     const AccessLevelStates access = GetAccessLevelStates(version);
-    s.EditMenuAllowed = access.EditMenuEnabled && !EditMenuHeldOff();
+    s.EditMenuAllowed = EditMenuAllowed(version);
     s.PrintAllowed = access.PrintEnabled;
     s.ExportAllowed = access.ExportEnabled;
     ReadSelection(s);

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 void ExportState::StepExportProgress()
 {
@@ -193,6 +194,9 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
 
     const PageInfo &info = DocumentPageInfo()[size_t(category)];
     const double L = info.LEFTMARGIN, T = info.TOPMARGIN;
+    // The copy reaches the preview as one change, not one for each of thousands of figures.
+    std::optional<engine::ChangeBatch> batch;
+    batch.emplace(&drawing);
 
     // Blocks (the first two of a drawing are the engine's own).
     for (int i = engine::BlockTable::ReservedCount; i < project.Blocks().count(); ++i) {
@@ -238,18 +242,24 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
     const double scaleFactor =
         CurrentProjectInfo().ScaleFactor != 0 ? CurrentProjectInfo().ScaleFactor : 1.0;
     const QTransform move = QTransform::fromTranslate(-rect.x1 - L, -rect.y1 - T);
+    // Figures of a layer share its name's text: the layer is looked for when the text changes.
+    const QString *lastLayer = nullptr;
+    engine::Layer *layer = nullptr;
     for (int i = 0; i < tempPrint->count(); ++i) {
         const engine::Figure &figure = *tempPrint->item(i);
-        engine::Layer *layer = drawing.Layers().FindName(figure.LayerName());
-        if (!layer && (layer = drawing.Layers().Add(figure.LayerName()))) {
-            layer->setFrozen(false);
-            layer->setLocked(false);
-            drawing.defaults().activeLayer = layer->name();
+        if (&figure.LayerName() != lastLayer) {
+            lastLayer = &figure.LayerName();
+            layer = drawing.Layers().FindName(figure.LayerName());
+            if (!layer && (layer = drawing.Layers().Add(figure.LayerName()))) {
+                layer->setFrozen(false);
+                layer->setLocked(false);
+                drawing.defaults().activeLayer = layer->name();
+            }
+            // Figures drawn "by layer" keep the colour the canvas gives them.
+            if (const engine::Layer *own = project.Layers().FindName(figure.LayerName());
+                own && layer && !(layer->PenColor() == own->PenColor()))
+                layer->setPenColor(own->PenColor());
         }
-        // Figures drawn "by layer" keep the colour the canvas gives them.
-        if (const engine::Layer *own = project.Layers().FindName(figure.LayerName());
-            own && layer && !(layer->PenColor() == own->PenColor()))
-            layer->setPenColor(own->PenColor());
         std::unique_ptr<engine::Figure> copy;
         if (ISOBJECTAWALL(figure.Label())) {
             auto wall = std::make_unique<engine::RectFigure>();
@@ -335,6 +345,7 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
         }
     }
     drawing.Purge(QStringLiteral("ALL"));
+    batch.reset();
     if (state.ShowPreview)
         state.ShowPreview();
 
@@ -352,9 +363,16 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
     for (const QString &name : {QStringLiteral("PAPER"), QStringLiteral("PROPERTIES")}) {
         if (drawing.Layers().FindName(name)) {
             std::vector<engine::Figure *> on;
-            for (const auto &f : drawing.Figures())
-                if (f->LayerName().compare(name, Qt::CaseInsensitive) == 0)
+            const QString *last = nullptr;
+            bool onLayer = false;
+            for (const auto &f : drawing.Figures()) {
+                if (&f->LayerName() != last) {
+                    last = &f->LayerName();
+                    onLayer = last->compare(name, Qt::CaseInsensitive) == 0;
+                }
+                if (onLayer)
                     on.push_back(f.get());
+            }
             drawing.DeleteFigures(on);
             drawing.Layers().Remove(name);
         }

@@ -211,6 +211,7 @@ QWidget *frmExportPageSelection::buildLocationPanel(int element)
                     lblFolder[size_t(element)]->setText(
                         QDir::toNativeSeparators(m_folder[size_t(element)]));
                 }
+                EnableExportCommand();
             });
     lblFolder[size_t(element)] = new QLabel(panel);
     layout->addWidget(new QLabel(QStringLiteral("Folder:"), panel), 0, 0);
@@ -367,7 +368,10 @@ void frmExportPageSelection::Setup(int32_t exportType, const QString &baseFileNa
         base.clear();
     txtBaseFileName[size_t(LocationPanelIndex)]->setText(base);
     baseNameChanged(LocationPanelIndex);
-    setFolder(LocationPanelIndex, Settings().ExportFolder);
+    // The folder of the last export, else the Documents folder: never the file system's root
+    // with nothing chosen.
+    if (!setFolder(LocationPanelIndex, Settings().ExportFolder))
+        setFolder(LocationPanelIndex, GETSPECIALFOLDERLOCATION(SpecialFolder::UserDocuments));
 
     ViewPalette palette(*Grid->preview());
     SetVectorDrawPalette(palette);
@@ -418,7 +422,9 @@ void frmExportPageSelection::EnableExportCommand()
         lblSettingsWarning[6]->setVisible(!chosen);
         rule = chosen;
     }
-    Command1[0]->setEnabled(named && selected > 0 && rule && !m_running);
+    // The files need a folder to go to.
+    const bool located = IsFolder(folder(LocationPanelIndex));
+    Command1[0]->setEnabled(named && located && selected > 0 && rule && !m_running);
 }
 
 void frmExportPageSelection::baseNameChanged(int element)

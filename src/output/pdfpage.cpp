@@ -204,11 +204,15 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
 {
     using engine::ObjectKind;
     const engine::ColourResolver colours(drawing, palette);
-    if (auto *line = engine::figure_cast<engine::LineFigure>(&figure)) {
+    // By the kind, which names the figure's class: no cast is tried in turn for each figure.
+    const ObjectKind kind = figure.kind();
+    if (kind == ObjectKind::Line) {
+        auto *line = static_cast<engine::LineFigure *>(&figure);
         penSetup(writer, figure, colours);
         writer.DrawLine(line->StartPoint().x() + offsetX, line->StartPoint().y() + offsetY,
                         line->EndPoint().x() + offsetX, line->EndPoint().y() + offsetY);
-    } else if (auto *circle = engine::figure_cast<engine::CircleFigure>(&figure)) {
+    } else if (kind == ObjectKind::Circle) {
+        auto *circle = static_cast<engine::CircleFigure *>(&figure);
         if (writePatternFill(
                 writer, figure, [&] { return circle->path().translated(offsetX, offsetY); },
                 colours))
@@ -227,7 +231,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         writer.DrawRotatedBox(rect->InsertionPoint().x() + offsetX,
                               rect->InsertionPoint().y() + offsetY, rect->width(), rect->height(),
                               degrees(rect->Rotation()), shapeOption(figure));
-    } else if (auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure)) {
+    } else if (kind == ObjectKind::Polyline) {
+        auto *poly = static_cast<engine::PolylineFigure *>(&figure);
         // Only filled polylines reach here (the others are broken up): fill and outline.
         if (writePatternFill(
                 writer, figure, [&] { return poly->path().translated(offsetX, offsetY); }, colours))
@@ -235,12 +240,14 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         penSetup(writer, figure, colours);
         fillSetup(writer, figure, colours);
         writer.DrawPath(poly->path().translated(offsetX, offsetY), shapeOption(figure));
-    } else if (auto *arc = engine::figure_cast<engine::ArcFigure>(&figure)) {
+    } else if (kind == ObjectKind::Arc) {
+        auto *arc = static_cast<engine::ArcFigure *>(&figure);
         // The arc as the engine holds it: counter-clockwise from its start to its end angle.
         penSetup(writer, figure, colours);
         writer.DrawArc(arc->CenterPoint().x() + offsetX, arc->CenterPoint().y() + offsetY,
                        arc->Radius(), degrees(arc->StartAngle()), degrees(arc->EndAngle()));
-    } else if (auto *text = engine::figure_cast<engine::TextFigure>(&figure)) {
+    } else if (kind == ObjectKind::Text) {
+        auto *text = static_cast<engine::TextFigure *>(&figure);
         if (text->TextString().isEmpty())
             return;
         // The text stands where the canvas draws it: its baseline start from the layout, so
@@ -282,7 +289,8 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         const QPointF at = layout.insertion + QPointF(o.x() * c - o.y() * s, o.x() * s + o.y() * c);
         writer.DrawRotatedText(at.x() + offsetX, at.y() + offsetY, degrees(layout.rotation),
                                layout.text, layout.widthFactor);
-    } else if (auto *image = engine::figure_cast<engine::ImageFigure>(&figure)) {
+    } else if (kind == ObjectKind::Image) {
+        auto *image = static_cast<engine::ImageFigure *>(&figure);
         if (image->ImageFileName().trimmed().isEmpty() || !image->definition() ||
             image->Display() == engine::ImageFigure::DisplayNone)
             return;
@@ -311,6 +319,7 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
 {
     if (escapePressed(state))
         return false;
+    engine::ChangeBatch batch(&drawing);
     bool any = false;
     for (const auto &f : drawing.Figures())
         if (f->kind() == kind) {
@@ -345,7 +354,12 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
             std::vector<const engine::Figure *> originals;
             for (const auto &f : insert->referencedBlock()->Figures())
                 originals.push_back(f.get());
-            std::vector<engine::Figure *> made = drawing.Explode(figure);
+            // The reference goes with the others in one pass at the end: taken out one by one,
+            // each would shift every figure behind it.
+            doomed.push_back(figure);
+            std::vector<engine::Figure *> made;
+            for (auto &part : drawing.ExplodedParts(figure))
+                made.push_back(drawing.AddFigure(std::move(part)));
             for (size_t i = 0; i < made.size(); ++i) {
                 engine::Figure *part = made[i];
                 const engine::Figure &original = i < originals.size() ? *originals[i] : *part;
@@ -383,20 +397,8 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
     for (engine::Figure *figure : originals)
         expand(figure);
     drawing.DeleteFigures(doomed);
-    // One reorder: every part stands where its figure stood.
-    std::vector<engine::PlacedFigure> taken = drawing.TakeFigures(order);
-    QHash<const engine::Figure *, size_t> position;
-    for (size_t i = 0; i < order.size(); ++i)
-        position.insert(order[i], i);
-    for (auto &placed : taken) {
-        placed.index = int(position.value(placed.figure.get()));
-        placed.handle.clear();
-    }
-    std::sort(taken.begin(), taken.end(),
-              [](const engine::PlacedFigure &a, const engine::PlacedFigure &b) {
-                  return a.index < b.index;
-              });
-    drawing.InsertFigures(std::move(taken));
+    // One reorder, no figure taken out: every part stands where its figure stood.
+    drawing.ReorderFigures(order);
     return true;
 }
 
@@ -462,6 +464,8 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
     };
     const int count = drawing.Figures().count();
     state.ExportProgressStep = 75.0 / std::max(1, count);
+    // The pens set to black reach the preview as one change.
+    engine::ChangeBatch batch(&drawing);
     for (int i = 0; i < count; ++i) {
         engine::Figure &figure = *drawing.Figures().item(i);
         if (figure.kind() == engine::ObjectKind::Polyline && figure.FillMode() == 0) {

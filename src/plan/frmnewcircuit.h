@@ -20,7 +20,7 @@ class QPushButton;
 // organizers, no code string, no manager).
 struct NewCircuitDialogSlots
 {
-    // The names of the organizers of (main, sub) in file order.
+    // The names of the organizers of (main, sub), sorted by name.
     std::function<QStringList(int32_t main, int32_t sub)> OrganizerNames;
     // The code string of the named organizer: 0 when there is no such organizer, 1 when found
     // (`codes` set), an error when the organizer file could not be read.

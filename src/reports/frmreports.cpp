@@ -145,6 +145,11 @@ frmReports::frmReports(QWidget *parent)
     BuildPageLayoutPanel(picSettings[3]);
     WindowDividerVertical->setStretchFactor(0, 1);
     WindowDividerVertical->setStretchFactor(1, 0);
+    // The divider's left stays between the client width - 600 and - 100, whether the window
+    // is resized or the divider dragged: the settings side, handle included, is 100 to 600 wide.
+    const int handle = WindowDividerVertical->handleWidth();
+    right->setMinimumWidth(100 - handle);
+    right->setMaximumWidth(600 - handle);
 
     BuildReportMenu();
     BuildToolbar();
@@ -242,13 +247,15 @@ void frmReports::Setup()
     Lines.assign(1, ReportLine());
     m_viewRemembered = false;
     Settings = LoadReportSettings(ScreenOf(this));
+    // No wider than the screen and the frame around it.
+    setMaximumWidth(std::max(minimumWidth(), ScreenOf(this).Width + 8));
     setGeometry(Settings.FormLeft / TwipsPerPixel, Settings.FormTop / TwipsPerPixel,
                 Settings.FormWidth / TwipsPerPixel, Settings.FormHeight / TwipsPerPixel);
     if (Settings.FormMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     const int width = Settings.FormWidth / TwipsPerPixel;
-    const int divider = std::clamp(Settings.VerticalDivider1 - (ScreenOf(this).Width - width), 200,
-                                   std::max(200, width - 100));
+    const int divider = std::clamp(Settings.VerticalDivider1 - (ScreenOf(this).Width - width),
+                                   width - 600, width - 100);
     WindowDividerVertical->setSizes({divider, std::max(100, width - divider)});
 
     CurrentPage = 1;

@@ -70,6 +70,10 @@ void frmReports::BuildGeneralPanel(QWidget *panel)
     auto *headerLayout = new QVBoxLayout(header);
     lblHeaderName = new QLabel(header);
     lblHeaderName->setObjectName(QStringLiteral("lblHeaderName"));
+    // The panel gives the label its width and the name is cut to it at every resize, so the
+    // first cut, made before the window is laid out, never stays.
+    lblHeaderName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblHeaderName->installEventFilter(this);
     headerLayout->addWidget(lblHeaderName);
     ctcmdSelectHeader = new QPushButton(QStringLiteral("Select Page Header..."), header);
     ctcmdEditHeader = new QPushButton(QStringLiteral("Edit Page Header..."), header);
@@ -173,6 +177,8 @@ void frmReports::BuildCostsPanel(QWidget *panel)
 
 bool frmReports::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lblHeaderName && event->type() == QEvent::Resize)
+        ShowHeaderName();
     if (watched == txtTaxLocation || watched == ctneditTaxValue) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();

@@ -252,7 +252,9 @@ ErrorResult SendReportPagesToCategory(int32_t category, engine::Document &previe
     WritePageInfo(GetCategoryPropertiesId(category), info, project);
     DrawPageSelector(0, category, -1, 0);
     MarkProjectModified();
-    ResetUndoHistory();
+    // Undoing an older step would put figures back onto pages that were rebuilt.
+    ResetUndoHistoryFor(QStringLiteral("the report replaced the pages of '") + display +
+                        QStringLiteral("'."));
     CallHook(ProjectLifecycleSeam().RedrawCanvas);
     return ErrorResult::success();
 }

@@ -13,6 +13,7 @@
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
+#include "libraries/organizers.h"
 #include "mainwindow/contextmenu.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projecttree.h"
@@ -99,6 +100,17 @@ protected:
 
 TEST_F(SampleEditing, ANewCircuitOffersTheOrganizersWithAllChosen)
 {
+    // Two more organizers of power, stored out of name order: the dialog lists them sorted, as
+    // every other organizer list does.
+    for (const char *name : {"Zones", "Basement"}) {
+        LibraryOrganizerRecord r;
+        r.MainCategory = 1;
+        r.SubCategory = 4;
+        r.OrganizerName = QString::fromLatin1(name);
+        r.ItemTypes[0] = 2;
+        r.Marker = OrganizerMarker;
+        ASSERT_TRUE(WriteLibraryOrganizerRecord(LibraryOrganizerFilePath(), 0, r).ok());
+    }
     ASSERT_NE(Choose(4), nullptr);
     QPushButton *add =
         CircuitSections().General ? CircuitSections().General->ctcmdPropertiesAddCircuit : nullptr;
@@ -120,6 +132,12 @@ TEST_F(SampleEditing, ANewCircuitOffersTheOrganizersWithAllChosen)
     });
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_TRUE(offered.contains(QStringLiteral("All"))) << offered.join(", ").toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Zones")));
+    QStringList sorted = offered;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(offered, sorted);
     EXPECT_EQ(chosen, QStringLiteral("All"));
     EXPECT_TRUE(okEnabled);
     QTreeWidgetItem *garage = FindOrAddTreeNode(ObjectKindKey{1, 4, 0, 0, "Garage"});

@@ -97,8 +97,11 @@ TEST_F(ScaleRatioProgram, TheDialogRescalesThePlanAndTheRatioIsSaved)
     EXPECT_NEAR(text->InsertionPoint().x(), 5, 1e-9);
     EXPECT_NEAR(text->height(), 1, 1e-9);
     EXPECT_EQ(window->lblStatus[1]->text(), QStringLiteral("Scale: 1:96"));
-    // Undo is empty, and the user sees it.
+    // Undo is empty, and the user sees it, and why.
     EXPECT_EQ(UndoableStepCount(), 0);
+    EXPECT_EQ(window->lblStatus[3]->text(),
+              QStringLiteral("The undo history was cleared: the drawing was rescaled to the "
+                             "scale ratio 1:96."));
     EXPECT_FALSE(window->MenuAction(124)->isEnabled());
     EXPECT_TRUE(window->MenuAction(124)->text().startsWith(QStringLiteral("Undo\t")))
         << window->MenuAction(124)->text().toStdString();
@@ -149,6 +152,11 @@ TEST_F(ScaleRatioProgram, TheCalculatorMeasuresAKnownDistanceOnTheBackground)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         ApplyScaleRatio(48);
+        // A step the new ratio will take away.
+        for (int half = 0; half < 2; ++half) {
+            int32_t group = 0;
+            AddUndoStep(QStringLiteral("Add Image"), 1, image, group);
+        }
         MessageAnswerer answers; // Yes
         WhenOpen<frmCustomSymbolSize>([&c](frmCustomSymbolSize &d) {
             d.Text1[0]->selectAll();
@@ -181,6 +189,11 @@ TEST_F(ScaleRatioProgram, TheCalculatorMeasuresAKnownDistanceOnTheBackground)
                           .arg(n));
             EXPECT_EQ(answers.Titles[0], QStringLiteral("Change Scale Ratio Value"));
             EXPECT_EQ(CurrentProjectInfo().SCALERATIO[1], int32_t(n));
+            // The notice outlives the tool's end, which empties the pane.
+            EXPECT_EQ(window->lblStatus[3]->text(),
+                      QStringLiteral("The undo history was cleared: the drawing was rescaled to "
+                                     "the scale ratio 1:%1.")
+                          .arg(n));
         } else {
             EXPECT_TRUE(answers.Texts.isEmpty());
             EXPECT_EQ(CurrentProjectInfo().SCALERATIO[1], 48);

@@ -122,6 +122,16 @@ TEST_F(ComposedSample, ClickingACircuitsSymbolChoosesItsNodeAndChoosingANodeEmpt
         ASSERT_EQ(SelectedCount(), 1);
         EXPECT_EQ(ChosenNodeText(), QString::fromLatin1(c.circuit));
 
+        // A click on the node the selection highlighted chooses it all the same: the
+        // selection empties and the panel shows the circuit.
+        ASSERT_NE(CircuitSections().Info, nullptr);
+        EXPECT_FALSE(CircuitSections().Info->isVisible());
+        ChooseNode(ObjectKindKey{1, c.sub, 0, 0, QString::fromLatin1(c.circuit)});
+        EXPECT_EQ(SelectedCount(), 0);
+        EXPECT_TRUE(CircuitSections().Info->isVisible());
+        Click(symbol->GetBoundingBox().center());
+        ASSERT_EQ(SelectedCount(), 1);
+
         // Choosing the walls empties the selection: Delete then removes nothing of the circuit.
         const int before = Doc().Figures().count();
         ChooseNode(ObjectKindKey{1, 1, 0, 0, {}});

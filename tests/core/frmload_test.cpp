@@ -5,6 +5,7 @@
 #include "core/frmload.h"
 #include "core/messagebox.h"
 #include "core/registry.h"
+#include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
 #include <QActionGroup>
@@ -305,6 +306,58 @@ TEST_F(FileDialog, SavingOverAnExistingFileAsksFirst)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.PRV_RetName, "Kitchen.vdf");
     EXPECT_FALSE(dlg.PRV_Cancel);
+}
+
+TEST_F(FileDialog, ATypedPathIsTakenAsItIsAndAMissingFolderIsNamed)
+{
+    const QString other = QDir(home.path()).filePath("Other");
+    QDir().mkpath(other);
+    touch("Kitchen.vdf");
+    struct Case
+    {
+        int Flags; // 6 save, 4096 open
+        QString Typed;
+        QString Folder; // returned; empty: the dialog stays open with the message
+        QString Name;
+        QString Message;
+    } const cases[] = {
+        {6, other + "/Plan", other, "Plan.vdf", {}},
+        {6, "../Other/Plan.vdf", other, "Plan.vdf", {}},
+        {6, "Plan", folder, "Plan.vdf", {}},
+        {6,
+         home.path() + "/Missing/Plan.vdf",
+         {},
+         {},
+         "The folder '" + QDir::toNativeSeparators(home.path() + "/Missing") + "' does not exist."},
+        {4096, folder + "/Kitchen", folder, "Kitchen.vdf", {}},
+        {4096,
+         folder + "/Gone.vdf",
+         {},
+         {},
+         "The file '" + QDir::toNativeSeparators(folder + "/Gone.vdf") + "' does not exist."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        MessageAnswerer answers;
+        frmLoad dlg;
+        dlg.CustomSettings("Project", 1, 3, c.Flags, "Project Files [*.vdf]|*.vdf", "*.vdf", "",
+                           "Ok", "Cancel", false, false);
+        open(dlg);
+        QTest::keyClicks(dlg.txtFileName, c.Typed);
+        EXPECT_TRUE(dlg.Command1[0]->isEnabled());
+        QTest::mouseClick(dlg.Command1[0], Qt::LeftButton);
+        if (c.Folder.isEmpty()) {
+            ASSERT_EQ(answers.Texts.size(), 1);
+            EXPECT_EQ(answers.Texts[0].trimmed().toStdString(), c.Message.toStdString());
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_TRUE(dlg.PRV_RetName.isEmpty());
+        } else {
+            EXPECT_TRUE(answers.Texts.isEmpty()) << answers.Texts.join(u'|').toStdString();
+            EXPECT_FALSE(dlg.isVisible());
+            EXPECT_EQ(dlg.PRV_RetPath, c.Folder);
+            EXPECT_EQ(dlg.PRV_RetName, c.Name);
+        }
+    }
 }
 
 TEST_F(FileDialog, CancelAndCloseReturnNothingChosen)

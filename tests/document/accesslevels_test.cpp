@@ -123,6 +123,20 @@ TEST_F(AccessLevelWindowTest, ApplyingLevelsSwitchesTheMainWindow)
         EXPECT_TRUE(Enabled(id)) << id;
 }
 
+TEST_F(AccessLevelWindowTest, TheEndOfADragNeverTurnsTheEditMenuOnAboveTheLevel)
+{
+    for (const auto &[level, on] : {std::pair{1, false}, std::pair{0, false}, std::pair{2, true}}) {
+        CurrentVersionInfo() = Levels(level, 1, -1);
+        ApplyAccessLevels(CurrentVersionInfo());
+        HoldEditMenuOff(true);
+        EXPECT_FALSE(Enabled(2)) << level;
+        EXPECT_FALSE(EditMenuAllowed(CurrentVersionInfo())) << level;
+        HoldEditMenuOff(false);
+        EXPECT_EQ(Enabled(2), on) << level;
+        EXPECT_EQ(EditMenuAllowed(CurrentVersionInfo()), on) << level;
+    }
+}
+
 TEST_F(AccessLevelWindowTest, CaptionsAndGuardedCommandsFollowThePasswords)
 {
     VersionInfo &r = CurrentVersionInfo();

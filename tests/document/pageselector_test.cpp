@@ -1,5 +1,6 @@
 // The page selectors (drawings, highlight, hover, clicks), the page status text, the page
 // count dialog and the page count and paper commands.
+#include "core/fonthelpers.h"
 #include "core/settings.h"
 #include "document/categorylayers.h"
 #include "document/frmsetpagecount.h"
@@ -16,8 +17,11 @@
 #include "support/testsupport.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -342,6 +346,27 @@ TEST(PageCountDialog, ShowsTheGridAndGivesBackTheChoice)
     QTest::mouseClick(dialog.Command1[0], Qt::LeftButton);
     EXPECT_EQ(dialog.PRV_RowNumber, 3);
     EXPECT_EQ(dialog.PRV_ColNumber, 2);
+}
+
+TEST(PageCountDialog, ItsTitleBarShowsTheWholeCaption)
+{
+    frmSetPageCount dialog;
+    dialog.Setup(1, 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // A title bar as wide as the window, laid out by the style, with the caption in the font
+    // window captions use.
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&dialog);
+    bar.text = dialog.windowTitle();
+    bar.titleBarFlags = dialog.windowFlags() | Qt::WindowSystemMenuHint;
+    bar.subControls = QStyle::SC_All;
+    bar.rect = QRect(0, 0, dialog.width(),
+                     dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &dialog));
+    const QRect label = dialog.style()->subControlRect(QStyle::CC_TitleBar, &bar,
+                                                       QStyle::SC_TitleBarLabel, &dialog);
+    EXPECT_EQ(QFontMetrics(CaptionFont()).elidedText(bar.text, Qt::ElideMiddle, label.width()),
+              QStringLiteral("Set Number Of Pages"));
 }
 
 TEST(PageCountDialog, EscapeAndTheCloseBoxCancel)

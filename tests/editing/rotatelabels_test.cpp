@@ -1,5 +1,6 @@
 // Turning many figures rewrites the angle field of each Label in place: Labels of every shape
-// keep their other fields, short ones get the field added, blanks around them go.
+// keep their other fields, short ones get the field added, blanks around them go; figures with
+// the same Label get the same new one.
 #include "editing/rotateselection.h"
 #include "editingfixture.h"
 #include "platform/engine/figures.h"
@@ -19,6 +20,10 @@ TEST(RotateItemsLabels, EachLabelTakesItsNewAngleAndKeepsTheRest)
     const Case cases[] = {
         {"a full Label", QStringLiteral("1,0,-1,0,,,,,0,100,,,Line"),
          QStringLiteral("1,0,-1,0,,,,,0.785398163397448,100,,,Line")},
+        {"the same Label in a row", QStringLiteral("1,0,-1,0,,,,,0,100,,,Line"),
+         QStringLiteral("1,0,-1,0,,,,,0.785398163397448,100,,,Line")},
+        {"as long, another last field", QStringLiteral("1,0,-1,0,,,,,0,100,,,Lamp"),
+         QStringLiteral("1,0,-1,0,,,,,0.785398163397448,100,,,Lamp")},
         {"the same angle again", QStringLiteral("1,4,-3,0,,,,,0,100,,,Rect"),
          QStringLiteral("1,4,-3,0,,,,,0.785398163397448,100,,,Rect")},
         {"a quarter turn already", QStringLiteral("1,0,-1,0,,,,,1.5707963267949,100"),
@@ -36,7 +41,8 @@ TEST(RotateItemsLabels, EachLabelTakesItsNewAngleAndKeepsTheRest)
     engine::Selection *sel = doc.Selections().Add(QStringLiteral("0"));
     std::vector<engine::Figure *> figures;
     for (const Case &c : cases) {
-        auto *l = engine::figure_cast<engine::LineFigure>(doc.AddFigure(engine::CreateFigure(engine::ObjectKind::Line)));
+        auto *l = engine::figure_cast<engine::LineFigure>(
+            doc.AddFigure(engine::CreateFigure(engine::ObjectKind::Line)));
         l->setStartPoint({0, 0});
         l->setEndPoint({1, 0});
         l->setLabel(c.label);

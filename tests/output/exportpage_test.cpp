@@ -380,6 +380,78 @@ TEST_F(ExportPageTest, EveryKindOfFigureLooksLikeTheCanvas)
     EXPECT_TRUE(text.contains("Panel 1 GFCI 20A")) << text.toStdString();
 }
 
+// Written pages break references (nested ones too), dimensions and ellipses up: the parts of
+// each stand where it stood in the draw order, between the figures before and after it.
+TEST_F(ExportPageTest, BrokenUpFiguresStandWhereTheyStood)
+{
+    clearFloorPlanPage();
+    engine::Document &project = CurrentProject().Document();
+    engine::Block *inner = project.Blocks().Add("TEST_INNER");
+    auto innerLine = std::make_unique<engine::LineFigure>();
+    innerLine->setEndPoint({0.5, 0.5});
+    inner->Figures().Add(std::move(innerLine));
+    engine::Block *outer = project.Blocks().Add("TEST_OUTER");
+    auto ref = std::make_unique<engine::InsertFigure>();
+    ref->setBlockName("TEST_INNER");
+    outer->Figures().Add(std::move(ref));
+    auto outerCircle = std::make_unique<engine::CircleFigure>();
+    outerCircle->setRadius(0.3);
+    outer->Figures().Add(std::move(outerCircle));
+
+    const auto line = [](double y, int colour) {
+        auto l = std::make_unique<engine::LineFigure>();
+        l->setStartPoint(onPage(1, y));
+        l->setEndPoint(onPage(7, y));
+        l->setPenColor(engine::FigureColor::fromIndex(colour));
+        addToProject(std::move(l), "FLOORPLAN");
+    };
+    line(1, 2);
+    for (int k = 0; k < 2; ++k) {
+        auto insert = std::make_unique<engine::InsertFigure>();
+        insert->setBlockName("TEST_OUTER");
+        insert->setInsertionPoint(onPage(2 + 2 * k, 3));
+        addToProject(std::move(insert), "FLOORPLAN");
+    }
+    line(4, 4);
+    auto dimension = std::make_unique<engine::DimensionFigure>();
+    dimension->setDefPoint1(onPage(2, 6));
+    dimension->setDefPoint2(onPage(5, 6));
+    dimension->setLinePosition(onPage(3, 6.5));
+    addToProject(std::move(dimension), "FLOORPLAN");
+    auto ellipse = std::make_unique<engine::EllipseFigure>();
+    ellipse->setCenterPoint(onPage(4, 8));
+    ellipse->setMajorLength(1);
+    ellipse->setMinorLength(0.5);
+    addToProject(std::move(ellipse), "FLOORPLAN");
+    line(9, 3);
+
+    ExportState state;
+    engine::Document drawing;
+    QString failure;
+    ASSERT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.path(), "order.PDF", failure), 0);
+    std::vector<const engine::Figure *> figures;
+    for (const auto &f : drawing.Figures()) {
+        EXPECT_NE(f->kind(), engine::ObjectKind::Insert);
+        EXPECT_NE(f->kind(), engine::ObjectKind::Dimension);
+        EXPECT_NE(f->kind(), engine::ObjectKind::Ellipse);
+        figures.push_back(f.get());
+    }
+    const auto colourAt = [&figures](size_t i) { return figures[i]->PenColor().ColorIndex(); };
+    ASSERT_GE(figures.size(), 9u);
+    // Front line, the two references' line and circle each, the middle line.
+    EXPECT_EQ(colourAt(0), 2);
+    for (size_t i : {1, 3})
+        EXPECT_EQ(figures[i]->kind(), engine::ObjectKind::Line) << i;
+    for (size_t i : {2, 4})
+        EXPECT_EQ(figures[i]->kind(), engine::ObjectKind::Circle) << i;
+    EXPECT_LT(figures[1]->GetBoundingBox().left(), figures[3]->GetBoundingBox().left());
+    EXPECT_EQ(colourAt(5), 4);
+    // The dimension's parts, then the ellipse's outline, then the last line.
+    EXPECT_EQ(figures[figures.size() - 2]->kind(), engine::ObjectKind::Polyline);
+    EXPECT_EQ(colourAt(figures.size() - 1), 3);
+    EXPECT_EQ(figures[figures.size() - 1]->kind(), engine::ObjectKind::Line);
+}
+
 TEST_F(ExportPageTest, HatchPatternsAreLinesAsOnTheCanvasNotSolidFills)
 {
     clearFloorPlanPage();

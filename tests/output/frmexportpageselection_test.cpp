@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -175,6 +177,47 @@ TEST_F(ExportDialogTest, OverwriteNoKeepsTheDialogAndYesExports)
     EXPECT_GT(QFileInfo(work.filePath(name)).size(), 1000);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(Settings().ExportFolder, work.path());
+}
+
+TEST_F(ExportDialogTest, TheFolderTreeStartsAtTheLastExportFolderElseDocuments)
+{
+    SETBIT(DocumentPageInfo()[1].EXPORTSELECTIONBITS, 1);
+    const auto shown = [](frmExportPageSelection &d) {
+        const auto *model = static_cast<const QFileSystemModel *>(d.dir1[1]->model());
+        const QModelIndex current = d.dir1[1]->currentIndex();
+        return current.isValid() ? model->filePath(current) : QString();
+    };
+    // The folder of the last export.
+    auto last = open(1);
+    EXPECT_EQ(shown(*last), QDir::cleanPath(work.path()));
+    EXPECT_TRUE(last->Command1[0]->isEnabled());
+
+    // That folder gone: the Documents folder.
+    const QString documents =
+        GETSPECIALFOLDERLOCATION(SpecialFolder::UserDocuments | SpecialFolder::CreateFlag);
+    ASSERT_FALSE(documents.isEmpty());
+    Settings().ExportFolder = work.filePath("gone");
+    auto fallback = open(1);
+    EXPECT_EQ(shown(*fallback), documents);
+    EXPECT_EQ(fallback->lblFolder[1]->text(), QDir::toNativeSeparators(documents));
+    EXPECT_TRUE(fallback->Command1[0]->isEnabled());
+
+    // Neither there: nothing is chosen, and Export waits until the user chooses a folder.
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    auto none = open(1);
+    EXPECT_TRUE(shown(*none).isEmpty());
+    EXPECT_FALSE(none->Command1[0]->isEnabled());
+    none->ChooseOption(2);
+    QTreeView *tree = none->dir1[1];
+    const auto *model = static_cast<const QFileSystemModel *>(tree->model());
+    const QModelIndex target = model->index(work.path());
+    tree->scrollTo(target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(target).isValid(); }, 5000));
+    QTest::qWait(100); // the listing settles
+    tree->scrollTo(target);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(target).center());
+    EXPECT_EQ(shown(*none), QDir::cleanPath(work.path()));
+    EXPECT_TRUE(none->Command1[0]->isEnabled());
 }
 
 TEST_F(ExportDialogTest, ImagesAreWrittenInEachAllowedFormatAtTheirHeight)

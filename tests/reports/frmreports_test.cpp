@@ -10,6 +10,8 @@
 #include "document/pagemodel.h"
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
+#include "editing/editcommands.h"
+#include "editing/undohistory.h"
 #include "inventory/projectinventory.h"
 #include "libraries/smartblockfiles.h"
 #include "platform/engine/document.h"
@@ -17,7 +19,9 @@
 #include "platform/engine/view.h"
 #include "reports/frmreports.h"
 #include "reports/reportcsv.h"
+#include "reports/reportsendto.h"
 #include "reports/reportservices.h"
+#include "support/fakemainwindow.h"
 #include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
@@ -26,10 +30,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +125,22 @@ protected:
                                         QStringLiteral("Acme"))
                         .ok());
         return m_home.path() + QStringLiteral("/acme header.vdf");
+    }
+    // The divider's left edge taken to x (in the window) with the mouse; where it stopped.
+    static int DragDivider(frmReports &w, int x)
+    {
+        QSplitter *divider = w.WindowDividerVertical;
+        QWidget *handle = divider->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        const QPoint to = handle->mapFromGlobal(divider->mapToGlobal(QPoint(x + grip.x(), 0)));
+        QMouseEvent move(QEvent::MouseMove, QPointF(to.x(), grip.y()),
+                         handle->mapToGlobal(QPointF(to.x(), grip.y())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(to.x(), grip.y()));
+        QApplication::processEvents();
+        return handle->x();
     }
     std::unique_ptr<frmReports> Open()
     {
@@ -342,8 +365,19 @@ TEST_F(ReportsWindow, SendToEstimatesFillsTheCategoryOrLeavesIt)
         Globals().TempFolder = m_home.path() + QStringLiteral("/Temp");
     }
 
+    // An undoable step before the send: the send empties the history and says why.
+    testsupport::FakeMainWindow mainWindow;
+    for (int half = 0; half < 2; ++half) {
+        int32_t group = 0;
+        AddUndoStep(QStringLiteral("Add Line"), 1, project.Figures().item(0), group);
+    }
+    ASSERT_TRUE(CanUndo());
     MessageAnswerer answers({{QStringLiteral("Delete Current Items"), 0}});
     w->MenuActions[101]->trigger();
+    EXPECT_FALSE(CanUndo());
+    EXPECT_EQ(mainWindow.StatusTexts[3],
+              QStringLiteral("The undo history was cleared: the report replaced the pages of '") +
+                  ReportCategoryDisplayName(4) + QStringLiteral("'."));
     ASSERT_TRUE(answers.Titles.contains(QStringLiteral("Report Sent")))
         << qPrintable(answers.Titles.join(u',') + answers.Texts.join(u'|'));
     EXPECT_TRUE(project.modified());
@@ -373,17 +407,50 @@ TEST_F(ReportsWindow, SendToEstimatesFillsTheCategoryOrLeavesIt)
     EXPECT_TRUE(QDir(Globals().TempFolder).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(ReportsWindow, TheWindowAndItsDividerKeepTheirLimits)
+{
+    auto w = Open();
+    const int screen = w->screen()->geometry().width();
+    w->resize(screen + 600, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(w->width(), screen + 8);
+
+    // The divider dragged as far as it goes each way stops 600 and 100 pixels from the right.
+    QSplitter *divider = w->WindowDividerVertical;
+    const auto drag = [&](int x) { return DragDivider(*w, x); };
+    const int client = divider->width();
+    EXPECT_EQ(drag(0), client - 600);
+    EXPECT_EQ(drag(client), client - 100);
+    EXPECT_EQ(drag(client - 300), client - 300);
+}
+
 TEST_F(ReportsWindow, ThePageHeaderIsChosenShownAndRemoved)
 {
     // A stored header that cannot be loaded: named, removable, not editable.
     {
         ReportSettings s = LoadReportSettings({});
-        s.HeaderBlockPath = m_home.path() + QStringLiteral("/gone.vdf");
+        s.HeaderBlockPath = m_home.path() + QStringLiteral("/No Such Header Block.vdf");
         SaveReportSettings(s);
     }
     auto w = Open();
     EXPECT_TRUE(w->HeaderLoadFailed);
-    EXPECT_EQ(w->lblHeaderName->text(), QStringLiteral("(gone)"));
+    // The name is cut to the label's width as laid out, and again whenever that changes.
+    const QString whole = QStringLiteral("(No Such Header Block)");
+    const auto fits = [&] {
+        const QString shown = w->lblHeaderName->text();
+        return QFontMetrics(w->lblHeaderName->font()).horizontalAdvance(shown) <=
+               w->lblHeaderName->width();
+    };
+    ASSERT_GT(w->lblHeaderName->width(),
+              QFontMetrics(w->lblHeaderName->font()).horizontalAdvance(whole));
+    EXPECT_EQ(w->lblHeaderName->text(), whole);
+    const int client = w->WindowDividerVertical->width();
+    DragDivider(*w, client);
+    EXPECT_TRUE(w->lblHeaderName->text().endsWith(QStringLiteral("...)")))
+        << w->lblHeaderName->text().toStdString();
+    EXPECT_TRUE(fits());
+    DragDivider(*w, client - 500);
+    EXPECT_EQ(w->lblHeaderName->text(), whole);
     EXPECT_FALSE(w->ctcmdEditHeader->isEnabled());
     EXPECT_TRUE(w->ctcmdRemoveHeader->isEnabled());
 

@@ -334,6 +334,10 @@ void Document::blockChanged(const Block *block)
 
 void Document::markIndexPending(Figure *f) const
 {
+    // While the whole index waits to be built (a new or newly read drawing, one never asked
+    // where its figures are), no figure is noted: the build takes them all.
+    if (m_indexAll)
+        return;
     if (!f->m_indexDirty) {
         f->m_indexDirty = true;
         m_indexPending.insert(f);
@@ -472,6 +476,12 @@ void Document::figureChanged(Figure *f, bool content)
         ++m_displayRevision;
         notify(false);
     }
+}
+
+void Document::drawOrderChanged()
+{
+    m_dirtyAll = true;
+    contentChanged();
 }
 
 void Document::flushIndex() const
@@ -630,11 +640,28 @@ std::vector<Figure *> Document::Explode(Figure *figure)
     if (!figure || figure->m_document != this)
         return added;
     FigureList &list = figure->m_block ? figure->m_block->Figures() : m_figures;
+    const auto *insert = figure_cast<InsertFigure>(figure);
+    if (insert ? !insert->referencedBlock()
+               : !figure_cast<DimensionFigure>(figure) && !figure_cast<PolylineFigure>(figure) &&
+                     !figure_cast<EllipseFigure>(figure))
+        return added; // blank or missing block, or a kind that does not break up: left alone
+    std::vector<std::unique_ptr<Figure>> parts = ExplodedParts(figure);
+    ChangeBatch batch(this);
+    for (auto &p : parts)
+        added.push_back(list.Add(std::move(p)));
+    list.Delete(figure);
+    return added;
+}
+
+std::vector<std::unique_ptr<Figure>> Document::ExplodedParts(const Figure *figure) const
+{
     std::vector<std::unique_ptr<Figure>> parts;
+    if (!figure || figure->m_document != this)
+        return parts;
     if (auto *insert = figure_cast<InsertFigure>(figure)) {
         const Block *block = insert->referencedBlock();
         if (!block)
-            return added; // blank or missing block: left alone
+            return parts; // blank or missing block: left alone
         const QTransform t = insert->blockTransform();
         // Pens are sized in block units: the parts keep the width the reference drew them with.
         const double penScale = std::sqrt(std::abs(t.determinant()));
@@ -659,14 +686,8 @@ std::vector<Figure *> Document::Explode(Figure *figure)
         p->setVertexList(pts);
         p->setClosed(ellipse->isFull());
         parts.push_back(std::move(p));
-    } else {
-        return added;
     }
-    ChangeBatch batch(this);
-    for (auto &p : parts)
-        added.push_back(list.Add(std::move(p)));
-    list.Delete(figure);
-    return added;
+    return parts;
 }
 
 bool Document::DeleteFigure(Figure *figure)

@@ -167,6 +167,9 @@ public:
     // with new handles (nested inserts stay inserts). Returns the new figures; an insert
     // with a blank or missing block is left alone (empty result).
     std::vector<Figure *> Explode(Figure *figure);
+    // The figures Explode would put in the figure's place, made but not added: a caller that
+    // breaks up many figures adds the parts and deletes the originals in one pass.
+    std::vector<std::unique_ptr<Figure>> ExplodedParts(const Figure *figure) const;
     // Deletes a figure from the figure list or from its block.
     bool DeleteFigure(Figure *figure);
     // Deletes many figures (of the figure list or of blocks) in one pass over each list,
@@ -180,6 +183,9 @@ public:
     // the resulting draw order, with its handle when that is free (else a new one).
     // Returns the figures placed, in the order given.
     std::vector<Figure *> InsertFigures(std::vector<PlacedFigure> figures);
+    // Puts the figure list in the given draw order (each of its figures once), as one change;
+    // false, with nothing changed, otherwise.
+    bool ReorderFigures(const std::vector<Figure *> &order) { return m_figures.Reorder(order); }
     // Re-creates a figure from its record at its old draw-order place in its list (the
     // figure list or its block), with its old handle when that is free. Nullptr, with
     // `error` set, when the block is missing, the data is damaged, or the figure would
@@ -277,6 +283,7 @@ private:
     QSet<QString> usedBlockNames() const; // lower-case, nested uses included
     void bringDependencies(const Figure &source);
     void figureChanged(Figure *figure, bool content);
+    void drawOrderChanged(); // many figures at once: everything is drawn anew
     void figureAdded(Figure *figure);
     void figureRemoved(Figure *figure);
     void flushIndex() const;

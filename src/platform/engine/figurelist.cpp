@@ -157,9 +157,12 @@ std::vector<PlacedFigure> FigureList::TakeMany(const std::vector<Figure *> &figu
     taken.reserve(at.size());
     for (int i : at)
         taken.push_back({std::move(m_items[size_t(i)]), QString(), i});
-    std::erase_if(m_items, [](const std::unique_ptr<Figure> &p) { return !p; });
+    m_items.erase(std::remove_if(m_items.begin() + at.front(), m_items.end(),
+                                 [](const std::unique_ptr<Figure> &p) { return !p; }),
+                  m_items.end());
+    // The figures behind are numbered anew when a place is next asked for, not here: taking
+    // and putting back a few figures of a large drawing touches only those.
     m_orderValidUpTo = std::min(m_orderValidUpTo, at.front());
-    renumber(m_orderValidUpTo);
     ChangeBatch batch(m_document);
     for (PlacedFigure &p : taken) {
         detach(p.figure.get());
@@ -187,29 +190,56 @@ std::vector<Figure *> FigureList::InsertMany(std::vector<PlacedFigure> figures)
     sorted.reserve(figures.size());
     for (const PlacedFigure &p : figures)
         sorted.push_back(p.figure.get());
-    // One merge of the old order and the new figures into a new vector.
-    const size_t total = m_items.size() + figures.size();
-    std::vector<std::unique_ptr<Figure>> merged;
-    merged.reserve(total);
-    size_t old = 0, next = 0;
-    int first = -1;
-    while (merged.size() < total) {
-        const int pos = int(merged.size());
-        if (next < figures.size() && (figures[next].index <= pos || old == m_items.size())) {
-            if (first < 0)
-                first = pos;
-            merged.push_back(std::move(figures[next++].figure));
-        } else {
-            merged.push_back(std::move(m_items[old++]));
-        }
+    // Where each lands, as a merge of the old order with the new figures gives it: at its
+    // index, after the one before it, and never past the old figures' end.
+    const int oldCount = count();
+    std::vector<int> at(figures.size());
+    int previous = -1;
+    for (size_t j = 0; j < figures.size(); ++j) {
+        previous = std::min(std::max(figures[j].index, previous + 1), oldCount + int(j));
+        at[j] = previous;
     }
-    m_items.swap(merged);
-    m_orderValidUpTo = std::min(m_orderValidUpTo, first);
-    renumber(m_orderValidUpTo);
+    // Merged in place from the back: only the figures behind the first new place move.
+    m_items.resize(m_items.size() + figures.size());
+    int from = oldCount - 1;
+    for (int j = int(figures.size()) - 1, to = int(m_items.size()) - 1; j >= 0; --to) {
+        if (at[size_t(j)] == to)
+            m_items[size_t(to)] = std::move(figures[size_t(j--)].figure);
+        else
+            m_items[size_t(to)] = std::move(m_items[size_t(from--)]);
+    }
+    m_orderValidUpTo = std::min(m_orderValidUpTo, at.front());
     ChangeBatch batch(m_document);
     for (Figure *f : sorted)
         attach(f); // a handle taken meanwhile is replaced by a new one
     return placed;
+}
+
+bool FigureList::Reorder(const std::vector<Figure *> &order)
+{
+    if (order.size() != m_items.size())
+        return false;
+    std::vector<int> from;
+    from.reserve(order.size());
+    std::vector<bool> taken(order.size(), false);
+    for (Figure *f : order) {
+        const int i = indexOf(f);
+        if (i < 0 || taken[size_t(i)])
+            return false;
+        taken[size_t(i)] = true;
+        from.push_back(i);
+    }
+    std::vector<std::unique_ptr<Figure>> items;
+    items.reserve(m_items.size());
+    for (int i : from)
+        items.push_back(std::move(m_items[size_t(i)]));
+    m_items.swap(items);
+    m_orderValidUpTo = 0;
+    if (m_document && m_block)
+        m_document->blockChanged(m_block);
+    else if (m_document)
+        m_document->drawOrderChanged();
+    return true;
 }
 
 namespace {

@@ -49,7 +49,7 @@ public:
     bool Delete(Figure *figure);
     bool RemoveAt(int index);
     void clear();
-    // Takes many figures out in one pass over the list (one erase, one renumbering); those
+    // Takes many figures out in one pass over the list (one erase); those
     // not in this list are skipped. Each comes with its handle and its index before the
     // call, in draw order.
     std::vector<PlacedFigure> TakeMany(const std::vector<Figure *> &figures);
@@ -57,6 +57,10 @@ public:
     // (clamped; equal indices keep the given order) and keeps its handle when that is
     // free. Returns the figures in the order given (null entries are skipped).
     std::vector<Figure *> InsertMany(std::vector<PlacedFigure> figures);
+
+    // Puts the figures in the given draw order without taking any out: `order` holds each
+    // figure of the list once. False, with nothing changed, when it does not.
+    bool Reorder(const std::vector<Figure *> &order);
 
     // Draw order.
     bool MoveToBack(Figure *figure);  // index 0, drawn first

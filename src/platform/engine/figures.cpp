@@ -8,6 +8,7 @@
 #include "platform/engine/setters.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -1087,7 +1088,9 @@ void InsertFigure::setBlockName(const QString &name)
 
 Block *InsertFigure::referencedBlock() const
 {
-    if (!document() || m_blockName.trimmed().isEmpty())
+    // Asked for each reference whenever boxes are renewed: blank is tested without a copy.
+    if (!document() ||
+        std::all_of(m_blockName.cbegin(), m_blockName.cend(), [](QChar c) { return c.isSpace(); }))
         return nullptr;
     return document()->Blocks().FindName(m_blockName);
 }

@@ -31,15 +31,34 @@ Selection::~Selection()
     RemoveAll();
 }
 
+const std::vector<Figure *> &Selection::items() const
+{
+    if (m_removed.isEmpty())
+        return m_items;
+    if (m_removed.size() <= 8) {
+        // A few figures left: find each, as a single removal always did.
+        for (const Figure *f : std::as_const(m_removed))
+            m_items.erase(std::find(m_items.begin(), m_items.end(), f));
+    } else {
+        std::erase_if(m_items, [this](const Figure *f) { return m_removed.contains(f); });
+    }
+    m_removed.clear();
+    return m_items;
+}
+
 Figure *Selection::item(int i) const
 {
-    return i >= 0 && i < count() ? m_items[size_t(i)] : nullptr;
+    return i >= 0 && i < count() ? items()[size_t(i)] : nullptr;
 }
 
 bool Selection::AddItem(Figure *figure)
 {
     if (!figure || m_set.contains(figure))
         return false;
+    // A figure that left and comes back (or a new one at a freed figure's address) must not
+    // stand twice in the order.
+    if (m_removed.contains(figure))
+        items();
     m_items.push_back(figure);
     m_set.insert(figure);
     ++figure->m_inSelections;
@@ -50,14 +69,14 @@ bool Selection::RemoveItem(Figure *figure)
 {
     if (!m_set.remove(figure))
         return false;
-    m_items.erase(std::find(m_items.begin(), m_items.end(), figure));
+    m_removed.insert(figure);
     --figure->m_inSelections;
     return true;
 }
 
 void Selection::RemoveAll()
 {
-    for (Figure *f : m_items)
+    for (Figure *f : items())
         --f->m_inSelections;
     m_items.clear();
     m_set.clear();
@@ -127,7 +146,7 @@ QRectF Selection::GetBoundingBox() const
 {
     QRectF box;
     bool any = false;
-    for (const Figure *f : m_items) {
+    for (const Figure *f : items()) {
         const QRectF b = f->GetBoundingBox();
         if (!any)
             box = b;
@@ -147,35 +166,35 @@ QRectF Selection::GetBoundingBox() const
 void Selection::Transform(const QTransform &matrix)
 {
     ChangeBatch batch(m_document);
-    for (Figure *f : m_items)
+    for (Figure *f : items())
         f->Transform(matrix);
 }
 
 void Selection::Move(const QPointF &from, const QPointF &to)
 {
     ChangeBatch batch(m_document);
-    for (Figure *f : m_items)
+    for (Figure *f : items())
         f->Move(from, to);
 }
 
 void Selection::Rotate(double radians, const QPointF &centre)
 {
     ChangeBatch batch(m_document);
-    for (Figure *f : m_items)
+    for (Figure *f : items())
         f->Rotate(radians, centre);
 }
 
 void Selection::SetHighLight(int state)
 {
     ChangeBatch batch(m_document);
-    for (Figure *f : m_items)
+    for (Figure *f : items())
         f->setHighLight(state);
 }
 
 void Selection::SetShowGrips(bool on)
 {
     ChangeBatch batch(m_document);
-    for (Figure *f : m_items)
+    for (Figure *f : items())
         f->setShowGrips(on);
 }
 

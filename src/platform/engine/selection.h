@@ -33,10 +33,10 @@ public:
     Selection(const Selection &) = delete;
     Selection &operator=(const Selection &) = delete;
     const QString &name() const { return m_name; }
-    int count() const { return int(m_items.size()); }
+    int count() const { return int(m_set.size()); }
     Figure *item(int i) const; // nullptr out of range
-    Figure *first() const { return m_items.empty() ? nullptr : m_items.front(); }
-    Figure *last() const { return m_items.empty() ? nullptr : m_items.back(); }
+    Figure *first() const { return item(0); }
+    Figure *last() const { return item(count() - 1); }
     bool contains(const Figure *figure) const { return m_set.contains(figure); }
     bool AddItem(Figure *figure); // false for null or a duplicate
     bool RemoveItem(Figure *figure);
@@ -61,10 +61,16 @@ public:
 private:
     friend class Document;
     friend class SelectionList;
+    // The members in order, with those removed since the last compaction still in place.
+    const std::vector<Figure *> &items() const;
     Document *m_document;
     QString m_name;
-    std::vector<Figure *> m_items;
-    QSet<const Figure *> m_set;
+    mutable std::vector<Figure *> m_items;
+    QSet<const Figure *> m_set; // the members
+    // Removed members still in m_items: a figure leaving takes two set operations, and the
+    // order is mended once, at the next look at it, however many left (a deletion of
+    // thousands of selected figures is not one vector erase each).
+    mutable QSet<const Figure *> m_removed;
 };
 
 // The document's named selections, in the order they were made; names ignoring case.

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
@@ -46,31 +47,40 @@ int unicodeToCp1252(char32_t c)
     return '?';
 }
 
-void appendNumber(QByteArray &out, double value)
+// Writes the number at `p` with at most three decimals, trailing zeros left out, and returns
+// the end. Numbers are most of a page's operators: they are made in place, not appended piece
+// by piece.
+char *formatNumber(char *p, double value)
 {
     if (!std::isfinite(value))
         value = 0;
     long long scaled = std::llround(value * 1000.0);
-    char buffer[40];
-    char *p = buffer;
     if (scaled < 0) {
         *p++ = '-';
         scaled = -scaled;
     }
     const long long whole = scaled / 1000;
-    int fraction = int(scaled % 1000);
-    p = std::to_chars(p, buffer + sizeof buffer, whole).ptr;
+    const int fraction = int(scaled % 1000);
+    p = std::to_chars(p, p + 24, whole).ptr;
     if (fraction) {
         *p++ = '.';
-        char digits[3] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10),
-                          char('0' + fraction % 10)};
-        int n = 3;
-        while (digits[n - 1] == '0')
-            --n;
-        for (int i = 0; i < n; ++i)
-            *p++ = digits[i];
+        *p++ = char('0' + fraction / 100);
+        if (fraction % 100) {
+            *p++ = char('0' + fraction / 10 % 10);
+            if (fraction % 10)
+                *p++ = char('0' + fraction % 10);
+        }
     }
-    out.append(buffer, p - buffer);
+    return p;
+}
+
+// Room for one number: a sign, 19 digits, a point and three decimals.
+constexpr int NumberRoom = 24;
+
+void appendNumber(QByteArray &out, double value)
+{
+    char buffer[NumberRoom];
+    out.append(buffer, formatNumber(buffer, value) - buffer);
 }
 
 QByteArray numberText(double value)
@@ -254,8 +264,10 @@ void PdfWriter::SetPageDimensions(double width, double height)
 // ----------------------------------------------------------------------- operators
 void PdfWriter::num(double value)
 {
-    appendNumber(m_content, value);
-    m_content.append(' ');
+    char buffer[NumberRoom + 1];
+    char *p = formatNumber(buffer, value);
+    *p++ = ' ';
+    m_content.append(buffer, p - buffer);
 }
 
 void PdfWriter::op(const char *text)
@@ -271,8 +283,12 @@ void PdfWriter::op(const char *text)
 
 void PdfWriter::point(double x, double y)
 {
-    num(x);
-    num(y);
+    char buffer[2 * NumberRoom + 2];
+    char *p = formatNumber(buffer, x);
+    *p++ = ' ';
+    p = formatNumber(p, y);
+    *p++ = ' ';
+    m_content.append(buffer, p - buffer);
 }
 
 void PdfWriter::SetLineWidth(double points)
@@ -393,30 +409,80 @@ void PdfWriter::paint(int option)
 void PdfWriter::DrawLine(double x1, double y1, double x2, double y2)
 {
     flushStrokeState();
-    point(x1, y1);
-    m_content.append("m ");
-    point(x2, y2);
-    op("l S");
+    char buffer[4 * NumberRoom + 16];
+    char *p = formatNumber(buffer, x1);
+    *p++ = ' ';
+    p = formatNumber(p, y1);
+    p = std::copy_n(" m ", 3, p);
+    p = formatNumber(p, x2);
+    *p++ = ' ';
+    p = formatNumber(p, y2);
+    p = std::copy_n(" l S", 5, p); // with its terminating zero
+    op(buffer);
 }
+
+namespace {
+// The cosines and sines of the ends of `pieces` pieces of `step` from `a0`.
+struct PieceTrig
+{
+    double c0, s0, c1, s1;
+};
+void pieceTrig(double a0, double step, int pieces, PieceTrig *out)
+{
+    double a = a0;
+    for (int i = 0; i < pieces; ++i) {
+        const double b = a + step;
+        out[i] = {std::cos(a), std::sin(a), std::cos(b), std::sin(b)};
+        a = b;
+    }
+}
+} // namespace
 
 void PdfWriter::arcSegments(double cx, double cy, double r, double a0, double a1, bool moveFirst)
 {
     const int pieces = std::max(1, int(std::ceil(std::abs(a1 - a0) / (Pi / 2) - 1e-9)));
     const double step = (a1 - a0) / pieces;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
-    double a = a0;
+    // Every circle is the same four quarters from 0: their ends are worked out once, the same
+    // values the pieces of any other arc get.
+    static const std::array<PieceTrig, 4> circle = [] {
+        std::array<PieceTrig, 4> t;
+        pieceTrig(0, 2 * Pi / 4, 4, t.data());
+        return t;
+    }();
+    PieceTrig few[4];
+    std::vector<PieceTrig> many;
+    const PieceTrig *trig = circle.data();
+    if (a0 != 0 || a1 != 2 * Pi || pieces != 4) {
+        PieceTrig *own = few;
+        if (pieces > 4) {
+            many.resize(size_t(pieces));
+            own = many.data();
+        }
+        pieceTrig(a0, step, pieces, own);
+        trig = own;
+    }
     if (moveFirst) {
-        point(cx + r * std::cos(a), cy + r * std::sin(a));
+        point(cx + r * trig[0].c0, cy + r * trig[0].s0);
         m_content.append("m ");
     }
     for (int i = 0; i < pieces; ++i) {
-        const double b = a + step;
-        const double c0 = std::cos(a), s0 = std::sin(a), c1 = std::cos(b), s1 = std::sin(b);
-        point(cx + r * (c0 - k * s0), cy + r * (s0 + k * c0));
-        point(cx + r * (c1 + k * s1), cy + r * (s1 - k * c1));
-        point(cx + r * c1, cy + r * s1);
-        m_content.append("c ");
-        a = b;
+        const auto [c0, s0, c1, s1] = trig[i];
+        const double values[6] = {cx + r * (c0 - k * s0),
+                                  cy + r * (s0 + k * c0),
+                                  cx + r * (c1 + k * s1),
+                                  cy + r * (s1 - k * c1),
+                                  cx + r * c1,
+                                  cy + r * s1};
+        char buffer[6 * (NumberRoom + 1) + 2];
+        char *p = buffer;
+        for (double v : values) {
+            p = formatNumber(p, v);
+            *p++ = ' ';
+        }
+        *p++ = 'c';
+        *p++ = ' ';
+        m_content.append(buffer, p - buffer);
     }
 }
 

@@ -262,6 +262,49 @@ TEST(DocumentBulk, InsertPlacesByResultingIndexAndReplacesTakenHandles)
     EXPECT_EQ(doc.FindFromHandle(QStringLiteral("F00D")), placed[1]);
 }
 
+TEST(DocumentBulk, ReorderPutsEveryFigureInTheGivenOrderOrChangesNothing)
+{
+    Document doc;
+    std::vector<Figure *> figures;
+    for (int i = 0; i < 6; ++i) {
+        figures.push_back(addLine(doc, {double(i), 0}, {double(i), 1}));
+        figures.back()->setLabel(QString::number(i));
+    }
+    Selection *sel = doc.Selections().Add(QStringLiteral("S"));
+    sel->AddItem(figures[4]);
+    const QString handle = figures[2]->handle();
+    doc.Extents();
+    const auto order = [&doc] {
+        QStringList labels;
+        for (const auto &f : doc.Figures())
+            labels << f->Label();
+        return labels.join(QLatin1Char(' '));
+    };
+    Document other;
+    Figure *stranger = addLine(other, {0, 0}, {1, 1});
+    const std::vector<std::vector<Figure *>> refused = {
+        {figures[0], figures[1], figures[2], figures[3], figures[4]},
+        {figures[0], figures[1], figures[2], figures[3], figures[4], figures[4]},
+        {figures[0], figures[1], figures[2], figures[3], figures[4], stranger},
+        {figures[0], figures[1], figures[2], figures[3], figures[4], nullptr}};
+    for (const auto &wrong : refused)
+        EXPECT_FALSE(doc.ReorderFigures(wrong));
+    EXPECT_EQ(order(), QStringLiteral("0 1 2 3 4 5"));
+
+    Recorder rec(doc);
+    EXPECT_TRUE(doc.ReorderFigures(
+        {figures[5], figures[2], figures[0], figures[4], figures[1], figures[3]}));
+    EXPECT_EQ(order(), QStringLiteral("5 2 0 4 1 3"));
+    EXPECT_EQ(rec.heard.size(), 1u) << "one notification";
+    EXPECT_TRUE(rec.heard[0].all) << "the whole drawing is drawn again in its new order";
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(doc.Figures().indexOf(doc.Figures().item(i)), i);
+    EXPECT_EQ(doc.FindFromHandle(handle), figures[2]) << "nothing was taken out";
+    EXPECT_TRUE(sel->contains(figures[4]));
+    EXPECT_EQ(doc.FigureAt({2, 0.5}, 0.1), figures[2]);
+    EXPECT_TRUE(doc.modified());
+}
+
 TEST(DocumentBulk, DeleteFiguresTakesFromTheListAndFromBlocksInOneNotification)
 {
     Document doc;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace engine;
 using namespace enginetest;
@@ -133,6 +134,11 @@ TEST(DocumentTables, NamesAreFoundIgnoringCaseAndReservedEntriesStay)
     EXPECT_EQ(doc.Blocks().last(), b);
     EXPECT_TRUE(doc.Blocks().Rename(QStringLiteral("outlet"), QStringLiteral("Switch")));
     EXPECT_EQ(doc.Blocks().FindName(QStringLiteral("SWITCH")), b);
+    EXPECT_EQ(doc.Blocks().FindName(QStringLiteral("Switch")), b);
+    EXPECT_EQ(doc.Blocks().FindName(QStringLiteral("Outlet")), nullptr) << "the old name is gone";
+    EXPECT_TRUE(doc.Blocks().Rename(QStringLiteral("Switch"), QStringLiteral("SWITCH")));
+    EXPECT_EQ(doc.Blocks().FindName(QStringLiteral("Switch")), b) << "a change of case only";
+    EXPECT_EQ(doc.Blocks().item(2)->name(), QStringLiteral("SWITCH"));
     EXPECT_FALSE(doc.Blocks().Delete(doc.Blocks().item(0)->name()));
     EXPECT_TRUE(doc.Blocks().Delete(QStringLiteral("switch")));
 
@@ -209,6 +215,87 @@ TEST(DocumentSelections, FiltersCrossingWindowsAndFigureRemoval)
     for (int i = 0; i < doc.Selections().count(); ++i)
         EXPECT_FALSE(doc.Selections().item(i)->contains(label));
     EXPECT_EQ(doc.Selections().FindName(QStringLiteral("0"))->count(), 2);
+}
+
+// Members leave a selection one at a time or by the thousand (a deletion); the rest keep their
+// order, and one that comes back goes to the end, once.
+TEST(DocumentSelections, KeepTheirOrderWhenMembersLeaveAndComeBack)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<int> leaving;
+    };
+    std::vector<int> most;
+    for (int i = 0; i < 40; ++i)
+        if (i % 4 != 1)
+            most.push_back(i);
+    const std::vector<Case> cases = {
+        {"one from the front", {0}},
+        {"a few", {39, 3, 17}},
+        {"more than a few", most},
+        {"all",
+         [] {
+             std::vector<int> all(40);
+             std::iota(all.begin(), all.end(), 0);
+             return all;
+         }()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        std::vector<Figure *> figures;
+        for (int i = 0; i < 40; ++i)
+            figures.push_back(addRect(doc, {double(i), 0, 1, 1}));
+        Selection *sel = doc.Selections().Add(QStringLiteral("0"));
+        Selection *other = doc.Selections().Add(QStringLiteral("other"));
+        for (int i = 39; i >= 0; --i) // another order in another selection
+            other->AddItem(figures[size_t(i)]);
+        for (Figure *f : figures)
+            sel->AddItem(f);
+        std::vector<Figure *> gone, expected, expectedOther;
+        for (int i : c.leaving)
+            gone.push_back(figures[size_t(i)]);
+        for (Figure *f : figures)
+            if (std::find(gone.begin(), gone.end(), f) == gone.end())
+                expected.push_back(f);
+        expectedOther.assign(expected.rbegin(), expected.rend());
+        // Half leave the selection by hand, the rest with the drawing.
+        std::vector<Figure *> deleted;
+        for (size_t k = 0; k < gone.size(); ++k) {
+            if (k % 2) {
+                deleted.push_back(gone[k]);
+            } else {
+                EXPECT_TRUE(sel->RemoveItem(gone[k]));
+                EXPECT_TRUE(other->RemoveItem(gone[k]));
+                EXPECT_FALSE(sel->RemoveItem(gone[k])) << "not twice";
+            }
+        }
+        doc.DeleteFigures(deleted);
+        ASSERT_EQ(sel->count(), int(expected.size()));
+        for (int i = 0; i < sel->count(); ++i) {
+            EXPECT_EQ(sel->item(i), expected[size_t(i)]);
+            EXPECT_EQ(other->item(i), expectedOther[size_t(i)]);
+        }
+        EXPECT_EQ(sel->first(), expected.empty() ? nullptr : expected.front());
+        EXPECT_EQ(sel->last(), expected.empty() ? nullptr : expected.back());
+        EXPECT_EQ(sel->item(sel->count()), nullptr);
+        // One that left by hand comes back at the end, and only once.
+        Figure *back = gone.front();
+        EXPECT_TRUE(sel->AddItem(back));
+        EXPECT_FALSE(sel->AddItem(back));
+        EXPECT_EQ(sel->count(), int(expected.size()) + 1);
+        EXPECT_EQ(sel->last(), back);
+        EXPECT_TRUE(sel->contains(back));
+        // The figures the selection holds are those it names: a turn reaches each once.
+        sel->Move({0, 0}, {0, 10});
+        EXPECT_EQ(back->GetBoundingBox().top(), 10);
+        for (Figure *f : expected)
+            EXPECT_EQ(f->GetBoundingBox().top(), 10);
+        sel->RemoveAll();
+        EXPECT_EQ(sel->count(), 0);
+        EXPECT_EQ(sel->first(), nullptr);
+    }
 }
 
 TEST(DocumentModified, SetByEveryRealChangeAndByNoDisplayChange)

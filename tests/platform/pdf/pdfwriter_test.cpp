@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
@@ -157,6 +158,33 @@ TEST(PdfWriter, PenStateIsWrittenOnlyWhenItChanges)
         << content.constData();
     EXPECT_TRUE(content.contains("[] 0 d"));
     EXPECT_TRUE(content.contains("20 -5.25 l S"));
+}
+
+// Numbers go into the page with at most three decimals and no trailing zeros.
+TEST(PdfWriter, NumbersAreWrittenShortestToAThousandth)
+{
+    const std::pair<double, const char *> cases[] = {{0, "0"},
+                                                     {7, "7"},
+                                                     {-12.5, "-12.5"},
+                                                     {3.1, "3.1"},
+                                                     {1.05, "1.05"},
+                                                     {2.007, "2.007"},
+                                                     {0.0005, "0.001"},
+                                                     {-0.0004, "0"},
+                                                     {99.9996, "100"},
+                                                     {-0.05, "-0.05"},
+                                                     {1e6, "1000000"},
+                                                     {612.25, "612.25"},
+                                                     {std::nan(""), "0"},
+                                                     {123.4567, "123.457"}};
+    for (const auto &[value, text] : cases) {
+        pdf::PdfWriter writer;
+        writer.setCompression(pdf::Compression::None);
+        writer.DrawLine(value, 1, 2, value);
+        const QByteArray expected = QByteArray(text) + " 1 m 2 " + text + " l S\n";
+        EXPECT_TRUE(writer.contentStream().endsWith(expected))
+            << value << ": " << writer.contentStream().constData();
+    }
 }
 
 TEST(PdfWriter, ClipShowsOnlyInsideAndItsPenIsForgottenAfter)
