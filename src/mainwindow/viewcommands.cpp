@@ -208,11 +208,10 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
         return;
     }
     if (id >= CommandId::OrganizeWallsWindowsDoors && id <= CommandId::OrganizeStructured) {
-        const int32_t library = id - CommandId::LibraryOrganizerMenu;
         frmLibraryManager manager(w);
-        manager.Setup(1, library);
+        manager.Setup(1, id - CommandId::LibraryOrganizerMenu);
         manager.exec();
-        LoadLibraryOrganizerList(1, library);
+        LoadLibraryOrganizerList(1, id - CommandId::LibraryOrganizerMenu);
         return;
     }
     if (id >= CommandId::SetOwnerPassword && id <= CommandId::SetExportingPassword) {
