@@ -75,7 +75,7 @@ engine::ImageFigure *GetBackgroundImageObject(engine::Document &document, int32_
         const QStringList parts = f->Label().split(QLatin1Char('_'));
         if (parts.size() < 3)
             continue;
-        if (int32_t(LeadingNumber(parts[1])) == row && int32_t(LeadingNumber(parts[2])) == column)
+        if (RecordInteger(parts[1]) == row && RecordInteger(parts[2]) == column)
             result = engine::figure_cast<engine::ImageFigure>(f);
     }
     if (result)
@@ -270,7 +270,10 @@ void DeletePageBackgroundImages()
     for (auto it = figures.rbegin(); it != figures.rend(); ++it) {
         const QString label = (*it)->Label().trimmed();
         const QStringList parts = label.split(QLatin1Char('_'));
-        if (label.isEmpty() || parts.size() < 4 || int32_t(LeadingNumber(parts[3])) > pages)
+        const std::optional<int32_t> page =
+            parts.size() < 4 ? std::nullopt : RecordInteger(parts[3]);
+        // A page number beyond any number is no page of the plan either.
+        if (label.isEmpty() || !page || *page > pages)
             doomed.push_back(*it);
     }
     if (!doomed.empty()) {
@@ -299,7 +302,7 @@ void AlignBackgroundImagesWithPages(const std::vector<PageRect> &oldPageRects)
         if (label.isEmpty() || parts.size() != 4 ||
             !ParseBackgroundImageRecord(image->url(), record))
             continue;
-        const int32_t page = int32_t(LeadingNumber(parts[3]));
+        const int32_t page = RecordInteger(parts[3]).value_or(0);
         if (page < 1 || size_t(page) >= oldPageRects.size() || size_t(page) >= newPageRects.size())
             continue;
         const PageRect &oldRect = oldPageRects[size_t(page)];

@@ -7,10 +7,21 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 QString BackgroundImageLabel(int32_t row, int32_t column, int32_t page)
 {
     return BackgroundImageLabelPrefix + QStringLiteral("_%1_%2_%3").arg(row).arg(column).arg(page);
+}
+
+std::optional<int32_t> RecordInteger(const QString &text)
+{
+    const double value = std::trunc(LeadingNumber(text));
+    // Checked before the cast: a value beyond the range has no int32_t.
+    if (!(value >= double(std::numeric_limits<int32_t>::min()) &&
+          value <= double(std::numeric_limits<int32_t>::max())))
+        return std::nullopt;
+    return int32_t(value);
 }
 
 bool ParseBackgroundImageLabel(const QString &label, int32_t &row, int32_t &column, int32_t &page)
@@ -22,9 +33,13 @@ bool ParseBackgroundImageLabel(const QString &label, int32_t &row, int32_t &colu
     const QStringList parts = text.split(QLatin1Char('_'));
     if (parts.size() != 4)
         return false;
-    row = int32_t(LeadingNumber(parts[1]));
-    column = int32_t(LeadingNumber(parts[2]));
-    page = int32_t(LeadingNumber(parts[3]));
+    const std::optional<int32_t> r = RecordInteger(parts[1]), c = RecordInteger(parts[2]),
+                                 p = RecordInteger(parts[3]);
+    if (!r || !c || !p)
+        return false;
+    row = *r;
+    column = *c;
+    page = *p;
     return true;
 }
 
@@ -75,8 +90,8 @@ bool ParseBackgroundImageRecord(const QString &url, BackgroundImageRecord &recor
     record.SourceImageY = LeadingNumber(fields[first + 1]);
     record.SourceImageWidth = LeadingNumber(fields[first + 2]);
     record.SourceImageRotation = LeadingNumber(fields[first + 3]);
-    record.SourceImagePDFPageNumber = int32_t(LeadingNumber(fields[first + 4]));
-    record.SourceImageDPI = int32_t(LeadingNumber(fields[first + 5]));
+    record.SourceImagePDFPageNumber = RecordInteger(fields[first + 4]).value_or(0);
+    record.SourceImageDPI = RecordInteger(fields[first + 5]).value_or(0);
     return true;
 }
 

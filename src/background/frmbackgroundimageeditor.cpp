@@ -287,8 +287,10 @@ void frmBackgroundImageEditor::Setup(int32_t pageNumber)
         ShowMessage(text, MsgFlags::Information, QStringLiteral("  Background Image Error"));
     }
     if (m_state.PRV_RetSourceImageDPI == 0)
-        m_state.PRV_RetSourceImageDPI = int32_t(LeadingNumber(
-            ReadRegistryValue(BackgroundImageEditorSection, QStringLiteral("DPI"), 150)));
+        m_state.PRV_RetSourceImageDPI =
+            RecordInteger(
+                ReadRegistryValue(BackgroundImageEditorSection, QStringLiteral("DPI"), 150))
+                .value_or(150);
     LogDetail(QStringLiteral("      - DPI setting: %1").arg(m_state.PRV_RetSourceImageDPI));
 
     OrderPageLayers(*m_state.Document);

@@ -157,7 +157,12 @@ bool BrowseImage(BackgroundImageEditorState &state, const ImageSourceDialogs &di
         std::shared_ptr<engine::ImageDefinition> picture =
             engine::ImageDefinition::fromFile(bitmap, &error);
         QApplication::restoreOverrideCursor();
-        if (!picture || picture->pixelWidth() <= 0 || picture->pixelHeight() <= 0) {
+        // Decoded here too: a picture whose pixels cannot be decoded would show nothing and
+        // save a blank bitmap, and the old image would already be gone.
+        if (!picture || picture->pixelWidth() <= 0 || picture->pixelHeight() <= 0 ||
+            picture->image().isNull()) {
+            if (!error.ok())
+                LogLine(QStringLiteral("  - ") + error.ErrorText);
             message = LoadFailure;
             break;
         }

@@ -4,19 +4,21 @@
 #include "core/globals.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
+#include "platform/engine/picturelimits.h"
 
 #include <QImageReader>
 
 int32_t LoadImageSize(const QString &file, QSize &size)
 {
     size = QSize();
+    engine::UsePictureAllocationLimit();
     QImageReader reader(file);
     const QSize pixels = reader.size();
     if (!reader.canRead() || !pixels.isValid() || pixels.isEmpty())
         return 1;
     // A header claiming more than the reader would ever decode is no picture to take.
     const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
-    if (bytes > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
+    if (bytes > engine::MaxPictureBytes)
         return 1;
     size = pixels;
     return 0;

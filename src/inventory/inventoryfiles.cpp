@@ -47,8 +47,11 @@ DatabaseFile OpenInventoryFile(const QString &path, FileAccess access, FileCreat
         return nullptr;
     }
     auto file = std::make_unique<QFile>(resolved);
-    const QIODevice::OpenMode mode =
-        access == FileAccess::Read ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+    // Written files are unbuffered: a failed write is seen at once and no part of it waits
+    // in a buffer for a later flush (after the file was cut back to its old length).
+    const QIODevice::OpenMode mode = access == FileAccess::Read
+                                         ? QIODevice::OpenMode(QIODevice::ReadOnly)
+                                         : QIODevice::ReadWrite | QIODevice::Unbuffered;
     errno = 0;
     if (!file->open(mode)) {
         result = DeviceError(*file, errno);
@@ -106,9 +109,16 @@ ErrorResult WriteFixedRecord(QFile &file, int32_t width, int32_t &n, const char 
 {
     if (n <= 0)
         n = CountFixedRecords(file, width) + 1;
+    const qint64 size = file.size();
     errno = 0;
-    if (!file.seek(qint64(n - 1) * width) || file.write(record, width) != width || !file.flush())
-        return ErrorResult::failure(-1, QString());
+    if (!file.seek(qint64(n - 1) * width) || file.write(record, width) != width || !file.flush()) {
+        const ErrorResult failed = DeviceError(file, errno);
+        // A record added at the end that did not fit whole (a full disk) is taken off again,
+        // so the file keeps its old length and every record stays whole.
+        if (file.size() > size)
+            file.resize(size);
+        return failed;
+    }
     return ErrorResult::success();
 }
 
@@ -134,7 +144,8 @@ ErrorResult ReadAllFixedRecords(QFile &file, int32_t width, QByteArray &bytes)
 
 ErrorResult ReplaceFileContents(QFile &file, const QByteArray &bytes)
 {
-    const QIODevice::OpenMode mode = file.openMode() & (QIODevice::ReadOnly | QIODevice::WriteOnly);
+    const QIODevice::OpenMode mode =
+        file.openMode() & (QIODevice::ReadOnly | QIODevice::WriteOnly | QIODevice::Unbuffered);
     const QString path = file.fileName();
     file.close();
     const ErrorResult written = WriteFileAtomically(path, bytes);

@@ -4,6 +4,7 @@
 #include "core/activitylog.h"
 #include "core/globals.h"
 #include "core/textroutines.h"
+#include "inventory/inventoryfiles.h"
 #include "inventory/projectinventory.h"
 #include "platform/engine/figure.h"
 #include "platform/helper/klvdll.h"
@@ -22,12 +23,13 @@ struct FileUse
 {
     std::unique_ptr<QFile> own;
     QFile *file = nullptr;
+    ErrorResult openError; // why the file did not open
     explicit FileUse(QFile *given)
     {
         if (given) {
             file = given;
         } else {
-            own = OpenSymbolDefaultFile();
+            own = OpenSymbolDefaultFile(&openError);
             file = own.get();
         }
     }
@@ -42,11 +44,6 @@ qint64 Offset(int32_t n)
 bool ReadAt(QFile *file, qint64 offset, void *data, qint64 size)
 {
     return file->seek(offset) && file->read(static_cast<char *>(data), size) == size;
-}
-
-bool WriteAt(QFile *file, qint64 offset, const void *data, qint64 size)
-{
-    return file->seek(offset) && file->write(static_cast<const char *>(data), size) == size;
 }
 
 bool Matches(const SymbolDefaultHead &head, int32_t s, int32_t t, int32_t u)
@@ -87,11 +84,20 @@ int32_t ProjectIndexOf(const ProjectItem &item)
 
 } // namespace
 
-std::unique_ptr<QFile> OpenSymbolDefaultFile()
+std::unique_ptr<QFile> OpenSymbolDefaultFile(ErrorResult *error)
 {
     auto file = std::make_unique<QFile>(Globals().SymbolDefaultDbFile);
-    if (Globals().SymbolDefaultDbFile.isEmpty() || !file->open(QIODevice::ReadWrite))
+    // Unbuffered, as the item files: a failed write is seen at once and never flushed later.
+    if (Globals().SymbolDefaultDbFile.isEmpty() ||
+        !file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        if (error)
+            *error = ErrorResult::failure(
+                -1, QStringLiteral("The symbol default items file \"%1\" cannot be opened: %2")
+                        .arg(Globals().SymbolDefaultDbFile, file->errorString()));
         return nullptr;
+    }
+    if (error)
+        *error = ErrorResult::success();
     return file;
 }
 
@@ -162,11 +168,15 @@ int32_t CountSymbolDefaultItemsAfterAdd(QFile *given, int32_t s, int32_t t, int3
 }
 
 int32_t WriteSymbolDefaultRecord(QFile *given, int32_t &n, int32_t s, int32_t t, int32_t u,
-                                 int32_t kind, int32_t quantity, const ProjectItem &item)
+                                 int32_t kind, int32_t quantity, const ProjectItem &item,
+                                 ErrorResult *error)
 {
     FileUse use(given);
-    if (!use.file)
+    if (!use.file) {
+        if (error)
+            *error = use.openError;
         return -1;
+    }
     if (n <= 0)
         n = use.Count() + 1;
     SymbolDefaultHead head;
@@ -175,61 +185,59 @@ int32_t WriteSymbolDefaultRecord(QFile *given, int32_t &n, int32_t s, int32_t t,
     head.SymbolSubItemType = u;
     head.DefaultKind = kind;
     head.DefaultQuantity = quantity;
-    if (!WriteAt(use.file, Offset(n), &head, SymbolDefaultHeadSize) ||
-        !WriteAt(use.file, Offset(n) + SymbolDefaultHeadSize, &item, ProjectItemSize) ||
-        !use.file->flush())
-        return -1;
-    return n;
+    char record[SymbolDefaultRecordSize];
+    std::memcpy(record, &head, SymbolDefaultHeadSize);
+    std::memcpy(record + SymbolDefaultHeadSize, &item, ProjectItemSize);
+    int32_t at = n;
+    const ErrorResult written = WriteFixedRecord(*use.file, SymbolDefaultRecordSize, at, record);
+    if (error)
+        *error = written;
+    return written.ok() ? n : -1;
 }
 
 int32_t DeleteSymbolDefaultRecords(QFile *given, int32_t s, int32_t t, int32_t u, int32_t kind,
-                                   bool match, const ProjectItem &item)
+                                   bool match, const ProjectItem &item, ErrorResult *error)
 {
     const int32_t logIndex = std::abs(LoggingLevel());
     WriteActivityLog(logIndex, QString());
     WriteActivityLog(logIndex, QStringLiteral("Delete Symbol Default DB Item Record"));
     FileUse use(given);
-    auto fail = [&](const QString &why) {
+    auto fail = [&](const ErrorResult &why) {
+        if (error)
+            *error = why;
         WriteActivityLog(logIndex, QStringLiteral("  - Error:"));
-        WriteActivityLog(logIndex, QStringLiteral("    - Number: -1"));
-        WriteActivityLog(logIndex, QStringLiteral("    - Desc: ") + why);
+        WriteActivityLog(logIndex,
+                         QStringLiteral("    - Number: ") + QString::number(why.ErrorNumber));
+        WriteActivityLog(logIndex, QStringLiteral("    - Desc: ") + why.ErrorText);
         WriteActivityLog(logIndex, QStringLiteral("Exit delete symbol default db item record"));
         return -1;
     };
+    if (error)
+        *error = ErrorResult::success();
     if (!use.file)
-        return fail(QStringLiteral("The symbol default file cannot be opened."));
-    const int32_t count = use.Count();
-    // Mark, then move the kept records forward in their order, then cut the file.
-    std::vector<bool> kept(size_t(count) + 1, false);
-    for (int32_t n = 1; n <= count; ++n) {
+        return fail(use.openError);
+    QByteArray bytes;
+    if (ErrorResult r = ReadAllFixedRecords(*use.file, SymbolDefaultRecordSize, bytes); !r.ok())
+        return fail(r);
+    // The kept records in their order; free records (sub category 0) go too.
+    QByteArray kept;
+    kept.reserve(bytes.size());
+    for (qsizetype at = 0; at + SymbolDefaultRecordSize <= bytes.size();
+         at += SymbolDefaultRecordSize) {
         SymbolDefaultHead head;
         ProjectItem stored;
-        if (ReadSymbolDefaultRecord(use.file, n, head, stored) != 0)
-            return fail(use.file->errorString());
-        const bool remove = head.SymbolSubCategory != 0 && Matches(head, s, t, u) &&
-                            head.DefaultKind == kind && (!match || ProjectItemsEqual(stored, item));
-        if (remove) {
-            head.SymbolSubCategory = 0;
-            if (!WriteAt(use.file, Offset(n), &head, SymbolDefaultHeadSize))
-                return fail(use.file->errorString());
-        }
-        kept[size_t(n)] = head.SymbolSubCategory != 0;
+        std::memcpy(&head, bytes.constData() + at, SymbolDefaultHeadSize);
+        ItemFromBytes(bytes.constData() + at + SymbolDefaultHeadSize, stored);
+        const bool remove =
+            head.SymbolSubCategory == 0 || (Matches(head, s, t, u) && head.DefaultKind == kind &&
+                                            (!match || ProjectItemsEqual(stored, item)));
+        if (!remove)
+            kept.append(bytes.constData() + at, SymbolDefaultRecordSize);
     }
-    int32_t to = 1;
-    for (int32_t n = 1; n <= count; ++n) {
-        if (!kept[size_t(n)])
-            continue;
-        if (to != n) {
-            QByteArray record(SymbolDefaultRecordSize, '\0');
-            if (!ReadAt(use.file, Offset(n), record.data(), SymbolDefaultRecordSize) ||
-                !WriteAt(use.file, Offset(to), record.constData(), SymbolDefaultRecordSize))
-                return fail(use.file->errorString());
-        }
-        ++to;
-    }
-    if (to <= count && !use.file->resize(Offset(to)))
-        return fail(use.file->errorString());
-    use.file->flush();
+    // Rewritten whole through a temporary file: a failure never leaves the records half moved.
+    if (kept.size() != bytes.size())
+        if (ErrorResult r = ReplaceFileContents(*use.file, kept); !r.ok())
+            return fail(r);
     WriteActivityLog(logIndex, QStringLiteral("Exit delete symbol default db item record"));
     return 0;
 }

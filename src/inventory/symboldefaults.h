@@ -3,6 +3,7 @@
 #pragma once
 
 #include "inventory/inventoryrecord.h"
+#include "platform/errorresult.h"
 
 #include <QFile>
 #include <QString>
@@ -32,7 +33,8 @@ constexpr int32_t SymbolDefaultRecordSize = SymbolDefaultHeadSize + ProjectItemS
 
 // Every routine takes an open file or none; with none it opens Globals().SymbolDefaultDbFile
 // itself (created empty when missing) and closes it before it returns.
-std::unique_ptr<QFile> OpenSymbolDefaultFile();
+// Null when it cannot be opened, with the reason in `error`.
+std::unique_ptr<QFile> OpenSymbolDefaultFile(ErrorResult *error = nullptr);
 
 int32_t ReadSymbolDefaultRecord(QFile *file, int32_t n, SymbolDefaultHead &head, ProjectItem &item);
 // The first matching record from `first` on; 0 when none; -1 when `first` is 0 or less, the
@@ -48,15 +50,17 @@ int32_t FindDefaultInventoryRecords(QFile *file, int32_t subCategory, int32_t it
 // (upper bound - 1) plus the kind's records whose item is not in `items` from element 1.
 int32_t CountSymbolDefaultItemsAfterAdd(QFile *file, int32_t subCategory, int32_t itemType,
                                         int32_t subItemType, const std::vector<ProjectItem> &items);
-// Writes record n (0 or less appends, n becoming the new number); n, or -1.
+// Writes record n (0 or less appends, n becoming the new number); n, or -1 with the reason in
+// `error`. A record added at the end that does not fit whole (a full disk) is taken off again.
 int32_t WriteSymbolDefaultRecord(QFile *file, int32_t &n, int32_t subCategory, int32_t itemType,
                                  int32_t subItemType, int32_t kind, int32_t quantity,
-                                 const ProjectItem &item);
+                                 const ProjectItem &item, ErrorResult *error = nullptr);
 // Removes the kind's records of that kind (only those equal to `item` with `match`), keeping
-// the others in order, and shortens the file; 0, or -1.
+// the others in order; the shorter file replaces the old one through a temporary file, so a
+// failure leaves it as it was. 0, or -1 with the reason in `error`.
 int32_t DeleteSymbolDefaultRecords(QFile *file, int32_t subCategory, int32_t itemType,
                                    int32_t subItemType, int32_t kind, bool match,
-                                   const ProjectItem &item);
+                                   const ProjectItem &item, ErrorResult *error = nullptr);
 
 // Gives a new symbol its kind's default items: Label fields 15, 19 and 20 name project items,
 // found or appended. 0, or -1 when the file cannot be opened or a record cannot be read.

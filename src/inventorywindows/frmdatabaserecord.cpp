@@ -116,8 +116,10 @@ QValidator *NumberValidator(int32_t digits, int32_t decimals, QObject *parent)
     return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
 }
 
-void ShowUpdateReport(uint32_t flags)
+void ShowUpdateReport(uint32_t flags, const QString &reason)
 {
+    // The system's reason, when there is one, follows the sentence.
+    const QString why = reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason;
     if (flags & UpdateFlag::NotFound)
         ShowMessage(QStringLiteral("The record could not be updated because it could not be found "
                                    "in the database. The item may have been deleted from the "
@@ -125,7 +127,8 @@ void ShowUpdateReport(uint32_t flags)
                     MsgFlags::Information, QStringLiteral("Database Item Not Found"));
     else if (flags & UpdateFlag::AccessError)
         ShowMessage(QStringLiteral("An error occurred while accessing the database. The database "
-                                   "may not have been updated"),
+                                   "may not have been updated") +
+                        why,
                     MsgFlags::Information, QStringLiteral("Update Error"));
     else if (flags & UpdateFlag::OtherError)
         ShowMessage(QStringLiteral("An error occurred while trying to update the database. The "
@@ -170,7 +173,7 @@ QString BaseCategoryOfItemFile(const QString &dataFileName)
     return name.section(u'_', 0, 0);
 }
 
-uint32_t UpdateDatabaseFromRecord()
+uint32_t UpdateDatabaseFromRecord(QString *reason)
 {
     const ProjectItem &item = EditedProjectItem();
     const QString name = ItemFileNameOf(FixedText(item.DataFileName));
@@ -182,15 +185,17 @@ uint32_t UpdateDatabaseFromRecord()
     DatabaseFile file =
         OpenDatabaseFile(JoinPath(Settings().DatabaseFolder, name), FileAccess::ReadWrite,
                          FileShare::Read, FileCreation::OpenExisting, r);
-    if (!file)
-        return UpdateFlag::AccessError;
-    const int32_t n = FindRecordById(*file, item.RecordId);
-    if (n < 1)
-        return UpdateFlag::NotFound;
-    int32_t at = n;
-    if (!WriteInventoryRecord(*file, at, ProjectItemToRecord(item)).ok())
-        return UpdateFlag::AccessError;
-    return 0;
+    if (file) {
+        const int32_t n = FindRecordById(*file, item.RecordId);
+        if (n < 1)
+            return UpdateFlag::NotFound;
+        int32_t at = n;
+        if ((r = WriteInventoryRecord(*file, at, ProjectItemToRecord(item))).ok())
+            return 0;
+    }
+    if (reason)
+        *reason = r.ErrorText;
+    return UpdateFlag::AccessError;
 }
 
 // ---- The window
@@ -606,9 +611,10 @@ void frmDatabaseRecord::Command1Click(int32_t index)
     PRV_Canceled = false;
     if (index == 2) {
         DatabaseUpdateRan = true;
-        DatabaseUpdateFlags = UpdateDatabaseFromRecord();
+        QString reason;
+        DatabaseUpdateFlags = UpdateDatabaseFromRecord(&reason);
         RefreshPropertiesPanel();
-        ShowUpdateReport(DatabaseUpdateFlags);
+        ShowUpdateReport(DatabaseUpdateFlags, reason);
     }
     CloseEditor();
 }

@@ -561,7 +561,8 @@ void frmProjectInventory::UpdateDatabase()
                     MsgFlags::YesNo | MsgFlags::Question,
                     QStringLiteral("Update The Database")) != MsgResult::Yes)
         return;
-    const int32_t flags = UpdateDatabaseFromItems();
+    QString reason;
+    const int32_t flags = UpdateDatabaseFromItems(&reason);
     FillProjectInventoryList();
     RefreshPropertiesPanel();
     if (flags & ProjectUpdateFlag::NotFound)
@@ -571,7 +572,8 @@ void frmProjectInventory::UpdateDatabase()
                     MsgFlags::Information, QStringLiteral("Database Item Not Found"));
     else if (flags & ProjectUpdateFlag::AccessError)
         ShowMessage(QStringLiteral("An error occurred while accessing the database. One or more "
-                                   "items may not have been updated"),
+                                   "items may not have been updated") +
+                        (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
                     MsgFlags::Information, QStringLiteral("Update Error"));
     else if (flags & ProjectUpdateFlag::OtherError)
         ShowMessage(QStringLiteral("An error occurred while trying to update the database with the "
@@ -594,7 +596,7 @@ bool frmProjectInventory::EditProjectItem(int32_t n)
     return true;
 }
 
-int32_t frmProjectInventory::UpdateDatabaseFromItems()
+int32_t frmProjectInventory::UpdateDatabaseFromItems(QString *reason)
 {
     int32_t flags = 0;
     const ProjectLevelItems list = ProjectLevelItems::Read();
@@ -613,6 +615,8 @@ int32_t frmProjectInventory::UpdateDatabaseFromItems()
                                                    FileCreation::OpenExisting, r);
         if (!file) {
             flags |= ProjectUpdateFlag::AccessError;
+            if (reason)
+                *reason = r.ErrorText;
             continue;
         }
         int32_t k = FindRecordById(*file, item.RecordId);
@@ -620,8 +624,11 @@ int32_t frmProjectInventory::UpdateDatabaseFromItems()
             flags |= ProjectUpdateFlag::NotFound;
             continue;
         }
-        if (!WriteInventoryRecord(*file, k, ProjectItemToRecord(item)).ok())
+        if (r = WriteInventoryRecord(*file, k, ProjectItemToRecord(item)); !r.ok()) {
             flags |= ProjectUpdateFlag::AccessError;
+            if (reason)
+                *reason = r.ErrorText;
+        }
     }
     return flags;
 }

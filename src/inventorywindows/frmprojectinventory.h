@@ -3,8 +3,8 @@
 // the tool bar that adds, re-counts, edits and removes them and exchanges them with the database.
 #pragma once
 
-#include "inventory/inventoryrecord.h"
 #include "core/formplacement.h"
+#include "inventory/inventoryrecord.h"
 
 #include <QDialog>
 #include <QList>
@@ -61,7 +61,8 @@ public:
     QList<int32_t> GetSelectedRows() const;
     // Edits entry n in the record editor; true when the entry changed.
     bool EditProjectItem(int32_t n);
-    int32_t UpdateDatabaseFromItems();
+    // With an access error, `reason` (when given) says why the last one failed.
+    int32_t UpdateDatabaseFromItems(QString *reason = nullptr);
     int32_t UpdateItemsFromDatabase();
     // The tool bar's click handler, by position (1 to 14; separators do nothing).
     void ToolbarButton(int32_t position);

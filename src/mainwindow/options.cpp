@@ -16,6 +16,7 @@
 #include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulers.h"
 #include "plan/walls.h"
+#include "properties/drawingtoolproperties.h"
 #include "properties/selectionproperties.h"
 #include "properties/textedits.h"
 
@@ -49,7 +50,8 @@ void AfterMeasurementChange(int32_t id)
     DrawingToolState &tool = ActiveDrawingTool();
     if (tool.toolCode != 0) {
         tool.previewDrawn = 0;
-        RefreshPropertiesPanel();
+        // The emptied panel no longer shows the tool, so its panel is built anew.
+        SetupDrawingToolProperties(tool.toolCode, tool);
     } else {
         const TreeSelection &t = CurrentTreeSelection();
         const bool rulerSelected = SelectedRuler() >= 0;

@@ -7,6 +7,7 @@
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "core/commandids.h"
+#include "core/fileio.h"
 #include "core/globals.h"
 #include "core/inputdialogs.h"
 #include "core/messagebox.h"
@@ -39,7 +40,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QTreeWidget>
@@ -186,12 +186,7 @@ QString WriteShortcutKeyReference(const QString &folder)
     html += QStringLiteral("</table></body></html>\n");
     QDir().mkpath(folder);
     const QString path = JoinPath(folder, QStringLiteral("Kelvane 4.0 Short Cut Keys.html"));
-    QFile f(path + QStringLiteral(".tmp"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(html.toUtf8()) < 0)
-        return QString();
-    f.close();
-    QFile::remove(path);
-    return QFile::rename(f.fileName(), path) ? path : QString();
+    return WriteFileAtomically(path, html.toUtf8()).ok() ? path : QString();
 }
 
 void ExecuteViewProjectToolsHelpCommand(int32_t id)

@@ -107,7 +107,10 @@ ExportRunResult ExportSelectedPages(ExportState &state, engine::Document &drawin
                 JoinPath(choices.Folder, choices.BaseName) + QStringLiteral(".zip"), paths, 9);
             if (!run.Zip.ok()) {
                 // A failed zip is reported as the failure it is, and nothing is deleted.
-                ShowMessage(QStringLiteral("There was a problem creating the ZIP file."),
+                ShowMessage(QStringLiteral("There was a problem creating the ZIP file.") +
+                                (run.Zip.ErrorText.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("\n\n") + run.Zip.ErrorText),
                             MsgFlags::Information, exporting);
                 return run;
             }

@@ -499,12 +499,16 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
                                             QStringLiteral("Tarvik Software, Inc"))
                               .trimmed());
     ErrorResult result;
-    if (!writer.SaveToFile(path).ok())
+    if (const ErrorResult saved = writer.SaveToFile(path); !saved.ok()) {
         result.ErrorText = QStringLiteral("An error occurred while trying to save the PDF file.") +
                            QStringLiteral("\n\n") +
                            QStringLiteral("If the PDF file is already open in another program then "
                                           "you will need to close it before you can save or "
                                           "overwrite the PDF file.");
+        // The system's reason (a full disk, a folder without write permission) goes last.
+        if (!saved.ErrorText.isEmpty())
+            result.ErrorText += QStringLiteral("\n\n") + saved.ErrorText;
+    }
     state.SetExportProgress(100, 0, {});
     return result;
 }

@@ -12,6 +12,7 @@
 
 #include <QSaveFile>
 #include <QtEndian>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -55,6 +56,16 @@ double normalizedAngle(double radians)
 
 ErrorResult systemError(const QFile &file)
 {
+    return ErrorResult::failure(int32_t(file.error()) > 0 ? 1000 + int32_t(file.error()) : 1000,
+                                file.errorString());
+}
+
+// A failed write: one that took part of the bytes sets no device error, so the system's reason
+// is taken from errno when there is one.
+ErrorResult writeError(const QFileDevice &file, int number)
+{
+    if (number != 0)
+        return ErrorResult::failure(1000, qt_error_string(number));
     return ErrorResult::failure(int32_t(file.error()) > 0 ? 1000 + int32_t(file.error()) : 1000,
                                 file.errorString());
 }
@@ -227,12 +238,17 @@ ErrorResult WriteWallSnapInfoRecord(int32_t n, WallSnapInfo &record)
         return ErrorResult::badInput(QStringLiteral("Record index out of range."));
     record.Marker = WallSnapMarker;
     QFile file(owsiPath());
-    if (!file.open(QIODevice::ReadWrite))
+    // Unbuffered, so that a failed write is seen here and nothing of it is left to a later flush.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return systemError(file);
     const QByteArray bytes = EncodeWallSnapRecord(record);
-    if (!file.seek(qint64(n - 1) * WallSnapRecordSize) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
-        const ErrorResult error = systemError(file);
+    const qint64 size = file.size();
+    errno = 0;
+    if (!file.seek(qint64(n - 1) * WallSnapRecordSize) || file.write(bytes) != bytes.size()) {
+        const ErrorResult error = writeError(file, errno);
+        // A record added at the end that did not fit is taken off again.
+        if (file.size() > size)
+            file.resize(size);
         file.close();
         return error;
     }
@@ -340,7 +356,7 @@ ErrorResult MergeDefaultWallSnapInfo()
     QFile defaults(defaultPath);
     const qint64 count = defaults.size() / WallSnapRecordSize;
     QFile owsi(owsiPath());
-    if (!owsi.open(QIODevice::ReadWrite)) {
+    if (!owsi.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         showMessageB(
             QStringLiteral("The following error occurred while trying to open the file '") +
             OwsiName + QStringLiteral("':") + QStringLiteral("\n\n") + owsi.errorString());
@@ -359,6 +375,7 @@ ErrorResult MergeDefaultWallSnapInfo()
         return ErrorResult::success();
     }
     QString failure;
+    const qint64 size = owsi.size();
     for (qint64 n = 1; n <= count && failure.isEmpty(); ++n) {
         const qint64 at = (n - 1) * WallSnapRecordSize;
         WallSnapInfo current;
@@ -372,11 +389,13 @@ ErrorResult MergeDefaultWallSnapInfo()
             failure = defaults.errorString();
             break;
         }
+        errno = 0;
         if (!owsi.seek(at) || owsi.write(bytes) != bytes.size())
-            failure = owsi.errorString();
+            failure = writeError(owsi, errno).ErrorText;
     }
-    if (failure.isEmpty() && !owsi.flush())
-        failure = owsi.errorString();
+    // Records added at the end before a failed write are taken off again: no half record stays.
+    if (!failure.isEmpty() && owsi.size() > size)
+        owsi.resize(size);
     owsi.close();
     defaults.close();
     if (!failure.isEmpty()) {
@@ -402,13 +421,17 @@ void FillDefaultWallSnapTable()
 ErrorResult WriteWallSnapRecordFile(const QString &path, const std::vector<WallSnapInfo> &table)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: the table fits the write buffer, whose failed flush commit() would not see.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ErrorResult::failure(1000, file.errorString());
     for (size_t n = 1; n < table.size(); ++n) {
         const QByteArray bytes = EncodeWallSnapRecord(table[n]);
+        errno = 0;
         if (file.write(bytes) != bytes.size()) {
+            // Asked before the cancel, which sets a reason of its own.
+            const ErrorResult error = writeError(file, errno);
             file.cancelWriting();
-            return ErrorResult::failure(1000, file.errorString());
+            return error;
         }
     }
     if (!file.commit())

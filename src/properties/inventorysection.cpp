@@ -49,6 +49,10 @@ const QString WorkingSelection = QStringLiteral("0");
 const QString MaxTitle = QStringLiteral("Maximum Inventory Items");
 const QString GroupTitle = QStringLiteral("Inventory Group");
 const QString DeleteItemTitle = QStringLiteral("Delete Inventory Item");
+const QString AddItemTitle = QStringLiteral("Add Inventory Item");
+const QString DeleteAllTitle = QStringLiteral("Delete All Inventory Items");
+const QString MainItemTitle = QStringLiteral("Main Inventory Item");
+const QString QuantityTitle = QStringLiteral("Inventory Item Quantity");
 
 QStringList SplitList(const QString &list)
 {
@@ -734,13 +738,37 @@ bool ChooseItem(const QString &category)
     return open && open(category) && IsValidProjectItem(EditedProjectItem());
 }
 
+// A failed change of the symbol default items file says why, under the name of what the user
+// did; the file keeps what it held.
+void ShowDefaultsFailure(const QString &operation, const ErrorResult &r)
+{
+    if (r.ok())
+        return;
+    ShowMessage(QStringLiteral("The following error occurred while trying to save the default "
+                               "inventory items of the symbol:") +
+                    QStringLiteral("\n\n") + r.ErrorText,
+                MsgFlags::Exclamation, operation);
+}
+
+// The symbol default items file opened for a change; null, after saying why, when it cannot be.
+std::unique_ptr<QFile> OpenDefaultsFor(const QString &operation)
+{
+    ErrorResult r;
+    std::unique_ptr<QFile> file = OpenSymbolDefaultFile(&r);
+    if (!file)
+        ShowDefaultsFailure(operation, r);
+    return file;
+}
+
 // Writes the item as the kind's main default over the first main record, or as a new one.
-void WriteMainDefault(QFile *file, const SymbolKind &k, const ProjectItem &item)
+ErrorResult WriteMainDefault(QFile *file, const SymbolKind &k, const ProjectItem &item)
 {
     int32_t n = FindSymbolDefaultRecord(file, k.SubCategory, k.ItemType, k.SubItemType, 0, 1);
     if (n < 0)
         n = 0;
-    WriteSymbolDefaultRecord(file, n, k.SubCategory, k.ItemType, k.SubItemType, 0, 1, item);
+    ErrorResult r;
+    WriteSymbolDefaultRecord(file, n, k.SubCategory, k.ItemType, k.SubItemType, 0, 1, item, &r);
+    return r;
 }
 
 void AddOneItem()
@@ -751,7 +779,7 @@ void AddOneItem()
     const std::vector<ProjectItem> adding{ProjectItem(), ProjectItem(), chosen};
     if (DefaultMode()) {
         const SymbolKind k = PlacedKind();
-        if (std::unique_ptr<QFile> file = OpenSymbolDefaultFile()) {
+        if (std::unique_ptr<QFile> file = OpenDefaultsFor(AddItemTitle)) {
             int32_t c = FindSymbolDefaultItem(file.get(), k.SubCategory, k.ItemType, k.SubItemType,
                                               1, 1, chosen);
             int32_t q = 1;
@@ -765,8 +793,10 @@ void AddOneItem()
             if (CountSymbolDefaultItemsAfterAdd(file.get(), k.SubCategory, k.ItemType,
                                                 k.SubItemType, adding) <= MaxAdditionalItems) {
                 int32_t n = std::max(c, 0);
+                ErrorResult r;
                 WriteSymbolDefaultRecord(file.get(), n, k.SubCategory, k.ItemType, k.SubItemType, 1,
-                                         q, chosen);
+                                         q, chosen, &r);
+                ShowDefaultsFailure(AddItemTitle, r);
             } else {
                 ShowMessage(MaxReachedText(QStringLiteral("The symbol has already reached the "
                                                           "maximum number of individual "
@@ -809,8 +839,10 @@ void DeleteAllItems()
         return;
     if (DefaultMode()) {
         const SymbolKind k = PlacedKind();
+        ErrorResult r;
         DeleteSymbolDefaultRecords(nullptr, k.SubCategory, k.ItemType, k.SubItemType, 1, false,
-                                   ProjectItem());
+                                   ProjectItem(), &r);
+        ShowDefaultsFailure(DeleteAllTitle, r);
     } else {
         RemoveAdditionalInventoryItem(-2, WorkingSelection);
         Regather();
@@ -867,21 +899,24 @@ void ApplyGroup(bool replace)
             return;
         }
         const SymbolKind k = PlacedKind();
-        std::unique_ptr<QFile> file = OpenSymbolDefaultFile();
+        std::unique_ptr<QFile> file = OpenDefaultsFor(GroupTitle);
         if (!file) {
             Refresh();
             return;
         }
+        // The first failure stops the change and is shown; what was written before it stays.
+        ErrorResult r;
         if (replace) {
             if (hasMain)
                 DeleteSymbolDefaultRecords(file.get(), k.SubCategory, k.ItemType, k.SubItemType, 0,
-                                           false, ProjectItem());
-            DeleteSymbolDefaultRecords(file.get(), k.SubCategory, k.ItemType, k.SubItemType, 1,
-                                       false, ProjectItem());
+                                           false, ProjectItem(), &r);
+            if (r.ok())
+                DeleteSymbolDefaultRecords(file.get(), k.SubCategory, k.ItemType, k.SubItemType, 1,
+                                           false, ProjectItem(), &r);
         }
-        if (hasMain)
-            WriteMainDefault(file.get(), k, group[1]);
-        for (qsizetype i = 2; i < group.size(); ++i) {
+        if (r.ok() && hasMain)
+            r = WriteMainDefault(file.get(), k, group[1]);
+        for (qsizetype i = 2; r.ok() && i < group.size(); ++i) {
             const ProjectItem &add = group[i];
             int32_t n = FindSymbolDefaultItem(file.get(), k.SubCategory, k.ItemType, k.SubItemType,
                                               1, 1, add);
@@ -895,9 +930,10 @@ void ApplyGroup(bool replace)
                 n = 0;
             }
             WriteSymbolDefaultRecord(file.get(), n, k.SubCategory, k.ItemType, k.SubItemType, 1,
-                                     quantity, add);
+                                     quantity, add, &r);
         }
         file.reset();
+        ShowDefaultsFailure(GroupTitle, r);
         Refresh();
         return;
     }
@@ -990,15 +1026,17 @@ void InventoryMainButtonClick()
             MsgResult::Yes)
             return;
         if (DefaultMode()) {
-            std::unique_ptr<QFile> file = OpenSymbolDefaultFile();
+            std::unique_ptr<QFile> file = OpenDefaultsFor(DeleteItemTitle);
             const int32_t n = file ? FindSymbolDefaultRecord(file.get(), k.SubCategory, k.ItemType,
                                                              k.SubItemType, 0, 1)
                                    : -1;
             SymbolDefaultHead head;
             ProjectItem item;
+            ErrorResult r;
             if (n > 0 && ReadSymbolDefaultRecord(file.get(), n, head, item) >= 0)
                 DeleteSymbolDefaultRecords(file.get(), k.SubCategory, k.ItemType, k.SubItemType, 0,
-                                           true, item);
+                                           true, item, &r);
+            ShowDefaultsFailure(DeleteItemTitle, r);
         } else {
             ClearMainInventoryItem(WorkingSelection);
             PruneProjectInventory();
@@ -1011,8 +1049,8 @@ void InventoryMainButtonClick()
     if (ChooseItem(category)) {
         const ProjectItem chosen = EditedProjectItem();
         if (DefaultMode()) {
-            if (std::unique_ptr<QFile> file = OpenSymbolDefaultFile())
-                WriteMainDefault(file.get(), k, chosen);
+            if (std::unique_ptr<QFile> file = OpenDefaultsFor(MainItemTitle))
+                ShowDefaultsFailure(MainItemTitle, WriteMainDefault(file.get(), k, chosen));
         } else {
             SetMainInventoryItem(FindOrAppend(chosen), WorkingSelection);
             Regather();
@@ -1052,12 +1090,14 @@ void InventoryAdditionalDeleteClick(int32_t x)
         return;
     if (DefaultMode()) {
         const SymbolKind k = PlacedKind();
-        std::unique_ptr<QFile> file = OpenSymbolDefaultFile();
+        std::unique_ptr<QFile> file = OpenDefaultsFor(DeleteItemTitle);
         SymbolDefaultHead head;
         ProjectItem item;
+        ErrorResult r;
         if (file && x > 0 && ReadSymbolDefaultRecord(file.get(), x, head, item) >= 0)
             DeleteSymbolDefaultRecords(file.get(), k.SubCategory, k.ItemType, k.SubItemType, 1,
-                                       true, item);
+                                       true, item, &r);
+        ShowDefaultsFailure(DeleteItemTitle, r);
     } else {
         RemoveAdditionalInventoryItem(x, WorkingSelection);
         PruneProjectInventory();
@@ -1078,15 +1118,17 @@ void InventoryQuantityCommitted(int32_t x, const QString &text)
     }
     q = std::max(q, 1);
     if (DefaultMode()) {
-        std::unique_ptr<QFile> file = OpenSymbolDefaultFile();
+        std::unique_ptr<QFile> file = OpenDefaultsFor(QuantityTitle);
         SymbolDefaultHead head;
         ProjectItem item;
         // Written back only when the record was read whole: a failed read never overwrites it.
         if (!file || x < 1 || ReadSymbolDefaultRecord(file.get(), x, head, item) < 0)
             return;
         int32_t n = x;
+        ErrorResult r;
         WriteSymbolDefaultRecord(file.get(), n, head.SymbolSubCategory, head.SymbolItemType,
-                                 head.SymbolSubItemType, 1, q, item);
+                                 head.SymbolSubItemType, 1, q, item, &r);
+        ShowDefaultsFailure(QuantityTitle, r);
         return;
     }
     SetAdditionalItemQuantity(x, q, WorkingSelection);

@@ -546,6 +546,10 @@ void frmReports::Unload()
         return;
     m_unloaded = true;
     Settings.FormMaximized = isMaximized();
-    SaveReportSettings(Settings);
+    if (const ErrorResult saved = SaveReportSettings(Settings); !saved.ok())
+        ShowMessage(QStringLiteral("The following error occurred while trying to save the report "
+                                   "settings:") +
+                        QStringLiteral("\n\n") + saved.ErrorText,
+                    MsgFlags::Exclamation, QStringLiteral("Error Saving Report Settings"));
     Built.HeaderReferences.fill(nullptr);
 }

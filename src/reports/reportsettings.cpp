@@ -194,7 +194,7 @@ ReportSettings LoadReportSettings(const ReportScreen &screen)
     return s;
 }
 
-void SaveReportSettings(const ReportSettings &s)
+ErrorResult SaveReportSettings(const ReportSettings &s)
 {
     RegistryBatch batch;
     const QString &r = ReportsSection;
@@ -252,7 +252,7 @@ void SaveReportSettings(const ReportSettings &s)
     WriteRegistryValue(ps, QStringLiteral("Margin Bottom"), SingleText(p.BOTTOMMARGIN));
     WriteRegistryValue(ps, QStringLiteral("Margin Minimum X"), SingleText(p.MINMARGINX));
     WriteRegistryValue(ps, QStringLiteral("Margin Minimum Y"), SingleText(p.MINMARGINY));
-    batch.Commit();
+    return batch.Commit();
 }
 
 QString ReportPaperInfoText(const PageInfo &paper)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/pageinfo.h"
+#include "platform/errorresult.h"
 #include "reports/reportcsv.h"
 
 #include <QString>
@@ -60,8 +61,9 @@ struct ReportScreen
 // Reads both sections: every default, and every value outside its range read as its default
 // (placement limited to the screen). A value that is no number reads as 0 before the limits.
 ReportSettings LoadReportSettings(const ReportScreen &screen);
-// Writes every value of both sections but "Vertical Divider 1".
-void SaveReportSettings(const ReportSettings &settings);
+// Writes every value of both sections but "Vertical Divider 1"; a failed write (a full disk,
+// a folder without write permission) comes back with its reason and leaves the old file.
+ErrorResult SaveReportSettings(const ReportSettings &settings);
 // The stored paper is used when its size, index and orientation are usable; else the paper
 // table's first paper in portrait with its own margins. Margins are then limited to a third of
 // the paper and at least the minimum margins.

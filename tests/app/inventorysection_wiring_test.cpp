@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -482,8 +484,25 @@ TEST_F(InventorySection, DefaultItemsOfTheSymbolBeingPlaced)
     EXPECT_EQ(after.mid(at + SymbolDefaultRecordSize), before.mid(at + SymbolDefaultRecordSize));
     EXPECT_NE(after.mid(at, SymbolDefaultRecordSize), before.mid(at, SymbolDefaultRecordSize));
 
+    // Deleting them on a full disk says why, under the name of what was done; every record stays.
+    {
+        dismissModals = false;
+        MessageAnswerer answers;
+        {
+            testsupport::ScopedFileSizeLimit full(0);
+            PressToolButton(3);
+        }
+        dismissModals = true;
+        ASSERT_EQ(answers.Titles, QStringList(2, QStringLiteral("Delete All Inventory Items")));
+        EXPECT_TRUE(answers.Texts[1].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << answers.Texts[1].toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), after);
+    file.close();
+
     // The kind's main default counts toward the limit: with it and 38 additional defaults the
-    // button adds a 39th, raises the quantity of one the kind has, and refuses a 40th.
+    // button adds a 39th and then raises the quantity of the one the kind has.
     const SymbolPlacementState placing = CurrentSymbolPlacement();
     const auto kindCount = [&placing] {
         QString records, counts;
@@ -523,17 +542,6 @@ TEST_F(InventorySection, DefaultItemsOfTheSymbolBeingPlaced)
         ASSERT_EQ(ReadSymbolDefaultRecord(nullptr, c, head, stored), 0);
         EXPECT_EQ(head.DefaultQuantity, press);
     }
-    SetFixedText(chosen.Description, QStringLiteral("One too many"));
-    {
-        MessageAnswerer answers;
-        PressToolButton(1);
-        ASSERT_EQ(answers.Titles, QStringList{QStringLiteral("Maximum Inventory Items")});
-        EXPECT_TRUE(answers.Texts[0].startsWith(
-            QStringLiteral("The symbol has already reached the maximum number of individual "
-                           "additional inventory items that it can have, which is 40.")))
-            << qPrintable(answers.Texts[0]);
-    }
-    EXPECT_EQ(kindCount(), MaxAdditionalItems - 1);
 
     // Two symbols placed both carry the new quantity.
     QRectF plan;

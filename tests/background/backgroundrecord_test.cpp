@@ -19,6 +19,11 @@ TEST(BackgroundRecord, LabelsAreBuiltAndReadBack)
         {"BACKGROUNDIMAGE_1_2_3_4", false, 0, 0, 0}, // too many parts
         {"PAPER_1_1_1", false, 0, 0, 0},
         {"", false, 0, 0, 0},
+        // Numbers beyond the 32-bit range (a damaged figure) make no label of a page.
+        {"BACKGROUNDIMAGE_10000000000_1_1", false, 0, 0, 0},
+        {"BACKGROUNDIMAGE_1_-3000000000_1", false, 0, 0, 0},
+        {"BACKGROUNDIMAGE_1_1_2147483648", false, 0, 0, 0},
+        {"BACKGROUNDIMAGE_2147483647_-2147483648_1.9", true, 2147483647, -2147483648, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -80,6 +85,9 @@ TEST(BackgroundRecord, UrlsSurvivePathsWithCommasAndOldFormsAreInvalid)
         {"/plans/old.png", false, "/plans/old.png", 0, 0, 1, 150}, // the older form: path only
         {"/p.png,1,2,3,4,5", false, "/p.png,1,2,3,4,5", 0, 0, 1, 150},
         {"", false, "", 0, 0, 1, 150},
+        // A page or DPI beyond the 32-bit range reads as 0, which is no page and no DPI.
+        {"/p.pdf,1,2,3,0,10000000000,150", true, "/p.pdf", 1, 3, 0, 150},
+        {"/p.pdf,1,2,3,0,2,-99999999999", true, "/p.pdf", 1, 3, 2, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url);

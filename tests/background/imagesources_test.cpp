@@ -5,6 +5,7 @@
 #include "background/imagesources.h"
 #include "backgroundfixture.h"
 #include "core/registry.h"
+#include "platform/engine/picturelimits.h"
 #include "support/messageanswerer.h"
 
 #include <QFileInfo>
@@ -187,6 +188,66 @@ TEST_F(ImageSourcesTest, CancelAndFailuresLeaveTheSourceTheFolderAndThePreviousI
     // A picture after a PDF keeps the PDF's page number.
     ASSERT_TRUE(BrowseImage(s, dialogs(file("plan.png"))));
     EXPECT_EQ(s.PRV_RetSourceImagePDFPageNumber, 3);
+}
+
+// A PNG of a signature and a header only, claiming the given size.
+QByteArray PngHeader(quint32 width, quint32 height)
+{
+    const auto crc = [](const QByteArray &bytes) {
+        quint32 c = 0xffffffffu;
+        for (const char b : bytes) {
+            c ^= quint8(b);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    const auto big = [](quint32 v) {
+        const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray ihdr = QByteArray("IHDR") + big(width) + big(height) +
+                            QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + big(13) + ihdr + big(crc(ihdr)) + big(0) +
+           QByteArray("IEND") + big(crc("IEND"));
+}
+
+// A scan of a plan of 8000 x 6000 pixels (192 MB decoded, above the image reader's default
+// limit) loads and decodes; a header claiming more than any picture taken, or a file larger
+// than any read, is refused with the message before the previous image goes.
+TEST_F(ImageSourcesTest, LargeScansLoadAndOversizedPicturesAreRefusedKeepingTheImage)
+{
+    {
+        QImage scan(8000, 6000, QImage::Format_RGB32);
+        scan.fill(Qt::white);
+        ASSERT_TRUE(scan.save(file("scan.png")));
+    }
+    BackgroundImageEditorState s = state();
+    MessageAnswerer answers;
+    ASSERT_TRUE(BrowseImage(s, dialogs(file("scan.png"))));
+    engine::ImageFigure *scan = GetBackgroundImageObject(*s.Document, 1, 1);
+    ASSERT_NE(scan, nullptr);
+    EXPECT_EQ(scan->definition()->image().size(), QSize(8000, 6000));
+    EXPECT_TRUE(answers.Texts.isEmpty());
+
+    QFile header(file("claims.png"));
+    ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+    header.write(PngHeader(100000, 100000));
+    header.close();
+    QFile huge(file("huge.png"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(PngHeader(400, 300));
+    ASSERT_TRUE(huge.resize(engine::MaxPictureFileBytes + 1)); // sparse: nothing is written
+    huge.close();
+    for (const char *name : {"claims.png", "huge.png"}) {
+        SCOPED_TRACE(name);
+        answers.Texts.clear();
+        EXPECT_FALSE(BrowseImage(s, dialogs(file(name))));
+        EXPECT_EQ(answers.Texts.join('|').trimmed(),
+                  "There was a problem loading the image file. The image could not be loaded.");
+        EXPECT_EQ(GetBackgroundImageObject(*s.Document, 1, 1), scan);
+        EXPECT_EQ(s.PRV_RetSourceImagePath, file("scan.png"));
+    }
 }
 
 TEST_F(ImageSourcesTest, TheEditorHandsBackABrowsedImageFittedAndClipped)

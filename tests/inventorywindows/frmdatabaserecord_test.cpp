@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -451,6 +452,9 @@ TEST_F(RecordEditorTest, ProjectModeWritesBackAndReloadsByRecordId)
         QTest::mouseClick(w.Command1[2], Qt::LeftButton);
         EXPECT_EQ(answers.Titles, (QStringList{QStringLiteral("Update The Database"),
                                                QStringLiteral("Update Error")}));
+        // The system's reason follows the sentence.
+        EXPECT_TRUE(answers.Texts.value(1).contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+            << answers.Texts.value(1).toStdString();
         EXPECT_EQ(w.DatabaseUpdateFlags, UpdateFlag::AccessError);
         EXPECT_FALSE(w.PRV_Canceled);
         EXPECT_EQ(FixedText(EditedProjectItem().Name), QStringLiteral("Kept"));

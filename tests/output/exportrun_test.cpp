@@ -178,7 +178,10 @@ TEST_F(ExportRunTest, ZipHoldsFlatEntriesAndSinglesGoOnlyAfterAGoodZip)
     const ExportRunResult r = run(choices(true, true));
     EXPECT_FALSE(r.Zip.ok());
     ASSERT_EQ(answers.Texts.size(), 1);
-    EXPECT_EQ(answers.Texts[0].trimmed(), "There was a problem creating the ZIP file.");
+    // The sentence, then the reason the zip was not written.
+    EXPECT_TRUE(answers.Texts[0].startsWith("There was a problem creating the ZIP file.\n\n"))
+        << answers.Texts[0].toStdString();
+    EXPECT_TRUE(answers.Texts[0].contains("Kitchen.zip")) << answers.Texts[0].toStdString();
     EXPECT_EQ(QDir(work.path()).entryList({"*.PDF"}).size(), 2);
     EXPECT_TRUE(opened.isEmpty());
 }

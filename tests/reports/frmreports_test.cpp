@@ -17,6 +17,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/view.h"
+#include "platform/registry/settingsstore.h"
 #include "reports/frmreports.h"
 #include "reports/reportcsv.h"
 #include "reports/reportsendto.h"
@@ -40,6 +41,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -324,6 +327,32 @@ TEST_F(ReportsWindow, ClosingSavesAndReopeningRestoresEverySetting)
     EXPECT_TRUE(again->ctoptCostAccuracy[1]->isChecked());
     EXPECT_TRUE(again->ctchkColumns[1]->isChecked());
     EXPECT_EQ(again->ctcomboFontSizes->currentText(), QStringLiteral("10"));
+}
+
+// Settings that cannot be written (here a full disk) are no silent loss: closing says so, with
+// the system's reason, and the settings file keeps what it held.
+TEST_F(ReportsWindow, ClosingOnAFullDiskSaysTheSettingsWereNotSaved)
+{
+    Open()->MenuActions[110]->trigger(); // a first close writes the file
+    const auto bytes = [] {
+        QFile f(SettingsStore::filePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+    auto w = Open();
+    w->ctchkShowBorder->click();
+    MessageAnswerer answers;
+    {
+        testsupport::ScopedFileSizeLimit full(0);
+        w->MenuActions[110]->trigger();
+    }
+    ASSERT_EQ(answers.Titles, QStringList{"Error Saving Report Settings"});
+    EXPECT_TRUE(answers.Texts[0].startsWith(
+        "The following error occurred while trying to save the report settings:"));
+    EXPECT_TRUE(answers.Texts[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << answers.Texts[0].toStdString();
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(ReportsWindow, SendToEstimatesFillsTheCategoryOrLeavesIt)

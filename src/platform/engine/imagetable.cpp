@@ -2,16 +2,28 @@
 #include "platform/engine/imagetable.h"
 
 #include "platform/engine/document.h"
+#include "platform/engine/picturelimits.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSaveFile>
+#include <cerrno>
 
 namespace engine {
+
+void UsePictureAllocationLimit()
+{
+    constexpr int megabytes = int(MaxPictureBytes / (1024 * 1024));
+    if (QImageReader::allocationLimit() != megabytes)
+        QImageReader::setAllocationLimit(megabytes);
+}
 
 ImageDefinition::ImageDefinition(const QString &name, const QByteArray &encoded)
     : m_name(name), m_encoded(encoded)
 {
+    UsePictureAllocationLimit();
     QBuffer buffer(&m_encoded);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -24,6 +36,8 @@ ImageDefinition::ImageDefinition(const QString &name, const QByteArray &encoded)
     }
 }
 
+// Refuses, before reading, a file above MaxPictureFileBytes, and a picture whose header claims
+// more than MaxPictureBytes of pixels.
 std::shared_ptr<ImageDefinition> ImageDefinition::fromFile(const QString &path, ErrorResult *error)
 {
     QFile file(path);
@@ -34,6 +48,15 @@ std::shared_ptr<ImageDefinition> ImageDefinition::fromFile(const QString &path, 
                 QStringLiteral("Loading the picture \"%1\": %2").arg(path, file.errorString()));
         return nullptr;
     }
+    // Refused before it is read: a file of gigabytes would take seconds and its size in memory.
+    if (file.size() > MaxPictureFileBytes) {
+        if (error)
+            *error = ErrorResult::failure(
+                18, QStringLiteral("Loading the picture \"%1\": the file is larger than %2 MB.")
+                        .arg(path)
+                        .arg(MaxPictureFileBytes / (1024 * 1024)));
+        return nullptr;
+    }
     const QByteArray bytes = file.readAll();
     auto def = std::make_shared<ImageDefinition>(path, bytes);
     if (def->isNull()) {
@@ -41,6 +64,19 @@ std::shared_ptr<ImageDefinition> ImageDefinition::fromFile(const QString &path, 
             *error = ErrorResult::failure(
                 18,
                 QStringLiteral("Loading the picture \"%1\": the file is no picture.").arg(path));
+        return nullptr;
+    }
+    // A header claiming more pixels than would ever be decoded is no picture to take: taken,
+    // it would draw nothing and save a blank bitmap.
+    if (qint64(def->pixelWidth()) * def->pixelHeight() * 4 > MaxPictureBytes) {
+        if (error)
+            *error = ErrorResult::failure(
+                18, QStringLiteral("Loading the picture \"%1\": a picture of %2 x %3 pixels is "
+                                   "larger than %4 MB.")
+                        .arg(path)
+                        .arg(def->pixelWidth())
+                        .arg(def->pixelHeight())
+                        .arg(MaxPictureBytes / (1024 * 1024)));
         return nullptr;
     }
     return def;
@@ -64,6 +100,7 @@ std::shared_ptr<ImageDefinition> ImageDefinition::fromImage(const QString &name,
 const QImage &ImageDefinition::image() const
 {
     if (!m_decoded) {
+        UsePictureAllocationLimit();
         m_image.loadFromData(m_encoded);
         m_decoded = true;
     }
@@ -75,11 +112,28 @@ ErrorResult ImageDefinition::SaveToFile(const QString &path, int quality) const
     if (image().isNull())
         return ErrorResult::invalidData(
             QStringLiteral("Saving the picture \"%1\": there is no picture.").arg(m_name));
-    QImageWriter writer(path); // the extension names the format
-    writer.setQuality(std::clamp(quality, 0, 100));
-    if (!writer.write(image()))
+    const auto failed = [&path](const QString &reason) {
         return ErrorResult::failure(
-            22, QStringLiteral("Saving the picture \"%1\": %2").arg(path, writer.errorString()));
+            22, QStringLiteral("Saving the picture \"%1\": %2").arg(path, reason));
+    };
+    QSaveFile file(path);
+    // Unbuffered, so that a failed write is seen before the file is put in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(file.errorString());
+    QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
+    writer.setQuality(std::clamp(quality, 0, 100));
+    errno = 0;
+    if (!writer.write(image())) {
+        // A write that took part of the bytes sets no device error: errno is asked first.
+        const int number = errno;
+        const QString reason = number != 0                            ? qt_error_string(number)
+                               : file.error() != QFileDevice::NoError ? file.errorString()
+                                                                      : writer.errorString();
+        file.cancelWriting();
+        return failed(reason);
+    }
+    if (!file.commit())
+        return failed(file.errorString());
     return ErrorResult::success();
 }
 

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
@@ -1059,9 +1060,18 @@ ErrorResult PdfWriter::SaveToFile(const QString &path)
 {
     const QByteArray bytes = document();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a small page would sit in the write buffer, fail in commit()'s flush and
+    // still replace the old file with an empty one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ErrorResult::failure(-1, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        // A write that took part of the bytes sets no device error: the system's is in errno.
+        const QString reason = errno != 0 ? qt_error_string(errno) : file.errorString();
+        file.cancelWriting();
+        return ErrorResult::failure(-1, reason);
+    }
+    if (!file.commit())
         return ErrorResult::failure(-1, file.errorString());
     return ErrorResult::success();
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -135,12 +137,20 @@ bool SettingsBatch::commit(QString *reason)
                           .arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
+    errno = 0;
     m_settings->sync();
+    // QSettings keeps the old file when its write fails, but gives no reason; the system's
+    // (a full disk, a folder without write permission) is still in errno.
+    const int number = errno;
     if (m_settings->status() == QSettings::NoError)
         return true;
-    if (reason)
+    if (reason) {
         *reason = QStringLiteral("The file \"%1\" could not be written.")
                       .arg(QDir::toNativeSeparators(m_path));
+        if (number != 0)
+            *reason +=
+                QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(number)) + QLatin1Char('.');
+    }
     return false;
 }
 

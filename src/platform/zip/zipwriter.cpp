@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <zip.h>
 
 namespace {
@@ -15,12 +18,28 @@ QString zipErrorText(zip_t *archive)
     return QString::fromLocal8Bit(zip_strerror(archive));
 }
 
+// A run that was killed leaves its temporary zip ("<name>.zip.part", and libzip's own
+// "<name>.zip.part.XXXXXX" beside it) in the user's folder; the next export takes them away.
+void RemoveStaleParts(const QString &zipPath)
+{
+    static const QRegularExpression ours(QStringLiteral("\\.zip\\.part(\\.[A-Za-z0-9]{6})?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QFileInfo target(zipPath);
+    const QDir folder = target.absoluteDir();
+    const QStringList names =
+        folder.entryList({QStringLiteral("*.part"), QStringLiteral("*.part.??????")},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        if (ours.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+}
+
 } // namespace
 
 ErrorResult CreateZipFile(const QString &zipPath, const QStringList &files, int level)
 {
     const QString temporary = zipPath + QStringLiteral(".part");
-    QFile::remove(temporary);
+    RemoveStaleParts(zipPath);
     int error = 0;
     zip_t *archive =
         zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -64,9 +83,12 @@ ErrorResult CreateZipFile(const QString &zipPath, const QStringList &files, int 
         return ErrorResult::failure(-1, QStringLiteral("No files to add to the ZIP file."));
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(zipPath).constData()) != 0) {
+        const int number = errno;
         QFile::remove(temporary);
         return ErrorResult::failure(-1, QStringLiteral("The ZIP file could not be written: ") +
-                                            QDir::toNativeSeparators(zipPath));
+                                            QDir::toNativeSeparators(zipPath) +
+                                            QStringLiteral(": ") +
+                                            QString::fromLocal8Bit(std::strerror(number)));
     }
     return ErrorResult::success();
 }

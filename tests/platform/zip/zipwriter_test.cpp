@@ -63,3 +63,24 @@ TEST(ZipWriter, AMissingFileFailsAndKeepsTheOldZip)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "old");
 }
+
+// A killed export leaves its temporaries ("<name>.zip.part" and libzip's own
+// "<name>.zip.part.XXXXXX") in the user's folder: the next export takes every one of them away,
+// and nothing else.
+TEST(ZipWriter, TemporariesOfAKilledRunGoAtTheNextExport)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Kitchen_Floorplan1.PDF"), "page");
+    const QStringList stale{"Kitchen.zip.part", "Kitchen.zip.part.Ab12Cd",
+                            "Garage.ZIP.part.x9Y8z7"};
+    const QStringList users{"Kitchen.zip.partial", "notes.part.abcdef", "Garage.zip.part.toolong7"};
+    for (const QString &name : stale + users)
+        writeFile(dir.filePath(name), "left behind");
+    ASSERT_TRUE(
+        CreateZipFile(dir.filePath("Kitchen.zip"), {dir.filePath("Kitchen_Floorplan1.PDF")}).ok());
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    QStringList expected = users + QStringList{"Kitchen.zip", "Kitchen_Floorplan1.PDF"};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
