@@ -7,7 +7,8 @@ BENCH_ARGS  ?=
 # Runs of each side at each size when `make bench` sets the PDF export against dxf2pdf.
 COMPARE_RUNS ?= 3
 FUZZ_DIR    := build/fuzz
-FUZZ_TIME   ?= 600
+FUZZ_TIME   ?= 60
+FUZZ_TARGETS ?=
 GENERATOR   := -G Ninja
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 # Paths inside the checkout hash relative to it, so clones and worktrees share cached objects.
@@ -44,19 +45,15 @@ bench:
 	QT_QPA_PLATFORM=offscreen bash scripts/run-benchmarks.sh $(BENCH_DIR) $(BENCH_ARGS)
 	python3 scripts/compare-dxf2pdf.py $(BENCH_DIR) $(COMPARE_RUNS)
 
-# The drawing reader under libFuzzer (clang, AddressSanitizer, UBSan) for FUZZ_TIME seconds,
-# seeded with the drawings the engine tests write (fuzz/seeds, tests/data/engine).
+# The readers of files under libFuzzer (clang, AddressSanitizer, UBSan), each target for
+# FUZZ_TIME seconds on a corpus started from its seeds (files the program writes, made by the
+# seed step, and the engine's test drawings). FUZZ_TARGETS picks some ("item_file report_settings").
+# `make test` runs every target over its seeds instead, built with the test build's compiler.
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DKELVANE_FUZZ=ON -DKELVANE_TESTS=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_drawing_reader
-	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/findings
-	cp fuzz/seeds/*.vdf tests/data/engine/*.vdf $(FUZZ_DIR)/corpus/
-	cd $(FUZZ_DIR) && QT_QPA_PLATFORM=offscreen \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  ./fuzz/fuzz_drawing_reader corpus -max_total_time=$(FUZZ_TIME) \
-	  -max_len=65536 -rss_limit_mb=4096 -timeout=10 -artifact_prefix=findings/ \
-	  -print_final_stats=1
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,5 +1,6 @@
-// The drawing tools: their start values, pen styles and cursor. Wait for their subsystem
-// (docs/pending.md); the keyboard monitoring switch lives with the key hook (keyhook.cpp).
+// The one active drawing tool and the scale-ratio caption seam. The tools themselves (start
+// values, pen styles, previews) live in the drawingtool*.cpp files beside this one; the keyboard
+// monitoring switch lives with the key hook (keyhook.cpp).
 #include "canvas/drawingtools.h"
 
 #include "core/hooks.h"

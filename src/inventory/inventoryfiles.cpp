@@ -234,8 +234,8 @@ ErrorResult ReadAllInventoryRecords(QFile &file, QVector<InventoryRecord> &recor
     const ErrorResult r = ReadAllFixedRecords(file, InventoryRecordSize, bytes);
     const qsizetype count = bytes.size() / InventoryRecordSize;
     records.resize(count);
-    if (count > 0)
-        std::memcpy(static_cast<void *>(records.data()), bytes.constData(), size_t(bytes.size()));
+    for (qsizetype i = 0; i < count; ++i)
+        RecordFromBytes(bytes.constData() + i * InventoryRecordSize, records[i]);
     return r;
 }
 
@@ -361,6 +361,32 @@ int32_t DeleteMarkedGroupItems(QVector<ProjectItem> &items, const QList<int32_t>
         ClearProjectItem(items[1]);
     LogInventory(QStringLiteral("Exit Delete DB item record in array"));
     return removed;
+}
+
+InventoryNameFault CheckInventoryName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return InventoryNameFault::Blank;
+    const QString refused = GETCATEGORYNAMEINVALIDCHARACTERS();
+    for (const QChar c : trimmed) {
+        const QChar::Category kind = c.category();
+        if (refused.contains(c) || kind == QChar::Other_Control || kind == QChar::Separator_Line ||
+            kind == QChar::Separator_Paragraph)
+            return InventoryNameFault::Character;
+    }
+    if (trimmed.contains(QLatin1String("..")) || trimmed.startsWith(u'.'))
+        return InventoryNameFault::Dots;
+    return InventoryNameFault::None;
+}
+
+InventoryNameFault CheckCategoryPath(const QStringList &path)
+{
+    for (const QString &name : path)
+        if (const InventoryNameFault fault = CheckInventoryName(name);
+            fault != InventoryNameFault::None)
+            return fault;
+    return InventoryNameFault::None;
 }
 
 QString CategoryPathFileName(const QStringList &path, const QString &extension)

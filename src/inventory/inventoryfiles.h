@@ -100,3 +100,17 @@ int32_t DeleteMarkedGroupItems(QVector<ProjectItem> &items, const QList<int32_t>
 
 // The file name of a category path: the names upper-cased, joined by "_", with the extension.
 QString CategoryPathFileName(const QStringList &path, const QString &extension);
+
+// What keeps a sub-category or group name (trimmed) from being part of a file name of the
+// inventory. The one check for names typed and names read from files (a name file, an import):
+// a name that passes cannot lead a path out of its folder or split into two names.
+enum class InventoryNameFault {
+    None,
+    Blank,
+    Character, // one the name dialogs refuse ("_", ",", ";", / \ : * ? " < > |, character 0)
+               // or a control character (tab, line feed, ...)
+    Dots,      // ".." anywhere or a leading "."
+};
+InventoryNameFault CheckInventoryName(const QString &name);
+// The same for every name of a category path, the main category's included.
+InventoryNameFault CheckCategoryPath(const QStringList &path);

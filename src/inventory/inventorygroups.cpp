@@ -19,16 +19,18 @@ int32_t IsCategoryPrefix(const QString &figureCategory, const QString &itemCateg
 
 QString CheckInventoryGroupName(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
+    switch (CheckInventoryName(name)) {
+    case InventoryNameFault::None:
+        return QString();
+    case InventoryNameFault::Blank:
         return QStringLiteral("Please enter a name for the inventory group.");
-    for (const QChar c : trimmed)
-        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() == 0)
-            return QStringLiteral("A group name cannot hold any of the characters "
-                                  "/ \\ : * ? \" < > |.");
-    if (trimmed.contains(QLatin1String("..")) || trimmed.startsWith(u'.'))
-        return QStringLiteral("A group name cannot begin with \".\" or hold \"..\".");
-    return QString();
+    case InventoryNameFault::Character:
+        return QStringLiteral("A group name cannot hold a tab, a line break or any of the "
+                              "characters _ , ; / \\ : * ? \" < > |.");
+    case InventoryNameFault::Dots:
+        break;
+    }
+    return QStringLiteral("A group name cannot begin with \".\" or hold \"..\".");
 }
 
 QString InventoryGroupPath(const QString &name)

@@ -18,8 +18,8 @@ inline constexpr char InventoryGroupSignature[] = "KLV Inventory Group "; // 20 
 // 0 when either is empty or the path is shorter.
 int32_t IsCategoryPrefix(const QString &figureCategory, const QString &itemCategoryPath);
 
-// Why a typed group name cannot name a file ("" when it can): no / \ : * ? " < > | or
-// character 0, no "..", no leading "." and not blank.
+// Why a typed group name cannot name a file ("" when it can): CheckInventoryName's faults as
+// a message.
 QString CheckInventoryGroupName(const QString &name);
 // The file of a group name in the Inventory Groups folder.
 QString InventoryGroupPath(const QString &name);

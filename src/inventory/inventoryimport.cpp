@@ -67,8 +67,11 @@ void HideProgress(const ImportProgress &progress)
 
 enum class Merge { Merged, Failed, Skipped };
 
-// A selection list or sub-category name file: missing values appended, letter case aside.
-Merge MergeTextFile(const QString &source, const QString &target, int32_t width, bool categories)
+// A selection list or sub-category name file: missing values appended, letter case aside. A
+// sub-category name becomes part of file names: one that fails the name check is left out and
+// counted, and the file is kept as not merged.
+Merge MergeTextFile(const QString &source, const QString &target, int32_t width, bool categories,
+                    ImportReport &report)
 {
     ErrorResult r;
     DatabaseFile in = categories ? OpenCategoryFile(source, FileAccess::Read, FileShare::Read,
@@ -95,15 +98,21 @@ Merge MergeTextFile(const QString &source, const QString &target, int32_t width,
     QSet<QString> known;
     for (const QString &value : existing)
         known.insert(value.toUpper());
+    bool refused = false;
     for (qsizetype i = 1; i < values.size(); ++i) {
         const QString &value = values.at(i);
+        if (categories && CheckInventoryName(value) != InventoryNameFault::None) {
+            ++report.NamesRefused;
+            refused = true;
+            continue;
+        }
         if (known.contains(value.toUpper()))
             continue;
         known.insert(value.toUpper());
         if (!WriteTextRecord(*out, 0, width, value).ok())
             return Merge::Failed;
     }
-    return Merge::Merged;
+    return refused ? Merge::Failed : Merge::Merged;
 }
 
 // An item file: new items and price-only changes (with My Cost above 0) appended with new ids.
@@ -171,7 +180,8 @@ ErrorResult ImportInventory(const QString &sourceFolder, const QString &database
 {
     const QString source = sourceFolder.trimmed();
     const QString database = databaseFolder.trimmed();
-    report.Files = report.RecordsAdded = report.NotMerged = report.Skipped = 0;
+    report.Files = report.RecordsAdded = report.NotMerged = report.Skipped = report.NamesRefused =
+        0;
     if (FolderKey(source) == FolderKey(database))
         return ErrorResult::badInput(
             QStringLiteral("The inventory cannot be imported from its own database folder."));
@@ -204,13 +214,14 @@ ErrorResult ImportInventory(const QString &sourceFolder, const QString &database
             ++report.Skipped;
             continue;
         }
-        finish(name, MergeTextFile(JoinPath(source, name), JoinPath(database, name), width, false));
+        finish(name, MergeTextFile(JoinPath(source, name), JoinPath(database, name), width, false,
+                                   report));
     }
     for (const QString &name : categories) {
         total += step;
         SetProgress(progress, total);
         finish(name, MergeTextFile(JoinPath(source, name), JoinPath(database, name),
-                                   CategoryNameWidth, true));
+                                   CategoryNameWidth, true, report));
     }
     RecordIdPool ids;
     for (const QString &name : items) {

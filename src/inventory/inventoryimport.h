@@ -22,13 +22,15 @@ struct ImportReport
     int32_t RecordsAdded = 0; // item records appended to item files
     int32_t NotMerged = 0;    // source files kept because something failed
     int32_t Skipped = 0;      // selection lists whose list name has no width
+    int32_t NamesRefused = 0; // sub-category names that cannot name a file (CheckInventoryName)
     int32_t LinksAdded = 0;
     int32_t LinksUnmatched = 0; // links whose item was found neither by id nor by content
 };
 
 // Merges the source folder's lists, sub-category names and item files into the database
-// folder: new values and names are appended; an item equal to none there (or differing only
-// in its prices, with My Cost above 0) is appended with a new record id. With `deleteSources`
+// folder: new values and names are appended (a sub-category name that fails the name check is
+// left out, counted, and its file kept as not merged); an item equal to none there (or differing
+// only in its prices, with My Cost above 0) is appended with a new record id. With `deleteSources`
 // every source file that merged without a failure is deleted. The database folder itself is
 // refused as a source. A run-time failure stops with -2; what merged stays.
 ErrorResult ImportInventory(const QString &sourceFolder, const QString &databaseFolder,

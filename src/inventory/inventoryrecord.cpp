@@ -4,6 +4,8 @@
 #include "core/textencoding.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 InventoryRecord::InventoryRecord()
 {
@@ -18,6 +20,32 @@ ProjectItem::ProjectItem()
     std::memset(ReservedLong, 0, sizeof ReservedLong);
     std::memset(ReservedSingle, 0, sizeof ReservedSingle);
     std::memset(ReservedText, ' ', sizeof ReservedText);
+}
+
+namespace {
+
+void ZeroIfNotFinite(float &value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+}
+
+} // namespace
+
+void ZeroNonFiniteNumbers(InventoryRecord &record)
+{
+    ZeroIfNotFinite(record.RecordVersion);
+    for (float *single :
+         {&record.Single1, &record.Single2, &record.Single3, &record.Single4, &record.Single5,
+          &record.Single6, &record.Single7, &record.Single8, &record.Single9, &record.Single10})
+        ZeroIfNotFinite(*single);
+}
+
+void ZeroNonFiniteNumbers(ProjectItem &item)
+{
+    ZeroNonFiniteNumbers(static_cast<InventoryRecord &>(item));
+    for (float &single : item.ReservedSingle)
+        ZeroIfNotFinite(single);
 }
 
 QString FixedText(const char *field, int32_t width)

@@ -100,14 +100,22 @@ void ClearProjectItem(ProjectItem &item);
 ProjectItem RecordToProjectItem(const InventoryRecord &record, const QString &dataFileName);
 InventoryRecord ProjectItemToRecord(const ProjectItem &item);
 
-// Raw bytes as the files hold them.
+// A Single that is not finite (NaN, an infinity: a damaged disk or a hand edit) reads as 0. A NaN
+// equals nothing, so such a record would never be found again and would be appended anew by
+// every import and every placement.
+void ZeroNonFiniteNumbers(InventoryRecord &record);
+void ZeroNonFiniteNumbers(ProjectItem &item);
+
+// Raw bytes as the files hold them, numbers that are not finite read as 0.
 inline void RecordFromBytes(const char *bytes, InventoryRecord &record)
 {
     std::memcpy(static_cast<void *>(&record), bytes, sizeof(InventoryRecord));
+    ZeroNonFiniteNumbers(record);
 }
 inline void ItemFromBytes(const char *bytes, ProjectItem &item)
 {
     std::memcpy(static_cast<void *>(&item), bytes, sizeof(ProjectItem));
+    ZeroNonFiniteNumbers(item);
 }
 inline const char *RecordBytes(const InventoryRecord &record)
 {

@@ -131,12 +131,14 @@ void SplitLabel(const QString &label, LabelFields &fields)
         }
 }
 
-// A stored Single: its shortest text (exponent included), else its leading number.
+// A stored Single: its shortest text (exponent included), else its leading number; 0 for a
+// value that is not finite as a Single ("nan", "inf", 1e39), which would equal nothing.
 float StoredSingle(const QString &text)
 {
     bool ok = false;
     const double value = QStringView(text).trimmed().toDouble(&ok);
-    return float(ok ? value : LeadingNumber(text.trimmed()));
+    const float single = float(ok ? value : LeadingNumber(text.trimmed()));
+    return std::isfinite(single) ? single : 0.0f;
 }
 
 // Rewrites fields 15 and 19 through `map` (elements of 0 or less stay) into `label`; true when

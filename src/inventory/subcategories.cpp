@@ -140,7 +140,38 @@ QByteArray LinksToBytes(const QVector<QuickLinkRecord> &links, const QByteArray 
     return bytes;
 }
 
+QString RefusedNameText(const QString &name)
+{
+    return QStringLiteral("The name '%1' cannot be used for a sub category. A sub category name "
+                          "holds 1 to 30 characters of the Western alphabet, and no tab, line "
+                          "break, \"..\" or any of _ , ; / \\ : * ? \" < > |; nor does it begin "
+                          "with \".\".")
+        .arg(name);
+}
+
+// A path read from the tree or a caller: every name in it must pass the name check, or the
+// files it names could lie outside the Database folder.
+ErrorResult CheckPath(const QStringList &path)
+{
+    for (const QString &name : path)
+        if (CheckInventoryName(name) != InventoryNameFault::None)
+            return ErrorResult::badInput(RefusedNameText(name.trimmed()));
+    return {};
+}
+
 } // namespace
+
+QString CheckSubCategoryName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    // Stored in a name file, it must read back as typed (a character without a Windows-1252
+    // byte would come back as "?").
+    if (CheckInventoryName(trimmed) != InventoryNameFault::None ||
+        DecodeWindows1252(EncodeWindows1252(trimmed)) != trimmed ||
+        !FitsFixedText(CategoryNameWidth, trimmed))
+        return RefusedNameText(trimmed);
+    return QString();
+}
 
 QVector<SubCategoryFile> ReadSubCategoryFiles(const QString &databaseFolder)
 {
@@ -162,7 +193,12 @@ ErrorResult AddSubCategoryName(const QString &databaseFolder, const QStringList 
                                const QString &name, bool &duplicate)
 {
     duplicate = false;
-    ErrorResult r;
+    // The names become file names: one that could leave the folder or split is refused.
+    if (const QString why = CheckSubCategoryName(name); !why.isEmpty())
+        return ErrorResult::badInput(why);
+    ErrorResult r = CheckPath(parentPath);
+    if (!r.ok())
+        return r;
     DatabaseFile file =
         OpenCategoryFile(JoinPath(databaseFolder, UpperPath(parentPath) + QStringLiteral(".kvc")),
                          FileAccess::ReadWrite, FileShare::None, FileCreation::OpenAlways, r);
@@ -183,9 +219,10 @@ ErrorResult RenameSubCategoryFiles(const QString &databaseFolder, const QStringL
     const QString name = newName.trimmed();
     if (path.size() < 2)
         return ErrorResult::badInput(QStringLiteral("A main category cannot be renamed."));
-    if (name.isEmpty() || name.contains(u'_') || !FitsFixedText(CategoryNameWidth, name))
-        return ErrorResult::badInput(
-            QStringLiteral("The name '%1' cannot be used for a sub category.").arg(name));
+    if (const QString why = CheckSubCategoryName(name); !why.isEmpty())
+        return ErrorResult::badInput(why);
+    if (const ErrorResult r = CheckPath(path); !r.ok())
+        return r;
     const qsizetype k = path.size() - 1;
     const QString upper = UpperPath(path);
     const QStringList files = CategoryFiles(databaseFolder, upper);
@@ -292,6 +329,8 @@ ErrorResult DeleteSubCategoryFiles(const QString &databaseFolder, const QStringL
 {
     if (path.size() < 2)
         return ErrorResult::badInput(QStringLiteral("A main category cannot be deleted."));
+    if (const ErrorResult r = CheckPath(path); !r.ok())
+        return r;
     const qsizetype k = path.size() - 1;
     const QString upper = UpperPath(path);
     const QStringList files = CategoryFiles(databaseFolder, upper);

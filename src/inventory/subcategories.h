@@ -22,8 +22,13 @@ struct SubCategoryFile
 // Every "*.kvc" file of the folder, in the order of the folder listing (by name).
 QVector<SubCategoryFile> ReadSubCategoryFiles(const QString &databaseFolder);
 
+// Why `name` cannot be a sub category's name ("" when it can): CheckInventoryName's faults, a
+// character without a Windows-1252 byte, or more than the 30 characters of a name record.
+QString CheckSubCategoryName(const QString &name);
+
 // Appends `name` to the name file of `parentPath` (created when missing). A name already listed
-// (letter case aside) sets `duplicate` and changes nothing.
+// (letter case aside) sets `duplicate` and changes nothing. A name refused by
+// CheckSubCategoryName, or a parent path holding one, is refused with that text.
 ErrorResult AddSubCategoryName(const QString &databaseFolder, const QStringList &parentPath,
                                const QString &name, bool &duplicate);
 
@@ -31,7 +36,8 @@ ErrorResult AddSubCategoryName(const QString &databaseFolder, const QStringList 
 // every category below it take the new name in its place (as typed), the parent's name file
 // lists the new name where the old one was, quick links follow their files and items of the open
 // project inventory keep pointing at them. Prepared in full before anything changes; a failure
-// or a file already holding a new name leaves everything as it was and says why.
+// or a file already holding a new name leaves everything as it was and says why; so does a name
+// refused by CheckSubCategoryName.
 ErrorResult RenameSubCategoryFiles(const QString &databaseFolder, const QStringList &path,
                                    const QString &newName);
 

@@ -69,6 +69,7 @@ int32_t FindRecord(QFile *given, int32_t s, int32_t t, int32_t u, int32_t kind, 
         ProjectItem stored;
         if (!ReadAt(use.file, Offset(n) + SymbolDefaultHeadSize, &stored, ProjectItemSize))
             return -1;
+        ZeroNonFiniteNumbers(stored);
         if (ProjectItemsEqual(stored, *item))
             return n;
     }
@@ -109,6 +110,7 @@ int32_t ReadSymbolDefaultRecord(QFile *given, int32_t n, SymbolDefaultHead &head
     if (!ReadAt(use.file, Offset(n), &head, SymbolDefaultHeadSize) ||
         !ReadAt(use.file, Offset(n) + SymbolDefaultHeadSize, &item, ProjectItemSize))
         return -1;
+    ZeroNonFiniteNumbers(item);
     return 0;
 }
 
@@ -272,22 +274,30 @@ int32_t AttachDefaultInventory(engine::Figure *figure)
         return item;
     };
     bool changed = false;
-    // The main item first, then the additional ones in file order, as new entries are added.
+    // The main item first, then the additional ones in file order, as new entries are added. A
+    // damaged record (an item that fails the item checks) is passed over: it would become an
+    // invalid project inventory entry.
     for (int32_t n = 1; n <= count; ++n) {
         const SymbolDefaultHead h = head(n);
-        if (Matches(h, s, t, u) && h.DefaultKind == 0) {
-            SetDelimitedField(label, 15, QString::number(ProjectIndexOf(itemOf(n))), Comma);
-            changed = true;
-            break;
-        }
+        if (!Matches(h, s, t, u) || h.DefaultKind != 0)
+            continue;
+        const ProjectItem item = itemOf(n);
+        if (!IsValidProjectItem(item))
+            continue;
+        SetDelimitedField(label, 15, QString::number(ProjectIndexOf(item)), Comma);
+        changed = true;
+        break;
     }
     QStringList indexes, quantities;
     for (int32_t n = 1; n <= count; ++n) {
         const SymbolDefaultHead h = head(n);
-        if (Matches(h, s, t, u) && h.DefaultKind == 1) {
-            indexes << QString::number(ProjectIndexOf(itemOf(n)));
-            quantities << QString::number(h.DefaultQuantity);
-        }
+        if (!Matches(h, s, t, u) || h.DefaultKind != 1)
+            continue;
+        const ProjectItem item = itemOf(n);
+        if (!IsValidProjectItem(item))
+            continue;
+        indexes << QString::number(ProjectIndexOf(item));
+        quantities << QString::number(h.DefaultQuantity);
     }
     if (!indexes.isEmpty()) {
         SetDelimitedField(label, 19, indexes.join(Semicolon), Comma);

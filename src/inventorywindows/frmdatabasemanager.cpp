@@ -675,7 +675,16 @@ void frmDatabaseManager::ImportInventoryCommand()
                               : QString::number(f) + QStringLiteral(" files were processed with ");
     const QString records = r == 1 ? QStringLiteral("1 record added.")
                                    : QString::number(r) + QStringLiteral(" records added.");
-    ShowMessage(files + records, MsgFlags::Information, QStringLiteral("Import Results"));
+    // Names that would lead out of the Database folder are left out; the user hears of them.
+    const int32_t n = report.NamesRefused;
+    const QString refused =
+        n == 0 ? QString()
+               : QStringLiteral("\n\n") +
+                     (n == 1 ? QStringLiteral("1 sub category name was")
+                             : QString::number(n) + QStringLiteral(" sub category names were")) +
+                     QStringLiteral(" left out: a name cannot hold \"..\", a control character "
+                                    "or any of _ , ; / \\ : * ? \" < > |, nor begin with \".\".");
+    ShowMessage(files + records + refused, MsgFlags::Information, QStringLiteral("Import Results"));
 }
 
 void frmDatabaseManager::ImportQuickLinksCommand()

@@ -7,6 +7,7 @@
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "core/settings.h"
+#include "inventory/inventoryfiles.h"
 #include "inventory/itemtypes.h"
 #include "inventory/subcategories.h"
 #include "inventorywindows/frmdatabasemanager.h"
@@ -213,6 +214,10 @@ void frmDatabaseManager::LoadSubCategoryNodes()
     for (const SubCategoryFile &file : files) {
         if (file.Path.size() > 3)
             continue; // a deeper path cannot come from this window
+        // Node names become file names: a name that could lead out of the Database folder or
+        // split into two (from a damaged, imported or hand-edited file) is not shown.
+        if (CheckCategoryPath(file.Path) != InventoryNameFault::None)
+            continue;
         QTreeWidgetItem *parent = FindCategoryNode(5, nullptr, file.Path.at(0));
         if (!parent)
             continue;
@@ -230,7 +235,8 @@ void frmDatabaseManager::LoadSubCategoryNodes()
             continue;
         }
         for (const QString &name : file.Names)
-            if (!name.isEmpty() && !FindChildNode(parent, name))
+            if (CheckInventoryName(name) == InventoryNameFault::None &&
+                !FindChildNode(parent, name))
                 addChild(parent, name);
     }
 }
@@ -384,6 +390,10 @@ void frmDatabaseManager::NewSubCategory()
         m_lastNewName = answer;
         if (cancelled)
             return;
+        if (const QString why = CheckSubCategoryName(answer); !why.isEmpty()) {
+            ShowMessage(why, MsgFlags::Information, QStringLiteral("New Category Name"));
+            continue;
+        }
         bool duplicate = false;
         const ErrorResult r =
             AddSubCategoryName(Settings().DatabaseFolder, CurrentCategoryParts, answer, duplicate);
@@ -416,6 +426,10 @@ void frmDatabaseManager::EditSubCategoryName()
         answer = AskCategoryName(QStringLiteral("Edit Sub Category Name"), answer, cancelled);
         if (cancelled)
             return;
+        if (const QString why = CheckSubCategoryName(answer); !why.isEmpty()) {
+            ShowMessage(why, MsgFlags::Information, QStringLiteral("New Category Name"));
+            continue;
+        }
         bool clash = false;
         QTreeWidgetItem *parent = node->parent();
         for (int i = 0; i < parent->childCount(); ++i)

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
+#include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -343,6 +345,9 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
         if (s.MainCategory == 1 && s.SubCategory == 1 && s.ItemType == 1 && r.Mode == 253) {
             s.SubCategory = 0;
             s.ToolCode = WallTool;
+            // A wall's size row gives the thickness of the walls drawn from now on.
+            if (e.FirstValue > 0)
+                Settings().LineWallSize = std::clamp(e.FirstValue, 0.125, 24.0);
         } else if (s.ItemType == 254 && r.Mode >= 1 && r.Mode <= 3) {
             s.SubCategory = 0;
             s.ToolCode = CurvedWireTool - 1 + r.Mode; // wire variants 1 to 3

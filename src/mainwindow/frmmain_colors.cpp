@@ -45,7 +45,7 @@ void frmMain::InitializeControls()
     panel->ctneditRotate->setValue(0);
     // The hatch entries start with what the user last typed into them.
     const DrawingToolDefaults &kept = Settings().DrawingTools;
-    panel->ctnFillAngle->setValue(int(kept.SetFillHatchAngle));
+    panel->ctnFillAngle->setValue(kept.SetFillHatchAngle);
     panel->ctnFillScale->setValue(kept.SetFillHatchScalePercent);
     // The tool bar in its pane at the corner, the title pane right of it.
     panel->ctToolBarProperties->move(2, 2);

@@ -5,6 +5,7 @@
 
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
+#include "core/commandids.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
@@ -15,6 +16,7 @@
 #include "plan/frmobjectsnapinfosetup.h"
 #include "plan/rulers.h"
 #include "plan/walls.h"
+#include "properties/drawingtoolproperties.h"
 #include "properties/selectionproperties.h"
 #include "properties/textedits.h"
 
@@ -48,7 +50,8 @@ void AfterMeasurementChange(int32_t id)
     DrawingToolState &tool = ActiveDrawingTool();
     if (tool.toolCode != 0) {
         tool.previewDrawn = 0;
-        RefreshPropertiesPanel();
+        // The emptied panel no longer shows the tool, so its panel is built anew.
+        SetupDrawingToolProperties(tool.toolCode, tool);
     } else {
         const TreeSelection &t = CurrentTreeSelection();
         const bool rulerSelected = SelectedRuler() >= 0;
@@ -115,39 +118,40 @@ void ExecuteOptionsCommand(int32_t id)
 {
     ProjectInfo &p = CurrentProjectInfo();
     ProgramSettings &s = Settings();
-    if (id == 192 || id == 193) {
-        p.MEASUREMENTSCALE = id - 192;
+    if (id == CommandId::UsStandardScale || id == CommandId::MetricScale) {
+        p.MEASUREMENTSCALE = id - CommandId::UsStandardScale;
         AfterMeasurementChange(id);
-    } else if (id >= 196 && id <= 208) {
-        p.DISPLAYFORMAT[0] = id - 196;
+    } else if (id >= CommandId::UsDisplayFormat1 && id <= CommandId::UsDisplayFormat1 + 12) {
+        p.DISPLAYFORMAT[0] = id - CommandId::UsDisplayFormat1;
         AfterMeasurementChange(id);
-    } else if (id == 209 || id == 210) {
-        p.DISPLAYFORMATFRACTION = id - 209;
+    } else if (id == CommandId::PartialInchesAsFraction ||
+               id == CommandId::PartialInchesAsDecimal) {
+        p.DISPLAYFORMATFRACTION = id - CommandId::PartialInchesAsFraction;
         AfterMeasurementChange(id);
-    } else if (id >= 212 && id <= 216) {
-        p.DISPLAYFORMAT[1] = id - 212;
+    } else if (id >= CommandId::MetricDisplayFormat1 && id <= CommandId::MetricDisplayFormat1 + 4) {
+        p.DISPLAYFORMAT[1] = id - CommandId::MetricDisplayFormat1;
         AfterMeasurementChange(id);
     }
     switch (id) {
-    case 217:
+    case CommandId::AutoRotateToWall:
         s.AutoRotateObjectsToWall = !s.AutoRotateObjectsToWall;
         if (!s.AutoRotateObjectsToWall)
             s.AutoSpaceObjectsFromWall = false;
         SetProgramOptionChecks();
         break;
-    case 218:
+    case CommandId::AutoSpaceFromWall:
         s.AutoSpaceObjectsFromWall = !s.AutoSpaceObjectsFromWall;
-        Check(218, s.AutoSpaceObjectsFromWall);
+        Check(CommandId::AutoSpaceFromWall, s.AutoSpaceObjectsFromWall);
         break;
-    case 219:
+    case CommandId::AutoSnapWallToWall:
         s.AutoSnapWallToWall = !s.AutoSnapWallToWall;
-        Check(219, s.AutoSnapWallToWall);
+        Check(CommandId::AutoSnapWallToWall, s.AutoSnapWallToWall);
         break;
-    case 221:
+    case CommandId::LoadLastProjectAtStart:
         s.LoadLastProject = !s.LoadLastProject;
-        Check(221, s.LoadLastProject);
+        Check(CommandId::LoadLastProjectAtStart, s.LoadLastProject);
         break;
-    case 222: {
+    case CommandId::AllWallsFilled: {
         int32_t &fill = VersionInfoGlobals().WallFillType;
         fill = fill == 0 ? 1 : 0;
         ProjectDocument().setModified(true);
@@ -155,11 +159,11 @@ void ExecuteOptionsCommand(int32_t id)
         RedrawCanvas();
         break;
     }
-    case 223:
+    case CommandId::WallSnapSetup:
         ExecuteWallSnapSettingsCommand();
         RedrawCanvas();
         break;
-    case 224: {
+    case CommandId::CircuitIdFontOptions: {
         CircuitIdTextSettings values = s.CircuitIdTextDefaults;
         if (EditCircuitIdTextDefaults(values)) {
             QApplication::processEvents();
@@ -167,17 +171,17 @@ void ExecuteOptionsCommand(int32_t id)
         }
         break;
     }
-    case 225:
+    case CommandId::AddCircuitIdTextBox:
         s.AddCircuitIdTextBox = !s.AddCircuitIdTextBox;
         break;
-    case 232:
-    case 233:
-    case 234:
-        s.ShowDrawingToolTips = id - 232;
+    case CommandId::ToolTipsNever:
+    case CommandId::ToolTipsOnce:
+    case CommandId::ToolTipsAlways:
+        s.ShowDrawingToolTips = id - CommandId::ToolTipsNever;
         break;
-    case 235:
+    case CommandId::CheckForUpdatesAtStart:
         s.CheckForUpdatesOnStartUp = !s.CheckForUpdatesOnStartUp;
-        Check(235, s.CheckForUpdatesOnStartUp);
+        Check(CommandId::CheckForUpdatesAtStart, s.CheckForUpdatesOnStartUp);
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include "background/backgroundimages.h"
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
+#include "core/commandids.h"
 #include "core/fileio.h"
 #include "core/globals.h"
 #include "core/inputdialogs.h"
@@ -193,46 +194,46 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
     frmMain *w = MainWindowShell().Window;
     if (!w)
         return;
-    if (id >= 147 && id <= 151) {
+    if (id >= CommandId::ZoomIn && id <= CommandId::ZoomPrevious) {
         ExecuteToolbarButton(id - 129);
         return;
     }
-    if (id >= 153 && id <= 161) {
-        ZoomToPage(id - 152);
+    if (id >= CommandId::ZoomToPage1 && id <= CommandId::ZoomToPage1 + 8) {
+        ZoomToPage(id - CommandId::ZoomToPage1 + 1);
         return;
     }
-    if (id >= 173 && id <= 177) {
+    if (id >= CommandId::OrganizeWallsWindowsDoors && id <= CommandId::OrganizeStructured) {
         frmLibraryManager manager(w);
-        manager.Setup(1, id - 172);
+        manager.Setup(1, id - CommandId::LibraryOrganizerMenu);
         manager.exec();
-        LoadLibraryOrganizerList(1, id - 172);
+        LoadLibraryOrganizerList(1, id - CommandId::LibraryOrganizerMenu);
         return;
     }
-    if (id >= 187 && id <= 190) {
+    if (id >= CommandId::SetOwnerPassword && id <= CommandId::SetExportingPassword) {
         ExecuteLockPasswordCommand(id);
         return;
     }
-    if (id >= 184 && id <= 186) {
+    if (id >= CommandId::DisplayEditingOptions && id <= CommandId::ExportingOptions) {
         ExecuteAccessLevelCommand(id);
         UpdateEditCommandStates();
         return;
     }
     const QString programFiles = Globals().ProgramFilesFolder;
     switch (id) {
-    case 178:
+    case CommandId::RebuildLibraries:
         RebuildLibrariesCommand(*w);
         break;
-    case 180:
+    case CommandId::OwnerInformation:
         EditOwnerInformation();
         break;
-    case 183:
+    case CommandId::RetailCostPercentage:
         RetailCostPercentage(*w);
         break;
-    case 240:
-    case 241:
-        ToggleRuler(*w, id - 240);
+    case CommandId::ShowPageRuler:
+    case CommandId::ShowFloorPlanRuler:
+        ToggleRuler(*w, id - CommandId::ShowPageRuler);
         break;
-    case 164: {
+    case CommandId::ProjectReport: {
         // Ctrl+R held while the selection is dragged turns it: no window then.
         if (EditMenuHeldOff() || FollowingCanvasMouse())
             break;
@@ -245,46 +246,46 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
             CollectPageRects(category, CurrentPageRects(), ProjectDocument());
         break;
     }
-    case 181: {
+    case CommandId::AdditionalInventory: {
         frmProjectInventory inventory(w);
         inventory.Setup();
         inventory.exec();
         break;
     }
-    case 242: {
+    case CommandId::InventoryManager: {
         frmDatabaseManager manager(w);
         manager.Setup(0, QString());
         manager.exec();
         break;
     }
-    case 260:
+    case CommandId::HelpContents:
         OpenHelpFile(QStringLiteral("Kelvane 4.0"));
         break;
-    case 279:
+    case CommandId::ShortcutKeyReference:
         OpenHelpFile(QStringLiteral("Kelvane 4.0 Short Cut Keys"),
                      [] { return WriteShortcutKeyReference(Globals().TempFolder); });
         break;
-    case 264:
+    case CommandId::CheckForUpdates:
         ExecuteToolbarButton(35);
         break;
-    case 266:
-    case 267:
-    case 268:
-    case 271:
-    case 272: {
-        const QString page = id == 266   ? QStringLiteral("learning")
-                             : id == 267 ? QString()
-                             : id == 268 ? QStringLiteral("kelvane")
-                             : id == 271 ? QStringLiteral("support")
-                                         : QStringLiteral("support/report");
+    case CommandId::LearningCenterSite:
+    case CommandId::CompanySite:
+    case CommandId::ProductSite:
+    case CommandId::FaqSite:
+    case CommandId::ReportBug: {
+        const QString page = id == CommandId::LearningCenterSite ? QStringLiteral("learning")
+                             : id == CommandId::CompanySite      ? QString()
+                             : id == CommandId::ProductSite      ? QStringLiteral("kelvane")
+                             : id == CommandId::FaqSite          ? QStringLiteral("support")
+                                                                 : QStringLiteral("support/report");
         OpenThroughDesktop(QUrl(QStringLiteral("https://www.tarvik-software.example/") + page));
         break;
     }
-    case 270:
+    case CommandId::EmailSupport:
         OpenThroughDesktop(QUrl(QStringLiteral("mailto:support@tarvik-software.example?subject="
                                                "General/Installation%20Support")));
         break;
-    case 274: {
+    case CommandId::ViewLibraryBuildLog: {
         const QString log = JoinPath(programFiles, QStringLiteral("Library Build Log.txt"));
         if (QFileInfo::exists(log))
             OpenThroughDesktop(QUrl::fromLocalFile(log));
@@ -293,27 +294,26 @@ void ExecuteViewProjectToolsHelpCommand(int32_t id)
                         MsgFlags::Information, QStringLiteral("Library Build Log"));
         break;
     }
-    case 275:
+    case CommandId::CreateInventoryRecordIds:
         QApplication::setOverrideCursor(Qt::WaitCursor);
         AssignMissingRecordIds(Settings().DatabaseFolder, true);
         QApplication::restoreOverrideCursor();
         break;
-    case 276:
+    case CommandId::OpenLogFolder:
         OpenThroughDesktop(QUrl::fromLocalFile(programFiles));
         break;
-    case 291:
-    case 292:
-    case 293:
-    case 294:
-    case 295:
-    case 296:
-    case 297:
-    case 298:
-    case 299:
-        SetBackgroundImageProcedure(id - 290);
+    case CommandId::SetBackgroundPage1:
+    case CommandId::SetBackgroundPage1 + 1:
+    case CommandId::SetBackgroundPage1 + 2:
+    case CommandId::SetBackgroundPage1 + 3:
+    case CommandId::SetBackgroundPage1 + 4:
+    case CommandId::SetBackgroundPage1 + 5:
+    case CommandId::SetBackgroundPage1 + 6:
+    case CommandId::SetBackgroundPage1 + 7:
+    case CommandId::SetBackgroundPage1 + 8:
+        SetBackgroundImageProcedure(id - CommandId::SetBackgroundPage1 + 1);
         break;
     default:
-        // The wall-snap window (223 is an Options command) waits for its subsystem.
         break;
     }
 }

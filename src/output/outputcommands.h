@@ -1,5 +1,5 @@
-// The export and print page selection windows, as the command handler opens them. The print
-// window is not built yet (docs/pending.md).
+// The export and print page selection windows, as the command handler opens them
+// (frmexportpageselection.cpp, frmprinterpageselection.cpp).
 #pragma once
 
 #include <QString>

@@ -120,8 +120,9 @@ RulerSection::RulerSection(QWidget *parent) : QWidget(parent)
     layout->addWidget(lblPropertiesRuler[0], row++, 1);
     layout->addWidget(ctcomboPropertiesRulerPage[0], row, 0);
     layout->addWidget(ctcomboPropertiesRulerPage[1], row++, 1);
-    layout->addWidget(ctcmdPropertiesRulerAlign[0], row, 0);
-    layout->addWidget(ctcmdPropertiesRulerAlign[1], row++, 1);
+    // One under the other: side by side they are wider than a narrow panel.
+    layout->addWidget(ctcmdPropertiesRulerAlign[0], row++, 0);
+    layout->addWidget(ctcmdPropertiesRulerAlign[1], row++, 0);
 
     connect(ctchkRulerLocked, &QCheckBox::clicked, this, [this] { ctchkRulerLocked_Click(); });
     connect(ctchkRulerAutoSize, &QCheckBox::clicked, this, [this] { ctchkRulerAutoSize_Click(); });

@@ -180,6 +180,12 @@ Step Font(int32_t code, const FontSettings &font)
     return [=](int32_t top) { return Kept(SetFontSection(code, font, true, -1, top), top); };
 }
 
+QString WallSizeText()
+{
+    return FormatLengthText(Settings().LineWallSize, false,
+                            ProjectLengthSettings(CurrentProjectInfo()), GETFORMATEDTEXTFROMINCHES);
+}
+
 PanelLayout ToolLayout(int32_t toolCode, const DrawingToolState &tool)
 {
     const bool adjustable = tool.interactType == 7;
@@ -264,10 +270,7 @@ PanelLayout ToolLayout(int32_t toolCode, const DrawingToolState &tool)
         const int32_t option = tool.includeWallDimension;
         return {Rotation(NormalizeAngle(walls.Angle * std::numbers::pi / 180.0)),
                 Colour(0, QStringLiteral("Wall Color:"), walls.ColorIndex, 2),
-                Label(0, QStringLiteral("Wall Size:"),
-                      FormatLengthText(Settings().LineWallSize, false,
-                                       ProjectLengthSettings(CurrentProjectInfo()),
-                                       GETFORMATEDTEXTFROMINCHES),
+                Label(0, QStringLiteral("Wall Size:"), WallSizeText(),
                       QStringLiteral("Change Wall Size..."), 17, 225, 1920),
                 Label(1, QStringLiteral("Wall Length:"), QString()),
                 [](int32_t top) {
@@ -305,8 +308,12 @@ void SetupDrawingToolProperties(int32_t toolCode, const DrawingToolState &tool)
 {
     const QString record =
         QString::number(toolCode) + QLatin1Char(',') + QString::number(tool.interactType);
-    if (PropertiesPanelRecord() == record)
+    if (PropertiesPanelRecord() == record) {
+        // Another size row of the walls library sets a new thickness for the same tool.
+        if (toolCode == WallTool)
+            SetPropertiesLabelText(0, WallSizeText());
         return;
+    }
     PropertiesPanelRecord() = record;
     QString title = DrawingToolPanelTitle(toolCode, tool.interactType);
     const QString description = ChosenCategoryDescription();

@@ -6,6 +6,7 @@
 #include "canvas/hatchpatterns.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
+#include "editing/undohistory.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 #include "properties/editprotocol.h"
@@ -23,6 +24,18 @@ template <class F> int32_t ForEachFigure(const QString &selectionName, F change)
     for (int i = 0; i < s->count(); ++i)
         change(s->item(i));
     return s->count();
+}
+
+// Whether a held step button's undo step is open (its first half recorded).
+bool &HeldStepOpen()
+{
+    static bool open = false;
+    return open;
+}
+
+QString HeldStepCaption()
+{
+    return EditUndoCaption(EditCaption::HatchAngle, ProjectDocument(), WorkingSelectionName);
 }
 
 int32_t SliderPositionOf(const engine::Figure *f)
@@ -225,11 +238,32 @@ double StepHatchAngle(int32_t button, int32_t direction)
         return 0;
     const double current = NormalizeAngle(s->last()->HatchAngle());
     const double angle = step == 0 ? 0 : ROTATETONEXTDEGREEVALUE(current, step);
-    // Each turn is an undo step of its own, so a turned hatch can be taken back.
+    if (HeldStepOpen()) {
+        SetHatchAngle(angle, WorkingSelectionName);
+        RedrawCanvas();
+        return angle;
+    }
+    // A single turn is an undo step of its own, so a turned hatch can be taken back.
     EditWorkingSelection(EditCaption::HatchAngle, [&](engine::Selection *) {
         return SetHatchAngle(angle, WorkingSelectionName);
     });
     return angle;
+}
+
+void BeginHeldHatchAngleStep()
+{
+    if (HeldStepOpen() || ActiveDrawingTool().toolCode != 0 || !SelectionHasItems())
+        return;
+    AddSelectionUndoStep(HeldStepCaption(), UndoKind::Changed, WorkingSelection());
+    HeldStepOpen() = true;
+}
+
+void EndHeldHatchAngleStep()
+{
+    if (!HeldStepOpen())
+        return;
+    HeldStepOpen() = false;
+    AddSelectionUndoStep(HeldStepCaption(), UndoKind::Changed, WorkingSelection());
 }
 
 QString FillTypeCaption(int32_t index)

@@ -47,8 +47,13 @@ EntryCheck CheckHatchAngleEntry(double value);
 
 // The angle step buttons: 1 to 6 turn by 1, 15, 22.5, 45, 90 or 180 degrees (times the
 // direction, +1 or -1) to the next multiple of the step; any other index turns to 0. The tool's
-// angle, else the selection's hatches as one undo step. Returns the new angle.
+// angle, else the selection's hatches: one undo step of its own, or a part of the held step
+// while one is open. Returns the new angle.
 double StepHatchAngle(int32_t button, int32_t direction);
+// A step button held down turns the hatches again and again as one undo step: the press opens
+// it (for the selection only), the release closes it. Closing without an open step does nothing.
+void BeginHeldHatchAngleStep();
+void EndHeldHatchAngleStep();
 // The step of a button of the angle toolbars (1 to 6); 0 for another index.
 double AngleStepOfButton(int32_t button);
 // The hold-repeat delays of the angle step buttons: the first pause, then the repeats.

@@ -370,7 +370,9 @@ void SetUpToolBar(PropertiesPanelWidgets *w)
         a->setData(n);
         if (n >= 8)
             a->setCheckable(true);
-        QObject::connect(a, &QAction::triggered, bar, [n] { InventoryToolbarClick(n); });
+        // A copy: clang 14 cannot capture a structured binding.
+        const int button = n;
+        QObject::connect(a, &QAction::triggered, bar, [button] { InventoryToolbarClick(button); });
     }
     bar->adjustSize();
     // Rows hang under the tool bar, which sits under the heading at the section's left.

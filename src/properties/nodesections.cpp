@@ -93,6 +93,7 @@ int32_t SetLayerControlSection(int32_t code, int32_t visibleState, int32_t locke
     locked->move(TwipsToPixels(showWiresState < 0 ? 1320 : 2820), locked->y());
     wires->move(TwipsToPixels(lockedState < 0 ? 1320 : 2820), wires->y());
     w.MoveToEndOfTabOrder({w.ctchkLayerControl[0], w.ctchkLayerControl[1]});
+    FitControlsToCaptions(s, PanelShownWidth() - s->x());
     return Place(s, code, visible, left, top);
 }
 

@@ -60,6 +60,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -101,22 +102,32 @@ public:
             m_timer.start(std::max(1, int(m_repeat * 1000)));
         });
     }
-    void start(double firstDelay, double repeatDelay, std::function<void()> step)
+    // `finish` runs once when the hold ends: at the release, or at once when the button is
+    // already up.
+    void start(double firstDelay, double repeatDelay, std::function<void()> step,
+               std::function<void()> finish = {})
     {
+        stop();
         m_step = std::move(step);
+        m_finish = std::move(finish);
         m_repeat = repeatDelay;
         if (GETMOUSEBUTTON(1) != 0)
             m_timer.start(std::max(1, int(firstDelay * 1000)));
+        else
+            stop();
     }
     void stop()
     {
         m_timer.stop();
         m_step = nullptr;
+        if (auto finish = std::exchange(m_finish, nullptr))
+            finish();
     }
 
 private:
     QTimer m_timer;
     std::function<void()> m_step;
+    std::function<void()> m_finish;
     double m_repeat = 0.05;
 };
 
@@ -148,12 +159,7 @@ void ShowSwatch(int32_t row, int32_t colorIndex)
 // The line-style sample of the selection after its values were gathered again.
 LineStyleSampleSource SelectionSampleSource()
 {
-    const SelectionState &s = CurrentSelection();
-    LineStyleSampleSource source;
-    source.SelectionLineToolOnly = s.DrawingToolBits == (1 << LineTool);
-    source.SelectionFillMode = s.FillMode;
-    source.SelectionPenStyle = s.PenStyle;
-    return source;
+    return LineStyleSampleSourceOf(CurrentSelection());
 }
 
 void ShowSelectionLineStyle()
@@ -424,10 +430,15 @@ void FillAngleStep(int32_t button)
         const double angle = StepHatchAngle(button, direction);
         SetFillAngleCaption(angle);
     };
+    // However long the button is held, its turns are one undo step.
+    const bool held = button >= 1 && button <= 6 && FillAngleRepeat();
+    if (held)
+        BeginHeldHatchAngleStep();
     step();
-    if (button >= 1 && button <= 6 && FillAngleRepeat())
+    if (held)
         FillAngleRepeat()->start(HatchAngleRepeatDelay(button, true),
-                                 HatchAngleRepeatDelay(button, false), step);
+                                 HatchAngleRepeatDelay(button, false), step,
+                                 [] { EndHeldHatchAngleStep(); });
 }
 
 void RotateBarPressed(int32_t button)

@@ -146,7 +146,8 @@ Step LineStyleRows(int32_t fillModeForSample)
                 Kept(SetLineStyleSection(1, QStringLiteral("Line Style:"), true, -1, top), top);
             if (s.PenStyle != -1)
                 ShowLineStyleSample(s.PenStyle, s.PenColor, s.PenWidth,
-                                    fillModeForSample < 0 ? s.FillMode : fillModeForSample);
+                                    fillModeForSample < 0 ? s.FillMode : fillModeForSample,
+                                    LineStyleSampleSourceOf(s));
         }
         if (s.PenWidth > -2)
             bottom = Kept(SetLineWidthSection(1, s.PenWidth, true, -1, bottom - 1), bottom - 1);
@@ -530,7 +531,8 @@ PanelLayout DrawnLayout(int32_t code)
             const SelectionState &s = Sel();
             const int32_t b = SetLineStyleSection(1, QStringLiteral("Line Style:"), true, -1, top);
             if (s.PenStyle != -1)
-                ShowLineStyleSample(s.PenStyle, s.PenColor, s.PenWidth, s.FillMode);
+                ShowLineStyleSample(s.PenStyle, s.PenColor, s.PenWidth, s.FillMode,
+                                    LineStyleSampleSourceOf(s));
             LogDetail(QStringLiteral("    - PenStyle end"));
             return Kept(b, top);
         });
@@ -599,8 +601,10 @@ PanelLayout RulerLayout(int32_t code)
         return top + 1;
     });
     l.push_back([r](int32_t top) {
-        const QString tick =
-            QString::number(GetRulerSetting(r, r == 0 ? 15 : 14).toDouble(), 'g', 9);
+        // The page ruler keeps its increment in inches, the floor-plan ruler as the text the
+        // user typed ("6 Inches"), which the section reads as a measurement.
+        const QString tick = r == 0 ? QString::number(GetRulerSetting(r, 15).toDouble(), 'g', 9)
+                                    : GetRulerSetting(r, 14).toString();
         const int32_t b = SetRulerOptionsSection(
             r + 1, GetRulerSetting(r, 5).toInt(), GetRulerSetting(r, 4).toInt(),
             GetRulerSetting(r, 26).toInt(), GetRulerSetting(r, 2).toInt(),
@@ -621,10 +625,7 @@ Step PageInfoRows(int32_t category)
     return [category](int32_t top) {
         const int32_t bottom =
             SetPageInfoSection(category * 1000 + 1, {}, {}, {}, 0, {}, 0, 0, 0, 0, true, -1, top);
-        const ::PageInfo &p = DocumentPageInfo()[size_t(category)];
-        SetPageInfoSection(-2, p.PRINTERNAME.trimmed(), p.PRINTERPORT, p.PAPERNAME.trimmed(),
-                           p.PAPERORIENTATION, p.PAPERBINNAME, p.PAPERWIDTH, p.PAPERHEIGHT,
-                           p.PAGECOLUMNS, p.PAGEROWS, true);
+        ShowCategoryPageInfo(category);
         return Kept(bottom, top);
     };
 }

@@ -4,7 +4,9 @@
 #include "plan/circuitsections.h"
 #include "plan/rulersection.h"
 #include "platform/engine/view.h"
+#include "properties/propertiespanel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,13 +14,19 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -50,10 +58,63 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &text, int3
     return Place(b, left, top, width, height);
 }
 
+// A radio button or check box whose caption wraps onto further lines when it is given less width
+// than one line needs, so that a long caption in a narrow panel stays whole.
+class WrappingCaption
+{
+public:
+    virtual ~WrappingCaption() = default;
+    virtual int HeightForWidth(int width) const = 0;
+};
+
+template <class Button> class WrappingButton : public Button, public WrappingCaption
+{
+public:
+    using Button::Button;
+    int HeightForWidth(int width) const override
+    {
+        const int room = std::max(1, width - CaptionLeft());
+        const QRect text = this->fontMetrics().boundingRect(QRect(0, 0, room, 100000),
+                                                            Qt::TextWordWrap, this->text());
+        return std::max(Button::sizeHint().height(), text.height() + 2);
+    }
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (Button::sizeHint().width() <= this->width()) {
+            Button::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(Radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, option);
+        const QRect room(CaptionLeft(), 0, this->width() - CaptionLeft(), this->height());
+        painter.drawItemText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                             option.palette, this->isEnabled(), caption, QPalette::WindowText);
+    }
+
+private:
+    static constexpr bool Radio = std::is_base_of_v<QRadioButton, Button>;
+    int CaptionLeft() const
+    {
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        return this->style()
+            ->subElementRect(Radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                             &option, this)
+            .left();
+    }
+};
+
 QRadioButton *Option(QWidget *parent, const QString &name, const QString &text, int32_t left,
                      int32_t top, int32_t width = 3600)
 {
-    auto *o = new QRadioButton(text, parent);
+    auto *o = new WrappingButton<QRadioButton>(text, parent);
     o->setObjectName(name);
     o->setAutoExclusive(true);
     return Place(o, left, top, width, 255);
@@ -62,7 +123,7 @@ QRadioButton *Option(QWidget *parent, const QString &name, const QString &text, 
 QCheckBox *Check(QWidget *parent, const QString &name, const QString &text, int32_t left,
                  int32_t top, int32_t width = 1800)
 {
-    auto *c = new QCheckBox(text, parent);
+    auto *c = new WrappingButton<QCheckBox>(text, parent);
     c->setObjectName(name);
     return Place(c, left, top, width, 255);
 }
@@ -88,6 +149,58 @@ QLabel *Value(QWidget *parent, const char *name, int32_t left, int32_t top, int3
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     return Place(l, left, top, width, 255);
+}
+
+// A number entry that shows its value without trailing zeros ("45", "359.99").
+class DecimalEntry : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+protected:
+    QString textFromValue(double value) const override
+    {
+        QString text = locale().toString(value, 'f', decimals());
+        const QString point = locale().decimalPoint();
+        if (text.contains(point)) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(point))
+                text.chop(point.size());
+        }
+        return text;
+    }
+};
+
+// The pictures of the position tool bar: an arrow for each way a move goes, then two stacked
+// sheets with the front one marked for bringing forward and the back one for sending back.
+QIcon PositionImage(int32_t button)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0, 70, 160);
+    if (button <= 4) {
+        // Pointing right, turned for left, up and down.
+        static const int turns[4] = {180, 0, 270, 90};
+        p.translate(8, 8);
+        p.rotate(turns[button - 1]);
+        p.setPen(QPen(ink, 2));
+        p.drawLine(QPointF(-6, 0), QPointF(2, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF{QPointF(1, -5), QPointF(7, 0), QPointF(1, 5)});
+    } else {
+        const bool forward = button == 5;
+        const QRectF back(1.5, 1.5, 9, 9), front(5.5, 5.5, 9, 9);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(forward ? QColor(Qt::white) : ink);
+        p.drawRect(back);
+        p.setBrush(forward ? ink : QColor(Qt::white));
+        p.drawRect(front);
+    }
+    return QIcon(pixmap);
 }
 
 const QStringList RotateTips{QStringLiteral("Rotate By 1°"),
@@ -200,6 +313,8 @@ PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(f
                             QStringLiteral("Move Up"), QStringLiteral("Move Down"),
                             QStringLiteral("Move Forward"), QStringLiteral("Move Backward")},
                            1125, 15);
+    for (int i = 0; i < 6; ++i)
+        cttbPosition->actions().at(i)->setIcon(PositionImage(i + 1));
     ctoptOffsetPosition[0] =
         Option(s, QStringLiteral("ctoptOffsetPosition0"),
                QStringLiteral("Arrows Use Normal Positioning Distance"), 135, 450);
@@ -258,14 +373,15 @@ PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(f
     lblRotateCaption[1] = Caption(s, "lblRotateCaption1", QStringLiteral("°"), 4260, 915);
     picPropertiesRKeyRotate = new QWidget(s);
     picPropertiesRKeyRotate->setObjectName(QStringLiteral("picPropertiesRKeyRotate"));
-    picPropertiesRKeyRotate->setGeometry(TwipsToPixels(135), TwipsToPixels(1350), 240, 45);
+    // Room for the options on a second line where one line is too narrow for them.
+    picPropertiesRKeyRotate->setGeometry(TwipsToPixels(135), TwipsToPixels(1260), 240, 50);
     lblRotateCaption[2] = Caption(picPropertiesRKeyRotate, "lblRotateCaption2",
                                   QStringLiteral("Keyboard \"R\" Offset Value:"), 0, 0);
     const char *steps[6] = {"1°", "15°", "22.5°", "45°", "90°", "180°"};
     for (int i = 0; i < 6; ++i) {
         ctoptRKeyRotate[i] =
             Option(picPropertiesRKeyRotate, QStringLiteral("ctoptRKeyRotate%1").arg(i),
-                   QString::fromUtf8(steps[i]), 600 * i, 270, 600);
+                   QString::fromUtf8(steps[i]), 600 * i, 240, 600);
         ctoptRKeyRotate[i]->setToolTip(
             QStringLiteral("Press The 'R' Key To Rotate By %1 (Shift + R For Reverse Direction)")
                 .arg(QString::fromUtf8(steps[i])));
@@ -340,10 +456,10 @@ PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(f
         l->setGeometry(125, top, SectionWidth - 131, 15);
         lblPropertiesMainPageInfo[size_t(index)] = l;
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         lblPageCount[i] = new QLabel(s);
         lblPageCount[i]->setObjectName(QStringLiteral("lblPageCount%1").arg(i));
-        lblPageCount[i]->setGeometry(i == 0 ? 60 : 190, 102, 50, 15);
+        lblPageCount[i]->setGeometry(i == 0 ? 60 : i == 1 ? 190 : 125, i == 2 ? 86 : 102, 50, 15);
     }
     lblPropertiesMainPageInfo[3]->move(9, 102);
     lblPropertiesMainPageInfo[2]->move(130, 102);
@@ -582,9 +698,10 @@ PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(f
                                                 QStringLiteral("Reset To Zero"), 255, 870, 1500);
     ctcmdPropertiesSetHatchAngle =
         Button(s, "ctcmdPropertiesSetHatchAngle", QStringLiteral("Set Angle"), 1860, 870, 1100);
-    ctnFillAngle = new QSpinBox(s);
+    ctnFillAngle = new DecimalEntry(s);
     ctnFillAngle->setObjectName(QStringLiteral("ctnFillAngle"));
-    ctnFillAngle->setRange(0, 359);
+    ctnFillAngle->setDecimals(2);
+    ctnFillAngle->setRange(-99999.99, 99999.99);
     Place(ctnFillAngle, 3000, 870, 900, 345);
     lblFillAngleCaption[1] = Caption(s, "lblFillAngleCaption1", QStringLiteral("°"), 3930, 915);
 
@@ -655,4 +772,151 @@ void PropertiesPanelWidgets::MoveToEndOfTabOrder(std::initializer_list<QWidget *
             QWidget::setTabOrder(m_lastInTabOrder, w);
         m_lastInTabOrder = w;
     }
+}
+
+namespace {
+
+// A plain widget that only groups controls (the alignment panels, the R-key options).
+bool IsGroup(const QWidget *w)
+{
+    return w->metaObject() == &QWidget::staticMetaObject;
+}
+
+// The width a control needs to show its whole caption on one line; 0 for other controls.
+int CaptionWidth(const QWidget *w)
+{
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->wordWrap() || l->text().isEmpty() ? 0 : l->sizeHint().width();
+    if (qobject_cast<const QToolButton *>(w))
+        return 0;
+    if (const auto *b = qobject_cast<const QPushButton *>(w))
+        return b->text().isEmpty() ? 0 : b->fontMetrics().horizontalAdvance(b->text()) + 8;
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text().isEmpty() ? 0 : b->sizeHint().width();
+    return 0;
+}
+
+// The part of a control its content takes: a label as wide as its text, others whole.
+QRect Occupied(const QWidget *w)
+{
+    QRect r = w->geometry();
+    if (const auto *l = qobject_cast<const QLabel *>(w);
+        l && !l->wordWrap() && !(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter)))
+        r.setWidth(std::min(r.width(), std::max(1, l->sizeHint().width())));
+    return r;
+}
+
+// Controls whose edges touch by a pixel or two are neighbours, not on one line.
+bool SameLine(const QRect &a, const QRect &b)
+{
+    return a.top() + 2 < b.bottom() && b.top() + 2 < a.bottom();
+}
+
+bool SameColumn(const QRect &a, const QRect &b)
+{
+    return a.left() < b.right() && b.left() < a.right();
+}
+
+// The controls of a group (a row of options under a caption) in their lines, left to right;
+// a control that would reach past `edge` starts a further line.
+void FlowGroup(std::vector<QWidget *> controls, int edge)
+{
+    std::sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    int designTop = -1, y = 0, x = 0, start = 0, bottom = -3;
+    bool wrapped = false;
+    for (QWidget *w : controls) {
+        if (w->y() != designTop) { // the next line of the design, under what came before
+            designTop = w->y();
+            y = std::max(w->y(), bottom + 1);
+            start = x = w->x();
+            wrapped = false;
+        } else if (std::max(x, w->x()) + w->width() > edge && x > start) {
+            y = bottom + 1; // no room left on this line
+            x = start;
+            wrapped = true;
+        }
+        w->move(wrapped ? x : std::max(x, w->x()), y);
+        x = w->geometry().right() + 5;
+        bottom = std::max(bottom, w->geometry().bottom());
+    }
+}
+
+} // namespace
+
+int PanelShownWidth()
+{
+    const PropertiesPanelWidgets *w = CurrentPanelWidgets();
+    if (!w)
+        return 0;
+    return w->Container->width();
+}
+
+void FitControlsToCaptions(QWidget *parent, int visibleWidth)
+{
+    std::vector<QWidget *> controls;
+    for (QObject *child : parent->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && w->isVisibleTo(parent))
+            controls.push_back(w);
+    // A section may show only its top (a rotation of one caption line): only what it shows
+    // counts for its height.
+    std::vector<QWidget *> inside;
+    int insideBottom = 0;
+    for (QWidget *w : controls)
+        if (w->geometry().bottom() < parent->height()) {
+            inside.push_back(w);
+            insideBottom = std::max(insideBottom, w->geometry().bottom());
+        }
+    for (QWidget *w : controls)
+        if (IsGroup(w) && !w->children().isEmpty()) {
+            FitControlsToCaptions(w, visibleWidth - w->x());
+            const QRect inside = w->childrenRect();
+            w->resize(std::max(w->width(), inside.right() + 1),
+                      std::max(w->height(), inside.bottom() + 1));
+        }
+    // Each caption gets its width, or wraps at the panel's edge where it can.
+    const int edge = visibleWidth - 3;
+    for (QWidget *w : controls) {
+        const int need = CaptionWidth(w);
+        if (need <= w->width() && w->x() + need <= edge)
+            continue;
+        auto *label = qobject_cast<QLabel *>(w);
+        if (auto *wrapping = dynamic_cast<WrappingCaption *>(w); wrapping && w->x() + need > edge) {
+            const int width = std::max(w->width(), edge - w->x());
+            w->resize(width, std::max(w->height(), wrapping->HeightForWidth(width)));
+        } else if (label && w->x() + need > edge && label->text().contains(QLatin1Char(' '))) {
+            label->setWordWrap(true);
+            const int width = std::max(w->width(), edge - w->x());
+            w->resize(width, std::max(w->height(), label->heightForWidth(width)));
+        } else if (need > w->width()) {
+            w->resize(need, w->height());
+        }
+    }
+    if (IsGroup(parent)) {
+        FlowGroup(controls, edge);
+        return;
+    }
+    // A control that grew pushes the ones beside it to the right and those under it down.
+    std::sort(controls.begin(), controls.end(),
+              [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const QRect a = Occupied(controls[i]), b = controls[j]->geometry();
+            if (SameLine(a, b) && b.left() > a.left() && b.left() <= a.right())
+                controls[j]->move(a.right() + 5, b.top());
+        }
+    std::sort(controls.begin(), controls.end(),
+              [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const QRect a = controls[i]->geometry(), b = controls[j]->geometry();
+            if (SameColumn(a, b) && b.top() > a.top() && b.top() < a.bottom() - 1)
+                controls[j]->move(b.left(), a.bottom() + 2);
+        }
+    int bottom = 0;
+    for (QWidget *w : inside)
+        bottom = std::max(bottom, w->geometry().bottom());
+    if (bottom > insideBottom)
+        parent->resize(parent->width(), parent->height() + bottom - insideBottom);
 }

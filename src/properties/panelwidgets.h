@@ -128,7 +128,8 @@ public:
     QToolBar *cttbFillAngle;
     QPushButton *ctcmdPropertiesSetHatchAngleToZero;
     QPushButton *ctcmdPropertiesSetHatchAngle;
-    QSpinBox *ctnFillAngle;
+    // Takes any number with two decimals, so that an angle out of range reaches its check.
+    QDoubleSpinBox *ctnFillAngle;
     // Inventory
     QLabel *lblPropertiesdbInfoMainLabel;
     QToolBar *cttbPropertiesAdditionalInventory;
@@ -137,7 +138,7 @@ public:
     QLabel *lblMixedItemMessage;
     // Page information
     std::array<QLabel *, 20> lblPropertiesMainPageInfo{};
-    QLabel *lblPageCount[2];
+    QLabel *lblPageCount[3]; // rows, columns, and the pages they make beside "Page Count:"
     QPushButton *ctcmdPropertiesMainPageInfo;
     QPushButton *ctcmdSetPageCount;
     // Font
@@ -202,5 +203,11 @@ private:
 // The guard tag of a control: while set, its change handler ignores changes.
 void SetControlTag(QObject *control, const QString &tag);
 QString ControlTag(const QObject *control);
+// Gives every shown caption of a section (or a group of its controls) the width it needs: a
+// caption that grew moves its neighbours right and the controls under it down, one that would
+// reach past the panel's shown width wraps there where it can, and the section grows to hold it.
+void FitControlsToCaptions(QWidget *section, int visibleWidth);
+// The width of the panel that shows sections.
+int PanelShownWidth();
 // Selects a radio button of a group, or clears every button of the group (index -1).
 void SelectOption(QRadioButton *const *options, int32_t count, int32_t index);

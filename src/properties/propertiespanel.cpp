@@ -24,6 +24,7 @@
 #include "properties/selectionstate.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -126,15 +127,7 @@ public:
             angle += 360.0;
         SetRotationCaption(angle);
     }
-    void SetPageInfoSection(int32_t category) override
-    {
-        if (category < 1 || category > LastPageCategory)
-            return;
-        const PageInfo &p = DocumentPageInfo()[size_t(category)];
-        ::SetPageInfoSection(-2, p.PRINTERNAME.trimmed(), p.PRINTERPORT, p.PAPERNAME.trimmed(),
-                             p.PAPERORIENTATION, p.PAPERBINNAME, p.PAPERWIDTH, p.PAPERHEIGHT,
-                             p.PAGECOLUMNS, p.PAGEROWS, true);
-    }
+    void SetPageInfoSection(int32_t category) override { ShowCategoryPageInfo(category); }
     bool GeneralSectionVisible() const override
     {
         return Widgets.picProperties->isVisibleTo(Widgets.picProperties->window());
@@ -193,6 +186,15 @@ protected:
         if (event->type() == QEvent::FocusIn) {
             ReturnFocusToCanvas();
             return false;
+        }
+        // A wheel turned over the panel (and not taken by a control under the pointer) scrolls
+        // it, as its scroll bar does.
+        if (event->type() == QEvent::Wheel && watched != Widgets.vscrollProperties &&
+            watched != Widgets.picvscrollProperties) {
+            if (!Widgets.picvscrollProperties->isVisibleTo(Widgets.picProperties))
+                return false;
+            QCoreApplication::sendEvent(Widgets.vscrollProperties, event);
+            return true;
         }
         if (event->type() != QEvent::Resize)
             return false;
@@ -535,6 +537,7 @@ void SetPageCountLabels(int32_t rows, int32_t columns)
     if (PropertiesPanelWidgets *w = CurrentPanelWidgets()) {
         w->lblPageCount[0]->setText(QString::number(rows));
         w->lblPageCount[1]->setText(QString::number(columns));
+        w->lblPageCount[2]->setText(QString::number(rows * columns));
     }
 }
 

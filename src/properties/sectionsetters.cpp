@@ -8,6 +8,7 @@
 #include "core/listhelpers.h"
 #include "core/settings.h"
 #include "core/textroutines.h"
+#include "document/pageinfo.h"
 #include "document/projectinfo.h"
 #include "document/versioninfo.h"
 #include "platform/engine/document.h"
@@ -31,6 +32,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +40,12 @@ namespace {
 PropertiesPanelWidgets *W()
 {
     return CurrentPanelWidgets();
+}
+
+// Fits the section's captions to the panel's shown width (see FitControlsToCaptions).
+void FitCaptions(QWidget *s)
+{
+    FitControlsToCaptions(s, PanelShownWidth() - s->x());
 }
 
 // Writes the tag, moves the section when a place is given and shows it; returns its bottom.
@@ -49,6 +57,7 @@ int32_t Place(QWidget *s, int32_t tagCode, bool visible, OptPixel left, OptPixel
         if (s->pos() != QPoint(x, *top))
             s->move(x, *top);
     }
+    FitCaptions(s);
     s->setVisible(visible);
     return s->y() + s->height();
 }
@@ -74,6 +83,22 @@ QString Number(double value, int decimals)
 QWidget *Section(PanelSection s)
 {
     return W() ? W()->section(s) : nullptr;
+}
+
+// The entry of a font list for a value; a value the list lacks (a font this computer does not
+// have, an uncommon size) joins the list in its order, so the box shows what the text has.
+int ListEntryFor(QComboBox *combo, const QString &text, bool numeric)
+{
+    const int found = FindComboItemByText(combo, text);
+    if (found >= 0)
+        return found;
+    int at = 0;
+    while (at < combo->count() &&
+           (numeric ? combo->itemText(at).toDouble() < text.toDouble()
+                    : QString::compare(combo->itemText(at), text, Qt::CaseInsensitive) < 0))
+        ++at;
+    combo->insertItem(at, text);
+    return at;
 }
 
 void SetHeight(QWidget *s, int32_t height)
@@ -139,7 +164,7 @@ int32_t SetPositionSection(int32_t code, int32_t distanceType, int32_t distanceR
         w.cttbPosition->setEnabled(distanceType != 0);
         return 0;
     }
-    const int32_t bottom = Place(s, code, visible, left, top);
+    Place(s, code, visible, left, top);
     SelectOption(w.ctoptOffsetPosition, 2, distanceType == 1 ? 1 : 0);
     if (distanceReference != 0) {
         w.ctoptOffsetPosition[1]->setText(
@@ -158,7 +183,9 @@ int32_t SetPositionSection(int32_t code, int32_t distanceType, int32_t distanceR
                                                     GETFORMATEDTEXTFROMINCHES));
     w.MoveToEndOfTabOrder({w.cttbPosition, w.ctoptOffsetPosition[0], w.ctoptOffsetPosition[1],
                            w.ctcmdPropertiesSetCustomDistance});
-    return bottom;
+    // The custom option's caption came after the section was placed.
+    FitCaptions(s);
+    return s->y() + s->height();
 }
 
 int32_t SetRotationSection(int32_t code, double angle, bool visible, OptPixel left, OptPixel top,
@@ -339,6 +366,15 @@ int32_t SetLineStyleSection(int32_t code, const QString &caption, bool visible, 
     return bottom;
 }
 
+LineStyleSampleSource LineStyleSampleSourceOf(const SelectionState &selection)
+{
+    LineStyleSampleSource source;
+    source.SelectionLineToolOnly = selection.DrawingToolBits == (1 << LineTool);
+    source.SelectionFillMode = selection.FillMode;
+    source.SelectionPenStyle = selection.PenStyle;
+    return source;
+}
+
 void ShowLineStyleSample(int32_t styleIndex, int32_t colorIndex, double penWidth, int32_t fillMode,
                          const LineStyleSampleSource &source)
 {
@@ -391,7 +427,8 @@ void ShowLineStyleSample(int32_t styleIndex, int32_t colorIndex, double penWidth
     if (styleIndex >= -2) {
         line->setPenStyle(engineStyle);
         line->setPenWidth(std::max(0.0, penWidth));
-        line->setPenColor(engine::FigureColor::fromIndex(colorIndex));
+        // A colour the figures do not share (or take from their layer) draws the sample black.
+        line->setPenColor(engine::FigureColor::fromIndex(colorIndex > 0 ? colorIndex : 7));
     }
     doc->AddFigure(std::move(line));
     w.vdLineStyleSample->setDocument(doc);
@@ -399,7 +436,16 @@ void ShowLineStyleSample(int32_t styleIndex, int32_t colorIndex, double penWidth
                                                       : QStringLiteral("Name:"));
     w.ctcmdPropertiesPenStyle->setEnabled(buttonOn);
     w.lblPropertiesLineStyleCaption[1]->setEnabled(buttonOn);
-    w.vdLineStyleSample->ZoomExtents();
+    // The line's extents have no height: fitted as they are, the view would be as tall as the
+    // line is long and show it as a short stroke in its middle. The line spans the view instead.
+    const QSize pixels = w.vdLineStyleSample->size();
+    if (pixels.width() > 0 && pixels.height() > 0) {
+        const double margin = 0.1;
+        const double half = (5 + 2 * margin) * pixels.height() / pixels.width() / 2;
+        w.vdLineStyleSample->ZoomWindow({0.5 - margin, 0.5 - half}, {5.5 + margin, 0.5 + half});
+    } else {
+        w.vdLineStyleSample->ZoomExtents();
+    }
 }
 
 int32_t SetLineWidthSection(int32_t code, double penWidth, bool visible, OptPixel left,
@@ -545,12 +591,14 @@ int32_t SetFontSection(int32_t code, const FontSettings &font, bool visible, Opt
             w.ctchkPropertiesFontOptions[i]->setCheckState(want);
     }
     QComboBox *names = w.ctcomboPropertiesFontNames;
-    const int nameIndex = font.FontName.isEmpty() ? -1 : FindComboItemByText(names, font.FontName);
+    const int nameIndex = font.FontName.trimmed().isEmpty()
+                              ? -1
+                              : ListEntryFor(names, font.FontName.trimmed(), false);
     if (names->currentIndex() != nameIndex)
         names->setCurrentIndex(nameIndex);
     QComboBox *sizes = w.ctcomboPropertiesFontSizes;
     sizes->setCurrentIndex(
-        font.FontSize == -1 ? -1 : FindComboItemByText(sizes, QString::number(font.FontSize)));
+        font.FontSize == -1 ? -1 : ListEntryFor(sizes, QString::number(font.FontSize), true));
     const bool alignment = code == 1;
     w.picPropertiesHJustify->setVisible(alignment);
     w.picPropertiesVJustify->setVisible(alignment);
@@ -705,18 +753,29 @@ int32_t SetLabelSection(int32_t row, int32_t code, const QString &caption, const
             main->move(main->x(), templ->y());
             SetHeight(s, 76);
         } else {
-            main->move(main->x(), templ->y() + templ->height());
-            SetHeight(s, 100);
             const QStringList captions = extraCaptions.split(QLatin1Char(','));
             const QStringList values = extraValues.split(QLatin1Char(','));
+            // One line of buttons side by side, each as wide as its caption needs; a line that
+            // would reach past the panel's shown width goes on under it.
+            const int32_t first = TwipsToPixels(buttonLeft);
+            const int32_t edge = PanelShownWidth() - s->x() - 3;
+            int32_t x = first, y = templ->y();
             for (int32_t i = 1; i <= extraCount; ++i) {
                 QPushButton *b = w.MakeExtraButton(row);
                 b->setText(captions.value(i - 1));
                 SetControlTag(b, extraCommand + QLatin1Char(',') + values.value(i - 1));
-                b->setGeometry(TwipsToPixels(buttonLeft + (i - 1) * extraWidth), templ->y(),
-                               TwipsToPixels(extraWidth), templ->height());
+                const int32_t width = std::max(TwipsToPixels(extraWidth),
+                                               b->fontMetrics().horizontalAdvance(b->text()) + 8);
+                if (i > 1 && x + width > edge) {
+                    x = first;
+                    y += templ->height();
+                }
+                b->setGeometry(x, y, width, templ->height());
+                x += width;
                 b->show();
             }
+            main->move(main->x(), y + templ->height());
+            SetHeight(s, 100 + y - templ->y());
         }
     } else {
         main->hide();
@@ -733,6 +792,7 @@ int32_t SetLabelSection(int32_t row, int32_t code, const QString &caption, const
         if (s->pos() != QPoint(x, top))
             s->move(x, top);
     }
+    FitCaptions(s);
     s->setVisible(visible);
     w.MoveToEndOfTabOrder({main});
     return s->y() + s->height();
@@ -799,6 +859,21 @@ int32_t SetPageInfoSection(int32_t code, const QString &printerName, const QStri
     w.ctcmdPropertiesMainPageInfo->setEnabled(printing);
     SetBackgroundImageSectionEnabled(printing);
     return bottom;
+}
+
+void ShowCategoryPageInfo(int32_t category)
+{
+    if (category < FirstPageCategory || category > LastPageCategory)
+        return;
+    const PageInfo &p = DocumentPageInfo()[size_t(category)];
+    QString printer = p.PRINTERNAME.trimmed(), bin = p.PAPERBINNAME;
+    if (printer.isEmpty()) {
+        const PageInfo printing = PrinterPageInfo(category);
+        printer = printing.PRINTERNAME.trimmed();
+        bin = printing.PAPERBINNAME;
+    }
+    SetPageInfoSection(-2, printer, p.PRINTERPORT, p.PAPERNAME.trimmed(), p.PAPERORIENTATION, bin,
+                       p.PAPERWIDTH, p.PAPERHEIGHT, p.PAGECOLUMNS, p.PAGEROWS, true);
 }
 
 // ---- sections filled by others --------------------------------------------------------------

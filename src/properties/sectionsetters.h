@@ -20,6 +20,8 @@ struct LineStyleSampleSource
     int32_t SelectionFillMode = 0;
     int32_t SelectionPenStyle = -1; // a row of the pen style table; below 0 mixed
 };
+// What the sample reads of a gathered selection.
+LineStyleSampleSource LineStyleSampleSourceOf(const SelectionState &selection);
 
 int32_t SetScaleSection(int32_t code, double scale, int32_t sliderMaximum, bool visible,
                         OptPixel left = {}, OptPixel top = {});
@@ -83,6 +85,9 @@ int32_t SetPageInfoSection(int32_t code, const QString &printerName, const QStri
                            const QString &paperName, int32_t orientation, const QString &binName,
                            float paperWidth, float paperHeight, int32_t columns, int32_t rows,
                            bool visible, OptPixel left = {}, OptPixel top = {});
+// Writes the page information of a page category (1 to 6) in place: the document's paper,
+// and the printer it names or, when it names none, the printer its pages print on.
+void ShowCategoryPageInfo(int32_t category);
 // The paper size as the Page Info section shows it.
 QString PaperSizeText(float widthInches, float heightInches, bool metric);
 

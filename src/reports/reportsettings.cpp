@@ -54,9 +54,21 @@ QString PaperText(const QString &name)
     return ReadRegistryValue(ReportsPageSection, name, QString()).trimmed();
 }
 
+// A stored size or margin; 0 for one beyond a Single's range (1e39 would read as infinity).
 float PaperNumber(const QString &name)
 {
-    return float(Number(ReportsPageSection, name, 0));
+    const float value = float(Number(ReportsPageSection, name, 0));
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+// No paper is larger than this: a size beyond it comes from a damaged or hand-edited value and
+// would place the report at no usable point.
+constexpr float LargestPaperInches = 200;
+
+bool UsablePaper(const PageInfo &p)
+{
+    return p.PAPERWIDTH >= 1 && p.PAPERHEIGHT >= 1 && p.PAPERWIDTH <= LargestPaperInches &&
+           p.PAPERHEIGHT <= LargestPaperInches && p.PAPERINDEX != 0 && p.PAPERORIENTATION != 0;
 }
 
 } // namespace
@@ -74,8 +86,7 @@ ReportCostSettings ReportSettings::costs() const
 
 void NormalizeReportPaper(PageInfo &p, bool stored)
 {
-    if (stored && p.PAPERWIDTH >= 1 && p.PAPERHEIGHT >= 1 && p.PAPERINDEX != 0 &&
-        p.PAPERORIENTATION != 0) {
+    if (stored && UsablePaper(p)) {
         const float third = p.PAPERWIDTH / 3, thirdHeight = p.PAPERHEIGHT / 3;
         p.MINMARGINX = std::clamp(p.MINMARGINX, 0.0f, third);
         p.MINMARGINY = std::clamp(p.MINMARGINY, 0.0f, third);
@@ -180,8 +191,7 @@ ReportSettings LoadReportSettings(const ReportScreen &screen)
         if (p.PAPERORIENTATION != 1 && p.PAPERORIENTATION != 2)
             p.PAPERORIENTATION = 0;
     }
-    const bool stored =
-        p.PAPERWIDTH >= 1 && p.PAPERHEIGHT >= 1 && p.PAPERINDEX != 0 && p.PAPERORIENTATION != 0;
+    const bool stored = UsablePaper(p);
     if (stored) {
         p.LEFTMARGIN = PaperNumber(QStringLiteral("Margin Left"));
         p.RIGHTMARGIN = PaperNumber(QStringLiteral("Margin Right"));

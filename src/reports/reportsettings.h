@@ -64,7 +64,8 @@ ReportSettings LoadReportSettings(const ReportScreen &screen);
 // Writes every value of both sections but "Vertical Divider 1"; a failed write (a full disk,
 // a folder without write permission) comes back with its reason and leaves the old file.
 ErrorResult SaveReportSettings(const ReportSettings &settings);
-// The stored paper is used when its size, index and orientation are usable; else the paper
+// The stored paper is used when its size (1 to 200 inches a side), index and orientation are
+// usable; else the paper
 // table's first paper in portrait with its own margins. Margins are then limited to a third of
 // the paper and at least the minimum margins.
 void NormalizeReportPaper(PageInfo &paper, bool stored);

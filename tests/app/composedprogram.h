@@ -34,7 +34,7 @@ protected:
     {
         InstallProgramHooks();
         StartupEnvironmentSlots &env = StartupEnvironmentSeam();
-        env.ScreenSize = [] { return QSize(1600, 1000); };
+        env.ScreenSize = [this] { return screenSize; };
         env.Message = [this](const QString &, int32_t, const QString &title) {
             messages << title;
             return MsgResult::Ok;
@@ -121,6 +121,7 @@ protected:
     }
 
     testsupport::ScopedHome home;
+    QSize screenSize{1600, 1000}; // a fixture may set another before SetUp
     QStringList messages;
     bool dismissModals = true;
     frmMain *window = nullptr;

@@ -598,8 +598,8 @@ TEST_F(StartupTest, HatchEntriesAndLengthAccuracyComeFromTheSettingsAndGoBackOnC
     EXPECT_EQ(CurrentProjectInfo().DISPLAYFORMATACCURACY, (std::array<int32_t, 2>{128, 3}));
 
     // What the user types last is what the next start shows.
-    const std::pair<QSpinBox *, QString> typed[] = {{panel->ctnFillAngle, "45"},
-                                                    {panel->ctnFillScale, "75"}};
+    const std::pair<QAbstractSpinBox *, QString> typed[] = {{panel->ctnFillAngle, "45"},
+                                                            {panel->ctnFillScale, "75"}};
     for (const auto &[entry, text] : typed) {
         QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(entry, text);

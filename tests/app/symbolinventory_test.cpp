@@ -2,7 +2,6 @@
 // power and structured symbol placed from its keypad arrives with its kind's default items, and
 // undo, redo, paste and saving keep figures naming the same items while a save drops the items
 // nothing names any more.
-#include "support/testsupport.h"
 #include "canvas/figurerecords.h"
 #include "composedprogram.h"
 #include "core/settings.h"
@@ -19,6 +18,7 @@
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
 #include "support/messageanswerer.h"
+#include "support/testsupport.h"
 
 #include <QTemporaryDir>
 

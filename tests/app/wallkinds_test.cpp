@@ -1,11 +1,18 @@
 // Doors, windows and stairways in the running program on its sample project: each is chosen on
 // the walls keypad with the mouse, the panel names what is being placed and what was placed, a
-// door or window set into a sample wall cuts it while a stairway leaves the walls alone, and the
-// Select By Object Type list names the placed kinds.
+// door or window set into a sample wall cuts it while a stairway leaves the walls alone, the
+// Select By Object Type list names the placed kinds, the sizes lists read as they mean, and a
+// stud wall's size gives the walls their thickness.
+#include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "composedprogram.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/textroutines.h"
+#include "document/projectinfo.h"
 #include "editing/selection.h"
 #include "libraries/libraryfiles.h"
+#include "libraries/librarypanels.h"
 #include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
 #include "mainwindow/projectstate.h"
@@ -13,11 +20,13 @@
 #include "plan/symbolplacement.h"
 #include "plan/walls.h"
 #include "platform/engine/figures.h"
+#include "platform/helper/klvdll.h"
 #include "properties/panelwidgets.h"
 #include "properties/propertiespanel.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <algorithm>
 #include <map>
 
@@ -67,6 +76,18 @@ protected:
     // opens, then clicks the lowest symbol of the pop-up.
     void ChooseOnWallsKeypad(const QString &caption)
     {
+        QPoint at;
+        RestOnWallsSymbol(caption, at);
+        if (HasFatalFailure())
+            return;
+        engine::DrawingView *column = Keypad()->popup()->view();
+        QTest::mouseClick(column, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    // The pointer rests on the keypad cell until its pop-up opens, then on the pop-up's lowest
+    // symbol, which `at` names in the pop-up's pixels.
+    void RestOnWallsSymbol(const QString &caption, QPoint &at)
+    {
         ASSERT_NE(ChooseNode({1, 1, 0, 0, {}}), nullptr);
         MainLibraryPanel *keypad = Keypad();
         ASSERT_NE(keypad, nullptr);
@@ -85,7 +106,7 @@ protected:
         // The lowest pixel row of the pop-up's column that shows symbol 1.
         engine::DrawingView *column = popup->view();
         const LibraryViewState &v = MainLibraryView();
-        QPoint at(-1, -1);
+        at = QPoint(-1, -1);
         for (int y = column->height() - 1; y >= 0 && at.y() < 0; --y) {
             const QPointF world = column->pixelToWorld(QPointF(column->width() / 2.0, y));
             if (SubLibraryCellAtY(column->ViewCenter().y(), column->ViewSize(),
@@ -95,8 +116,27 @@ protected:
         }
         ASSERT_GE(at.y(), 0);
         QTest::mouseMove(column, at);
-        QTest::mouseClick(column, Qt::LeftButton, {}, at);
-        QApplication::processEvents();
+    }
+    // The rows of the sizes list that opens while the pointer rests on the symbol; a row
+    // `click` of 0 or more is then clicked.
+    QStringList SizeRows(const QString &caption, int click = -1)
+    {
+        QPoint at;
+        RestOnWallsSymbol(caption, at);
+        SymbolSizesList *sizes = Keypad()->sizes();
+        if (HasFatalFailure() || !QTest::qWaitFor([&] { return sizes->isVisible(); }, 3000))
+            return {};
+        QListWidget *list = sizes->list();
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        if (click >= 0 && click < list->count()) {
+            QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(click)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(click)).center());
+            QApplication::processEvents();
+        }
+        return rows;
     }
     engine::InsertFigure *LastInsert(int before) const
     {
@@ -182,3 +222,89 @@ TEST_F(WallKinds, DoorsWindowsAndStairwaysArePlacedAsTheirKinds)
 }
 
 } // namespace
+
+TEST_F(WallKinds, SizeRowsReadAsTheyMeanAndAWallsSizeSizesTheWall)
+{
+    // A door's custom rows read their caption alone, in either measurement system.
+    for (int32_t system : {0, 1}) {
+        CurrentProjectInfo().MEASUREMENTSCALE = system;
+        const QStringList rows = SizeRows(QStringLiteral("Doors"));
+        ASSERT_GE(rows.size(), 3) << system;
+        EXPECT_EQ(rows.at(rows.size() - 2).trimmed(), QStringLiteral("Custom Size...")) << system;
+        EXPECT_EQ(rows.last().trimmed(), QStringLiteral("Drag Size")) << system;
+        for (const QString &row : rows)
+            EXPECT_FALSE(row.contains(QStringLiteral("-2"))) << row.toStdString();
+        QTest::keyClick(Canvas(), Qt::Key_Escape);
+        QTest::mouseMove(Canvas(), QPoint(5, 5));
+        QApplication::processEvents();
+    }
+
+    // Each stud wall size draws walls of its thickness.
+    struct Case
+    {
+        int32_t system, row;
+        const char *caption;
+        double inches;
+    };
+    const Case cases[] = {{0, 0, "2x4 Stud Wall", 4.5},
+                          {0, 1, "2x6 Stud Wall", 6.5},
+                          {1, 0, "100 mm Stud Wall", 3.937},
+                          {1, 1, "150 mm Stud Wall", 5.9055}};
+    const engine::Figure *wall = LongWall();
+    ASSERT_NE(wall, nullptr);
+    const QRectF room = wall->GetBoundingBox();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        CurrentProjectInfo().MEASUREMENTSCALE = c.system;
+        Settings().LineWallSize = 8;
+        // The stud wall started at the row, as a click on the row of its sizes list does.
+        const QString data = Globals().LibrariesFolder + u'/' +
+                             GETLIBRARYNAMEFROMCATEGORIES(1, 1, 1) + QStringLiteral(".dat");
+        int32_t symbol = 0;
+        for (int32_t k = 1; k < 40 && symbol == 0; ++k) {
+            SymbolRecord record;
+            if (!ReadLibrarySymbolRecord(data, k, record).ok())
+                break;
+            if (record.Mode == 253)
+                symbol = k;
+        }
+        ASSERT_GT(symbol, 0);
+        LibraryViewState &v = MainLibraryView();
+        v.MainCategory = 1;
+        v.SubCategory = 1;
+        v.ItemType = 1;
+        InsertSubLibrarySymbol(data, symbol, c.row, QString());
+        QApplication::processEvents();
+        ASSERT_EQ(ActiveDrawingTool().toolCode, WallTool);
+        EXPECT_DOUBLE_EQ(Settings().LineWallSize, c.inches);
+        // The tool's panel names the size, as the measurement system writes it.
+        PropertiesPanelWidgets *panel = CurrentPanelWidgets();
+        EXPECT_EQ(panel->LabelRows[0].lblPropertiesLabelCaption->text(),
+                  QStringLiteral("Wall Size:"));
+        EXPECT_EQ(ControlTag(panel->LabelRows[0].lblPropertiesLabelText).trimmed(),
+                  FormatLengthText(c.inches, false, ProjectLengthSettings(CurrentProjectInfo()),
+                                   GETFORMATEDTEXTFROMINCHES)
+                      .trimmed());
+        const int32_t before = WallCount();
+        const QPointF from(room.left() + 1, room.top() - 2), to(room.left() + 4, room.top() - 2);
+        QTest::mouseMove(Canvas(), Canvas()->worldToPixel(from).toPoint());
+        QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Canvas()->worldToPixel(from).toPoint());
+        QTest::mouseMove(Canvas(), Canvas()->worldToPixel(to).toPoint());
+        QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Canvas()->worldToPixel(to).toPoint());
+        QApplication::processEvents();
+        ASSERT_EQ(WallCount(), before + 1);
+        const engine::Figure *drawn = nullptr;
+        for (const auto &f : Doc().Figures())
+            if (IsWallFigure(f.get()))
+                drawn = f.get();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NEAR(
+            GetDelimitedField(drawn->Label(), LabelField::WallThickness, QStringLiteral(","))
+                .toDouble(),
+            c.inches, 1e-3);
+        QTest::mouseClick(Canvas(), Qt::RightButton, {}, Canvas()->worldToPixel(to).toPoint());
+        ActiveDrawingTool().toolCode = 0;
+        QTest::mouseMove(Canvas(), QPoint(5, 5));
+        QApplication::processEvents();
+    }
+}

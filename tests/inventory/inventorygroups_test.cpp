@@ -5,6 +5,7 @@
 #include "inventorytestutil.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace inventorytest;
 
@@ -93,8 +94,8 @@ TEST_F(InventoryGroups, DamagedFilesAreRefusedNamingTheFile)
 
 TEST_F(InventoryGroups, NamesThatWouldLeaveTheFolderAreRefused)
 {
-    for (const char *bad :
-         {"", "  ", "a/b", "a\\b", "c:x", "x*", "what?", "..", "up..", ".hidden", "a\"b", "a|b"})
+    for (const char *bad : {"", "  ", "a/b", "a\\b", "c:x", "x*", "what?", "..", "up..", ".hidden",
+                            "a\"b", "a|b", "two\nlines", "tab\there", "a_b", "x;y"})
         EXPECT_FALSE(CheckInventoryGroupName(QString::fromLatin1(bad)).isEmpty()) << bad;
     EXPECT_FALSE(CheckInventoryGroupName(QString(QChar(0)) + u'a').isEmpty());
     for (const char *good : {"Duplex Rough-In", "GFCI (Kitchen)", "Panel 200 A #2"})
@@ -138,4 +139,21 @@ TEST_F(InventoryGroups, ListingByCategoryMainItemAndSize)
     EXPECT_EQ(IsCategoryPrefix(QStringLiteral("Wire"), QStringLiteral("wire_copper")), 1);
     EXPECT_EQ(IsCategoryPrefix(QStringLiteral("Wire_Copper"), QStringLiteral("Wire")), 0);
     EXPECT_EQ(IsCategoryPrefix(QString(), QStringLiteral("Wire")), 0);
+}
+
+TEST_F(InventoryGroups, NumbersThatAreNotFiniteReadAsZero)
+{
+    QVector<ProjectItem> group = Group(QStringLiteral("WIRE.kvi"), 1);
+    group[2].Single3 = std::numeric_limits<float>::quiet_NaN(); // a damaged disk or a hand edit
+    group[2].Single4 = std::numeric_limits<float>::infinity();
+    group[2].ReservedSingle[0] = std::numeric_limits<float>::quiet_NaN();
+    const QString path = InventoryGroupPath(QStringLiteral("Damaged"));
+    ASSERT_TRUE(WriteInventoryGroupFile(path, group).ok());
+    QVector<ProjectItem> read;
+    ASSERT_TRUE(ReadInventoryGroupFile(path, read).ok());
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read[2].Single3, 0.0f);
+    EXPECT_EQ(read[2].Single4, 0.0f);
+    EXPECT_EQ(read[2].ReservedSingle[0], 0.0f);
+    EXPECT_EQ(FixedText(read[2].Name), QStringLiteral("0"));
 }

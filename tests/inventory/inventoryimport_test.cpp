@@ -8,6 +8,7 @@
 #include "inventorytestutil.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace inventorytest;
 
@@ -143,6 +144,37 @@ TEST_F(InventoryImport, ListsAndSubCategoryNamesMergeCaseInsensitively)
     EXPECT_FALSE(QFile::exists(source + "/WIRE_Manufacturer.kvl"));
     EXPECT_FALSE(QFile::exists(source + "/RECEPTACLES.kvc"));
     EXPECT_TRUE(QFile::exists(source + "/WIRE_Flavour.kvl"));
+}
+
+TEST_F(InventoryImport, SubCategoryNamesThatCouldLeaveTheFolderAreLeftOutAndTheFileKept)
+{
+    WriteList(source, "LIGHTS.kvc", 30,
+              {"Recessed", "a/../../../outside/pwn", "../x", "two\nlines", "..", ".hidden", "a_b"});
+    ASSERT_TRUE(ImportInventory(source, db.Folder(), progress, report, true).ok());
+    EXPECT_EQ(List("LIGHTS.kvc", 30), QStringList{"Recessed"});
+    EXPECT_EQ(report.NamesRefused, 6);
+    EXPECT_EQ(report.NotMerged, 1);
+    EXPECT_TRUE(QFile::exists(source + "/LIGHTS.kvc")); // kept, every byte of it
+}
+
+TEST_F(InventoryImport, ItemsHoldingNumbersThatAreNotFiniteMergeOnce)
+{
+    // A damaged or hand-edited record: a NaN equals nothing, so every import added it again.
+    InventoryRecord damaged = Priced("Duplex 15 A", std::numeric_limits<float>::quiet_NaN());
+    damaged.RecordVersion = std::numeric_limits<float>::quiet_NaN();
+    damaged.Single7 = std::numeric_limits<float>::infinity();
+    damaged.Single9 = -std::numeric_limits<float>::infinity();
+    WriteItems(source, "RECEPTACLES.kvi", {damaged});
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(ImportInventory(source, db.Folder(), progress, report, false).ok());
+        EXPECT_EQ(report.RecordsAdded, run == 0 ? 1 : 0) << run;
+    }
+    const QVector<InventoryRecord> after = Items("RECEPTACLES.kvi");
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].RecordVersion, 0.0f);
+    EXPECT_EQ(after[0].Single3, 0.0f);
+    EXPECT_EQ(after[0].Single7, 0.0f);
+    EXPECT_EQ(after[0].Single9, 0.0f);
 }
 
 TEST_F(InventoryImport, TheDatabaseFolderIsNeverASource)

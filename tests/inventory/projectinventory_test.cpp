@@ -161,6 +161,35 @@ TEST_F(ProjectInventoryTest, OlderStoredFormsAndDamagedEntries)
     }
 }
 
+TEST_F(ProjectInventoryTest, StoredNumbersThatAreNotFiniteReadAsZero)
+{
+    // A hand-edited project: a NaN would make the item equal to nothing, so every placement of
+    // a symbol with that default item would append another entry.
+    for (const char *text : {"nan", "NaN", "inf", "-inf", "1e39", "-3.5e38"}) {
+        SCOPED_TRACE(text);
+        Object()->XProperties().RemoveAll();
+        const QString numbers =
+            QStringLiteral("12,1,5,6,7,8,0,0,0,0,3,99,%1,2.25,0,0,0,0,0,0,0,%1").arg(text);
+        Object()->XProperties().Add("1_1", 1000, QString(numbers).replace(u',', QChar(1)));
+        Object()->XProperties().Add("1_2", 1000, QString("Item" + QString(5, QChar(1))));
+        Object()->XProperties().Add("1_3", 1000, QString(QString(13, QChar(1)) + "EA"));
+        Object()->XProperties().Add("1_4", 1000, "DEVICES.kvi");
+        Object()->XProperties().Add(
+            "1_5", 1000,
+            QString("0,0,0,0,0,0,0,0,0,0,%1,0,0,0,0").arg(text).replace(u',', QChar(1)));
+        Object()->XProperties().Add("1_6", 1000, QString(4, QChar(1)));
+        ASSERT_TRUE(LoadProjectInventory().ok());
+        ASSERT_EQ(ProjectInventoryCount(), 1);
+        const ProjectItem &item = ProjectInventory()[1];
+        EXPECT_EQ(item.Single1, 0.0f);
+        EXPECT_EQ(item.Single2, 2.25f);
+        EXPECT_EQ(item.Single10, 0.0f);
+        EXPECT_EQ(item.ReservedSingle[0], 0.0f);
+        EXPECT_TRUE(IsValidProjectItem(item));
+        EXPECT_TRUE(ProjectItemsEqual(item, item));
+    }
+}
+
 TEST_F(ProjectInventoryTest, OnlyBareItemFileNamesAreKept)
 {
     const std::vector<std::pair<QString, QString>> cases = {

@@ -165,6 +165,8 @@ TEST_F(ShippedInventory, ListsNamesAndQuickLinksAreWholeAndPointAtItems)
         for (int i = 0; i < bytes.size(); i += CategoryNameWidth) {
             const QString sub = FixedText(bytes.constData() + i, CategoryNameWidth);
             const QString child = name.chopped(4) + u'_' + sub.toUpper();
+            // The Inventory Manager shows only names that pass the name check.
+            EXPECT_EQ(CheckInventoryName(sub), InventoryNameFault::None) << qPrintable(sub);
             EXPECT_TRUE(QFile::exists(Folder() + u'/' + child + QStringLiteral(".kvi")) ||
                         QFile::exists(Folder() + u'/' + child + QStringLiteral(".kvc")))
                 << qPrintable(child);

@@ -1,5 +1,6 @@
 // Sub-category name files, and renaming or deleting a sub category with the files, quick links
 // and project items that hang on it.
+#include "inventory/inventoryfiles.h"
 #include "inventory/inventorylists.h"
 #include "inventory/inventorytestutil.h"
 #include "inventory/itemfilesearch.h"
@@ -7,6 +8,7 @@
 #include "inventory/subcategories.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <gtest/gtest.h>
 
 using namespace inventorytest;
@@ -165,6 +167,73 @@ TEST(SubCategories, DeleteTakesTheSubtreeAndItsLinks)
     EXPECT_FALSE(DeleteSubCategoryFiles(db.Folder(), {"Lights", "Track"}).ok());
     EXPECT_TRUE(QFile::exists(db.Path("LIGHTS_TRACK.kvi")));
     EXPECT_TRUE(QFile::exists(db.Path("LIGHTS_TRACK.kvc")));
+}
+
+TEST(SubCategories, NamesThatCouldLeaveTheFolderAreRefusedAndNothingIsWritten)
+{
+    LightsFixture db;
+    QDir().mkpath(db.Home() + QStringLiteral("/outside")); // where an escaping path would land
+    const auto snapshot = [&db] {
+        QStringList all;
+        QDirIterator it(db.Home(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            all << path + u'=' + QString::number(QFileInfo(path).size());
+        }
+        all.sort();
+        return all;
+    };
+    const QStringList before = snapshot();
+    const QByteArray names = ReadBytes(db.Path("LIGHTS.kvc"));
+    const char *const refused[] = {"a/../../../outside/pwn",
+                                   "../x",
+                                   "..",
+                                   "a/b",
+                                   "a\\b",
+                                   "two\nlines",
+                                   "tab\there",
+                                   ".hidden",
+                                   "up..here",
+                                   "a_b",
+                                   "x;y",
+                                   "x,y",
+                                   "what?",
+                                   "",
+                                   "   ",
+                                   "\x7f",
+                                   "1234567890123456789012345678901"};
+    for (const char *name : refused) {
+        SCOPED_TRACE(name);
+        const QString n = QString::fromLatin1(name);
+        EXPECT_TRUE(CheckSubCategoryName(n).contains("cannot be used for a sub category"));
+        bool duplicate = false;
+        const ErrorResult added = AddSubCategoryName(db.Folder(), {"Lights"}, n, duplicate);
+        EXPECT_FALSE(added.ok());
+        EXPECT_TRUE(added.ErrorText.contains("cannot be used for a sub category"));
+        EXPECT_FALSE(duplicate);
+        const ErrorResult renamed = RenameSubCategoryFiles(db.Folder(), {"Lights", "Recessed"}, n);
+        EXPECT_TRUE(renamed.ErrorText.contains("cannot be used for a sub category"));
+        // A path holding the name (from a damaged name file) is refused as well.
+        if (CheckInventoryName(n) == InventoryNameFault::None)
+            continue; // refused only for its length, which a path does not limit
+        EXPECT_FALSE(AddSubCategoryName(db.Folder(), {"Lights", n}, "Spot", duplicate).ok());
+        EXPECT_FALSE(RenameSubCategoryFiles(db.Folder(), {"Lights", n}, "Spot").ok());
+        EXPECT_FALSE(DeleteSubCategoryFiles(db.Folder(), {"Lights", n}).ok());
+    }
+    // A character stored as "?" in a name file would not read back as typed.
+    EXPECT_FALSE(CheckSubCategoryName(QStringLiteral("Ω Lamps")).isEmpty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(ReadBytes(db.Path("LIGHTS.kvc")), names);
+
+    // Names a user types every day still go through.
+    for (const char *name : {"Spot 6\xe9", "GFCI (Kitchen) #2", "Can-6 & Trim", "A.B"}) {
+        SCOPED_TRACE(name);
+        bool duplicate = false;
+        EXPECT_TRUE(CheckSubCategoryName(QString::fromLatin1(name)).isEmpty());
+        EXPECT_TRUE(
+            AddSubCategoryName(db.Folder(), {"Lights"}, QString::fromLatin1(name), duplicate).ok());
+    }
 }
 
 TEST(SubCategories, SearchRunsInSlicesAcrossFiles)

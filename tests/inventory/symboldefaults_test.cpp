@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -146,6 +147,44 @@ TEST_F(SymbolDefaultsTest, ANewSymbolGetsItsKindsItemsAsProjectItems)
     ASSERT_EQ(ProjectInventoryCount(), 5); // no item appended twice
     EXPECT_EQ(FixedText(ProjectInventory()[3].Description), "Box");
     EXPECT_EQ(FixedText(ProjectInventory()[5].Description), "Anchor");
+}
+
+TEST_F(SymbolDefaultsTest, DamagedRecordsGiveNoInvalidOrEndlessProjectItems)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ProjectItem notFinite = Item("Receptacle", nan); // read as 0: placed twice, one entry
+    notFinite.Single6 = std::numeric_limits<float>::infinity();
+    notFinite.ReservedSingle[2] = nan;
+    ProjectItem noType = Item("Box", 1);
+    noType.ItemType = 0;
+    ProjectItem broken = Item("Plate", 1);
+    broken.Name[3] = '\0';
+    ProjectItem noVersion = Item("Anchor", 1);
+    noVersion.RecordVersion = nan;  // read as 0, which no valid item has
+    Write(3, 101, 0, 0, 1, noType); // a damaged main record: the next one serves
+    Write(3, 101, 0, 0, 1, notFinite);
+    Write(3, 101, 0, 1, 2, broken);
+    Write(3, 101, 0, 1, 3, Item("Wire connector", 0.1f));
+    Write(3, 101, 0, 1, 4, noVersion);
+    for (int placed = 0; placed < 2; ++placed) {
+        std::unique_ptr<engine::Figure> symbol = engine::CreateFigure(engine::ObjectKind::Insert);
+        symbol->setLabel("2,3,101,0,,,,,,,,,Duplex,,,,,,,");
+        ASSERT_EQ(AttachDefaultInventory(symbol.get()), 0);
+        EXPECT_EQ(Field(*symbol, 15), "1");
+        EXPECT_EQ(Field(*symbol, 19), "2");
+        EXPECT_EQ(Field(*symbol, 20), "3");
+    }
+    ASSERT_EQ(ProjectInventoryCount(), 2);
+    const ProjectItem &main = ProjectInventory()[1];
+    EXPECT_EQ(FixedText(main.Description), "Receptacle");
+    EXPECT_EQ(main.Single1, 0.0f);
+    EXPECT_EQ(main.Single6, 0.0f);
+    EXPECT_EQ(main.ReservedSingle[2], 0.0f);
+    SymbolDefaultHead head;
+    ProjectItem read;
+    ASSERT_EQ(ReadSymbolDefaultRecord(nullptr, 2, head, read), 0);
+    EXPECT_TRUE(ProjectItemsEqual(read, main));
+    EXPECT_EQ(FindSymbolDefaultItem(nullptr, 3, 101, 0, 0, 1, main), 2);
 }
 
 TEST_F(SymbolDefaultsTest, AnUnopenableFileLeavesTheSymbolAsItWas)

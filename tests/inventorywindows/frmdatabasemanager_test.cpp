@@ -361,6 +361,52 @@ TEST_F(InventoryManagerTest, SubCategoriesAreMadeRenamedAndDeletedWithTheirFiles
     EXPECT_TRUE(QFile::exists(db.Path("LIGHTS_SPOT_A.kvc")));
 }
 
+TEST_F(InventoryManagerTest, NamesThatCouldLeaveTheFolderAreNeitherShownNorTaken)
+{
+    // A damaged, imported or hand-edited name file: a node's names become item file names.
+    const QByteArray names = Names({"Recessed", "a/../../../outside/pwn", "..", "two\nlines",
+                                    "tab\there", "Track", ".hidden"});
+    WriteBytes(db.Path("LIGHTS.kvc"), names);
+    WriteBytes(db.Path("LIGHTS_.HIDDEN.kvc"), Names({"Inner"}));
+    frmDatabaseManager w;
+    Open(w, 0);
+    QTreeWidgetItem *lights = TopNode(w, "Lights");
+    QStringList shown;
+    for (int i = 0; i < lights->childCount(); ++i)
+        shown << lights->child(i)->text(0);
+    EXPECT_EQ(shown, QStringList({"Recessed", "Track"}));
+
+    // A typed name the box lets through ("." and ".." can be typed) is refused and asked again.
+    ClickNode(w.Treedb, lights);
+    {
+        MessageAnswerer answers;
+        TextAnswerer input({"..", ".x", "Spot"});
+        ClickButton(w.cttbCategories, w.CategoryButtons[1]);
+        EXPECT_EQ(input.Captions, QStringList(3, "New Sub Category"));
+        ASSERT_EQ(answers.Texts.size(), 2);
+        EXPECT_TRUE(answers.Texts[0].contains("The name '..' cannot be used for a sub category"));
+        EXPECT_EQ(answers.Titles.value(0), QStringLiteral("New Category Name"));
+    }
+    EXPECT_EQ(ReadBytes(db.Path("LIGHTS.kvc")), names + Names({"Spot"}));
+    EXPECT_FALSE(QDir(db.Home()).exists(QStringLiteral("outside")));
+
+    // An import leaves such names out and says so.
+    QString folder = db.Home() + QStringLiteral("/import");
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/LIGHTS.kvc"), Names({"Pendant", "../x"}));
+    w.ChooseFolder = [&folder](const QString &, const QString &, QString &chosen) {
+        chosen = folder;
+        return true;
+    };
+    MessageAnswerer answers({{"Import Inventory", 0}}); // Yes: delete merged sources
+    w.MenuCommand(13);
+    ASSERT_EQ(answers.Titles, QStringList({"Import Inventory", "Import Results"}));
+    EXPECT_TRUE(answers.Texts[1].contains("1 sub category name was left out"))
+        << answers.Texts[1].toStdString();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/LIGHTS.kvc"))); // kept
+    EXPECT_EQ(ReadBytes(db.Path("LIGHTS.kvc")), names + Names({"Spot", "Pendant"}));
+}
+
 TEST_F(InventoryManagerTest, SearchFindsHitsInOtherCategoriesAndGoesToThem)
 {
     MessageAnswerer answers;

@@ -1,6 +1,8 @@
 // The Options menu: check marks from the values, the partial-inch entries with decimal-feet
 // formats, Auto Rotate and Auto Space, a cancelled circuit ID font dialog, the project marked
-// changed by a measurement change, and the options kept after a restart.
+// changed by a measurement change, the active tool's panel kept through one, and the options
+// kept after a restart.
+#include "canvas/drawingtools.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
@@ -10,6 +12,9 @@
 #include "mainwindow/options.h"
 #include "mainwindow/projectstate.h"
 #include "plan/frmcircuitidproperties.h"
+#include "properties/drawingtoolproperties.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -133,6 +138,29 @@ TEST_F(OptionsMenu, ProgramOptionsAreKeptAfterARestart)
     EXPECT_TRUE(E(234).Checked);
     EXPECT_TRUE(E(221).Checked);
     EXPECT_TRUE(E(235).Checked);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OptionsMenu, ANewMeasurementDisplayKeepsTheActiveToolsPanel)
+{
+    testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
+    testsupport::ScopedOverride<QString> record{PropertiesPanelRecord()};
+    ActiveDrawingTool().toolCode = LineTool;
+    ActiveDrawingTool().interactType = 1;
+    SetupDrawingToolProperties(LineTool, ActiveDrawingTool());
+    ASSERT_TRUE(PropertiesTitle().startsWith(QStringLiteral("New Line")));
+    PropertiesPanelWidgets *panel = CurrentPanelWidgets();
+    ASSERT_NE(panel, nullptr);
+    for (int32_t id : {197, 193, 192}) {
+        w.MainMenuExecute(id);
+        EXPECT_TRUE(PropertiesTitle().startsWith(QStringLiteral("New Line")))
+            << id << ": " << PropertiesTitle().toStdString();
+        EXPECT_TRUE(panel->section(PanelSection::LineWidth)->isVisibleTo(panel->Container)) << id;
+        EXPECT_EQ(PropertiesPanelRecord(), QStringLiteral("1,1")) << id;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // on a panel made offscreen.
 #include "core/colortable.h"
 #include "core/propertiespanelinterface.h"
+#include "core/settings.h"
 #include "document/pageinfo.h"
 #include "document/projectinfo.h"
 #include "document/versioninfo.h"
@@ -263,6 +264,7 @@ TEST_F(PanelTest, PageInformationShowsThePaperAndFollowsTheLockLevels)
         EXPECT_EQ(panel->lblPropertiesMainPageInfo[12]->text(), QStringLiteral("Landscape"));
         EXPECT_EQ(panel->lblPageCount[0]->text(), QStringLiteral("2"));
         EXPECT_EQ(panel->lblPageCount[1]->text(), QStringLiteral("3"));
+        EXPECT_EQ(panel->lblPageCount[2]->text(), QStringLiteral("6")) << "beside Page Count:";
     }
     struct LockCase
     {
@@ -275,6 +277,29 @@ TEST_F(PanelTest, PageInformationShowsThePaperAndFollowsTheLockLevels)
         EXPECT_EQ(panel->ctcmdSetPageCount->isEnabled(), c.edit == 2);
         EXPECT_EQ(panel->lblPageCount[0]->isEnabled(), c.edit == 2);
         EXPECT_EQ(panel->ctcmdPropertiesMainPageInfo->isEnabled(), c.print == 1);
+    }
+}
+
+TEST_F(PanelTest, ThePageInformationNamesThePrinterThePagesPrintOn)
+{
+    testsupport::ScopedOverride<ProgramSettings> settings{Settings()};
+    struct Case
+    {
+        const char *document, *printing, *shown, *bin;
+    };
+    // The document's own printer first, else the one its pages print on.
+    const Case cases[] = {{"Office", "Plotter", "Office", "Tray 1"},
+                          {"", "Plotter", "Plotter", "Manual"},
+                          {"", "", "<None>", "<None>"}};
+    for (const Case &c : cases) {
+        PageInfo &p = DocumentPageInfo()[3];
+        p.PRINTERNAME = QString::fromLatin1(c.document);
+        p.PAPERBINNAME = QStringLiteral("Tray 1");
+        Settings().PrinterPageInfo[3].PrinterName = QString::fromLatin1(c.printing);
+        Settings().PrinterPageInfo[3].BinName = QStringLiteral("Manual");
+        ShowCategoryPageInfo(3);
+        EXPECT_EQ(panel->lblPropertiesMainPageInfo[7]->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(panel->lblPropertiesMainPageInfo[10]->text(), QString::fromLatin1(c.bin));
     }
 }
 

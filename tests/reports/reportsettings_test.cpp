@@ -6,6 +6,7 @@
 #include "reports/reportsettings.h"
 #include "support/testsupport.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,42 @@ TEST(ReportSettings, TheStoredPaperAndItsMargins)
         EXPECT_TRUE(p.PRINTERNAME.isEmpty());
         EXPECT_EQ(p.PAPERORIENTATION, 1);
         EXPECT_FLOAT_EQ(p.TOPMARGIN, float(GETPAPERINFOTOPMARGIN(0)));
+    }
+}
+
+TEST(ReportSettings, APaperSizeNoPaperHasIsNoStoredPaper)
+{
+    // Beyond a Single's range a size read as infinity and the layout placed nothing anywhere.
+    struct Case
+    {
+        const char *Width, *Height;
+        bool Stored;
+    } cases[] = {
+        {"8.5", "1e39", false}, {"1e39", "11", false}, {"3.5e38", "11", false},
+        {"inf", "11", false},   {"8.5", "nan", false}, {"200.5", "11", false},
+        {"8.5", "201", false},  {"200", "200", true},  {"1", "1", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Width) + " x " + c.Height);
+        testsupport::ScopedHome home;
+        const QString &p = ReportsPageSection;
+        WriteRegistryValue(p, QStringLiteral("Paper Name"), QStringLiteral("Banner"));
+        WriteRegistryValue(p, QStringLiteral("Paper Width"), QString::fromLatin1(c.Width));
+        WriteRegistryValue(p, QStringLiteral("Paper Height"), QString::fromLatin1(c.Height));
+        WriteRegistryValue(p, QStringLiteral("Orientation"), QStringLiteral("1"));
+        WriteRegistryValue(p, QStringLiteral("Paper Index"), QStringLiteral("256"));
+        WriteRegistryValue(p, QStringLiteral("Margin Left"), QStringLiteral("1e39"));
+        const PageInfo paper = LoadReportSettings(Screen).Paper;
+        EXPECT_TRUE(std::isfinite(paper.PAPERWIDTH) && std::isfinite(paper.PAPERHEIGHT));
+        EXPECT_TRUE(std::isfinite(paper.LEFTMARGIN));
+        if (c.Stored) {
+            EXPECT_EQ(paper.PAPERNAME, QStringLiteral("Banner"));
+            EXPECT_EQ(paper.LEFTMARGIN, 0.0f); // beyond range: 0, then the limits
+        } else {
+            EXPECT_EQ(paper.PAPERNAME, GETPAPERINFONAME(0));
+            EXPECT_FLOAT_EQ(paper.PAPERWIDTH, float(GETPAPERINFOWIDTH(0, 1)));
+            EXPECT_FLOAT_EQ(paper.PAPERHEIGHT, float(GETPAPERINFOHEIGHT(0, 1)));
+        }
     }
 }
 

@@ -120,7 +120,8 @@ public:
         } else {
             encodeFigureHandle(f.handle(), scratch);
         }
-        encodeFigureFields(f, scratch);
+        // Which figures were selected is no part of the drawing.
+        encodeFigureFields(f, scratch, false);
         putRecord(out, FigureTag, scratch);
     }
 
@@ -490,6 +491,10 @@ private:
         if (!decodeFigureFields(*f, in, &fault, &m_unknownFields))
             return damaged(fault);
         Figure *raw = f.get();
+        // Files written before the selection was left out still hold it: nothing opens selected.
+        if (raw->m_highLight == DisplayState::Selected)
+            raw->m_highLight = DisplayState::Drawn;
+        raw->m_showGrips = false;
         raw->m_document = &m_doc;
         raw->m_block = list.m_block;
         // A repeated or missing handle (a damaged file) gets a new one: handles stay unique.

@@ -508,8 +508,8 @@ struct FigureFields
         c.push_back(RARE_FIELD(hatchBlock, "HatchBlock", 13, setHatchBlock));
         c.push_back(RARE_FIELD(hatchScale, "HatchScale", 14, setHatchScale));
         c.push_back(RARE_FIELD(hatchAngle, "HatchAngle", 15, setHatchAngle));
-        c.push_back(FIELD(F, m_highLight, "HighLight", 16, setHighLight));
-        c.push_back(FIELD(F, m_showGrips, "ShowGrips", 17, setShowGrips));
+        c.push_back(FIELD(F, m_highLight, "HighLight", CommonField::HighLight, setHighLight));
+        c.push_back(FIELD(F, m_showGrips, "ShowGrips", CommonField::ShowGrips, setShowGrips));
         // Aliases, not listed.
         c.push_back(derived(
             "PenColor.ColorIndex",
@@ -784,11 +784,15 @@ struct FigureCodec
         return true;
     }
 
-    static void encode(const Figure &f, QByteArray &out)
+    static void encode(const Figure &f, QByteArray &out, bool selection)
     {
         const KindFields &k = *fieldsOf(f.m_kind);
         for (const FieldDesc *d : k.stored) {
             if (d->isDefault(f))
+                continue;
+            if (!selection &&
+                (d->id == CommonField::ShowGrips ||
+                 (d->id == CommonField::HighLight && f.m_highLight == DisplayState::Selected)))
                 continue;
             out.append(char(d->id << 3 | d->wire()));
             d->write(f, out);
@@ -891,9 +895,9 @@ struct FigureCodec
     }
 };
 
-void encodeFigureFields(const Figure &figure, QByteArray &out)
+void encodeFigureFields(const Figure &figure, QByteArray &out, bool selection)
 {
-    FigureCodec::encode(figure, out);
+    FigureCodec::encode(figure, out, selection);
 }
 
 void encodeFigureHandle(const QString &handle, QByteArray &out)

@@ -33,7 +33,9 @@ enum class FieldType : uint8_t { Real, Int, Bool, Text, Point, Color, Vertices, 
 namespace CommonField {
 constexpr int HandleNumber = 1; // the usual upper-case hex handle, as a number
 constexpr int HandleText = 2;   // any other handle
-constexpr int XProperty = 18;   // one per extended property, in order
+constexpr int HighLight = 16;   // the display state
+constexpr int ShowGrips = 17;
+constexpr int XProperty = 18; // one per extended property, in order
 constexpr int KindFieldBase = 19;
 constexpr int MaxId = 30; // ids fit five bits of the key byte
 } // namespace CommonField
@@ -75,8 +77,9 @@ namespace engine {
 
 // The compact member encoding shared by drawing files and figure records: for each stored
 // member that differs from its kind's default, a key byte (id << 3 | wire) and the value;
-// then each extended property. The handle is not part of it.
-void encodeFigureFields(const Figure &figure, QByteArray &out);
+// then each extended property. The handle is not part of it. Without `selection` the selection
+// state (the highlight of a selected figure, its grips) is left out, as a drawing file does.
+void encodeFigureFields(const Figure &figure, QByteArray &out, bool selection = true);
 // The handle as a key and value (a number when it is the usual upper-case hex).
 void encodeFigureHandle(const QString &handle, QByteArray &out);
 // Reads keys and values until the reader's end into `figure`, which should hold its kind's

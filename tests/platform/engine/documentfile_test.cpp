@@ -1,7 +1,9 @@
 // Drawing files: full round trips, handles and order, refusal of damaged files, and
 // saves that never lose the previous file.
 #include "enginetestutil.h"
+#include "platform/engine/binarystream.h"
 #include "platform/engine/documentfile.h"
+#include "platform/engine/fieldtable.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +54,11 @@ TEST_F(DocumentFileTest, EveryFigureKindAndMemberRoundTrips)
     EXPECT_FALSE(back.modified());
     ASSERT_EQ(back.Figures().count(), doc->Figures().count());
     for (int i = 0; i < doc->Figures().count(); ++i) {
-        const Figure *a = doc->Figures().item(i);
+        Figure *a = doc->Figures().item(i);
         const Figure *b = back.Figures().item(i);
+        // Every member comes back but the grips, which belong to a selection.
+        EXPECT_FALSE(b->ShowGrips()) << i;
+        a->setShowGrips(false);
         EXPECT_EQ(memberDifference(*a, *b), QString()) << i;
         EXPECT_EQ(a->GetBoundingBox(), b->GetBoundingBox()) << a->Type().toStdString();
     }
@@ -176,6 +181,48 @@ TEST_F(DocumentFileTest, OpeningNeverRewritesTheFile)
     back.Figures().item(0)->setLabel(QStringLiteral("changed in memory"));
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+}
+
+TEST_F(DocumentFileTest, NothingOpensSelected)
+{
+    // Figures selected when the drawing was saved (highlighted, a text box with its grips),
+    // beside a hidden one, whose display state is its own.
+    Document doc;
+    std::vector<Figure *> f;
+    for (int i = 0; i < 3; ++i) {
+        auto l = CreateFigure(ObjectKind::Line);
+        figure_cast<LineFigure>(l.get())->setEndPoint({1.0 + i, 1});
+        f.push_back(doc.AddFigure(std::move(l)));
+    }
+    f[0]->setHighLight(DisplayState::Selected);
+    f[1]->setHighLight(DisplayState::Selected);
+    f[1]->setShowGrips(true);
+    f[2]->setHighLight(DisplayState::Hidden);
+    // A file of this version leaves the selection out; one written before kept it.
+    QByteArray kept = DocumentFile::encode(Document()).mid(DocumentFile::HeaderSize);
+    kept.chop(2); // the end record
+    for (const Figure *figure : f) {
+        QByteArray payload;
+        BinaryWriter(payload).varint(uint64_t(int(figure->kind())));
+        encodeFigureHandle(figure->handle(), payload);
+        encodeFigureFields(*figure, payload);
+        kept += char(7);
+        BinaryWriter(kept).shortBytes(payload);
+    }
+    const QByteArray files[] = {
+        DocumentFile::encode(doc),
+        DocumentFile::wrap(kept + QByteArray("\0\0", 2), false, DocumentFile::FormatVersion)};
+    for (const QByteArray &file : files) {
+        Document back;
+        const ErrorResult r = DocumentFile::decode(file, back);
+        ASSERT_TRUE(r.ok()) << r.ErrorText.toStdString();
+        ASSERT_EQ(back.Figures().count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const Figure *b = back.Figures().item(i);
+            EXPECT_EQ(b->HighLight(), i == 2 ? DisplayState::Hidden : DisplayState::Drawn) << i;
+            EXPECT_FALSE(b->ShowGrips()) << i;
+        }
+    }
 }
 
 TEST_F(DocumentFileTest, SavedBytesAreStableAcrossSaveAndOpen)
