@@ -53,6 +53,7 @@ void ExportRun(benchmark::State &state)
         engine::Document drawing;
         outcome = ExportSelectedPages(exportState, drawing, choices).Outcome;
     }
+    state.SetComplexityN(figures);
     if (outcome != 0)
         state.SkipWithError("the page was not exported");
     state.counters["pdf_bytes"] =
