@@ -2,6 +2,7 @@
 #include "properties/inventorysection.h"
 
 #include "canvas/figurerecords.h"
+#include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/numbertext.h"
@@ -45,7 +46,6 @@
 namespace {
 
 constexpr int32_t LineHeight = 18;
-const QString WorkingSelection = QStringLiteral("0");
 const QString MaxTitle = QStringLiteral("Maximum Inventory Items");
 const QString GroupTitle = QStringLiteral("Inventory Group");
 const QString DeleteItemTitle = QStringLiteral("Delete Inventory Item");
@@ -90,7 +90,7 @@ QString CursorCategory()
 
 QString FirstSelectedCategory()
 {
-    engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelection);
+    engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelectionName);
     if (!s || s->count() == 0 || !s->item(0))
         return {};
     return GetLabelField(*s->item(0), LabelField::InventoryCategory).trimmed();
@@ -124,7 +124,7 @@ void Refresh()
 
 void Regather()
 {
-    GatherSelectionProperties(WorkingSelection);
+    GatherSelectionProperties(WorkingSelectionName);
 }
 
 QString MaxReachedText(const QString &lead, const QString &tail)
@@ -809,11 +809,11 @@ void AddOneItem()
                             MsgFlags::Information, MaxTitle);
             }
         }
-    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelection) <= MaxAdditionalItems) {
-        AddAdditionalInventoryItem(FindOrAppend(chosen), 1, WorkingSelection);
+    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelectionName) <= MaxAdditionalItems) {
+        AddAdditionalInventoryItem(FindOrAppend(chosen), 1, WorkingSelectionName);
         Regather();
     } else {
-        engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelection);
+        engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelectionName);
         const bool one = s && s->count() == 1;
         ShowMessage(one ? MaxReachedText(QStringLiteral("The selected item has already reached "
                                                         "the maximum number of individual "
@@ -846,7 +846,7 @@ void DeleteAllItems()
                                    ProjectItem(), &r);
         ShowDefaultsFailure(DeleteAllTitle, r);
     } else {
-        RemoveAdditionalInventoryItem(-2, WorkingSelection);
+        RemoveAdditionalInventoryItem(-2, WorkingSelectionName);
         Regather();
     }
     Refresh();
@@ -856,7 +856,7 @@ void ApplyGroup(bool replace)
 {
     const QString category = DefaultMode() ? CursorCategory() : [] {
         QString c;
-        GetSelectionInventoryCategory(WorkingSelection, c);
+        GetSelectionInventoryCategory(WorkingSelectionName, c);
         return c;
     }();
     auto &browse = InventorySectionSeam().BrowseInventoryGroup;
@@ -879,7 +879,7 @@ void ApplyGroup(bool replace)
         count = CountSymbolDefaultItemsAfterAdd(nullptr, k.SubCategory, k.ItemType, k.SubItemType,
                                                 items);
     } else {
-        count = CountAdditionalItemsAfterAdd(items, WorkingSelection);
+        count = CountAdditionalItemsAfterAdd(items, WorkingSelectionName);
     }
     if (std::max(count, 0) > MaxAdditionalItems) {
         ShowMessage(MaxReachedText(QStringLiteral("One or more of the selected items have already "
@@ -940,15 +940,15 @@ void ApplyGroup(bool replace)
         return;
     }
 
-    if (GetSelectionMainInventoryIndex(WorkingSelection) == -2) {
+    if (GetSelectionMainInventoryIndex(WorkingSelectionName) == -2) {
         ShowMessage(QStringLiteral("One or more selected items do not support having an "
                                    "inventory item assigned to it."),
                     MsgFlags::Information, GroupTitle);
         return;
     }
-    if (hasMain && MatchSelectionInventoryCategory(mainClass, WorkingSelection) != 1) {
+    if (hasMain && MatchSelectionInventoryCategory(mainClass, WorkingSelectionName) != 1) {
         QString symbolClass;
-        GetSelectionInventoryCategory(WorkingSelection, symbolClass);
+        GetSelectionInventoryCategory(WorkingSelectionName, symbolClass);
         if (!symbolClass.isEmpty())
             ShowMessage(MismatchMessage(mainClass, symbolClass), MsgFlags::Information, GroupTitle);
         else
@@ -960,15 +960,15 @@ void ApplyGroup(bool replace)
         return;
     }
     if (replace) {
-        ClearMainInventoryItem(WorkingSelection);
-        RemoveAdditionalInventoryItem(-2, WorkingSelection);
+        ClearMainInventoryItem(WorkingSelectionName);
+        RemoveAdditionalInventoryItem(-2, WorkingSelectionName);
     }
     for (qsizetype i = hasMain ? 1 : 2; i < group.size(); ++i) {
         const int32_t x = FindOrAppend(group[i]);
         if (i == 1)
-            SetMainInventoryItem(x, WorkingSelection);
+            SetMainInventoryItem(x, WorkingSelectionName);
         else
-            AddAdditionalInventoryItem(x, group[i].Quantity, WorkingSelection);
+            AddAdditionalInventoryItem(x, group[i].Quantity, WorkingSelectionName);
     }
     Regather();
     Refresh();
@@ -1040,7 +1040,7 @@ void InventoryMainButtonClick()
                                            true, item, &r);
             ShowDefaultsFailure(DeleteItemTitle, r);
         } else {
-            ClearMainInventoryItem(WorkingSelection);
+            ClearMainInventoryItem(WorkingSelectionName);
             PruneProjectInventory();
             Regather();
         }
@@ -1054,7 +1054,7 @@ void InventoryMainButtonClick()
             if (std::unique_ptr<QFile> file = OpenDefaultsFor(MainItemTitle))
                 ShowDefaultsFailure(MainItemTitle, WriteMainDefault(file.get(), k, chosen));
         } else {
-            SetMainInventoryItem(FindOrAppend(chosen), WorkingSelection);
+            SetMainInventoryItem(FindOrAppend(chosen), WorkingSelectionName);
             Regather();
         }
         Refresh();
@@ -1066,18 +1066,10 @@ void InventoryEditButtonClick(int32_t x)
 {
     if (DefaultMode() || x < 1 || x > ProjectInventoryCount())
         return;
-    RecordEditorOpen() = true;
-    EditedProjectItem() = ProjectInventory()[std::size_t(x)];
-    const ProjectItem &item = EditedProjectItem();
-    const QString file = FixedText(item.DataFileName).trimmed();
-    const QString category = file.section(u'_', 0, 0);
-    auto &edit = InventorySectionSeam().EditProjectItem;
-    if (edit && edit(item.ItemType, category, QStringLiteral("Edit Inventory Item"), x)) {
-        ProjectInventory()[std::size_t(x)] = EditedProjectItem();
+    if (CallHook(InventorySectionSeam().EditProjectItem, x)) {
         MarkProjectModified();
         Refresh();
     }
-    RecordEditorOpen() = false;
     ReturnFocusToCanvas();
 }
 
@@ -1101,7 +1093,7 @@ void InventoryAdditionalDeleteClick(int32_t x)
                                        true, item, &r);
         ShowDefaultsFailure(DeleteItemTitle, r);
     } else {
-        RemoveAdditionalInventoryItem(x, WorkingSelection);
+        RemoveAdditionalInventoryItem(x, WorkingSelectionName);
         PruneProjectInventory();
         Regather();
     }
@@ -1133,6 +1125,6 @@ void InventoryQuantityCommitted(int32_t x, const QString &text)
         ShowDefaultsFailure(QuantityTitle, r);
         return;
     }
-    SetAdditionalItemQuantity(x, q, WorkingSelection);
+    SetAdditionalItemQuantity(x, q, WorkingSelectionName);
     Regather();
 }
