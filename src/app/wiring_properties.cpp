@@ -57,12 +57,12 @@ void InstallPropertiesPanelHooks()
         if (QTreeWidgetItem *node = ChosenNode(); node && node->parent())
             node->treeWidget()->setCurrentItem(node->parent());
     };
-    h.GatherSelectionProperties = [] { GatherSelectionProperties(QStringLiteral("0")); };
+    h.GatherSelectionProperties = [] { GatherSelectionProperties(WorkingSelectionName); };
     // A layer's or circuit's check box: the state bit of the chosen node, then the tree and
     // the panel show the new state.
     h.LayerControlChanged = [](int32_t box, int32_t value) {
         if (SharedProjectDocument() &&
-            CountSelectionItems(ProjectDocument(), QStringLiteral("0")) > 0)
+            CountSelectionItems(ProjectDocument(), WorkingSelectionName) > 0)
             ClearSelection(0);
         EndCurrentTool(false);
         QTreeWidgetItem *node = ChosenNode();

@@ -34,9 +34,7 @@ void FormPlacement::Load(const QString &section, double widthFraction, double he
     const QRect screen = ScreenArea();
     const int sw = screen.width() * TwipsX(), sh = screen.height() * TwipsY();
     auto read = [&section](const QString &name, double fallback) {
-        bool ok = false;
-        const double value = ReadRegistryValue(section, name, QString()).trimmed().toDouble(&ok);
-        return ok && std::isfinite(value) ? value : fallback;
+        return ReadRegistryNumber(section, name, fallback);
     };
     Maximized = read(QStringLiteral("Form Maximized"), 0) != 0 ? 1 : 0;
     Width = int32_t(read(QStringLiteral("Form Width"), sw * widthFraction));

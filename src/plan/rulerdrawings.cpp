@@ -265,7 +265,7 @@ void BuildRuler(int32_t ruler, QString settings)
 
     engine::Figure *anchor = nullptr;
     bool wasSelected = false;
-    engine::Selection *working = doc.Selections().FindName(QStringLiteral("0"));
+    engine::Selection *working = doc.Selections().FindName(WorkingSelectionName);
     if (engine::Figure *old = RulerInserts()[size_t(ruler)]) {
         anchor = GetPreviousNonRulerEntity(old);
         if (working && working->count() > 0 && working->first() == old) {

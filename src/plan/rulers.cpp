@@ -113,7 +113,7 @@ engine::InsertFigure *GridInsert(int32_t ruler)
 
 engine::Selection *WorkingSelection()
 {
-    return ProjectDocument().Selections().FindName(QStringLiteral("0"));
+    return ProjectDocument().Selections().FindName(WorkingSelectionName);
 }
 
 } // namespace

@@ -147,14 +147,13 @@ QPointF CurrentPoint()
 
 // A symbol counts in its circuit only when that circuit exists: a placement on another node
 // never makes a circuit record.
-void CountCircuitSymbol(engine::Document &doc, engine::Figure &placed, int32_t sub,
-                        const QString &circuit)
+// The symbol's undo step has counted it in its circuit; the circuit's ID goes beside it.
+void AddCircuitIdTextBox(engine::Document &doc, engine::Figure &placed, int32_t sub,
+                         const QString &circuit)
 {
     CircuitRecord record;
     if (FindCircuitIndex(doc, sub, circuit) < 0 || !ReadCircuitRecord(doc, sub, circuit, record))
         return;
-    ++record.SymbolCount;
-    WriteCircuitRecord(doc, sub, circuit, record);
     if (Settings().AddCircuitIdTextBox && !record.CircuitId.trimmed().isEmpty())
         AddTextBox(placed.GetBoundingBox(), record.CircuitId, sub, circuit);
 }
@@ -415,7 +414,7 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
             hooks.CircuitSymbolPlaced(engine::figure_cast<engine::InsertFigure>(placed),
                                       s.SubCategory, treeNodeName);
         else
-            CountCircuitSymbol(doc, *placed, s.SubCategory, treeNodeName);
+            AddCircuitIdTextBox(doc, *placed, s.SubCategory, treeNodeName);
     }
     // The view repaints the new symbol's area by itself: no full redraw of the plan.
     if (s.Placing)

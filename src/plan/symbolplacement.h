@@ -61,9 +61,9 @@ struct SymbolPlacementSlots
     std::function<void(engine::InsertFigure *cursor)> AttachDefaultInventory;
     // The pen size of symbols for a new insert.
     std::function<void(engine::InsertFigure *insert)> ApplySymbolPenSize;
-    // A symbol placed in a power or structured-wiring sub category; empty: it counts in the
-    // circuit named `circuit` when that circuit exists (a missing one is never made), and the
-    // circuit ID text box goes beside it when that option is on and the circuit has an ID.
+    // A symbol placed in a power or structured-wiring sub category (its undo step has counted
+    // it in its circuit); empty: the circuit ID text box goes beside it when that option is on
+    // and the circuit named `circuit` exists and has an ID.
     std::function<void(engine::InsertFigure *placed, int32_t sub, const QString &circuit)>
         CircuitSymbolPlaced;
 };

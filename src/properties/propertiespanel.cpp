@@ -448,7 +448,7 @@ void SetPropertiesWindowMainPropertiesButtonTip()
     if (!w)
         return;
     const int32_t n =
-        SharedProjectDocument() ? CountSelectionItems(ProjectDocument(), QStringLiteral("0")) : 0;
+        SharedProjectDocument() ? CountSelectionItems(ProjectDocument(), WorkingSelectionName) : 0;
     QString tag;
     bool namedParent = false;
     auto &chosen = PropertiesPanelSeam().ChosenTreeNode;
@@ -468,7 +468,7 @@ void MainPropertiesButtonClick()
 {
     PropertiesPanelSlots &h = PropertiesPanelSeam();
     if (SharedProjectDocument() &&
-        CountSelectionItems(ProjectDocument(), QStringLiteral("0")) > 0) {
+        CountSelectionItems(ProjectDocument(), WorkingSelectionName) > 0) {
         ClearSelection(2);
         if (h.GatherSelectionProperties)
             h.GatherSelectionProperties();

@@ -188,6 +188,9 @@ protected:
     testsupport::ScopedOverride<VersionInfo> m_version{CurrentVersionInfo()};
     testsupport::ScopedOverride<CanvasInputSlots> m_io{CanvasInputSeam()};
     testsupport::ScopedOverride<DrawingToolSlots> m_tools{DrawingToolSeam()};
+    // The recount the program hangs on every undo step, which counts a placed symbol.
+    testsupport::ScopedOverride<UndoRestoreSlots> m_undo{
+        UndoRestoreSeam(), UndoRestoreSlots{{}, {RecountCircuitsAfterStep}}};
     testsupport::ScopedOverride<SymbolPlacementSlots> m_hooks{SymbolPlacementSeam()};
     testsupport::ScopedOverride<SymbolPlacementState> m_state{CurrentSymbolPlacement()};
     std::unique_ptr<engine::DrawingView> m_view;
