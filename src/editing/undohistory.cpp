@@ -186,7 +186,7 @@ void CloseHalfStep()
             DropRecordsFrom(HalfStart(int32_t(h.Steps.size()) - 2));
             h.Steps.resize(h.Steps.size() - 2);
             UndoStepPosition() = StepCount();
-        } else {
+        } else if (!UndoRestoreSeam().StepListeners.empty()) {
             const int32_t first = int32_t(h.Steps.size()) - 2;
             recorded = UndoStepChange{UndoStepEvent::Recorded, h.Steps[size_t(first)].Kind,
                                       RecordHandles(HalfStart(first)), RecordingDocument};

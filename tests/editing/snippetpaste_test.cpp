@@ -6,6 +6,7 @@
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
 #include "editing/snippethooks.h"
+#include "editing/circuitcount.h"
 #include "editing/snippetpaste.h"
 #include "planfixture.h"
 #include "platform/helper/klvdll.h"
@@ -69,6 +70,9 @@ public:
         }};
     testsupport::ScopedOverride<std::function<int32_t(int32_t)>> limit{
         SnippetSeam().MaxCircuitsInCategory, [](int32_t) { return 99; }};
+    // The recount the program hangs on every undo step.
+    testsupport::ScopedOverride<std::vector<std::function<void(const UndoStepChange &)>>> recount{
+        UndoRestoreSeam().StepListeners, {RecountCircuitsAfterStep}};
     testsupport::ScopedOverride<
         std::function<void(engine::Document &, int32_t, int32_t, const QString &)>>
         add{SnippetSeam().AddCircuit,
