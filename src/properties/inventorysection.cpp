@@ -46,6 +46,7 @@
 namespace {
 
 constexpr int32_t LineHeight = 18;
+const QString WorkingSelection = QStringLiteral("0");
 const QString MaxTitle = QStringLiteral("Maximum Inventory Items");
 const QString GroupTitle = QStringLiteral("Inventory Group");
 const QString DeleteItemTitle = QStringLiteral("Delete Inventory Item");
@@ -90,7 +91,7 @@ QString CursorCategory()
 
 QString FirstSelectedCategory()
 {
-    engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelectionName);
+    engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelection);
     if (!s || s->count() == 0 || !s->item(0))
         return {};
     return GetLabelField(*s->item(0), LabelField::InventoryCategory).trimmed();
@@ -124,7 +125,7 @@ void Refresh()
 
 void Regather()
 {
-    GatherSelectionProperties(WorkingSelectionName);
+    GatherSelectionProperties(WorkingSelection);
 }
 
 QString MaxReachedText(const QString &lead, const QString &tail)
@@ -809,11 +810,11 @@ void AddOneItem()
                             MsgFlags::Information, MaxTitle);
             }
         }
-    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelectionName) <= MaxAdditionalItems) {
-        AddAdditionalInventoryItem(FindOrAppend(chosen), 1, WorkingSelectionName);
+    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelection) <= MaxAdditionalItems) {
+        AddAdditionalInventoryItem(FindOrAppend(chosen), 1, WorkingSelection);
         Regather();
     } else {
-        engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelectionName);
+        engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelection);
         const bool one = s && s->count() == 1;
         ShowMessage(one ? MaxReachedText(QStringLiteral("The selected item has already reached "
                                                         "the maximum number of individual "
@@ -846,7 +847,7 @@ void DeleteAllItems()
                                    ProjectItem(), &r);
         ShowDefaultsFailure(DeleteAllTitle, r);
     } else {
-        RemoveAdditionalInventoryItem(-2, WorkingSelectionName);
+        RemoveAdditionalInventoryItem(-2, WorkingSelection);
         Regather();
     }
     Refresh();
@@ -856,7 +857,7 @@ void ApplyGroup(bool replace)
 {
     const QString category = DefaultMode() ? CursorCategory() : [] {
         QString c;
-        GetSelectionInventoryCategory(WorkingSelectionName, c);
+        GetSelectionInventoryCategory(WorkingSelection, c);
         return c;
     }();
     auto &browse = InventorySectionSeam().BrowseInventoryGroup;
@@ -879,7 +880,7 @@ void ApplyGroup(bool replace)
         count = CountSymbolDefaultItemsAfterAdd(nullptr, k.SubCategory, k.ItemType, k.SubItemType,
                                                 items);
     } else {
-        count = CountAdditionalItemsAfterAdd(items, WorkingSelectionName);
+        count = CountAdditionalItemsAfterAdd(items, WorkingSelection);
     }
     if (std::max(count, 0) > MaxAdditionalItems) {
         ShowMessage(MaxReachedText(QStringLiteral("One or more of the selected items have already "
@@ -940,15 +941,15 @@ void ApplyGroup(bool replace)
         return;
     }
 
-    if (GetSelectionMainInventoryIndex(WorkingSelectionName) == -2) {
+    if (GetSelectionMainInventoryIndex(WorkingSelection) == -2) {
         ShowMessage(QStringLiteral("One or more selected items do not support having an "
                                    "inventory item assigned to it."),
                     MsgFlags::Information, GroupTitle);
         return;
     }
-    if (hasMain && MatchSelectionInventoryCategory(mainClass, WorkingSelectionName) != 1) {
+    if (hasMain && MatchSelectionInventoryCategory(mainClass, WorkingSelection) != 1) {
         QString symbolClass;
-        GetSelectionInventoryCategory(WorkingSelectionName, symbolClass);
+        GetSelectionInventoryCategory(WorkingSelection, symbolClass);
         if (!symbolClass.isEmpty())
             ShowMessage(MismatchMessage(mainClass, symbolClass), MsgFlags::Information, GroupTitle);
         else
@@ -960,15 +961,15 @@ void ApplyGroup(bool replace)
         return;
     }
     if (replace) {
-        ClearMainInventoryItem(WorkingSelectionName);
-        RemoveAdditionalInventoryItem(-2, WorkingSelectionName);
+        ClearMainInventoryItem(WorkingSelection);
+        RemoveAdditionalInventoryItem(-2, WorkingSelection);
     }
     for (qsizetype i = hasMain ? 1 : 2; i < group.size(); ++i) {
         const int32_t x = FindOrAppend(group[i]);
         if (i == 1)
-            SetMainInventoryItem(x, WorkingSelectionName);
+            SetMainInventoryItem(x, WorkingSelection);
         else
-            AddAdditionalInventoryItem(x, group[i].Quantity, WorkingSelectionName);
+            AddAdditionalInventoryItem(x, group[i].Quantity, WorkingSelection);
     }
     Regather();
     Refresh();
@@ -1040,7 +1041,7 @@ void InventoryMainButtonClick()
                                            true, item, &r);
             ShowDefaultsFailure(DeleteItemTitle, r);
         } else {
-            ClearMainInventoryItem(WorkingSelectionName);
+            ClearMainInventoryItem(WorkingSelection);
             PruneProjectInventory();
             Regather();
         }
@@ -1054,7 +1055,7 @@ void InventoryMainButtonClick()
             if (std::unique_ptr<QFile> file = OpenDefaultsFor(MainItemTitle))
                 ShowDefaultsFailure(MainItemTitle, WriteMainDefault(file.get(), k, chosen));
         } else {
-            SetMainInventoryItem(FindOrAppend(chosen), WorkingSelectionName);
+            SetMainInventoryItem(FindOrAppend(chosen), WorkingSelection);
             Regather();
         }
         Refresh();
@@ -1093,7 +1094,7 @@ void InventoryAdditionalDeleteClick(int32_t x)
                                        true, item, &r);
         ShowDefaultsFailure(DeleteItemTitle, r);
     } else {
-        RemoveAdditionalInventoryItem(x, WorkingSelectionName);
+        RemoveAdditionalInventoryItem(x, WorkingSelection);
         PruneProjectInventory();
         Regather();
     }
@@ -1125,6 +1126,6 @@ void InventoryQuantityCommitted(int32_t x, const QString &text)
         ShowDefaultsFailure(QuantityTitle, r);
         return;
     }
-    SetAdditionalItemQuantity(x, q, WorkingSelectionName);
+    SetAdditionalItemQuantity(x, q, WorkingSelection);
     Regather();
 }
