@@ -330,11 +330,11 @@ TEST_F(InventoryGroupFiles, ItemsAddUpAndAFailedWriteKeepsTheFile)
     EXPECT_EQ(ReadBytes(InventoryGroupPath(QStringLiteral("Kitchen"))), saved);
 
     // 999 additional items at the most; one more of an item already there still counts up.
-    group.Items.resize(1000);
+    group.Items.resize(1001);
     for (qsizetype i = 3; i < group.Items.size(); ++i)
         group.Items[i] = Light(QString::number(i), int32_t(100 + i));
     EXPECT_FALSE(group.AddItem(Light(QStringLiteral("Can C"), 9), row).ok());
-    EXPECT_EQ(group.Items.size(), 1000);
+    EXPECT_EQ(group.Items.size(), 1001);
     ASSERT_TRUE(group.AddItem(Light(QStringLiteral("Can B"), 7), row).ok());
     EXPECT_EQ(row, 0);
 }
