@@ -735,6 +735,7 @@ TEST_F(InventoryManagerTest, EveryToolBarShowsItsButtonsFromTheTableInNumberOrde
     EXPECT_TRUE(w.GroupButtons[0][1]->isEnabled());
     for (int g = 0; g < 3; ++g)
         for (int n = g == 0 ? 2 : 1; n <= 4; ++n)
-            if (QAction *a = w.GroupButtons[std::size_t(g)][std::size_t(n)])
+            if (QAction *a = w.GroupButtons[std::size_t(g)][std::size_t(n)]) {
                 EXPECT_FALSE(a->isEnabled());
+            }
 }
