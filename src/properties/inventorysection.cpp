@@ -46,6 +46,7 @@
 namespace {
 
 constexpr int32_t LineHeight = 18;
+const QString WorkingSelection = QStringLiteral("0");
 const QString MaxTitle = QStringLiteral("Maximum Inventory Items");
 const QString GroupTitle = QStringLiteral("Inventory Group");
 const QString DeleteItemTitle = QStringLiteral("Delete Inventory Item");
@@ -90,7 +91,7 @@ QString CursorCategory()
 
 QString FirstSelectedCategory()
 {
-    engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelectionName);
+    engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelection);
     if (!s || s->count() == 0 || !s->item(0))
         return {};
     return GetLabelField(*s->item(0), LabelField::InventoryCategory).trimmed();
@@ -124,7 +125,7 @@ void Refresh()
 
 void Regather()
 {
-    GatherSelectionProperties(WorkingSelectionName);
+    GatherSelectionProperties(WorkingSelection);
 }
 
 QString MaxReachedText(const QString &lead, const QString &tail)
@@ -478,6 +479,20 @@ InventoryRowsPlan PlanInventoryRows(const InventoryRowsInput &in, const Inventor
                         : (j % 2 == 1) ? QColor(240, 255, 240)
                                        : QColor(230, 255, 230);
         int32_t line = y + LineHeight + 4;
+        // A narrow panel (a small screen) would cut the buttons beside a long caption: they go
+        // on a line of their own under it, where they show whole.
+        if (frame.ShownRight > 0 && measure.ButtonWidth) {
+            int32_t right =
+                row.ButtonPos.x() + measure.ButtonWidth(row.Main ? plan.MainButtonCaption
+                                                                 : QStringLiteral("(Delete...)"));
+            if (row.EditShown)
+                right += 2 + measure.ButtonWidth(QStringLiteral("(Edit...)"));
+            if (right > frame.ShownRight) {
+                row.ButtonsUnderCaption = true;
+                row.ButtonPos = {x0, line - 1};
+                line += std::max(frame.ButtonHeight, LineHeight) + 4;
+            }
+        }
         if (!row.Main) {
             row.QuantityText = j - 1 < quantities.size() ? quantities[j - 1].trimmed() : QString();
             row.QuantityLabelPos = {labelColumn, line};
@@ -559,9 +574,22 @@ int32_t BuildInventoryPropertyRows(int32_t mode, int32_t mainItem, const QString
     frame.NoteWidth = window->width() - panelLeft - (frame.ToolBarLeft + 2 + 5) -
                       w->vscrollProperties->width() - 20;
 
+    // The part of the section that shows ends where the panel's scroll bar stands, whether or
+    // not the bar shows yet (the panel's height decides that after the rows are laid out).
+    frame.ShownRight =
+        section->mapFrom(w->picProperties, QPoint(w->picvscrollProperties->x(), 0)).x();
+    QPushButton probe;
+    probe.setFont(section->font());
+    probe.setFlat(true);
+    frame.ButtonHeight = probe.sizeHint().height();
+
     const QFontMetrics fm(section->font());
     InventoryRowsMeasure measure;
     measure.TextWidth = [&](const QString &t) { return int32_t(fm.horizontalAdvance(t)); };
+    measure.ButtonWidth = [&](const QString &t) {
+        probe.setText(t);
+        return int32_t(probe.sizeHint().width());
+    };
     measure.WrappedHeight = [&](const QString &t, int32_t width) {
         return int32_t(fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, t).height());
     };
@@ -809,11 +837,11 @@ void AddOneItem()
                             MsgFlags::Information, MaxTitle);
             }
         }
-    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelectionName) <= MaxAdditionalItems) {
-        AddAdditionalInventoryItem(FindOrAppend(chosen), 1, WorkingSelectionName);
+    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelection) <= MaxAdditionalItems) {
+        AddAdditionalInventoryItem(FindOrAppend(chosen), 1, WorkingSelection);
         Regather();
     } else {
-        engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelectionName);
+        engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelection);
         const bool one = s && s->count() == 1;
         ShowMessage(one ? MaxReachedText(QStringLiteral("The selected item has already reached "
                                                         "the maximum number of individual "
@@ -846,7 +874,7 @@ void DeleteAllItems()
                                    ProjectItem(), &r);
         ShowDefaultsFailure(DeleteAllTitle, r);
     } else {
-        RemoveAdditionalInventoryItem(-2, WorkingSelectionName);
+        RemoveAdditionalInventoryItem(-2, WorkingSelection);
         Regather();
     }
     Refresh();
@@ -856,7 +884,7 @@ void ApplyGroup(bool replace)
 {
     const QString category = DefaultMode() ? CursorCategory() : [] {
         QString c;
-        GetSelectionInventoryCategory(WorkingSelectionName, c);
+        GetSelectionInventoryCategory(WorkingSelection, c);
         return c;
     }();
     auto &browse = InventorySectionSeam().BrowseInventoryGroup;
@@ -879,7 +907,7 @@ void ApplyGroup(bool replace)
         count = CountSymbolDefaultItemsAfterAdd(nullptr, k.SubCategory, k.ItemType, k.SubItemType,
                                                 items);
     } else {
-        count = CountAdditionalItemsAfterAdd(items, WorkingSelectionName);
+        count = CountAdditionalItemsAfterAdd(items, WorkingSelection);
     }
     if (std::max(count, 0) > MaxAdditionalItems) {
         ShowMessage(MaxReachedText(QStringLiteral("One or more of the selected items have already "
@@ -940,15 +968,15 @@ void ApplyGroup(bool replace)
         return;
     }
 
-    if (GetSelectionMainInventoryIndex(WorkingSelectionName) == -2) {
+    if (GetSelectionMainInventoryIndex(WorkingSelection) == -2) {
         ShowMessage(QStringLiteral("One or more selected items do not support having an "
                                    "inventory item assigned to it."),
                     MsgFlags::Information, GroupTitle);
         return;
     }
-    if (hasMain && MatchSelectionInventoryCategory(mainClass, WorkingSelectionName) != 1) {
+    if (hasMain && MatchSelectionInventoryCategory(mainClass, WorkingSelection) != 1) {
         QString symbolClass;
-        GetSelectionInventoryCategory(WorkingSelectionName, symbolClass);
+        GetSelectionInventoryCategory(WorkingSelection, symbolClass);
         if (!symbolClass.isEmpty())
             ShowMessage(MismatchMessage(mainClass, symbolClass), MsgFlags::Information, GroupTitle);
         else
@@ -960,15 +988,15 @@ void ApplyGroup(bool replace)
         return;
     }
     if (replace) {
-        ClearMainInventoryItem(WorkingSelectionName);
-        RemoveAdditionalInventoryItem(-2, WorkingSelectionName);
+        ClearMainInventoryItem(WorkingSelection);
+        RemoveAdditionalInventoryItem(-2, WorkingSelection);
     }
     for (qsizetype i = hasMain ? 1 : 2; i < group.size(); ++i) {
         const int32_t x = FindOrAppend(group[i]);
         if (i == 1)
-            SetMainInventoryItem(x, WorkingSelectionName);
+            SetMainInventoryItem(x, WorkingSelection);
         else
-            AddAdditionalInventoryItem(x, group[i].Quantity, WorkingSelectionName);
+            AddAdditionalInventoryItem(x, group[i].Quantity, WorkingSelection);
     }
     Regather();
     Refresh();
@@ -1040,7 +1068,7 @@ void InventoryMainButtonClick()
                                            true, item, &r);
             ShowDefaultsFailure(DeleteItemTitle, r);
         } else {
-            ClearMainInventoryItem(WorkingSelectionName);
+            ClearMainInventoryItem(WorkingSelection);
             PruneProjectInventory();
             Regather();
         }
@@ -1054,7 +1082,7 @@ void InventoryMainButtonClick()
             if (std::unique_ptr<QFile> file = OpenDefaultsFor(MainItemTitle))
                 ShowDefaultsFailure(MainItemTitle, WriteMainDefault(file.get(), k, chosen));
         } else {
-            SetMainInventoryItem(FindOrAppend(chosen), WorkingSelectionName);
+            SetMainInventoryItem(FindOrAppend(chosen), WorkingSelection);
             Regather();
         }
         Refresh();
@@ -1093,7 +1121,7 @@ void InventoryAdditionalDeleteClick(int32_t x)
                                        true, item, &r);
         ShowDefaultsFailure(DeleteItemTitle, r);
     } else {
-        RemoveAdditionalInventoryItem(x, WorkingSelectionName);
+        RemoveAdditionalInventoryItem(x, WorkingSelection);
         PruneProjectInventory();
         Regather();
     }
@@ -1125,6 +1153,6 @@ void InventoryQuantityCommitted(int32_t x, const QString &text)
         ShowDefaultsFailure(QuantityTitle, r);
         return;
     }
-    SetAdditionalItemQuantity(x, q, WorkingSelectionName);
+    SetAdditionalItemQuantity(x, q, WorkingSelection);
     Regather();
 }
