@@ -104,32 +104,10 @@ void InstallPlacementHooks()
     placement.ApplySymbolPenSize = [](engine::InsertFigure *insert) {
         ApplySymbolPenSizeToInsert(insert, VersionInfoGlobals().SymbolsPointSize);
     };
-    placement.HideCanvasPointer = [](bool hidden) {
-        if (engine::DrawingView *view = CanvasView()) {
-            if (hidden)
-                view->setCursor(Qt::BlankCursor);
-            else
-                view->unsetCursor();
-        }
-    };
-    placement.SelectedTreeNodeText = [] {
-        int32_t main = 0, sub = 0;
-        QString text;
-        SelectedTreeNode(main, sub, text);
-        return text;
-    };
 
     GraphicObjectFileSlots &files = GraphicObjectFileSeam();
     files.ChooseFile = ChooseFile;
-    files.EnableMainWindow = [](bool on) {
-        if (QWidget *w = MainWindowWidget())
-            w->setEnabled(on);
-    };
     files.SelectedTreeNode = SelectedTreeNode;
-    files.RedrawCanvas = RedrawCanvas;
-    files.PasteSnippetItems = [](engine::Document &snippet, int32_t main, int32_t sub) {
-        return PasteSnippetItems(snippet, ProjectDocument(), main, sub);
-    };
 
     // The Edit menu's insert and a dropped file reach the same loader.
     GraphicObjectInsertSeam().LoadGraphicObjectProcedure =
@@ -140,7 +118,6 @@ void InstallPlacementHooks()
                 Settings().GraphicObjectFolder = f;
             return r;
         };
-    GraphicObjectInsertSeam().GraphicObjectFolder = [] { return Settings().GraphicObjectFolder; };
     CanvasDropSeam().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
                                                      bool show, bool ask, double x, double y) {
         QString f = folder, n = name;

@@ -558,7 +558,8 @@ QString PageStatusText(int32_t page, double x, double y)
 
 void UpdatePageStatusText(int32_t page, double x, double y)
 {
-    CallHook(PageSelectorSeam().ShowStatusText, PageStatusText(page, x, y));
+    if (MainWindowInterface *window = CurrentMainWindow())
+        window->SetStatusText(0, PageStatusText(page, x, y), true);
     if (CallHook(PageSelectorSeam().DrawingToolOrSymbolActive))
         return;
     CallHook(PageSelectorSeam().HideCanvasToolTip);

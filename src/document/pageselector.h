@@ -25,7 +25,6 @@ struct PageSelectorSlots
     std::function<bool()> DrawingToolOrSymbolActive;            // canvas, plan
     std::function<void(const QString &text)> ShowCanvasToolTip; // canvas
     std::function<void()> HideCanvasToolTip;                    // canvas
-    std::function<void(const QString &text)> ShowStatusText;    // main window, lblStatus(0)
 };
 PageSelectorSlots &PageSelectorSeam();
 

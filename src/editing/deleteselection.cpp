@@ -5,6 +5,7 @@
 #include "canvas/textboxselection.h"
 #include "core/activitylog.h"
 #include "core/mainwindowinterface.h"
+#include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
@@ -22,6 +23,12 @@ EditingSlots &EditingSeam()
 {
     static EditingSlots steps;
     return steps;
+}
+
+EditingOverrides &EditingOverride()
+{
+    static EditingOverrides overrides;
+    return overrides;
 }
 
 namespace {
@@ -74,8 +81,8 @@ void DeleteSelection(const QString &selectionName)
                 StepProgressBar(false);
         AddSelectionUndoStep(DeleteCaption(doc, selectionName, sel), UndoKind::Deleted, sel);
         RecountTouchedCircuits(circuits);
-        if (EditingSeam().ResetSelectionProperties)
-            EditingSeam().ResetSelectionProperties();
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->ResetSelectionProperties(0);
         const TreeSelection tree = CurrentTreeSelection();
         RunSelectionChangeSteps(tree.Category, tree.SubCategory, 0);
         if (progress)

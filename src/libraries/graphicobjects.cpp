@@ -1,10 +1,12 @@
 // Graphic object and snippet files: the writers, the one file check and the inserts.
 #include "libraries/graphicobjects.h"
 
+#include "canvas/canvasviews.h"
 #include "canvas/figurerecords.h"
 #include "canvas/textstyles.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "core/settings.h"
@@ -14,6 +16,7 @@
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
 #include "editing/copypaste.h"
+#include "editing/snippetpaste.h"
 #include "editing/undohistory.h"
 #include "plan/rulers.h"
 #include "platform/engine/document.h"
@@ -34,15 +37,14 @@ void Log(const QString &text)
 
 int32_t Message(const QString &prompt, int32_t flags, const QString &title)
 {
-    if (const auto &hook = GraphicObjectFileSeam().Message)
+    if (const auto &hook = GraphicObjectFileOverride().Message)
         return hook(prompt, flags, title);
     return ShowMessage(prompt, flags, title);
 }
 
 void EnableMainWindow(bool on)
 {
-    if (const auto &hook = GraphicObjectFileSeam().EnableMainWindow)
-        hook(on);
+    SetMainWindowEnabled(on);
 }
 
 // Enables the main window again on every way out.
@@ -188,6 +190,12 @@ GraphicObjectFileSlots &GraphicObjectFileSeam()
 {
     static GraphicObjectFileSlots hooks;
     return hooks;
+}
+
+GraphicObjectFileOverrides &GraphicObjectFileOverride()
+{
+    static GraphicObjectFileOverrides overrides;
+    return overrides;
 }
 
 int32_t SelectionScaleReference(const engine::Document &doc, const QString &selectionName)
@@ -479,9 +487,7 @@ ErrorResult CheckSnippetFile(const QString &path)
     QString text;
     if (const auto &hook = GraphicObjectFileSeam().SelectedTreeNode)
         hook(main, sub, text);
-    if (const auto &paste = GraphicObjectFileSeam().PasteSnippetItems)
-        return paste(file, main, sub);
-    return ErrorResult::success();
+    return PasteSnippetItems(file, ProjectDocument(), main, sub);
 }
 
 ErrorResult InsertSnippet(QString &folder, QString &fileName, bool showMessages)
@@ -508,8 +514,7 @@ ErrorResult InsertSnippet(QString &folder, QString &fileName, bool showMessages)
     } else {
         folder = chosenFolder;
         fileName = name;
-        if (const auto &redraw = GraphicObjectFileSeam().RedrawCanvas)
-            redraw();
+        RedrawCanvas();
     }
     Log(QStringLiteral("Exit load snipped file procedure"));
     return result;

@@ -10,6 +10,7 @@
 #include "document/pagemodel.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
+#include "editing/selection.h"
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
 
@@ -404,12 +405,6 @@ void SaveVisibleRulerSetting(int32_t ruler)
     WriteRegistryValue(QStringLiteral("Ruler"), QStringLiteral("Visible"), QString::number(v));
 }
 
-RulerSlots &RulerSeam()
-{
-    static RulerSlots hooks;
-    return hooks;
-}
-
 void UpdateRulerMenuChecks()
 {
     const int32_t v = GetVisibleRulerSetting();
@@ -418,8 +413,11 @@ void UpdateRulerMenuChecks()
         window->SetCommandChecked(CommandId::ShowFloorPlanRuler, v == 1);
     }
     // Button 33 selects the visible ruler, so it is usable while one of the two is shown.
-    if (RulerSeam().SetRulerToolbarStates)
-        RulerSeam().SetRulerToolbarStates(v == 0, v == 1, v == 0 || v == 1);
+    if (MainWindowInterface *window = CurrentMainWindow()) {
+        window->SetToolbarButtonChecked(31, v == 0);
+        window->SetToolbarButtonChecked(32, v == 1);
+        window->SetToolbarButtonEnabled(33, v == 0 || v == 1);
+    }
 }
 
 int32_t GetSelectedRulerIndex()
@@ -505,8 +503,7 @@ void ExecuteRulerCommand(int32_t ruler)
         const engine::Figure *insert = RulerInsert(ruler);
         if (working && working->count() > 0 && working->first() == insert) {
             working->RemoveAll();
-            if (RulerSeam().SelectionChanged)
-                RulerSeam().SelectionChanged();
+            RunSelectionChangeSteps(0, 0, 0, true);
         }
         SetRulerSnap(0);
         SetVisibleRuler(-1, true);
@@ -528,8 +525,7 @@ bool SelectVisibleRuler()
     working->AddItem(RulerInsert(ruler));
     working->AddItem(GridInsert(ruler));
     SetVisibleRuler(ruler, true);
-    if (RulerSeam().SelectionChanged)
-        RulerSeam().SelectionChanged();
+    RunSelectionChangeSteps(0, 0, 0, true);
     return true;
 }
 

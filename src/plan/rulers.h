@@ -92,22 +92,6 @@ bool SelectVisibleRuler();
 // when shown, else the floor-plan ruler) to the page of that row and column, counted from 1.
 void AlignVisibleRuler(int32_t command, int32_t pageRow, int32_t pageColumn);
 
-// What the rulers ask of the main window's toolbar and keyboard hook, filled by the
-// composition root; empty slots do nothing (Space reads as not held).
-struct RulerSlots
-{
-    // Toolbar button 31 (page ruler) and 32 (floor-plan ruler) pressed, 33 (select the
-    // visible ruler) enabled.
-    std::function<void(bool pagePressed, bool floorPlanPressed, bool selectEnabled)>
-        SetRulerToolbarStates;
-    // True while the Space key is held (the keyboard hook's SpaceKeyDown).
-    std::function<bool()> SpaceKeyDown;
-    // The working selection changed here: the steps that follow every change of it (tree,
-    // properties panel, command states).
-    std::function<void()> SelectionChanged;
-};
-RulerSlots &RulerSeam();
-
 // The project's measurement system (0 inch, 1 metric) and scale factor (0: none set).
 int32_t RulerMeasurementSystem();
 double RulerScaleFactor();

@@ -3,6 +3,7 @@
 #include "plan/rulersnap.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/keyhook.h"
 #include "core/mainwindowinterface.h"
 #include "core/propertiespanelinterface.h"
 #include "document/pagemodel.h"
@@ -152,7 +153,7 @@ void SetRulerSnap(int32_t mode)
 {
     engine::Document &doc = ProjectDocument();
     const bool modified = doc.modified();
-    const bool space = RulerSeam().SpaceKeyDown && RulerSeam().SpaceKeyDown();
+    const bool space = SpaceKeyDown();
     const int32_t ruler = mode == 2 ? 0 : mode == 3 ? 1 : -1;
     const engine::InsertFigure *insert = Insert(ruler);
     engine::SnapSettings snap = doc.snap();

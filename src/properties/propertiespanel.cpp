@@ -470,8 +470,7 @@ void MainPropertiesButtonClick()
     if (SharedProjectDocument() &&
         CountSelectionItems(ProjectDocument(), QStringLiteral("0")) > 0) {
         ClearSelection(2);
-        if (h.GatherSelectionProperties)
-            h.GatherSelectionProperties();
+        GatherSelectionProperties(QStringLiteral("0"));
     } else if (h.ChooseParentTreeNode) {
         h.ChooseParentTreeNode();
     }

@@ -14,6 +14,7 @@
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 #include "projectfiletestutil.h"
+#include "support/fakemainwindow.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -276,11 +277,11 @@ TEST_F(PageSelectorTest, StatusTextMeasuresFromTheDrawnWorkArea)
     EXPECT_EQ(PageStatusText(0, 1, 1), QStringLiteral("Page: 0"));
     EXPECT_EQ(PageStatusText(5, 1, 1), QStringLiteral("Page: 5")); // no such rectangle
 
-    QStringList shown, tips;
-    PageSelectorSeam().ShowStatusText = [&](const QString &t) { shown << t; };
+    QStringList tips;
+    testsupport::FakeMainWindow window;
     PageSelectorSeam().ShowCanvasToolTip = [&](const QString &t) { tips << t; };
     UpdatePageStatusText(1, 20, 20);
-    EXPECT_EQ(shown, QStringList{"Page: 1"});
+    EXPECT_EQ(window.StatusTexts[0], QStringLiteral("Page: 1"));
     EXPECT_EQ(tips, QStringList{"Page 1 Paper  (Double Click The Paper To Zoom To This Page)"});
     PageSelectorSeam().DrawingToolOrSymbolActive = [] { return true; };
     UpdatePageStatusText(1, 20, 20);
