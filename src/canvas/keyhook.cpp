@@ -2,6 +2,7 @@
 #include "canvas/keyhook.h"
 
 #include "canvas/canvasinput.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtools.h"
 #include "canvas/drawingtoolsupport.h"
 #include "core/activitylog.h"
@@ -170,7 +171,9 @@ KeyAction DecideKeyDown(const KeySituation &s)
         return A::FocusCanvas;
     if (s.key == VkEsc && tool)
         return s.toolPhase == 0 ? A::EndTool : A::RestartFigure;
-    if (s.key == VkR && s.toolCode == DimensionTool && s.interactType == 7)
+    // R turns the preview of a tool whose preview turns (the adjustable dimension).
+    if (const DrawingTool *t = FindDrawingTool(s.toolCode);
+        s.key == VkR && t && t->PreviewTurns(s.interactType))
         return A::RotateDimension;
     if (s.key == VkF5 && s.toolCode == WallTool && s.toolPhase == 1)
         return A::SwitchWallAlignment;
