@@ -22,6 +22,8 @@
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
@@ -61,12 +63,38 @@ QString WithExtension(const QString &name)
                : name + QStringLiteral(".vdf");
 }
 
+// "Graphic Object Files [*.vdf]|*.vdf" -> "Graphic Object Files (*.vdf)".
+QString QtFilter(const QString &filter)
+{
+    QString shown = filter.section(u'|', 0, 0);
+    shown.replace(u'[', u'(').replace(u']', u')');
+    return shown;
+}
+
+// The program's own file dialog over the main window.
+bool RunFileDialog(const QString &caption, const QString &filter, bool save, QString &folder,
+                   QString &name)
+{
+    QWidget *owner = MainWindowWidget();
+    const QString start = QDir(folder).filePath(name);
+    const QString path =
+        save ? QFileDialog::getSaveFileName(owner, caption, start, QtFilter(filter))
+             : QFileDialog::getOpenFileName(owner, caption, start, QtFilter(filter));
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    folder = info.absolutePath();
+    name = info.fileName();
+    return true;
+}
+
 bool ChooseFile(const QString &caption, const QString &filter, bool save, QString &folder,
                 QString &name)
 {
-    const auto &hook = GraphicObjectFileSeam().ChooseFile;
-    return hook && hook(caption, filter, save, folder, name) && !folder.trimmed().isEmpty() &&
-           !name.trimmed().isEmpty();
+    const auto &chooser = GraphicObjectFileOverride().ChooseFile;
+    const bool chosen = chooser ? chooser(caption, filter, save, folder, name)
+                                : RunFileDialog(caption, filter, save, folder, name);
+    return chosen && !folder.trimmed().isEmpty() && !name.trimmed().isEmpty();
 }
 
 const QString &TypeProperty(GraphicFileKind kind)

@@ -71,18 +71,18 @@ int32_t SelectionScaleReference(const engine::Document &doc, const QString &sele
 // Routines of higher layers and windows the inserts need; empty slots do nothing.
 struct GraphicObjectFileSlots
 {
-    // The file dialog: caption, filter, folder and name in and out; false when cancelled.
-    std::function<bool(const QString &caption, const QString &filter, bool save, QString &folder,
-                       QString &fileName)>
-        ChooseFile;
     // The main and sub category and text of the node selected in the project tree.
     std::function<bool(int32_t &main, int32_t &sub, QString &text)> SelectedTreeNode;
 };
 GraphicObjectFileSlots &GraphicObjectFileSeam();
 
-// A stand-in a test may put in place of the program's own message box.
+// Stand-ins a test may put in place of the program's own file dialog and message box.
 struct GraphicObjectFileOverrides
 {
+    // The file dialog: caption, filter, folder and name in and out; false when cancelled.
+    std::function<bool(const QString &caption, const QString &filter, bool save, QString &folder,
+                       QString &fileName)>
+        ChooseFile;
     // Shows a message (by default ShowMessage); returns the button's code.
     std::function<int32_t(const QString &prompt, int32_t flags, const QString &title)> Message;
 };

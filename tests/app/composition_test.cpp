@@ -276,7 +276,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(LibraryPanelSeam, SetupPlacementProperties, F),
         HOOK(LibraryPanelSeam, SelectedTreeNode, F),
         HOOK(GraphicObjectInsertSeam, LoadGraphicObjectProcedure, F),
-        HOOK(GraphicObjectFileSeam, ChooseFile, F),
         HOOK(GraphicObjectFileSeam, SelectedTreeNode, F),
         HOOK(SnippetSeam, FindCircuitIndex, F),
         HOOK(SnippetSeam, CountCircuitsInCategory, F),

@@ -48,8 +48,8 @@ protected:
             text = "Kitchen";
             return true;
         };
-        hooks.ChooseFile = [this](const QString &, const QString &, bool, QString &folder,
-                                  QString &name) {
+        GraphicObjectFileOverride().ChooseFile = [this](const QString &, const QString &, bool,
+                                                        QString &folder, QString &name) {
             ++Dialogs;
             folder = Folder;
             name = Chosen;

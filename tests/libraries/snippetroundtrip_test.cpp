@@ -317,7 +317,7 @@ protected:
 
     testsupport::ScopedOverride<
         std::function<bool(const QString &, const QString &, bool, QString &, QString &)>>
-        chooser{GraphicObjectFileSeam().ChooseFile,
+        chooser{GraphicObjectFileOverride().ChooseFile,
                 [this](const QString &, const QString &, bool, QString &folder, QString &name) {
                     folder = Folder;
                     name = Chosen;
