@@ -117,7 +117,8 @@ QString CursorLabel(const SymbolPlacementState &s, double rotation, double first
       << Number(first) << Number(second) << RecordSafeText(s.Description.trimmed())
       << RecordSafeText(s.CategoryText.trimmed()) << QStringLiteral("0")
       << RecordSafeText(s.LibraryText.trimmed());
-    const QString node = SelectedTreeNodeTextOr(QString());
+    const auto &chosen = SymbolPlacementOverride().SelectedTreeNodeText;
+    const QString node = chosen ? chosen().trimmed() : SelectedTreeNodeTextOr(QString());
     f << RecordSafeText(node) << QStringLiteral("0") << QString();
     return f.join(u',');
 }

@@ -58,9 +58,11 @@ struct SymbolPlacementSlots
 };
 SymbolPlacementSlots &SymbolPlacementSeam();
 
-// A stand-in a test may put in place of the program's own message box.
+// Stand-ins a test or the data generator may put in place of the program's own message box
+// and of the main window's chosen tree node (the trimmed text a new symbol's record names).
 struct SymbolPlacementOverrides
 {
+    std::function<QString()> SelectedTreeNodeText;
     // Shows a message (by default ShowMessage); returns the button's code.
     std::function<int32_t(const QString &prompt, int32_t flags, const QString &title)> Message;
 };
