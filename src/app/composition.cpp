@@ -221,13 +221,7 @@ void InstallPageSelectorServices()
     PageSettingsSeam().ZoomExtents = ZoomExtents;
     PageSettingsSeam().ChoosePaper = ChoosePaperForCategory;
     // A new paper changes the page rectangles the rulers were built on.
-    PageSettingsSeam().RebuildRulersForPaper = [] {
-        if (GetRulerSetting(0, 3).toInt() != 0)
-            BuildPageRuler(QString());
-        if (GetRulerSetting(1, 3).toInt() != 0)
-            BuildFloorPlanRuler(QString());
-        SetVisibleRuler(GetVisibleRulerSetting(), false);
-    };
+    PageSettingsSeam().RebuildRulersForPaper = RebuildAutoSizeRulers;
 }
 
 // The canvas's mouse and key handlers reach the views, the rulers and the main window.
