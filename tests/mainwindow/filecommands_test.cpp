@@ -12,6 +12,7 @@
 #include "document/projecthooks.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
+#include "libraries/graphicobjects.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projectstate.h"
 #include "platform/engine/figures.h"
@@ -289,6 +290,11 @@ TEST_F(FileCommandsTest, InsertASnippetKeepsTheLastSnippetName)
 {
     OpenThroughCommand(Work("A.vdf"));
     LastInsertedSnippet() = QStringLiteral("Kitchen outlets.vds");
+    // The file dialog is cancelled.
+    testsupport::ScopedOverride<
+        std::function<bool(const QString &, const QString &, bool, QString &, QString &)>>
+        cancel{GraphicObjectFileOverride().ChooseFile,
+               [](const QString &, const QString &, bool, QString &, QString &) { return false; }};
     window->MainMenuExecute(138);
     EXPECT_EQ(LastInsertedSnippet(), QStringLiteral("Kitchen outlets.vds"));
     LastInsertedSnippet().clear();
