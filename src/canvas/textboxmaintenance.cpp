@@ -84,8 +84,9 @@ int32_t CleanProjectFigures(engine::Document &document, QStringList *removed)
         if (PARSECOUNTDLL(label, QStringLiteral(",")) <= 2 && !label.trimmed().isEmpty())
             continue;
         bool complete = !label.trimmed().isEmpty();
+        // Read in place: opening a plan checks every figure.
         for (int32_t field = 1; complete && field <= 3; ++field)
-            complete = !GetDelimitedField(label, field, QStringLiteral(",")).trimmed().isEmpty();
+            complete = !DelimitedFieldView(label, field, LabelDelimiter).trimmed().isEmpty();
         if (!complete)
             doomed.push_back(f);
     }

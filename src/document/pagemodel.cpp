@@ -10,6 +10,7 @@
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 
+#include <QSet>
 #include <cmath>
 #include <functional>
 
@@ -64,15 +65,6 @@ QStringList allPaperLayers()
     for (int32_t category = FirstPageCategory; category <= LastPageCategory; ++category)
         layers << GetCategoryPaperLayerName(category);
     return layers;
-}
-
-// Moves a group to the back from its last figure to its first, so it keeps its own order.
-void moveToBack(engine::Document &document, const std::vector<engine::Figure *> &figures,
-                const std::function<bool(const engine::Figure *)> &take)
-{
-    for (auto it = figures.rbegin(); it != figures.rend(); ++it)
-        if (take(*it))
-            document.Figures().MoveToBack(*it);
 }
 
 } // namespace
@@ -264,17 +256,29 @@ int32_t GetPaperLabelKind(const engine::Figure *figure)
 
 void OrderPageLayers(engine::Document &document)
 {
+    // The work areas, the background images, the papers and the property objects go to the
+    // back in turn, each group keeping its order: the draw order that gives, made in one
+    // reorder rather than one move through the whole list for each page figure.
     const QStringList paperLayers = allPaperLayers();
     const auto isWorkRect = [](const engine::Figure *f) {
         return f->Label().contains(QLatin1String("WORKRECT"));
     };
-    moveToBack(document, figuresOnLayers(document, paperLayers), isWorkRect);
-    moveToBack(document, figuresOnLayers(document, {BackgroundImageLayerName}),
-               [](const engine::Figure *) { return true; });
-    moveToBack(document, figuresOnLayers(document, paperLayers),
-               [&](const engine::Figure *f) { return !isWorkRect(f); });
-    moveToBack(document, figuresOnLayers(document, {PropertiesLayerName}),
-               [](const engine::Figure *) { return true; });
+    const std::vector<engine::Figure *> papers = figuresOnLayers(document, paperLayers);
+    std::vector<engine::Figure *> order = figuresOnLayers(document, {PropertiesLayerName});
+    for (engine::Figure *f : papers)
+        if (!isWorkRect(f))
+            order.push_back(f);
+    for (engine::Figure *f : figuresOnLayers(document, {BackgroundImageLayerName}))
+        order.push_back(f);
+    for (engine::Figure *f : papers)
+        if (isWorkRect(f))
+            order.push_back(f);
+    const QSet<const engine::Figure *> placed(order.begin(), order.end());
+    order.reserve(size_t(document.Figures().count()));
+    for (const auto &f : document.Figures())
+        if (!placed.contains(f.get()))
+            order.push_back(f.get());
+    document.ReorderFigures(order);
 }
 
 void CreateLetterPage(engine::Document &document)

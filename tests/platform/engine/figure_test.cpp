@@ -178,6 +178,38 @@ TEST(FigureOperations, TransformsKeepHatchAngleAndLabel)
     EXPECT_EQ(copy->GetBoundingBox(), r->GetBoundingBox());
 }
 
+TEST(FigureOperations, ACopyWithoutRecordsTakesEverythingButLabelUrlAndToolTip)
+{
+    auto image = CreateFigure(ObjectKind::Image);
+    auto circle = CreateFigure(ObjectKind::Circle);
+    auto *c = figure_cast<CircleFigure>(circle.get());
+    c->setCenterPoint({3, 4});
+    c->setRadius(2);
+    for (Figure *f : {circle.get(), image.get()}) {
+        f->setLabel(QStringLiteral("1,0,-4,0"));
+        f->setUrl(QString(QChar(0x7F)).repeated(8));
+        f->setToolTip(QStringLiteral("tip"));
+        f->setLayerName(QStringLiteral("POWER"));
+        f->setPenColor(FigureColor::fromIndex(3));
+        f->setPenWidth(0.02);
+        f->setFillMode(FillModes::Solid);
+        f->setFillBkColor(FigureColor::fromIndex(5));
+        f->setHatchScale(2);
+        f->XProperties().Add(QStringLiteral("One"), 1000, QStringLiteral("1"));
+        SCOPED_TRACE(f->Type().toStdString());
+        auto bare = f->CopyWithoutRecords();
+        EXPECT_TRUE(bare->Label().isEmpty());
+        EXPECT_TRUE(bare->url().isEmpty());
+        EXPECT_TRUE(bare->ToolTip().isEmpty());
+        // Given its records back, it is the figure's full copy.
+        bare->setLabel(f->Label());
+        bare->setUrl(f->url());
+        bare->setToolTip(f->ToolTip());
+        EXPECT_EQ(bare->record(), f->record());
+        EXPECT_EQ(bare->record(), f->Copy()->record());
+    }
+}
+
 TEST(FigureOperations, GripsFollowTheNumberingCallersUse)
 {
     auto rect = CreateFigure(ObjectKind::Rect);
