@@ -322,10 +322,12 @@ void frmBackgroundImageEditor::Setup(int32_t pageNumber)
 void frmBackgroundImageEditor::GetRegistryInfo()
 {
     const QString section = BackgroundImageEditorSection;
+    // A number beyond the 32-bit range (a damaged settings file) is passed over like a missing one.
     auto read = [&section](const char *name, bool &present) {
         const QString text = ReadRegistryValue(section, QLatin1String(name)).trimmed();
-        present = !text.isEmpty();
-        return int32_t(LeadingNumber(text));
+        const std::optional<int32_t> value = RecordInteger(text);
+        present = !text.isEmpty() && value.has_value();
+        return value.value_or(0);
     };
     bool unused = false, hasW = false, hasH = false, hasL = false, hasT = false;
     EditorWindowPlacement stored;

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
-#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -33,10 +33,15 @@ void FormPlacement::Load(const QString &section, double widthFraction, double he
 {
     const QRect screen = ScreenArea();
     const int sw = screen.width() * TwipsX(), sh = screen.height() * TwipsY();
+    // A number beyond the 32-bit range (a damaged settings file) cannot be read either: it has
+    // no int32_t, so it keeps the default.
     auto read = [&section](const QString &name, double fallback) {
         bool ok = false;
         const double value = ReadRegistryValue(section, name, QString()).trimmed().toDouble(&ok);
-        return ok && std::isfinite(value) ? value : fallback;
+        return ok && value > double(std::numeric_limits<int32_t>::min()) - 1.0 &&
+                       value < double(std::numeric_limits<int32_t>::max()) + 1.0
+                   ? value
+                   : fallback;
     };
     Maximized = read(QStringLiteral("Form Maximized"), 0) != 0 ? 1 : 0;
     Width = int32_t(read(QStringLiteral("Form Width"), sw * widthFraction));

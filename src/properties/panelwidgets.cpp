@@ -400,7 +400,9 @@ PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(f
                                           QStringLiteral("Set To This Scale"), 135, 870, 1600);
     ctnFillScale = new QSpinBox(s);
     ctnFillScale->setObjectName(QStringLiteral("ctnFillScale"));
-    ctnFillScale->setRange(0, 100);
+    // Wide enough to take any typed number whole: "Set To This Scale" refuses one outside the
+    // slider's range with its message, where a narrow range would cut "150" to "15" unseen.
+    ctnFillScale->setRange(-99999, 99999);
     Place(ctnFillScale, 1800, 870, 900, 345);
     lblFillScaleCaption[1] = Caption(s, "lblFillScaleCaption1", QStringLiteral("%"), 2730, 915);
 

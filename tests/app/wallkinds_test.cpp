@@ -97,8 +97,12 @@ protected:
                 position = place;
         ASSERT_GT(position, 0) << "no keypad cell reads " << caption.toStdString();
         engine::DrawingView *strip = keypad->view();
-        const QPointF centre((position - 0.5) * MainLibraryLayout().MainCellSize,
-                             strip->ViewCenter().y());
+        const double cell = MainLibraryLayout().MainCellSize;
+        const QPointF centre((position - 0.5) * cell, strip->ViewCenter().y());
+        // A pointer comes to rest through the points on its way: the keypad ignores a move to
+        // the point it last reported, which a second rest on the same cell would otherwise be.
+        const QPointF onTheWay((position - 0.9) * cell, strip->ViewCenter().y());
+        QTest::mouseMove(strip, strip->worldToPixel(onTheWay).toPoint());
         QTest::mouseMove(strip, strip->worldToPixel(centre).toPoint());
         SubLibraryPopup *popup = keypad->popup();
         ASSERT_NE(popup, nullptr);
@@ -115,6 +119,7 @@ protected:
                 at = QPoint(column->width() / 2, y - 4);
         }
         ASSERT_GE(at.y(), 0);
+        QTest::mouseMove(column, at - QPoint(0, 6));
         QTest::mouseMove(column, at);
     }
     // The rows of the sizes list that opens while the pointer rests on the symbol; a row
@@ -225,9 +230,6 @@ TEST_F(WallKinds, DoorsWindowsAndStairwaysArePlacedAsTheirKinds)
 
 TEST_F(WallKinds, SizeRowsReadAsTheyMeanAndAWallsSizeSizesTheWall)
 {
-    // The Doors cell's pop-up no longer opens on hover in this test since the last merges;
-    // skipped until that is found, so the rest of the suite stays readable.
-    GTEST_SKIP() << "the Doors pop-up does not open on hover here; being looked into";
     // A door's custom rows read their caption alone, in either measurement system.
     for (int32_t system : {0, 1}) {
         CurrentProjectInfo().MEASUREMENTSCALE = system;

@@ -88,6 +88,8 @@ TEST(BackgroundRecord, UrlsSurvivePathsWithCommasAndOldFormsAreInvalid)
         // A page or DPI beyond the 32-bit range reads as 0, which is no page and no DPI.
         {"/p.pdf,1,2,3,0,10000000000,150", true, "/p.pdf", 1, 3, 0, 150},
         {"/p.pdf,1,2,3,0,2,-99999999999", true, "/p.pdf", 1, 3, 2, 0},
+        // The edges: the largest page reads, one more does not.
+        {"/p.pdf,1,2,3,0,2147483647.9,2147483648", true, "/p.pdf", 1, 3, 2147483647, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url);

@@ -516,3 +516,28 @@ TEST_F(EditorWindowTest, CancelLeavesTheProjectAsItWas)
     EXPECT_TRUE(doc().Layers().FindName(QStringLiteral("PLUMBING"))->Frozen());
     EXPECT_FALSE(doc().Layers().FindName(QStringLiteral("WALLS"))->Frozen());
 }
+
+TEST_F(EditorWindowTest, PlacementNumbersBeyondTheIntRangeArePassedOver)
+{
+    const QString section = BackgroundImageEditorSection;
+    FormPlacement defaults;
+    {
+        frmBackgroundImageEditor editor(state);
+        editor.Setup(1);
+        defaults = editor.Placement;
+    }
+    // A damaged settings file: each number has no 32-bit value, except the top.
+    WriteRegistryValue(section, QStringLiteral("Form Width"), QStringLiteral("99999999999"));
+    WriteRegistryValue(section, QStringLiteral("Form Height"), QStringLiteral("-3000000000"));
+    WriteRegistryValue(section, QStringLiteral("Form Left"), QStringLiteral("2147483648"));
+    WriteRegistryValue(section, QStringLiteral("Form Maximized"), QStringLiteral("4294967297"));
+    WriteRegistryValue(section, QStringLiteral("Form Top"), QStringLiteral("1800"));
+    state = freshState();
+    frmBackgroundImageEditor editor(state);
+    editor.Setup(1);
+    EXPECT_EQ(editor.Placement.Width, defaults.Width);
+    EXPECT_EQ(editor.Placement.Height, defaults.Height);
+    EXPECT_EQ(editor.Placement.Left, defaults.Left);
+    EXPECT_EQ(editor.Placement.Maximized, 0);
+    EXPECT_EQ(editor.Placement.Top, 1800);
+}

@@ -1,6 +1,8 @@
 // What the panel shows for a gathered selection and what its entries take, on a panel made
 // offscreen and driven with keys and the mouse: the line style of lines, values after an edit,
-// the fill-angle entry's range, a held angle button's one undo step and a text box's font.
+// the fill-angle and fill-scale entries' ranges, a held angle button's one undo step and a text
+// box's font.
+#include "canvas/figurerecords.h"
 #include "core/fonthelpers.h"
 #include "core/listhelpers.h"
 #include "editfixture.h"
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -175,6 +179,51 @@ TEST_F(PanelValues, TheFillAngleEntryTakesHundredthsAndRefusesAFullTurn)
             EXPECT_EQ(panel->ctlblHatchAngle->text(), QString::fromLatin1(c.typed) + u'°');
         }
         EXPECT_NEAR(r->HatchAngle(), NormalizeRadians(c.degrees * M_PI / 180), 1e-9) << c.typed;
+    }
+}
+
+TEST_F(PanelValues, TheFillScaleEntryTakesEveryTypedDigitAndRefusesBeyondTheSlider)
+{
+    auto *r = Rect();
+    r->setFillMode(engine::FillModes::Pattern);
+    r->setHatchBlock(QStringLiteral("ANSI31"));
+    Show({r});
+    QSpinBox *entry = panel->ctnFillScale;
+    ASSERT_TRUE(entry->isVisibleTo(panel->Container));
+    struct Case
+    {
+        const char *typed;
+        bool refused;
+        int32_t position; // the slider's position afterwards
+    };
+    // "150" once read as 15: the entry cut the third digit before the range check saw it.
+    const Case cases[] = {{"40", false, 40}, {"150", true, 40}, {"100", false, 100},
+                          {"0", true, 100},  {"-5", true, 100}, {"1", false, 1}};
+    for (const Case &c : cases) {
+        MessageAnswerer answerer;
+        const int32_t steps = UndoableStepCount();
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, QString::fromLatin1(c.typed));
+        EXPECT_EQ(entry->text(), QString::fromLatin1(c.typed)) << "as typed";
+        QTest::keyClick(entry, Qt::Key_Return);
+        if (c.refused) {
+            EXPECT_EQ(answerer.Texts.join(u'|').trimmed(),
+                      QStringLiteral("Valid percentage values are from 1 to 100"))
+                << c.typed;
+            EXPECT_EQ(UndoableStepCount(), steps) << c.typed;
+        } else {
+            EXPECT_TRUE(answerer.Texts.isEmpty()) << c.typed;
+            EXPECT_EQ(UndoableStepCount(), steps + 1) << c.typed;
+        }
+        EXPECT_EQ(panel->ctslideHatchScale->value(), c.position) << c.typed;
+        EXPECT_EQ(panel->ctlblHatchScale->text(), QStringLiteral("%1%").arg(c.position)) << c.typed;
+        EXPECT_EQ(GetLabelField(*r, LabelField::BlockScaleOrHatchScale).trimmed().toInt(),
+                  c.position)
+            << c.typed;
+        EXPECT_NEAR(r->HatchScale(), HatchScaleForSlider(c.position, QStringLiteral("ANSI31")),
+                    1e-12)
+            << c.typed;
     }
 }
 
