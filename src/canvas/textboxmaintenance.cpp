@@ -4,6 +4,7 @@
 
 #include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
+#include "core/delimitedfieldview.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "platform/engine/document.h"

@@ -24,8 +24,6 @@ int32_t CountDelimitedFields(const QString &text, const QString &delimiter);
 
 // Field n; "" when the text has fewer than n fields or n is below 1.
 QString GetDelimitedField(const QString &text, int32_t n, const QString &delimiter);
-// The same field read in place (a view into the text), for loops over many records.
-QStringView DelimitedFieldView(const QString &text, int32_t n, const QString &delimiter);
 
 // Sets field n to the value and returns the text's new length; -1 and the text unchanged
 // when it has fewer than n fields.

@@ -257,25 +257,46 @@ int32_t GetPaperLabelKind(const engine::Figure *figure)
 void OrderPageLayers(engine::Document &document)
 {
     // The work areas, the background images, the papers and the property objects go to the
-    // back in turn, each group keeping its order: the draw order that gives, made in one
-    // reorder rather than one move through the whole list for each page figure.
+    // back in turn, each group keeping its order. The figures are sorted into those groups in
+    // one pass (a layer's name is compared once, its figures share it), and the list is
+    // reordered once, only when they do not stand there already (a project read back).
     const QStringList paperLayers = allPaperLayers();
-    const auto isWorkRect = [](const engine::Figure *f) {
-        return f->Label().contains(QLatin1String("WORKRECT"));
+    enum Group { Properties, Papers, Background, WorkAreas, Other };
+    const auto groupOfLayer = [&](const QString &layer) {
+        if (layer.compare(PropertiesLayerName, Qt::CaseInsensitive) == 0)
+            return Properties;
+        if (layer.compare(BackgroundImageLayerName, Qt::CaseInsensitive) == 0)
+            return Background;
+        for (const QString &paper : paperLayers)
+            if (layer.compare(paper, Qt::CaseInsensitive) == 0)
+                return Papers;
+        return Other;
     };
-    const std::vector<engine::Figure *> papers = figuresOnLayers(document, paperLayers);
-    std::vector<engine::Figure *> order = figuresOnLayers(document, {PropertiesLayerName});
-    for (engine::Figure *f : papers)
-        if (!isWorkRect(f))
-            order.push_back(f);
-    for (engine::Figure *f : figuresOnLayers(document, {BackgroundImageLayerName}))
-        order.push_back(f);
-    for (engine::Figure *f : papers)
-        if (isWorkRect(f))
-            order.push_back(f);
+    std::vector<engine::Figure *> groups[Other];
+    const QString *lastLayer = nullptr;
+    Group layerGroup = Other;
+    for (const auto &f : document.Figures()) {
+        if (&f->LayerName() != lastLayer) {
+            lastLayer = &f->LayerName();
+            layerGroup = groupOfLayer(*lastLayer);
+        }
+        if (layerGroup == Papers && f->Label().contains(QLatin1String("WORKRECT")))
+            groups[WorkAreas].push_back(f.get());
+        else if (layerGroup != Other)
+            groups[layerGroup].push_back(f.get());
+    }
+    std::vector<engine::Figure *> order;
+    for (const auto &group : groups)
+        order.insert(order.end(), group.begin(), group.end());
+    const engine::FigureList &figures = document.Figures();
+    bool inPlace = true;
+    for (size_t i = 0; inPlace && i < order.size(); ++i)
+        inPlace = figures.item(int(i)) == order[i];
+    if (inPlace)
+        return;
     const QSet<const engine::Figure *> placed(order.begin(), order.end());
-    order.reserve(size_t(document.Figures().count()));
-    for (const auto &f : document.Figures())
+    order.reserve(size_t(figures.count()));
+    for (const auto &f : figures)
         if (!placed.contains(f.get()))
             order.push_back(f.get());
     document.ReorderFigures(order);

@@ -3,6 +3,7 @@
 
 #include "canvas/figurerecords.h"
 #include "core/activitylog.h"
+#include "core/delimitedfieldview.h"
 #include "core/settingsconvert.h"
 #include "core/textroutines.h"
 #include "core/versionrecord.h"

@@ -12,6 +12,7 @@
 #include "document/project.h"
 #include "document/projectinfo.h"
 #include "output/pageselectiongrid.h"
+#include "platform/engine/fieldtable.h"
 #include "platform/engine/output.h"
 #include "platform/helper/klvdll.h"
 
@@ -213,7 +214,7 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
             if (GETVALUEFROMSTRINGBYPOSITION(figure.Label(), LabelField::WallThickness,
                                              QStringLiteral(",")) != 0)
                 continue;
-            auto copy = figure.CopyWithoutRecords();
+            auto copy = engine::CopyWithoutRecords(figure);
             prepareCopy(*copy);
             bringImage(drawing, project, *copy);
             const bool outline = IsFillableFigure(*copy) && copy->FillMode() != 0;
@@ -288,7 +289,7 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
             copy = std::move(wall);
         } else {
             // The program's records are emptied on the copies: they are not taken at all.
-            copy = figure.CopyWithoutRecords();
+            copy = engine::CopyWithoutRecords(figure);
         }
         prepareCopy(*copy);
         copy->setHighLight(engine::DisplayState::Drawn);

@@ -503,7 +503,6 @@ void Document::flushIndex() const
         m_blocksPending.clear();
         m_blocksAllPending = false;
         m_indexAll = false;
-        m_indexScanned = false;
         return;
     }
     if (m_blocksAllPending || !m_blocksPending.isEmpty())
@@ -607,11 +606,11 @@ Figure *Document::FindFromHandle(const QString &handle) const
 std::vector<Figure *> Document::FiguresIn(const QRectF &area) const
 {
     std::vector<Figure *> result;
-    if (m_indexAll && !m_indexScanned) {
+    if (m_indexAll && !m_index->skippedOnce()) {
         // A drawing just read or rebuilt may be asked once only (a page of a file exported, a
         // count): walking the list finds the same figures, in draw order, for less than
         // building the index for every figure would cost. A second query builds it.
-        m_indexScanned = true;
+        m_index->noteSkipped();
         const QRectF a(
             QPointF(std::min(area.left(), area.right()), std::min(area.top(), area.bottom())),
             QPointF(std::max(area.left(), area.right()), std::max(area.top(), area.bottom())));

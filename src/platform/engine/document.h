@@ -303,9 +303,6 @@ private:
     std::unique_ptr<SpatialIndex> m_index;
     mutable QSet<Figure *> m_indexPending; // figures whose box changed since the last query
     mutable bool m_indexAll = true;        // rebuild the whole index at the next query
-    // The one query since the index was dropped walked the figure list instead of building
-    // it: the next query builds it.
-    mutable bool m_indexScanned = false;
     // Block references by the lower-case name of their block (in the figure list and in
     // blocks), valid while the index is not waiting for a full rebuild.
     mutable QHash<QString, QSet<Figure *>> m_references;

@@ -942,9 +942,19 @@ void copyFigureFields(Figure &to, const Figure &from, bool commonOnly)
     FigureCodec::copy(to, from, commonOnly);
 }
 
-void copyFigureFieldsWithoutRecords(Figure &to, const Figure &from)
+std::unique_ptr<Figure> CopyWithoutRecords(const Figure &figure)
 {
-    FigureCodec::copy(to, from, false, false);
+    if (figure.kind() == ObjectKind::Image) {
+        // An image shares its picture as its full copy does; images are few.
+        auto copy = figure.Copy();
+        copy->setLabel({});
+        copy->setUrl({});
+        copy->setToolTip({});
+        return copy;
+    }
+    auto copy = CreateFigure(figure.kind());
+    FigureCodec::copy(*copy, figure, false, false);
+    return copy;
 }
 
 } // namespace engine

@@ -560,16 +560,6 @@ std::unique_ptr<Figure> Figure::Copy() const
     return copy;
 }
 
-std::unique_ptr<Figure> Figure::CopyWithoutRecords() const
-{
-    auto copy = CreateFigure(m_kind);
-    copyFigureFieldsWithoutRecords(*copy, *this);
-    if (m_kind == ObjectKind::Image)
-        static_cast<ImageFigure *>(copy.get())->m_definition =
-            static_cast<const ImageFigure *>(this)->m_definition;
-    return copy;
-}
-
 void Figure::Transform(const QTransform &matrix)
 {
     if (matrix.isIdentity())

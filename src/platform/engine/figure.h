@@ -123,9 +123,6 @@ public:
     // --- Operations --------------------------------------------------------------------
     // A detached copy with every member and extended property, no handle.
     std::unique_ptr<Figure> Copy() const;
-    // The same without the program's records (Label, url, tool tip), for an output's copy
-    // that never reads them: a plain figure's copy then needs no room for texts.
-    std::unique_ptr<Figure> CopyWithoutRecords() const;
     void Move(const QPointF &from, const QPointF &to);
     void Rotate(double radians, const QPointF &centre); // keeps HatchAngle and Label
     void Scale(const QPointF &base, double sx, double sy);

@@ -26,6 +26,10 @@ public:
     int count() const { return m_count; }
     // The test a query makes: the boxes overlap or touch (a box holding NaN meets nothing).
     static bool meets(const QRectF &a, const QRectF &b);
+    // A query the document answered by walking its figures instead of building this index
+    // (the first after the index was dropped); cleared with the index, so the next one builds.
+    bool skippedOnce() const { return m_skippedOnce; }
+    void noteSkipped() { m_skippedOnce = true; }
 
     // Cell side of level 0 in drawing units; level n has cells of BaseCell * 2^n.
     static constexpr double BaseCell = 1.0 / 64;
@@ -53,6 +57,7 @@ private:
     std::array<Level, Levels> m_levels;
     std::vector<Entry> m_large; // non-finite or beyond the grid's range
     int m_count = 0;
+    bool m_skippedOnce = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // Figures: factory kinds and type names, members by name, geometry and transforms.
 #include "platform/engine/document.h"
+#include "platform/engine/fieldtable.h"
 #include "platform/engine/geometry.h"
 
 #include <QImage>
@@ -197,7 +198,7 @@ TEST(FigureOperations, ACopyWithoutRecordsTakesEverythingButLabelUrlAndToolTip)
         f->setHatchScale(2);
         f->XProperties().Add(QStringLiteral("One"), 1000, QStringLiteral("1"));
         SCOPED_TRACE(f->Type().toStdString());
-        auto bare = f->CopyWithoutRecords();
+        auto bare = CopyWithoutRecords(*f);
         EXPECT_TRUE(bare->Label().isEmpty());
         EXPECT_TRUE(bare->url().isEmpty());
         EXPECT_TRUE(bare->ToolTip().isEmpty());
