@@ -251,7 +251,7 @@ TEST(PdfWriter, APageOfManyOperatorsIsDeflatedInPiecesAndReadWhole)
         ASSERT_GT(objects, 5);
         for (int n = 1; n < objects; ++n)
             EXPECT_TRUE(bytes.mid(table[2 + n].left(10).toLongLong())
-                            .startsWith(QByteArray::number(n) + " 0 obj\n"))
+                            .startsWith(QByteArray(QByteArray::number(n) + " 0 obj\n")))
                 << "object " << n;
         auto doc = load(path);
         ASSERT_TRUE(doc);
