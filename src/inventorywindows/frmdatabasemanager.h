@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QVector>
 #include <array>
 #include <cstdint>
@@ -31,6 +32,9 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
+class InventoryGroup;
+class ItemDatabase;
 struct QuickLinkRecord;
 
 // Whether item tool bar button n (1 to 7) has its command yet.
@@ -46,6 +50,18 @@ struct ManagerMenuEntry
     bool BeginsGroup; // a separator line above it
 };
 const QVector<ManagerMenuEntry> &InventoryManagerMenu();
+
+// The Inventory Manager's tool bars, and their buttons in the order they are built: `Number`
+// (from 1) is the button's number in its bar's command (CategoryButton, ItemButton, ...).
+enum class ManagerBar { Categories, Items, QuickLinks, Search, Groups, GroupMainItem, GroupItems };
+struct ManagerButtonEntry
+{
+    ManagerBar Bar;
+    int32_t Number;
+    QStyle::StandardPixmap Icon;
+    const char *Tip;
+};
+const QVector<ManagerButtonEntry> &InventoryManagerButtons();
 
 class frmDatabaseManager : public QDialog
 {
@@ -208,6 +224,12 @@ protected:
 
 private:
     void BuildWindow();
+    void BuildToolBars();
+    QWidget *BuildLinksPanel();
+    void BuildItemPanel();
+    void BuildGroupsFrame();
+    void BuildDividers(QVBoxLayout *outer, QWidget *links);
+    void ConnectControls();
     void BuildMenu();
     QAction *AddCommand(QMenu *menu, int32_t id, const QString &caption);
     void NodeSelected(QTreeWidgetItem *node);
@@ -229,14 +251,16 @@ private:
     bool GroupListEvent(QObject *watched, QEvent *event);
     QString AskGroupName(const QString &caption, const QString &label, const QString &initial,
                          bool &cancelled);
+    void MakeNamedGroup(const QString &caption, const QString &label, const QString &nameTitle,
+                        const std::function<ErrorResult(const QString &)> &make);
     void NewGroup();
     void RenameGroup(QString &pending);
     void DuplicateGroup();
     void DeleteGroup(QString &pending);
     void GoToGroupItem(const ProjectItem &item, QString &pending);
-    void ChangeGroupQuantity(QVector<ProjectItem> &items, QString &pending);
-    void DeleteGroupItems(QVector<ProjectItem> &items, bool zeroQuantity, QString &pending);
-    void WriteGroupAfterChange(const QVector<ProjectItem> &items, QString &pending);
+    void ChangeGroupQuantity(InventoryGroup &group, QString &pending);
+    void DeleteGroupItems(InventoryGroup &group, bool zeroQuantity, QString &pending);
+    void WriteGroupAfterChange(const InventoryGroup &group, QString &pending);
     QPoint m_itemDragStart;
     bool m_itemDragArmed = false;
 
@@ -258,6 +282,11 @@ private:
     void DuplicateItemCommand();
     void CreateQuickLinkCommand();
     void DeleteItemCommand();
+    bool OpenItemDatabase(ItemDatabase &db);
+    // The selected row's record number in the item file (row -1 and 0 without one).
+    int32_t SelectedItemRecord(int32_t &row) const;
+    // Rows of the records behind `after` follow their records by `delta`.
+    void ShiftItemRows(int32_t after, int32_t delta);
     void ShiftSearchLinks(const QString &fileName, int32_t after, int32_t delta);
 
     // The quick link rows and commands.
@@ -266,11 +295,11 @@ private:
     void InsertQuickLinkRow(int32_t row, const QuickLinkRecord &link, int32_t k, int32_t itemId);
     void RemoveQuickLinkRecordRow(int32_t k);
     void ShiftQuickLinkRows(const QString &fileName, int32_t after, int32_t delta);
-    void GoToQuickLink(QFile &file, int32_t r);
-    void MoveQuickLink(QFile &file, int32_t r, int32_t d);
-    void AddQuickLinkDivider(QFile &file, int32_t r);
-    void EditQuickLink(QFile &file, int32_t r);
-    void DeleteQuickLinkRow(QFile &file, int32_t r);
+    void GoToQuickLink(ItemDatabase &links, int32_t r);
+    void MoveQuickLink(ItemDatabase &links, int32_t r, int32_t d);
+    void AddQuickLinkDivider(ItemDatabase &links, int32_t r);
+    void EditQuickLink(ItemDatabase &links, int32_t r);
+    void DeleteQuickLinkRow(ItemDatabase &links, int32_t r);
 
 public:
     // The record in "QuickLink.dat" that quick link row `row` shows; 0 for no row.
