@@ -109,12 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Singles to seven digits; saved once more it reads back exactly.
     const QString saved = NextPath("saved");
     SettingsStore::setFilePathOverride(saved);
-    SaveReportSettings(read);
+    // A save that fails (a full disk) reads back the defaults: said as what it is.
+    Require(bool(SaveReportSettings(read)), "the settings are saved");
     ReportSettings again = LoadReportSettings(screen);
     again.VerticalDivider1 = read.VerticalDivider1;
     Require(WithinPrecision(read, again) == read, "what was read saves and reads back the same");
     SettingsStore::setFilePathOverride(NextPath("saved again"));
-    SaveReportSettings(again);
+    Require(bool(SaveReportSettings(again)), "the settings are saved again");
     ReportSettings third = LoadReportSettings(screen);
     third.VerticalDivider1 = again.VerticalDivider1;
     Require(third == again, "a second save reads back exactly");
