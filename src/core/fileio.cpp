@@ -202,6 +202,13 @@ ErrorResult RenameFile(const QString &oldPath, const QString &newPath)
     return ErrorResult::success();
 }
 
+ErrorResult ReplaceFile(const QString &oldPath, const QString &newPath)
+{
+    if (::rename(NativePath(oldPath).constData(), NativePath(newPath).constData()) != 0)
+        return ErrnoResult(errno);
+    return ErrorResult::success();
+}
+
 ErrorResult SaveFileAtomically(const QString &path,
                                const std::function<ErrorResult(QIODevice &)> &writer)
 {

@@ -33,6 +33,10 @@ ErrorResult DeleteFileProcedure(const QString &path);
 // Renames or moves the file within one file system; an existing target is never replaced.
 ErrorResult RenameFile(const QString &oldPath, const QString &newPath);
 
+// Moves the file within one file system over the target in one step: the target is either
+// the old file or the new one, never missing or half-written.
+ErrorResult ReplaceFile(const QString &oldPath, const QString &newPath);
+
 // Copies the file, replacing the target. The target is written under a temporary name and
 // renamed, so a failed copy leaves an existing target as it was.
 ErrorResult CopyOneFile(const QString &source, const QString &target);

@@ -1,6 +1,8 @@
 // The record editor's rows of every item type, written as one line a type and read once.
 #include "inventory/itemeditorrows.h"
 
+#include "platform/helper/klvdll.h"
+
 #include <QHash>
 #include <QStringList>
 #include <array>
@@ -382,4 +384,39 @@ void WriteItemSingle(InventoryRecord &record, ItemFieldRef field, float value)
     std::memcpy(reinterpret_cast<char *>(&record) + offsetof(InventoryRecord, Single1) +
                     std::size_t(field.Index - 1) * 4,
                 &value, 4);
+}
+
+bool IsValidWireSize(const QString &text)
+{
+    QString t = text;
+    t.remove(u',');
+    if (t.trimmed().isEmpty())
+        return false;
+    t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    const QStringList words = t.trimmed().split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return false;
+    const QString unit = words[1].toUpper();
+    if (unit == QStringLiteral("SQUARE")) {
+        if (words.size() < 3 || words[2].toUpper() != QStringLiteral("MILLIMETERS"))
+            return false;
+    } else if (unit != QStringLiteral("AWG") && unit != QStringLiteral("MM²") &&
+               unit != QStringLiteral("MM2") && unit != QStringLiteral("MCM")) {
+        return false;
+    }
+    for (QChar c : words[0])
+        if (!c.isDigit() && c != u'.' && c != u'/')
+            return false;
+    return t.count(u'.') <= 1 && t.count(u'/') <= 1;
+}
+
+bool ItemTextPassesCheck(const QString &checkCode, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    if (checkCode == QStringLiteral("3"))
+        return CONVERTTEXTSTRINGVALUETOINCHES(SEPARATEMEASUREMENTSINTEXTSTRING(text)) != 0;
+    if (checkCode == QStringLiteral("4"))
+        return IsValidWireSize(text);
+    return true;
 }

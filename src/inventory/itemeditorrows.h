@@ -42,6 +42,12 @@ const QVector<EditorRow> &ItemEditorRows(int32_t itemType);
 // The first row of the type with the caption (colon optional, letter case aside); null if none.
 const EditorRow *FindEditorRow(int32_t itemType, const QString &caption);
 
+// True for a wire size such as "10 AWG", "4/0 awg", "2.5 mm²", "16 square millimeters".
+bool IsValidWireSize(const QString &text);
+// Whether a text row's value passes the row's check (`EditorRow::CheckCode`): "3" a measurement
+// in any common format, "4" a wire size; an empty value and the other codes always pass.
+bool ItemTextPassesCheck(const QString &checkCode, const QString &text);
+
 // The width in characters of text field T1 to T20; 0 for another index.
 int32_t ItemTextFieldWidth(int32_t index);
 // A text field's value, trimmed; "" for another kind of field.

@@ -31,6 +31,8 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class InventoryGroup;
+class ItemDatabase;
 struct QuickLinkRecord;
 
 // Whether item tool bar button n (1 to 7) has its command yet.
@@ -234,9 +236,9 @@ private:
     void DuplicateGroup();
     void DeleteGroup(QString &pending);
     void GoToGroupItem(const ProjectItem &item, QString &pending);
-    void ChangeGroupQuantity(QVector<ProjectItem> &items, QString &pending);
-    void DeleteGroupItems(QVector<ProjectItem> &items, bool zeroQuantity, QString &pending);
-    void WriteGroupAfterChange(const QVector<ProjectItem> &items, QString &pending);
+    void ChangeGroupQuantity(InventoryGroup &group, QString &pending);
+    void DeleteGroupItems(InventoryGroup &group, bool zeroQuantity, QString &pending);
+    void WriteGroupAfterChange(const InventoryGroup &group, QString &pending);
     QPoint m_itemDragStart;
     bool m_itemDragArmed = false;
 
@@ -258,6 +260,7 @@ private:
     void DuplicateItemCommand();
     void CreateQuickLinkCommand();
     void DeleteItemCommand();
+    bool OpenItemDatabase(ItemDatabase &db);
     void ShiftSearchLinks(const QString &fileName, int32_t after, int32_t delta);
 
     // The quick link rows and commands.
@@ -266,11 +269,11 @@ private:
     void InsertQuickLinkRow(int32_t row, const QuickLinkRecord &link, int32_t k, int32_t itemId);
     void RemoveQuickLinkRecordRow(int32_t k);
     void ShiftQuickLinkRows(const QString &fileName, int32_t after, int32_t delta);
-    void GoToQuickLink(QFile &file, int32_t r);
-    void MoveQuickLink(QFile &file, int32_t r, int32_t d);
-    void AddQuickLinkDivider(QFile &file, int32_t r);
-    void EditQuickLink(QFile &file, int32_t r);
-    void DeleteQuickLinkRow(QFile &file, int32_t r);
+    void GoToQuickLink(ItemDatabase &links, int32_t r);
+    void MoveQuickLink(ItemDatabase &links, int32_t r, int32_t d);
+    void AddQuickLinkDivider(ItemDatabase &links, int32_t r);
+    void EditQuickLink(ItemDatabase &links, int32_t r);
+    void DeleteQuickLinkRow(ItemDatabase &links, int32_t r);
 
 public:
     // The record in "QuickLink.dat" that quick link row `row` shows; 0 for no row.

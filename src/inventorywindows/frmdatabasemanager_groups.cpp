@@ -7,6 +7,7 @@
 #include "inventory/fieldvalues.h"
 #include "inventory/inventoryfiles.h"
 #include "inventory/inventorygroups.h"
+#include "inventory/itemdatabase.h"
 #include "inventory/itemtexts.h"
 #include "inventory/projectinventory.h"
 #include "inventorywindows/frmdatabasemanager.h"
@@ -35,9 +36,6 @@ const QString ItemMimeType = QStringLiteral("application/x-kelvane-inventory-ite
 const QString GroupTitle = QStringLiteral("Inventory Group");
 const QString GroupNameTitle = QStringLiteral("Inventory Group Name");
 const QString PendingTitle = QStringLiteral("Inventory Groups Error");
-const QString ReadError = QStringLiteral("There was an error reading the inventory group file.");
-const QString SaveError = QStringLiteral("An error occurred while trying to save the inventory "
-                                         "group file. The file was not saved.");
 
 // Routes a widget's events to a function (the window's own filter serves other widgets).
 class FunctionFilter : public QObject
@@ -67,22 +65,6 @@ public:
 private:
     std::function<bool(QObject *, QEvent *)> m_f;
 };
-
-QString AlreadyExists(const QString &name)
-{
-    return QStringLiteral("The inventory group '") + name.trimmed() +
-           QStringLiteral("' already exists. Please select another name.");
-}
-
-bool GroupFileExists(const QString &path)
-{
-    return QFileInfo(ResolveFileNameCase(path)).isFile();
-}
-
-bool HasMainItem(const QVector<ProjectItem> &items)
-{
-    return items.size() >= 2 && !FixedText(items.at(1).DataFileName).isEmpty();
-}
 
 int32_t FindListRow(QListWidget *list, const QString &text)
 {
@@ -373,43 +355,26 @@ void frmDatabaseManager::DropItemOnGroup(bool main, const QString &fileName, int
     InventoryRecord record;
     if (!LoadDatabaseRecord(fileName, recordNumber, item, record).ok())
         return;
-    const QString path = InventoryGroupPath(name);
-    QVector<ProjectItem> items;
-    if (!ReadInventoryGroupFile(path, items).ok() || items.size() < 2)
+    InventoryGroup group(name);
+    if (!group.Read().ok())
         return;
     int32_t currentRow = keptRow;
     if (main) {
-        if (HasMainItem(items) &&
+        if (group.HasMainItem() &&
             ShowMessage(QStringLiteral("Would you like to change the main inventory item?"),
                         MsgFlags::YesNo | MsgFlags::Question,
                         QStringLiteral("Main Inventory Item")) != MsgResult::Yes)
             return;
-        item.Quantity = 1;
-        items[1] = item;
-    } else {
-        qsizetype found = -1;
-        for (qsizetype d = 2; d < items.size() && found < 0; ++d)
-            if (ProjectItemsEqual(items.at(d), item))
-                found = d;
-        if (found >= 0) {
-            items[found].Quantity += 1;
-            currentRow = int32_t(found - 2);
-        } else {
-            if (items.size() - 1 >= 1000) {
-                ShowMessage(QStringLiteral("The maximum number of additional inventory items that "
-                                           "you can have in a group is 999."),
-                            MsgFlags::Information, QStringLiteral("Additional Inventory Items"));
-                return;
-            }
-            item.Quantity = 1;
-            items.append(item);
-            currentRow = int32_t(items.size() - 3);
-        }
+        group.SetMainItem(item);
+    } else if (const ErrorResult r = group.AddItem(item, currentRow); !r.ok()) {
+        ShowMessage(r.ErrorText, MsgFlags::Information,
+                    QStringLiteral("Additional Inventory Items"));
+        return;
     }
-    ShowInventoryGroup(items);
-    if (!WriteInventoryGroupFile(path, items).ok()) {
+    ShowInventoryGroup(group.Items);
+    if (const ErrorResult r = group.Write(); !r.ok()) {
         // The panel goes back to what the file holds, so it never shows an unsaved change.
-        ShowMessage(SaveError, MsgFlags::Exclamation, GroupTitle);
+        ShowMessage(r.ErrorText, MsgFlags::Exclamation, GroupTitle);
         GroupSelected();
         return;
     }
@@ -465,28 +430,27 @@ void frmDatabaseManager::GroupButton(int32_t bar, int32_t n)
         const int32_t row = ctlistGroups[1]->currentRow();
         if (name.isEmpty() || (bar == 2 && row < 0))
             return;
-        QVector<ProjectItem> items;
-        if (!ReadInventoryGroupFile(InventoryGroupPath(name), items).ok() || items.size() < 2) {
-            pending = ReadError;
+        InventoryGroup group(name);
+        if (const ErrorResult r = group.Read(); !r.ok()) {
+            pending = r.ErrorText;
         } else if (bar == 1 && n == 1) {
-            GoToGroupItem(items.at(1), pending);
+            GoToGroupItem(group.Items.at(1), pending);
         } else if (bar == 1 && n == 2) {
             if (ShowMessage(QStringLiteral("Do you wish to delete the main inventory item?"),
                             MsgFlags::YesNo | MsgFlags::Question,
                             QStringLiteral("Delete Main Inventory")) == MsgResult::Yes) {
-                ClearProjectItem(items[1]);
-                items[1].RecordId = 0;
-                WriteGroupAfterChange(items, pending);
+                group.ClearMainItem();
+                WriteGroupAfterChange(group, pending);
                 if (row >= 0 && row < ctlistGroups[1]->count())
                     ctlistGroups[1]->setCurrentRow(row);
             }
         } else if (bar == 2 && n == 1) {
-            if (row + 2 < items.size())
-                GoToGroupItem(items.at(row + 2), pending);
+            if (row + 2 < group.Items.size())
+                GoToGroupItem(group.Items.at(row + 2), pending);
         } else if (bar == 2 && n == 2) {
-            ChangeGroupQuantity(items, pending);
+            ChangeGroupQuantity(group, pending);
         } else if (bar == 2) {
-            DeleteGroupItems(items, n == -2, pending);
+            DeleteGroupItems(group, n == -2, pending);
         }
     }
     if (!pending.isEmpty())
@@ -496,11 +460,11 @@ void frmDatabaseManager::GroupButton(int32_t bar, int32_t n)
     UpdateAdditionalItemCommands();
 }
 
-void frmDatabaseManager::WriteGroupAfterChange(const QVector<ProjectItem> &items, QString &pending)
+void frmDatabaseManager::WriteGroupAfterChange(const InventoryGroup &group, QString &pending)
 {
-    ShowInventoryGroup(items);
-    if (!WriteInventoryGroupFile(InventoryGroupPath(SelectedGroupName()), items).ok()) {
-        pending = SaveError;
+    ShowInventoryGroup(group.Items);
+    if (const ErrorResult r = group.Write(); !r.ok()) {
+        pending = r.ErrorText;
         // Show what the file still holds rather than the change that was not saved.
         GroupSelected();
     }
@@ -515,20 +479,8 @@ void frmDatabaseManager::NewGroup()
                                           QStringLiteral("Group Name:"), QString(), cancelled);
         if (cancelled)
             return;
-        if (const QString why = CheckInventoryGroupName(name); !why.isEmpty()) {
-            ShowMessage(why, MsgFlags::Information, GroupTitle);
-            continue;
-        }
-        const QString path = InventoryGroupPath(name);
-        if (GroupFileExists(path)) {
-            ShowMessage(AlreadyExists(name), MsgFlags::Information, GroupTitle);
-            continue;
-        }
-        QVector<ProjectItem> items(2);
-        ClearProjectItem(items[1]);
-        items[1].RecordId = 0;
-        if (!WriteInventoryGroupFile(path, items).ok()) {
-            ShowMessage(SaveError, MsgFlags::Information, GroupTitle);
+        if (const ErrorResult r = InventoryGroup::Create(name); !r.ok()) {
+            ShowMessage(r.ErrorText, MsgFlags::Information, GroupTitle);
             continue;
         }
         FillGroupList();
@@ -550,22 +502,15 @@ void frmDatabaseManager::RenameGroup(QString &pending)
                                           QStringLiteral("Group Name:"), oldName, cancelled);
         if (cancelled)
             break;
-        if (const QString why = CheckInventoryGroupName(name); !why.isEmpty()) {
-            ShowMessage(why, MsgFlags::Information, GroupNameTitle);
+        if (const ErrorResult r = InventoryGroup::CheckNewName(name); !r.ok()) {
+            ShowMessage(r.ErrorText, MsgFlags::Information, GroupNameTitle);
             continue;
         }
-        const QString path = InventoryGroupPath(name);
-        if (GroupFileExists(path)) {
-            ShowMessage(AlreadyExists(name), MsgFlags::Information, GroupNameTitle);
-            continue;
-        }
-        if (QFile::rename(ResolveFileNameCase(InventoryGroupPath(oldName)), path)) {
-            // An earlier failed attempt no longer matters.
-            pending.clear();
+        const ErrorResult r = InventoryGroup(oldName).RenameTo(name);
+        // An earlier failed attempt no longer matters once one succeeds.
+        pending = r.ErrorText;
+        if (r.ok())
             break;
-        }
-        pending = QStringLiteral("An error occurred while renaming the inventory group. The "
-                                 "group was not renamed.");
     }
     FillGroupList();
     const int32_t count = ctlistGroups[0]->count();
@@ -585,22 +530,12 @@ void frmDatabaseManager::DuplicateGroup()
                                           QStringLiteral("New Group Name:"), QString(), cancelled);
         if (cancelled)
             return;
-        if (const QString why = CheckInventoryGroupName(name); !why.isEmpty()) {
-            ShowMessage(why, MsgFlags::Information, GroupNameTitle);
+        if (const ErrorResult r = InventoryGroup::CheckNewName(name); !r.ok()) {
+            ShowMessage(r.ErrorText, MsgFlags::Information, GroupNameTitle);
             continue;
         }
-        const QString path = InventoryGroupPath(name);
-        if (GroupFileExists(path)) {
-            ShowMessage(AlreadyExists(name), MsgFlags::Information, GroupNameTitle);
-            continue;
-        }
-        QVector<ProjectItem> items;
-        if (!ReadInventoryGroupFile(InventoryGroupPath(source), items).ok() || items.size() < 2) {
-            ShowMessage(ReadError, MsgFlags::Information, GroupTitle);
-            continue;
-        }
-        if (!WriteInventoryGroupFile(path, items).ok()) {
-            ShowMessage(SaveError, MsgFlags::Information, GroupTitle);
+        if (const ErrorResult r = InventoryGroup(source).CopyTo(name); !r.ok()) {
+            ShowMessage(r.ErrorText, MsgFlags::Information, GroupTitle);
             continue;
         }
         FillGroupList();
@@ -619,11 +554,8 @@ void frmDatabaseManager::DeleteGroup(QString &pending)
                     MsgFlags::YesNo | MsgFlags::Question,
                     QStringLiteral("Delete Item")) != MsgResult::Yes)
         return;
-    // Exactly this group's file: the name is taken literally, never as a pattern.
-    const QString path = ResolveFileNameCase(InventoryGroupPath(name));
-    if (QFileInfo(path).isFile() && !QFile::remove(path))
-        pending = QStringLiteral("An error occurred while deleting the inventory group. The "
-                                 "group was not deleted.");
+    if (const ErrorResult r = InventoryGroup(name).Remove(); !r.ok())
+        pending = r.ErrorText;
     FillGroupList();
     const int32_t count = ctlistGroups[0]->count();
     if (count > 0)
@@ -666,12 +598,12 @@ void frmDatabaseManager::GoToGroupItem(const ProjectItem &item, QString &pending
     UpdateItemCommands();
 }
 
-void frmDatabaseManager::ChangeGroupQuantity(QVector<ProjectItem> &items, QString &pending)
+void frmDatabaseManager::ChangeGroupQuantity(InventoryGroup &group, QString &pending)
 {
     const int32_t row = ctlistGroups[1]->currentRow();
-    if (row < 0 || row + 2 >= items.size())
+    if (row < 0 || row + 2 >= group.Items.size())
         return;
-    const int32_t current = items.at(row + 2).Quantity;
+    const int32_t current = group.Items.at(row + 2).Quantity;
     frmNumberInput input(this);
     input.Setup(QStringLiteral("New Quantity"), 2700, 2700, QStringLiteral(" Enter New Quantity:"),
                 current, 1, true, 5, 0, 0, false, 2);
@@ -682,7 +614,7 @@ void frmDatabaseManager::ChangeGroupQuantity(QVector<ProjectItem> &items, QStrin
     if (value == current)
         return;
     if (value == 0) {
-        DeleteGroupItems(items, true, pending);
+        DeleteGroupItems(group, true, pending);
         return;
     }
     QList<int32_t> changed;
@@ -690,10 +622,8 @@ void frmDatabaseManager::ChangeGroupQuantity(QVector<ProjectItem> &items, QStrin
         changed.append(ctlistGroups[1]->row(selected));
     if (changed.isEmpty())
         changed.append(row);
-    for (int32_t r : std::as_const(changed))
-        if (r + 2 < items.size())
-            items[r + 2].Quantity = value;
-    WriteGroupAfterChange(items, pending);
+    group.SetQuantity(changed, value);
+    WriteGroupAfterChange(group, pending);
     if (row < ctlistGroups[1]->count())
         ctlistGroups[1]->setCurrentRow(row, QItemSelectionModel::NoUpdate);
     for (int32_t r : std::as_const(changed))
@@ -701,7 +631,7 @@ void frmDatabaseManager::ChangeGroupQuantity(QVector<ProjectItem> &items, QStrin
             ctlistGroups[1]->item(r)->setSelected(true);
 }
 
-void frmDatabaseManager::DeleteGroupItems(QVector<ProjectItem> &items, bool zeroQuantity,
+void frmDatabaseManager::DeleteGroupItems(InventoryGroup &group, bool zeroQuantity,
                                           QString &pending)
 {
     const QString question =
@@ -714,12 +644,12 @@ void frmDatabaseManager::DeleteGroupItems(QVector<ProjectItem> &items, bool zero
     const int32_t row = ctlistGroups[1]->currentRow();
     QList<int32_t> marked;
     for (QListWidgetItem *selected : ctlistGroups[1]->selectedItems())
-        marked.append(ctlistGroups[1]->row(selected) + 2);
+        marked.append(ctlistGroups[1]->row(selected));
     if (marked.isEmpty() && row >= 0)
-        marked.append(row + 2);
-    if (DeleteMarkedGroupItems(items, marked) <= 0)
+        marked.append(row);
+    if (group.RemoveRows(marked) <= 0)
         return;
-    WriteGroupAfterChange(items, pending);
+    WriteGroupAfterChange(group, pending);
     const int32_t count = ctlistGroups[1]->count();
     if (count > 0)
         ctlistGroups[1]->setCurrentRow(std::min(row, count - 1));

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "inventory/inventoryfiles.h"
 #include "inventory/inventorylists.h"
+#include "inventory/itemdatabase.h"
 #include "inventory/itemtexts.h"
 #include "inventorywindows/frmdatabasemanager.h"
 #include "inventorywindows/frmdatabaserecord.h"
@@ -30,36 +31,21 @@ void FileError(const QString &lead, const QString &name, const QString &tail, co
                 FileErrorTitle);
 }
 
-QString DatabasePath(const QString &name)
+const QString OpenErrorLead =
+    QStringLiteral("The following error occurred while trying to open the  data file '");
+const QString OpenErrorTail = QStringLiteral("' for use: ");
+
+void QuickLinkFileError(const ErrorResult &r)
 {
-    return JoinPath(Settings().DatabaseFolder, name);
+    ShowMessage(QStringLiteral("The following error occurred while trying to open the quick "
+                               "links data file: \n\n") +
+                    r.ErrorText,
+                MsgFlags::Exclamation, FileErrorTitle);
 }
 
 bool SameFile(const QString &a, const QString &b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-// Adds `delta` to the record number of every quick link of "QuickLink.dat" into `fileName`
-// behind record `after`.
-ErrorResult ShiftQuickLinkFile(QFile &links, const QString &fileName, int32_t after, int32_t delta)
-{
-    const int32_t count = CountQuickLinks(links);
-    for (int32_t k = 1; k <= count; ++k) {
-        QuickLinkRecord link;
-        ErrorResult r = ReadQuickLink(links, k, link);
-        if (!r.ok())
-            return r;
-        if (link.IsDivider() || !SameFile(link.Target(), fileName) ||
-            link.LinkRecordNumber <= after)
-            continue;
-        link.LinkRecordNumber += delta;
-        int32_t at = k;
-        r = WriteQuickLink(links, at, link);
-        if (!r.ok())
-            return r;
-    }
-    return {};
 }
 
 } // namespace
@@ -127,43 +113,44 @@ bool frmDatabaseManager::EditUntilWritten(const QString &caption, ProjectItem &i
     }
 }
 
+// Opens the item file with its quick links for a command that changes both; false, after saying
+// which file did not open, when one did not.
+bool frmDatabaseManager::OpenItemDatabase(ItemDatabase &db)
+{
+    ItemDatabase::Part failed = ItemDatabase::Part::QuickLinks;
+    const ErrorResult r = db.Open(failed);
+    if (r.ok())
+        return true;
+    if (failed == ItemDatabase::Part::QuickLinks)
+        QuickLinkFileError(r);
+    else
+        FileError(OpenErrorLead, db.ItemFile(), OpenErrorTail, r);
+    return false;
+}
+
 void frmDatabaseManager::NewItemCommand()
 {
-    const QString name = GetItemFileName(QString());
-    ErrorResult r;
+    ItemDatabase db(Settings().DatabaseFolder, GetItemFileName(QString()));
     QList<int32_t> ids;
-    {
-        DatabaseFile file = OpenDatabaseFile(DatabasePath(name), FileAccess::ReadWrite,
-                                             FileShare::None, FileCreation::OpenAlways, r);
-        if (!file) {
-            FileError(QStringLiteral("The following error occurred while trying to open the  data "
-                                     "file '"),
-                      name, QStringLiteral("' for use: "), r);
-            return;
-        }
-        r = CollectRecordIds(*file, ids);
-        if (!r.ok()) {
-            FileError(QStringLiteral("The following error occurred while readinf the data file '"),
-                      name, QStringLiteral("': "), r);
-            return;
-        }
+    ErrorResult r = db.OpenItems(FileAccess::ReadWrite, FileCreation::OpenAlways);
+    if (!r.ok()) {
+        FileError(OpenErrorLead, db.ItemFile(), OpenErrorTail, r);
+        return;
+    }
+    r = db.CollectItemIds(ids);
+    db.Close();
+    if (!r.ok()) {
+        FileError(QStringLiteral("The following error occurred while readinf the data file '"),
+                  db.ItemFile(), QStringLiteral("': "), r);
+        return;
     }
     RecordIdPool pool;
     pool.Add(ids);
     ProjectItem item;
     ClearProjectItem(item);
-    // The file is opened again for the write only: nothing is held open while the user types.
     const bool saved =
-        EditUntilWritten(QStringLiteral("New Inventory Item"), item, [&](ProjectItem &edited) {
-            edited.RecordId = pool.Next();
-            ErrorResult e;
-            DatabaseFile file = OpenDatabaseFile(DatabasePath(name), FileAccess::ReadWrite,
-                                                 FileShare::None, FileCreation::OpenAlways, e);
-            if (!file)
-                return e;
-            int32_t at = 0;
-            return WriteInventoryRecord(*file, at, ProjectItemToRecord(edited));
-        });
+        EditUntilWritten(QStringLiteral("New Inventory Item"), item,
+                         [&](ProjectItem &edited) { return db.AddItem(edited, pool); });
     if (!saved)
         return;
     SetItemListRow(-1, CurrentItemType, item);
@@ -178,46 +165,26 @@ void frmDatabaseManager::EditItemCommand()
     const int32_t row = SelectedItemRow();
     if (row < 0)
         return;
-    const QString name = GetItemFileName(QString());
+    ItemDatabase db(Settings().DatabaseFolder, GetItemFileName(QString()));
     const int32_t number = ctList1->topLevelItem(row)->data(0, Qt::UserRole).toInt();
-    ErrorResult r;
     InventoryRecord record;
-    {
-        DatabaseFile file = OpenDatabaseFile(DatabasePath(name), FileAccess::Read, FileShare::Read,
-                                             FileCreation::OpenExisting, r);
-        if (!file) {
-            FileError(QStringLiteral("The following error occurred while trying to open the  data "
-                                     "file '"),
-                      name, QStringLiteral("' for use: "), r);
-            return;
-        }
-        r = ReadInventoryRecord(*file, number, record);
-        if (!r.ok()) {
-            FileError(QStringLiteral("The following error occurred while trying to read the data "
-                                     "file '"),
-                      name, QStringLiteral("' for use: "), r);
-            return;
-        }
+    ErrorResult r = db.OpenItems(FileAccess::Read, FileCreation::OpenExisting);
+    if (!r.ok()) {
+        FileError(OpenErrorLead, db.ItemFile(), OpenErrorTail, r);
+        return;
     }
-    ProjectItem item = RecordToProjectItem(record, name);
+    r = db.ReadItem(number, record);
+    db.Close();
+    if (!r.ok()) {
+        FileError(QStringLiteral("The following error occurred while trying to read the data "
+                                 "file '"),
+                  db.ItemFile(), OpenErrorTail, r);
+        return;
+    }
+    ProjectItem item = RecordToProjectItem(record, db.ItemFile());
     const bool saved =
-        EditUntilWritten(QStringLiteral("Edit Inventory Item"), item, [&](ProjectItem &edited) {
-            ErrorResult e;
-            DatabaseFile file = OpenDatabaseFile(DatabasePath(name), FileAccess::ReadWrite,
-                                                 FileShare::None, FileCreation::OpenExisting, e);
-            if (!file)
-                return e;
-            // The record must still be the one the user opened.
-            InventoryRecord there;
-            e = ReadInventoryRecord(*file, number, there);
-            if (!e.ok())
-                return e;
-            if (there.RecordId != edited.RecordId)
-                return ErrorResult::badInput(
-                    QStringLiteral("The record was changed or removed since it was opened."));
-            int32_t at = number;
-            return WriteInventoryRecord(*file, at, ProjectItemToRecord(edited));
-        });
+        EditUntilWritten(QStringLiteral("Edit Inventory Item"), item,
+                         [&](ProjectItem &edited) { return db.ReplaceItem(number, edited); });
     if (saved)
         SetItemListRow(row, CurrentItemType, item);
 }
@@ -227,69 +194,37 @@ void frmDatabaseManager::DuplicateItemCommand()
     const int32_t row = SelectedItemRow();
     if (row < 0)
         return;
-    const QString name = GetItemFileName(QString());
+    ItemDatabase db(Settings().DatabaseFolder, GetItemFileName(QString()));
+    const QString &name = db.ItemFile();
     const int32_t n = ctList1->topLevelItem(row)->data(0, Qt::UserRole).toInt();
-    auto updateError = [&name](const ErrorResult &r) {
+    if (!OpenItemDatabase(db))
+        return;
+    bool inserted = false;
+    const ErrorResult r = db.DuplicateItem(n, inserted);
+    if (inserted) {
+        // The copy is record n + 1: everything behind n moves up by one.
+        QTreeWidgetItem *source = ctList1->topLevelItem(row);
+        QStringList cells;
+        for (int c = 0; c < ctList1->columnCount(); ++c)
+            cells.append(source->text(c));
+        for (int i = 0; i < ctList1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *it = ctList1->topLevelItem(i);
+            const int32_t k = it->data(0, Qt::UserRole).toInt();
+            if (k > n)
+                it->setData(0, Qt::UserRole, k + 1);
+        }
+        auto *copy = new QTreeWidgetItem(cells);
+        copy->setData(0, Qt::UserRole, n + 1);
+        ctList1->insertTopLevelItem(row + 1, copy);
+        ctList1->clearSelection();
+        ctList1->setCurrentItem(copy);
+        ShiftQuickLinkRows(name, n, 1);
+        ShiftSearchLinks(name, n, 1);
+    }
+    if (!r.ok())
         FileError(QStringLiteral("The following error occurred while trying to update the data "
                                  "file '"),
                   name, QStringLiteral("': "), r);
-    };
-    ErrorResult r;
-    DatabaseFile links =
-        OpenQuickLinkFile(DatabasePath(QStringLiteral("QuickLink.dat")), FileAccess::ReadWrite,
-                          FileShare::None, FileCreation::OpenAlways, r);
-    if (!links) {
-        ShowMessage(QStringLiteral("The following error occurred while trying to open the quick "
-                                   "links data file: \n\n") +
-                        r.ErrorText,
-                    MsgFlags::Exclamation, FileErrorTitle);
-        return;
-    }
-    DatabaseFile file = OpenDatabaseFile(DatabasePath(name), FileAccess::ReadWrite, FileShare::None,
-                                         FileCreation::OpenExisting, r);
-    if (!file) {
-        FileError(QStringLiteral("The following error occurred while trying to open the  data "
-                                 "file '"),
-                  name, QStringLiteral("' for use: "), r);
-        return;
-    }
-    InventoryRecord record;
-    QList<int32_t> ids;
-    r = ReadInventoryRecord(*file, n, record);
-    if (r.ok())
-        r = CollectRecordIds(*file, ids);
-    if (r.ok()) {
-        RecordIdPool pool;
-        pool.Add(ids);
-        record.RecordId = pool.Next();
-        int32_t p = n;
-        r = InsertInventoryRecord(*file, p, record);
-    }
-    if (!r.ok()) {
-        updateError(r);
-        return;
-    }
-    // The copy is record n + 1: everything behind n moves up by one.
-    QTreeWidgetItem *source = ctList1->topLevelItem(row);
-    QStringList cells;
-    for (int c = 0; c < ctList1->columnCount(); ++c)
-        cells.append(source->text(c));
-    for (int i = 0; i < ctList1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *it = ctList1->topLevelItem(i);
-        const int32_t k = it->data(0, Qt::UserRole).toInt();
-        if (k > n)
-            it->setData(0, Qt::UserRole, k + 1);
-    }
-    auto *copy = new QTreeWidgetItem(cells);
-    copy->setData(0, Qt::UserRole, n + 1);
-    ctList1->insertTopLevelItem(row + 1, copy);
-    ctList1->clearSelection();
-    ctList1->setCurrentItem(copy);
-    r = ShiftQuickLinkFile(*links, name, n, 1);
-    ShiftQuickLinkRows(name, n, 1);
-    ShiftSearchLinks(name, n, 1);
-    if (!r.ok())
-        updateError(r);
 }
 
 void frmDatabaseManager::CreateQuickLinkCommand()
@@ -297,7 +232,8 @@ void frmDatabaseManager::CreateQuickLinkCommand()
     const int32_t row = SelectedItemRow();
     if (row < 0)
         return;
-    const QString name = GetItemFileName(QString());
+    ItemDatabase db(Settings().DatabaseFolder, GetItemFileName(QString()));
+    const QString &name = db.ItemFile();
     const int32_t n = ctList1->topLevelItem(row)->data(0, Qt::UserRole).toInt();
     auto failed = [](const ErrorResult &r) {
         ShowMessage(QStringLiteral("The following error occurred while trying to create a quick "
@@ -305,17 +241,14 @@ void frmDatabaseManager::CreateQuickLinkCommand()
                         r.ErrorText,
                     MsgFlags::Exclamation, FileErrorTitle);
     };
-    ErrorResult r;
     InventoryRecord record;
-    {
-        DatabaseFile file = OpenDatabaseFile(DatabasePath(name), FileAccess::Read, FileShare::Read,
-                                             FileCreation::OpenExisting, r);
-        if (file)
-            r = ReadInventoryRecord(*file, n, record);
-        if (!r.ok()) {
-            failed(r);
-            return;
-        }
+    ErrorResult r = db.OpenItems(FileAccess::Read, FileCreation::OpenExisting);
+    if (r.ok())
+        r = db.ReadItem(n, record);
+    db.Close();
+    if (!r.ok()) {
+        failed(r);
+        return;
     }
     QuickLinkRecord link;
     link.SetText(DescribeSearchResult(RecordToProjectItem(record, name),
@@ -325,18 +258,13 @@ void frmDatabaseManager::CreateQuickLinkCommand()
     link.LinkRecordNumber = n;
     const int32_t selected = ctListQuickLinks->currentRow();
     int32_t p = selected >= 0 ? QuickLinkRecordOfRow(selected) : 0;
-    DatabaseFile links =
-        OpenQuickLinkFile(DatabasePath(QStringLiteral("QuickLink.dat")), FileAccess::ReadWrite,
-                          FileShare::None, FileCreation::OpenAlways, r);
-    if (!links) {
-        ShowMessage(QStringLiteral("The following error occurred while trying to open the quick "
-                                   "links data file: \n\n") +
-                        r.ErrorText,
-                    MsgFlags::Exclamation, FileErrorTitle);
+    r = db.OpenQuickLinks();
+    if (!r.ok()) {
+        QuickLinkFileError(r);
         return;
     }
-    r = InsertQuickLink(*links, p, link);
-    links.reset();
+    r = db.InsertQuickLink(p, link);
+    db.Close();
     if (!r.ok()) {
         failed(r);
         return;
@@ -363,30 +291,16 @@ void frmDatabaseManager::DeleteItemCommand()
     if (ShowMessage(prompt, MsgFlags::YesNo | MsgFlags::Question, QStringLiteral("Delete Item")) !=
         MsgResult::Yes)
         return;
-    const QString name = GetItemFileName(QString());
-    ErrorResult r;
-    DatabaseFile links =
-        OpenQuickLinkFile(DatabasePath(QStringLiteral("QuickLink.dat")), FileAccess::ReadWrite,
-                          FileShare::None, FileCreation::OpenAlways, r);
-    if (!links) {
-        ShowMessage(QStringLiteral("The following error occurred while trying to open the quick "
-                                   "links data file: \n\n") +
-                        r.ErrorText,
-                    MsgFlags::Exclamation, FileErrorTitle);
+    ItemDatabase db(Settings().DatabaseFolder, GetItemFileName(QString()));
+    const QString &name = db.ItemFile();
+    if (!OpenItemDatabase(db))
         return;
-    }
-    DatabaseFile file = OpenDatabaseFile(DatabasePath(name), FileAccess::ReadWrite, FileShare::None,
-                                         FileCreation::OpenExisting, r);
-    if (!file) {
-        FileError(QStringLiteral("The following error occurred while trying to open the  data "
-                                 "file '"),
-                  name, QStringLiteral("' for use: "), r);
-        return;
-    }
     int32_t lastRow = -1;
     for (int32_t row : std::as_const(rows)) {
         const int32_t n = ctList1->topLevelItem(row)->data(0, Qt::UserRole).toInt();
-        r = DeleteInventoryRecord(*file, n);
+        QList<int32_t> removedLinks;
+        ErrorResult e;
+        const ErrorResult r = db.DeleteItem(n, removedLinks, e);
         if (!r.ok()) {
             FileError(QStringLiteral("The following error occurred while trying to delete the "
                                      "record from the data file '"),
@@ -402,18 +316,8 @@ void frmDatabaseManager::DeleteItemCommand()
                 it->setData(0, Qt::UserRole, k - 1);
         }
         lastRow = row;
-        ErrorResult e;
-        for (;;) {
-            const int32_t k = FindQuickLinkByTarget(*links, 1, name, n, e);
-            if (!e.ok() || k < 1)
-                break;
-            e = DeleteQuickLink(*links, k);
-            if (!e.ok())
-                break;
+        for (int32_t k : std::as_const(removedLinks))
             RemoveQuickLinkRecordRow(k);
-        }
-        if (e.ok())
-            e = ShiftQuickLinkFile(*links, name, n, -1);
         ShiftQuickLinkRows(name, n, -1);
         if (!e.ok())
             FileError(QStringLiteral("The following error occurred while trying to update the "

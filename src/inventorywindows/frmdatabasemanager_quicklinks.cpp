@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "inventory/inventoryfiles.h"
 #include "inventory/inventorylists.h"
+#include "inventory/itemdatabase.h"
 #include "inventorywindows/frmdatabasemanager.h"
 
 #include <QAction>
@@ -181,10 +182,8 @@ void frmDatabaseManager::QuickLinkButton(int32_t n)
     if (r < 0)
         return;
     QuickLinkButtons[std::size_t(n)]->setEnabled(false);
-    ErrorResult e;
-    DatabaseFile file = OpenQuickLinkFile(QuickLinkPath(), FileAccess::ReadWrite, FileShare::None,
-                                          FileCreation::OpenAlways, e);
-    if (!file) {
+    ItemDatabase links(Settings().DatabaseFolder, QString());
+    if (const ErrorResult e = links.OpenQuickLinks(); !e.ok()) {
         ShowMessage(QStringLiteral("The following error has occurred while trying to open the "
                                    "quick links file: \n\n") +
                         e.ErrorText,
@@ -192,35 +191,35 @@ void frmDatabaseManager::QuickLinkButton(int32_t n)
     } else {
         switch (n) {
         case 1:
-            GoToQuickLink(*file, r);
+            GoToQuickLink(links, r);
             break;
         case 2:
         case 3:
-            MoveQuickLink(*file, r, n == 2 ? -1 : 1);
+            MoveQuickLink(links, r, n == 2 ? -1 : 1);
             break;
         case 4:
-            AddQuickLinkDivider(*file, r);
+            AddQuickLinkDivider(links, r);
             break;
         case 5:
-            EditQuickLink(*file, r);
+            EditQuickLink(links, r);
             break;
         case 6:
-            DeleteQuickLinkRow(*file, r);
+            DeleteQuickLinkRow(links, r);
             break;
         default:
             break;
         }
     }
-    file.reset();
+    links.Close();
     QuickLinkButtons[std::size_t(n)]->setEnabled(true);
     UpdateQuickLinkCommands(ctListQuickLinks->currentRow());
 }
 
-void frmDatabaseManager::GoToQuickLink(QFile &file, int32_t r)
+void frmDatabaseManager::GoToQuickLink(ItemDatabase &links, int32_t r)
 {
     const int32_t k = QuickLinkRecordOfRow(r);
     QuickLinkRecord link;
-    const ErrorResult e = ReadQuickLink(file, k, link);
+    const ErrorResult e = links.ReadQuickLink(k, link);
     if (!e.ok()) {
         ShowMessage(QStringLiteral("The following error occurred while trying to accessing the "
                                    "quick link file: \n\n") +
@@ -263,13 +262,13 @@ void frmDatabaseManager::GoToQuickLink(QFile &file, int32_t r)
     UpdateItemCommands();
 }
 
-void frmDatabaseManager::MoveQuickLink(QFile &file, int32_t r, int32_t d)
+void frmDatabaseManager::MoveQuickLink(ItemDatabase &links, int32_t r, int32_t d)
 {
     const int32_t other = r + d;
     if (other < 0 || other >= ctListQuickLinks->count())
         return;
     const int32_t k = QuickLinkRecordOfRow(r), j = QuickLinkRecordOfRow(other);
-    const ErrorResult e = SwapQuickLinks(file, k, j);
+    const ErrorResult e = links.MoveQuickLink(k, j);
     if (!e.ok()) {
         AccessError(e);
         return;
@@ -285,7 +284,7 @@ void frmDatabaseManager::MoveQuickLink(QFile &file, int32_t r, int32_t d)
     ctListQuickLinks->setCurrentRow(other);
 }
 
-void frmDatabaseManager::AddQuickLinkDivider(QFile &file, int32_t r)
+void frmDatabaseManager::AddQuickLinkDivider(ItemDatabase &links, int32_t r)
 {
     const int32_t k = QuickLinkRecordOfRow(r);
     for (;;) {
@@ -300,7 +299,7 @@ void frmDatabaseManager::AddQuickLinkDivider(QFile &file, int32_t r)
         link.SetTarget(QString());
         link.LinkRecordNumber = QuickLinkDivider;
         int32_t p = k;
-        const ErrorResult e = InsertQuickLink(file, p, link);
+        const ErrorResult e = links.InsertQuickLink(p, link);
         if (!e.ok()) {
             AccessError(e);
             continue;
@@ -310,12 +309,12 @@ void frmDatabaseManager::AddQuickLinkDivider(QFile &file, int32_t r)
     }
 }
 
-void frmDatabaseManager::EditQuickLink(QFile &file, int32_t r)
+void frmDatabaseManager::EditQuickLink(ItemDatabase &links, int32_t r)
 {
     const int32_t k = QuickLinkRecordOfRow(r);
     for (;;) {
         QuickLinkRecord link;
-        if (!ReadQuickLink(file, k, link).ok())
+        if (!links.ReadQuickLink(k, link).ok())
             return;
         frmTextInput input(this);
         input.Setup(QStringLiteral("Edit Quick Link Text"), 7500, QStringLiteral("Text:"),
@@ -324,9 +323,7 @@ void frmDatabaseManager::EditQuickLink(QFile &file, int32_t r)
         if (input.PRV_Canceled)
             return;
         const QString text = input.PRV_ReturnValue.toString().trimmed();
-        link.SetText(text);
-        int32_t at = k;
-        const ErrorResult e = WriteQuickLink(file, at, link);
+        const ErrorResult e = links.SetQuickLinkText(k, text);
         if (e.ok()) {
             ctListQuickLinks->item(r)->setText(text);
             return;
@@ -335,14 +332,14 @@ void frmDatabaseManager::EditQuickLink(QFile &file, int32_t r)
     }
 }
 
-void frmDatabaseManager::DeleteQuickLinkRow(QFile &file, int32_t r)
+void frmDatabaseManager::DeleteQuickLinkRow(ItemDatabase &links, int32_t r)
 {
     if (ShowMessage(QStringLiteral("Are you sure that you want to delete this item?    \n"),
                     MsgFlags::YesNo | MsgFlags::Question,
                     QStringLiteral("Delete Quick Link Item")) != MsgResult::Yes)
         return;
     const int32_t k = QuickLinkRecordOfRow(r);
-    const ErrorResult e = DeleteQuickLink(file, k);
+    const ErrorResult e = links.DeleteQuickLink(k);
     if (!e.ok()) {
         ShowMessage(QStringLiteral("The following error has occurred while modifying the quick "
                                    "links: \n\n") +

@@ -12,7 +12,6 @@
 #include "inventory/inventorywindowstate.h"
 #include "inventory/itemeditorrows.h"
 #include "inventory/projectinventory.h"
-#include "platform/helper/klvdll.h"
 #include "properties/selectionproperties.h"
 
 #include <QApplication>
@@ -140,30 +139,6 @@ void ShowUpdateReport(uint32_t flags, const QString &reason)
 
 // ---- Checks
 // ----------------------------------------------------------------------------------------
-
-bool IsValidWireSize(const QString &text)
-{
-    QString t = text;
-    t.remove(u',');
-    if (t.trimmed().isEmpty())
-        return false;
-    t.replace(QStringLiteral("  "), QStringLiteral(" "));
-    const QStringList words = t.trimmed().split(u' ', Qt::SkipEmptyParts);
-    if (words.size() < 2)
-        return false;
-    const QString unit = words[1].toUpper();
-    if (unit == QStringLiteral("SQUARE")) {
-        if (words.size() < 3 || words[2].toUpper() != QStringLiteral("MILLIMETERS"))
-            return false;
-    } else if (unit != QStringLiteral("AWG") && unit != QStringLiteral("MM²") &&
-               unit != QStringLiteral("MM2") && unit != QStringLiteral("MCM")) {
-        return false;
-    }
-    for (QChar c : words[0])
-        if (!c.isDigit() && c != u'.' && c != u'/')
-            return false;
-    return t.count(u'.') <= 1 && t.count(u'/') <= 1;
-}
 
 QString BaseCategoryOfItemFile(const QString &dataFileName)
 {
@@ -496,7 +471,7 @@ bool frmDatabaseRecord::CheckTextBox(QLineEdit *box)
     if (text.trimmed().isEmpty())
         return true;
     if (code == QStringLiteral("3")) {
-        if (CONVERTTEXTSTRINGVALUETOINCHES(SEPARATEMEASUREMENTSINTEXTSTRING(text)) == 0) {
+        if (!ItemTextPassesCheck(code, text)) {
             ShowMessage(QStringLiteral("The value you entered is not in a valid measurement "
                                        "format.\n\nAny common measurement format can be used such "
                                        "as 2 Feet 3 Inches, 2' 3\", 27.25 Inches, 450 mm, 450 "
@@ -506,7 +481,7 @@ bool frmDatabaseRecord::CheckTextBox(QLineEdit *box)
             return false;
         }
     } else if (code == QStringLiteral("4")) {
-        if (!IsValidWireSize(text)) {
+        if (!ItemTextPassesCheck(code, text)) {
             ShowMessage(QStringLiteral("The size you entered is not in a valid wire size format."
                                        "\n\nAny common wire size format can be used such as 10 "
                                        "Awg, 4/0 awg, 4 mm², 6 mm2, 16 Square Millimeters, 250 "

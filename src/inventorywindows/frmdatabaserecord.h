@@ -4,6 +4,7 @@
 #pragma once
 
 #include "inventory/inventoryrecord.h"
+#include "inventory/itemeditorrows.h"
 #include "platform/errorresult.h"
 
 #include <QDialog>
@@ -56,8 +57,6 @@ QString BaseCategoryOfItemFile(const QString &dataFileName);
 // ---- Routines of the editor
 // ----------------------------------------------------------------------
 
-// True for a wire size such as "10 AWG", "4/0 awg", "2.5 mm²", "16 square millimeters".
-bool IsValidWireSize(const QString &text);
 // Writes EditedProjectItem() over its record (found by RecordId) in its item file. With an
 // access error, `reason` (when given) says why in the system's words.
 uint32_t UpdateDatabaseFromRecord(QString *reason = nullptr);

@@ -1,7 +1,6 @@
 // Building the symbol libraries: reading the symbol drawings of every symbols folder, then per
 // item type the keypad drawing, the cache drawing and the data file, logged to the build log.
 #include "libraries/librarybuild.h"
-#include "libraries/mainlibrarybuild.h"
 
 #include "core/activitylog.h"
 #include "core/fileio.h"
@@ -11,6 +10,7 @@
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/projectinfo.h"
+#include "libraries/mainlibrarybuild.h"
 #include "libraries/sizelist.h"
 #include "plan/symbolsizes.h"
 #include "platform/engine/document.h"
@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -437,26 +438,52 @@ ErrorResult LibraryBuilder::buildItemType(FolderSource &folder, int32_t t,
     return ErrorResult::success();
 }
 
-// Deletes the library files of the folder (every pair, or one (main, sub) pair when given):
-// only names that parse as library names, with the extensions libraries have.
-ErrorResult deleteLibraryFiles(const QString &folder, int32_t main = -1, int32_t sub = -1)
+// The (main, sub) pair of a library file's name; false for a name that is not a library's.
+bool libraryPair(QString name, int32_t &main, int32_t &sub)
+{
+    int32_t itemType = 0;
+    // A library's cache drawing carries its library's name before "_cache.vdf".
+    if (name.endsWith(QStringLiteral("_cache.vdf"), Qt::CaseInsensitive))
+        name = name.chopped(10) + QStringLiteral(".vdf");
+    return GETCATEGORIESFROMLIBRARYNAME(name, main, sub, itemType) == 0;
+}
+
+// The library files of the folder (every pair, or one (main, sub) pair when given): only names
+// that parse as library names, with the extensions libraries have.
+QStringList libraryFiles(const QString &folder, int32_t main = -1, int32_t sub = -1)
 {
     QStringList files;
+    QStringList found;
     cFileIO().GetFolderContents(folder, QStringLiteral("*.dat,*.vdf"), 0, files, 0);
     for (int i = 1; i < files.size(); ++i) {
-        int32_t m = 0, s = 0, t = 0;
-        // A library's cache drawing carries its library's name before "_cache.vdf".
-        QString name = files.at(i);
-        if (name.endsWith(QStringLiteral("_cache.vdf"), Qt::CaseInsensitive))
-            name = name.chopped(10) + QStringLiteral(".vdf");
-        if (GETCATEGORIESFROMLIBRARYNAME(name, m, s, t) != 0)
+        int32_t m = 0, s = 0;
+        if (!libraryPair(files.at(i), m, s))
             continue;
         if (main >= 0 && (m != main || s != sub))
             continue;
-        if (ErrorResult r = DeleteFileProcedure(JoinPath(folder, files.at(i))); !r.ok())
+        found.append(files.at(i));
+    }
+    return found;
+}
+
+ErrorResult deleteLibraryFiles(const QString &folder, int32_t main = -1, int32_t sub = -1)
+{
+    for (const QString &file : libraryFiles(folder, main, sub)) {
+        if (ErrorResult r = DeleteFileProcedure(JoinPath(folder, file)); !r.ok())
             return r;
     }
     return ErrorResult::success();
+}
+
+const QString StagingPrefix = QStringLiteral(".library-build-");
+
+// Build folders a killed build left behind.
+void removeStaleStagingFolders(const QString &libraries)
+{
+    const QStringList stale = QDir(libraries).entryList(
+        {StagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : stale)
+        QDir(JoinPath(libraries, name)).removeRecursively();
 }
 
 // The numbers of every size entry (order, the two values, format class, small limit, custom
@@ -594,7 +621,11 @@ LibraryBuildOptions ProgramLibraryBuildOptions()
 LibraryBuildReport BuildSymbolLibraryFiles(const LibraryBuildOptions &o)
 {
     LibraryBuildReport report;
-    LibraryBuilder b(o, report);
+    // The builder writes into a build folder inside the libraries folder; only what was built
+    // whole replaces the libraries there, so a failed build (a full disk, a bad drawing) leaves
+    // the old libraries as they were.
+    LibraryBuildOptions staged = o;
+    LibraryBuilder b(staged, report);
     if (o.ShowProgress)
         o.ShowProgress(QStringLiteral("Reading Symbol Information..."), 0);
 
@@ -619,6 +650,7 @@ LibraryBuildReport BuildSymbolLibraryFiles(const LibraryBuildOptions &o)
 
     const QString libraries = o.LibrariesFolder.trimmed();
     ErrorResult worst;
+    std::unique_ptr<QTemporaryDir> staging;
     if (report.SymbolCount == 0) {
         worst = ErrorResult::badInput(QStringLiteral("No symbols were found."));
     } else if (libraries.isEmpty() || !QDir::isAbsolutePath(libraries) ||
@@ -627,28 +659,77 @@ LibraryBuildReport BuildSymbolLibraryFiles(const LibraryBuildOptions &o)
             QStringLiteral("Unable to delete existing library file. The libraries folder \"%1\" "
                            "is not a folder of its own.")
                 .arg(libraries));
-    } else if (ErrorResult r = deleteLibraryFiles(libraries); !r.ok()) {
+    } else if (ErrorResult r = CreateFolderIfMissing(libraries); !r.ok()) {
         worst = ErrorResult::failure(r.ErrorNumber,
-                                     QStringLiteral("Unable to delete existing library file."));
+                                     QStringLiteral("Unable to create the necessary folders."));
     } else {
+        removeStaleStagingFolders(libraries);
+        staging = std::make_unique<QTemporaryDir>(JoinPath(libraries, StagingPrefix) +
+                                                  QStringLiteral("XXXXXX"));
+        if (!staging->isValid()) {
+            worst = ErrorResult::failure(
+                -1, QStringLiteral("Unable to create the necessary folders. ") +
+                        staging->errorString());
+            staging.reset();
+        }
+    }
+    if (staging) {
+        staged.LibrariesFolder = staging->path();
         if (o.ShowProgress)
             o.ShowProgress(QStringLiteral("Building Symbol Libraries..."),
                            100.0 / (2.0 * report.SymbolCount));
         b.log.line(QStringLiteral("----- Sub Library Build Start -----"));
         b.log.line(QStringLiteral("Libraries path: ") + libraries);
-        for (FolderSource &f : folders) {
-            b.log.line(QStringLiteral("Building: ") + f.Entry);
-            ErrorResult r = b.buildFolder(f);
-            if (r.ok())
-                continue;
-            // The folder's libraries would not match one another: none of them stays.
-            deleteLibraryFiles(libraries, f.Main, f.Sub);
+        const auto folderFailed = [&](const FolderSource &f, const ErrorResult &r) {
             const QString line = QStringLiteral("-->>Folder <ERROR>: ") + f.Entry +
                                  QStringLiteral(", ") + r.ErrorText;
             b.refuse(line);
             if (worst.ok())
                 worst = ErrorResult::failure(r.ErrorNumber,
                                              f.Entry + QStringLiteral(": ") + r.ErrorText);
+        };
+        // Pairs whose build failed keep the libraries they had.
+        QSet<QString> kept;
+        const auto pairName = [](int32_t main, int32_t sub) -> QString {
+            return QString::number(main) + QLatin1Char('_') + QString::number(sub);
+        };
+        for (FolderSource &f : folders) {
+            b.log.line(QStringLiteral("Building: ") + f.Entry);
+            if (ErrorResult r = b.buildFolder(f); !r.ok()) {
+                kept.insert(pairName(f.Main, f.Sub));
+                folderFailed(f, r);
+            }
+        }
+        // The pairs built whole replace theirs, file by file in one step each; then the old
+        // library files nothing replaced go.
+        QSet<QString> written;
+        for (const FolderSource &f : folders) {
+            if (kept.contains(pairName(f.Main, f.Sub)))
+                continue;
+            for (const QString &file : libraryFiles(staging->path(), f.Main, f.Sub)) {
+                ErrorResult r =
+                    ReplaceFile(JoinPath(staging->path(), file), JoinPath(libraries, file));
+                if (r.ok()) {
+                    written.insert(file);
+                    continue;
+                }
+                // The pair's libraries would not match one another: none of them stays.
+                deleteLibraryFiles(libraries, f.Main, f.Sub);
+                folderFailed(f, ErrorResult::failure(
+                                    r.ErrorNumber, QStringLiteral("Unable to move library file ") +
+                                                       file + QStringLiteral(": ") + r.ErrorText));
+                break;
+            }
+        }
+        for (const QString &file : libraryFiles(libraries)) {
+            int32_t m = 0, s = 0;
+            libraryPair(file, m, s);
+            if (written.contains(file) || kept.contains(pairName(m, s)))
+                continue;
+            if (ErrorResult r = DeleteFileProcedure(JoinPath(libraries, file));
+                !r.ok() && worst.ok())
+                worst = ErrorResult::failure(
+                    r.ErrorNumber, QStringLiteral("Unable to delete existing library file."));
         }
     }
     b.log.line(QStringLiteral("----- Sub Library Build End -----"));

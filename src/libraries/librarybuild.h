@@ -38,7 +38,8 @@ struct LibraryBuildOptions
 struct LibraryBuildReport
 {
     // 0; -1 "No symbols were found."; -2 symbols refused or files not written (listed);
-    // otherwise the first failure: a deletion or a folder whose libraries were removed.
+    // otherwise the first failure: a deletion, or a folder whose libraries could not be built
+    // (it keeps the ones it had) or moved into place (it has none).
     ErrorResult Result;
     QStringList Errors;       // the error summary's lines
     int32_t SymbolCount = 0;  // symbols found in the folders

@@ -478,6 +478,20 @@ InventoryRowsPlan PlanInventoryRows(const InventoryRowsInput &in, const Inventor
                         : (j % 2 == 1) ? QColor(240, 255, 240)
                                        : QColor(230, 255, 230);
         int32_t line = y + LineHeight + 4;
+        // A narrow panel (a small screen) would cut the buttons beside a long caption: they go
+        // on a line of their own under it, where they show whole.
+        if (frame.ShownRight > 0 && measure.ButtonWidth) {
+            int32_t right =
+                row.ButtonPos.x() + measure.ButtonWidth(row.Main ? plan.MainButtonCaption
+                                                                 : QStringLiteral("(Delete...)"));
+            if (row.EditShown)
+                right += 2 + measure.ButtonWidth(QStringLiteral("(Edit...)"));
+            if (right > frame.ShownRight) {
+                row.ButtonsUnderCaption = true;
+                row.ButtonPos = {x0, line - 1};
+                line += std::max(frame.ButtonHeight, LineHeight) + 4;
+            }
+        }
         if (!row.Main) {
             row.QuantityText = j - 1 < quantities.size() ? quantities[j - 1].trimmed() : QString();
             row.QuantityLabelPos = {labelColumn, line};
@@ -559,9 +573,22 @@ int32_t BuildInventoryPropertyRows(int32_t mode, int32_t mainItem, const QString
     frame.NoteWidth = window->width() - panelLeft - (frame.ToolBarLeft + 2 + 5) -
                       w->vscrollProperties->width() - 20;
 
+    // The part of the section that shows ends where the panel's scroll bar stands, whether or
+    // not the bar shows yet (the panel's height decides that after the rows are laid out).
+    frame.ShownRight =
+        section->mapFrom(w->picProperties, QPoint(w->picvscrollProperties->x(), 0)).x();
+    QPushButton probe;
+    probe.setFont(section->font());
+    probe.setFlat(true);
+    frame.ButtonHeight = probe.sizeHint().height();
+
     const QFontMetrics fm(section->font());
     InventoryRowsMeasure measure;
     measure.TextWidth = [&](const QString &t) { return int32_t(fm.horizontalAdvance(t)); };
+    measure.ButtonWidth = [&](const QString &t) {
+        probe.setText(t);
+        return int32_t(probe.sizeHint().width());
+    };
     measure.WrappedHeight = [&](const QString &t, int32_t width) {
         return int32_t(fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, t).height());
     };

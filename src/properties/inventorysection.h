@@ -35,6 +35,10 @@ struct InventoryRowsFrame
     int32_t ContentWidth = 300;    // min(half the screen width, 600)
     int32_t FieldLabelWidth = 110; // the template field label
     int32_t NoteWidth = 250;       // the window's inner width less the panel's left and more
+    // The right edge of the part of the section that the panel shows, and the height of a row
+    // button; 0: no edge. Buttons that would reach past the edge go under their caption.
+    int32_t ShownRight = 0;
+    int32_t ButtonHeight = 0;
 };
 
 struct InventoryFieldLine
@@ -54,6 +58,7 @@ struct InventoryRowPlan
     QPoint CaptionPos;
     QPoint ButtonPos; // the main button or the row's delete button
     bool EditShown = false;
+    bool ButtonsUnderCaption = false; // beside it they would reach past the shown edge
     QString QuantityText;
     QPoint QuantityLabelPos;
     QPoint QuantityEditPos;
@@ -80,6 +85,7 @@ struct InventoryRowsMeasure
 {
     std::function<int32_t(const QString &)> TextWidth;
     std::function<int32_t(const QString &, int32_t width)> WrappedHeight;
+    std::function<int32_t(const QString &)> ButtonWidth; // a row button with that caption
 };
 
 // Lays the rows out: every position, text and band of the section, from the inputs alone.

@@ -395,7 +395,14 @@ double OpaqueOptionOf(const GatherFigures &figures)
             return Visit::End;
         if (g.part != Background)
             return Visit::Skip;
-        v = g.figure->HighLight() == engine::DisplayState::Hidden ? 1 : 0;
+        // The background's url keeps the option; its display state does not, as a selected box
+        // shows a transparent background too. Only a background without the field is judged by
+        // whether it is drawn.
+        const QString option = GetDelimitedField(g.figure->url(), 4, UrlDelimiter).trimmed();
+        if (option.isEmpty())
+            v = g.figure->HighLight() == engine::DisplayState::Hidden ? 1 : 0;
+        else
+            v = option == QLatin1String("0") ? 0 : 1;
         return Visit::Count;
     });
 }

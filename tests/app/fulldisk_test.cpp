@@ -171,9 +171,6 @@ struct Writer
     const char *Name;
     std::function<void(const QString &folder)> Prepare;
     std::function<ErrorResult(const QString &folder)> Write;
-    // The symbol libraries are built from the symbol drawings: the build empties the folder
-    // first, and one that fails leaves the rebuild flag set, so the next start builds again.
-    bool KeepsOldBytes = true;
 };
 
 class FullDiskTest : public ::testing::Test
@@ -421,7 +418,7 @@ TEST_F(FullDiskTest, EveryWriterSaysWhyAndKeepsTheOldBytes)
              WriteFixtureSymbol(symbols + QStringLiteral("/Power"), QStringLiteral("t.vdf"), 2, 2,
                                 QStringLiteral("Switch"), QStringLiteral("Switch"), QString());
          },
-         [&](const QString &folder) { return libraryBuild(folder); }, false},
+         [&](const QString &folder) { return libraryBuild(folder); }},
     };
 
     const QString reason = disk.Reason();
@@ -441,10 +438,7 @@ TEST_F(FullDiskTest, EveryWriterSaysWhyAndKeepsTheOldBytes)
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.ErrorText.contains(reason))
             << "reported: " << result.ErrorText.toStdString();
-        if (w.KeepsOldBytes)
-            EXPECT_EQ(FolderBytes(folder), before);
-        else
-            EXPECT_EQ(FolderBytes(folder), (QMap<QString, QByteArray>()));
+        EXPECT_EQ(FolderBytes(folder), before);
     }
 }
 

@@ -1,7 +1,8 @@
 // The properties panel's editors in the running program on the sample project, driven with the
 // mouse and keys: a wall's colour and its undo, the rotate bar and its held repeat, a bulge
-// typed for an arc, a text box's text applied, the dimension texts after a new measurement
-// display, and colour and width edits over every target the panel serves.
+// typed for an arc, a text box's text applied, the sample's transparent text boxes, the dimension
+// texts after a new measurement display, and colour and width edits over every target the panel
+// serves.
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
@@ -360,6 +362,55 @@ TEST_F(PanelEditors, TextTypedInThePanelIsAppliedToADrawnTextBoxAndLaidOut)
     EXPECT_TRUE(shown.contains(QStringLiteral("Panel A"))) << shown.join('|').toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Feeds kitchen"))) << shown.join('|').toStdString();
     EXPECT_TRUE(UndoStepCaptionText().contains(QStringLiteral("Text Change")));
+}
+
+TEST_F(PanelEditors, TheSamplesTransparentTextBoxesReadTransparentAndTakeOpaque)
+{
+    // The room names of the sample are transparent text boxes: the primary text and the
+    // background of each.
+    auto box = [](const char *name) {
+        std::pair<engine::Figure *, engine::Figure *> parts{nullptr, nullptr};
+        for (const auto &f : Doc().Figures())
+            if (ISOBJECTPARTOFTEXTBOX(f->url()) == 1 &&
+                GetDelimitedField(f->url(), 4, UrlDelimiter) == QLatin1String(name))
+                parts.first = f.get();
+        for (const auto &f : Doc().Figures())
+            if (parts.first && ISOBJECTPARTOFTEXTBOX(f->url()) == 4 &&
+                GetDelimitedField(f->url(), 2, UrlDelimiter) == parts.first->handle())
+                parts.second = f.get();
+        return parts;
+    };
+    const auto [kitchen, kitchenBack] = box("Kitchen");
+    const auto [bedroom, bedroomBack] = box("Bedroom");
+    ASSERT_TRUE(kitchen && kitchenBack && bedroom && bedroomBack);
+    for (engine::Figure *back : {kitchenBack, bedroomBack})
+        ASSERT_EQ(GetDelimitedField(back->url(), 4, UrlDelimiter), QStringLiteral("1"));
+    // One box alone, then both: a box added to a selection shows its background, a transparent
+    // one too, and the panel still reads what the box keeps.
+    ChooseNode(ObjectKindKey{1, 1, 0, 0, {}});
+    Click(kitchen->GetBoundingBox().center());
+    ASSERT_GT(SelectedCount(), 0);
+    Present(PanelSection::TextOpaque);
+    EXPECT_TRUE(panel->ctoptOpaque[1]->isChecked()) << "one box: Transparent";
+    EXPECT_FALSE(panel->ctoptOpaque[0]->isChecked()) << "one box: not Opaque";
+    Click(bedroom->GetBoundingBox().center(), Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_TRUE(WorkingSelection()->contains(kitchen) && WorkingSelection()->contains(bedroom));
+    Present(PanelSection::TextOpaque);
+    EXPECT_TRUE(panel->ctoptOpaque[1]->isChecked()) << "two boxes: Transparent";
+    EXPECT_FALSE(panel->ctoptOpaque[0]->isChecked()) << "two boxes: not Opaque";
+
+    // Made opaque, both boxes keep it and read so when chosen again.
+    QTest::mouseClick(panel->ctoptOpaque[0], Qt::LeftButton);
+    for (engine::Figure *back : {kitchenBack, bedroomBack})
+        EXPECT_EQ(GetDelimitedField(back->url(), 4, UrlDelimiter), QStringLiteral("0"));
+    EXPECT_TRUE(UndoStepCaptionText().contains(QStringLiteral("Group Opaque Change")))
+        << UndoStepCaptionText().toStdString();
+    QTest::keyClick(Canvas(), Qt::Key_Escape);
+    Click({7.5, 4});
+    Click(bedroom->GetBoundingBox().center());
+    ASSERT_TRUE(WorkingSelection()->contains(bedroom));
+    EXPECT_TRUE(panel->ctoptOpaque[0]->isChecked()) << "Opaque";
+    EXPECT_FALSE(panel->ctoptOpaque[1]->isChecked()) << "not Transparent";
 }
 
 TEST_F(PanelEditors, EveryDimensionsTextFollowsTheMeasurementDisplay)

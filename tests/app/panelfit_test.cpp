@@ -2,8 +2,10 @@
 // the selections, tree nodes and tools a user meets first, every caption stands whole inside
 // its control and inside the part of the panel that shows, at the window's default size and on
 // a 1024 x 768 screen; the values of a line, a text box, a wall, a receptacle with items, a
-// hatched rectangle and the floor-plan ruler are all filled, and the mouse wheel scrolls the
-// panel. With KELVANE_PANEL_SHOTS set, a picture of each of those six panels is written there.
+// hatched rectangle and the floor-plan ruler are all filled, the inventory rows' buttons show
+// whole on a small screen, and the mouse wheel scrolls the panel. With KELVANE_PANEL_SHOTS set,
+// a picture of each of those six panels, and of the inventory rows on the small screen, is
+// written there.
 #include "canvas/drawingtools.h"
 #include "canvas/textboxes.h"
 #include "composedprogram.h"
@@ -266,8 +268,7 @@ protected:
                     !qobject_cast<QToolBar *>(w))
                     continue;
                 const int right = w->mapTo(frame, QPoint(std::min(need, w->width()), 0)).x();
-                // The inventory rows lay themselves out for the panel's widest setting.
-                if (right > shownRight && section != p.section(PanelSection::DbInfo))
+                if (right > shownRight)
                     cut << section->objectName() + u'/' + w->objectName() + u" past the edge: " +
                                text;
             }
@@ -336,6 +337,42 @@ TEST_F(PanelFitSmallScreen, EveryCaptionIsWholeOnASmallScreen)
     ExpectWholeCaptions(QStringLiteral("1024 x 768"));
 }
 
+TEST_F(PanelFitSmallScreen, TheInventoryRowsButtonsShowWholeAndCoverNothing)
+{
+    window->resize(screenSize);
+    QApplication::processEvents();
+    for (const Scene &s : PictureScenes())
+        if (std::string(s.name) == "receptacle")
+            ShowScene(s);
+    if (HasFatalFailure())
+        return;
+    PropertiesPanelWidgets &p = Panel();
+    QWidget *section = p.section(PanelSection::DbInfo);
+    ASSERT_TRUE(section->isVisibleTo(p.Container));
+    Picture(QStringLiteral("inventory-1024x768"));
+    const int shownRight = p.picvscrollProperties->isVisibleTo(p.picProperties)
+                               ? p.picvscrollProperties->x()
+                               : p.picProperties->width();
+    std::vector<QWidget *> lines;
+    int edits = 0;
+    for (QWidget *w : section->findChildren<QWidget *>())
+        if (w->isVisibleTo(section) && (qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w)))
+            lines.push_back(w);
+    for (QPushButton *b : section->findChildren<QPushButton *>()) {
+        if (!b->isVisibleTo(section))
+            continue;
+        const std::string name = b->objectName().toStdString();
+        edits += b->text() == QLatin1String("(Edit...)") ? 1 : 0;
+        EXPECT_LE(b->mapTo(p.picProperties, QPoint(b->width(), 0)).x(), shownRight) << name;
+        EXPECT_GE(b->mapTo(p.picProperties, QPoint(0, 0)).x(), 0) << name;
+        // A button set under its caption pushes the row's lines down, never onto them.
+        for (QWidget *l : lines)
+            EXPECT_FALSE(b->geometry().intersects(l->geometry()))
+                << name << " covers " << l->objectName().toStdString();
+    }
+    EXPECT_GE(edits, 2) << "the main item's and an additional item's (Edit...) buttons";
+}
+
 TEST_F(PanelFit, EveryValueOfTheSixPanelsIsFilled)
 {
     window->resize(screenSize);
@@ -352,13 +389,17 @@ TEST_F(PanelFit, EveryValueOfTheSixPanelsIsFilled)
             return;
         Picture(QString::fromLatin1(s.name));
         const std::string name = s.name;
-        if (shown(p.ctcomboLineSize))
+        if (shown(p.ctcomboLineSize)) {
             EXPECT_FALSE(p.ctcomboLineSize->currentText().isEmpty());
-        if (shown(p.lblPropertiesLineStyleCaption[1]))
+        }
+        if (shown(p.lblPropertiesLineStyleCaption[1])) {
             EXPECT_GT(p.lblPropertiesLineStyleCaption[1]->text().size(), 6);
-        for (int row = 0; row < 3; ++row)
-            if (shown(p.LabelRows[size_t(row)].lblPropertiesLabelText))
+        }
+        for (int row = 0; row < 3; ++row) {
+            if (shown(p.LabelRows[size_t(row)].lblPropertiesLabelText)) {
                 EXPECT_FALSE(value(row).trimmed().isEmpty()) << "label row " << row;
+            }
+        }
         if (name == "line") {
             EXPECT_TRUE(p.ctcmdPropertiesPenStyle->isEnabled());
             EXPECT_EQ(p.lblPropertiesLineStyleCaption[1]->text(), QStringLiteral("Name: Solid"));

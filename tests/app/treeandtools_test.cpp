@@ -1,9 +1,9 @@
 // The composed program on its sample project, driven as a user drives it: the project tree and
-// the selection follow each other, a new or pasted figure joins the chosen node, wires keep
-// every click and count in their circuit, R turns the adjustable dimension, the prompts show,
-// Zoom Previous follows every zoom, arrow keys wait for the message box, dragged symbols meet
-// walls, the cursor buttons size the crosshair, a hidden category offers no symbols, and the
-// circuit section follows every change.
+// the selection follow each other, a new or pasted figure joins the chosen node, the line tool
+// draws in the steps of its angle rows, wires keep every click and count in their circuit, R
+// turns the adjustable dimension, the prompts show, Zoom Previous follows every zoom, arrow keys
+// wait for the message box, dragged symbols meet walls, the cursor buttons size the crosshair, a
+// hidden category offers no symbols, and the circuit section follows every change.
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
@@ -234,6 +234,62 @@ TEST_F(ComposedSample, RTurnsTheAdjustableDimensionNeverTheSelection)
     ASSERT_NE(made, nullptr);
     EXPECT_DOUBLE_EQ(made->Rotation(), turned);
     EXPECT_DOUBLE_EQ(RotationOf(symbol), rotation);
+}
+
+TEST_F(ComposedSample, EachAngleRowOfTheLineToolDrawsInItsSteps)
+{
+    // The line tool started at a row of its sizes list, as a click on the row does, then a line
+    // drawn towards 37 degrees: each row's steps turn it to their nearest multiple.
+    struct Case
+    {
+        const char *row;
+        double degrees;
+    };
+    const Case cases[] = {{"Free Angle", 37},
+                          {"15 Degree Steps", 30},
+                          {"45 Degree Steps", 45},
+                          {"90 Degree Steps", 0}};
+    ASSERT_NE(ChooseNode(ObjectKindKey{1, 0, 0, 0, {}}), nullptr);
+    const QString data = Globals().LibrariesFolder + u'/' +
+                         GETLIBRARYNAMEFROMCATEGORIES(1, 0, 249) + QStringLiteral(".dat");
+    int32_t line = 0;
+    for (int32_t k = 1; k < 60 && line == 0; ++k) {
+        SymbolRecord record;
+        if (!ReadLibrarySymbolRecord(data, k, record).ok())
+            break;
+        if (record.ItemType == 249 && record.Mode == LineTool)
+            line = k;
+    }
+    ASSERT_GT(line, 0);
+    const QRectF plan = Plan();
+    // Long enough that the quarter-unit grid the clicks snap to turns it by well under a degree.
+    const QPointF from(std::round(plan.center().x()), std::round(plan.bottom() + 2));
+    const double length = 20;
+    Canvas()->ZoomWindow(from - QPointF(length, length) * 1.2,
+                         from + QPointF(length, length) * 1.2);
+    QApplication::processEvents();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        LibraryViewState &v = MainLibraryView();
+        v.MainCategory = 1;
+        v.SubCategory = 0;
+        v.ItemType = 249;
+        v.SubLibraryName = QFileInfo(data).completeBaseName();
+        InsertSubLibrarySymbol(data, line, 0, QString::fromLatin1(c.row));
+        ASSERT_EQ(ActiveDrawingTool().toolCode, LineTool);
+        const double towards = 37 * M_PI / 180;
+        const int before = Doc().Figures().count();
+        Click(from);
+        Click(from + length * QPointF(std::cos(towards), std::sin(towards)));
+        ASSERT_EQ(Doc().Figures().count(), before + 1);
+        const auto *drawn = engine::figure_cast<engine::LineFigure>(Doc().Figures().item(before));
+        ASSERT_NE(drawn, nullptr);
+        const QPointF d = drawn->EndPoint() - drawn->StartPoint();
+        EXPECT_NEAR(std::atan2(d.y(), d.x()) * 180 / M_PI, c.degrees, 1);
+        QTest::keyClick(Canvas(), Qt::Key_Escape);
+        ActiveDrawingTool().toolCode = 0;
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ComposedSample, TheToolPromptShowsWhenThePointerRestsOnTheCanvas)

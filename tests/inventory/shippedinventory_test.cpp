@@ -8,6 +8,7 @@
 #include "inventory/inventoryfiles.h"
 #include "inventory/inventorygroups.h"
 #include "inventory/inventorylists.h"
+#include "inventory/itemeditorrows.h"
 #include "inventory/itemtypes.h"
 #include "inventory/projectinventory.h"
 #include "inventory/symboldefaults.h"
@@ -152,6 +153,30 @@ TEST_F(ShippedInventory, EveryItemReadsBackWithItsCategoryTypeAnIdAndPrices)
     EXPECT_EQ(items, s_report.Items);
     EXPECT_GE(items, 300);
     EXPECT_GE(mains.size(), 20);
+}
+
+// The record editor checks measurement and wire-size rows when the user moves on: a shipped
+// item opened and saved unchanged must not be refused.
+TEST_F(ShippedInventory, EveryCheckedFieldPassesTheRecordEditorsCheck)
+{
+    int32_t checked = 0;
+    for (const QString &name :
+         QDir(Folder()).entryList({QStringLiteral("*.kvi")}, QDir::Files, QDir::Name)) {
+        const QByteArray bytes = ReadBytes(Folder() + u'/' + name);
+        for (qsizetype i = 0; i < bytes.size() / InventoryRecordSize; ++i) {
+            InventoryRecord r;
+            RecordFromBytes(bytes.constData() + i * InventoryRecordSize, r);
+            for (const EditorRow &row : ItemEditorRows(r.ItemType)) {
+                if (row.CheckCode != u"3" && row.CheckCode != u"4")
+                    continue;
+                const QString text = ReadItemText(r, row.Field);
+                EXPECT_TRUE(ItemTextPassesCheck(row.CheckCode, text)) << qPrintable(
+                    name + u' ' + FixedText(r.Name) + u' ' + row.Caption + u' ' + text);
+                checked += text.trimmed().isEmpty() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 TEST_F(ShippedInventory, ListsNamesAndQuickLinksAreWholeAndPointAtItems)

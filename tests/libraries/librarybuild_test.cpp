@@ -362,24 +362,55 @@ TEST_F(LibraryBuild, NoSymbolsDeletesNothingAndOnlyLibraryFilesGo)
     EXPECT_TRUE(QFileInfo::exists(lib("Lib_1_4_3.dat")));
 }
 
-TEST_F(LibraryBuild, AFailedFolderLosesItsLibrariesAndTheFailureIsKept)
+TEST_F(LibraryBuild, AFolderThatCannotBeMovedInLosesItsLibrariesAndTheFailureIsKept)
 {
     writeSymbol(power, {"a.vdf", "Alpha", 2, 0});
     writeSymbol(power, {"b.vdf", "Bravo", 3, 1});
     writeSymbol(tools, {"t.vdf", "Tool", 249, 0, 1, 0});
-    // A folder where the second cache drawing must go: its save fails.
+    // A folder where the second cache drawing must go: it cannot be replaced.
     ASSERT_TRUE(QDir().mkpath(lib("Lib_1_4_3_cache.vdf")));
     const LibraryBuildReport report = BuildSymbolLibraryFiles(options());
     EXPECT_NE(report.Result.ErrorNumber, 0);
     EXPECT_NE(report.Result.ErrorNumber, -2);
     EXPECT_TRUE(report.Result.ErrorText.contains("Power"));
     EXPECT_TRUE(std::any_of(report.Errors.begin(), report.Errors.end(), [](const QString &e) {
-        return e.startsWith("Cache file creation <ERROR>: Lib_1_4_3");
+        return e.startsWith("-->>Folder <ERROR>: Power") && e.contains("Lib_1_4_3_cache.vdf");
     }));
-    // Every file of the failed pair is gone; the other folder's stay.
+    // Every file of the failed pair is gone; the other folder's stay; no build folder is left.
     EXPECT_FALSE(QFileInfo::exists(lib("Lib_1_4_2.dat")));
     EXPECT_FALSE(QFileInfo::exists(lib("Lib_1_4_3_lib.vdf")));
     EXPECT_TRUE(QFileInfo::exists(lib("Lib_1_0_249.dat")));
+    EXPECT_EQ(QDir(libraries).entryList({".library-build-*"}, QDir::Dirs | QDir::Hidden),
+              QStringList());
+}
+
+TEST_F(LibraryBuild, AFolderThatFailsToBuildKeepsTheLibrariesItHad)
+{
+    writeSymbol(power, {"a.vdf", "Alpha", 2, 0});
+    writeSymbol(tools, {"t.vdf", "Tool", 249, 0, 1, 0});
+    ASSERT_TRUE(BuildSymbolLibraryFiles(options()).Result.ok());
+    QFile old(lib("Lib_1_4_2.dat"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+    // A killed build's folder is cleared by the next build.
+    ASSERT_TRUE(QDir().mkpath(lib(".library-build-stale")));
+
+    writeSymbol(power, {"b.vdf", "Bravo", 2, 1});
+    writeSymbol(tools, {"u.vdf", "Other Tool", 250, 0, 1, 0});
+    LibraryBuildReport report;
+    {
+        // Only the drawings' own sizes fit: the Power library (two symbols) no longer does.
+        testsupport::ScopedFileSizeLimit limit(QFileInfo(lib("Lib_1_4_2_lib.vdf")).size() + 64);
+        report = BuildSymbolLibraryFiles(options());
+    }
+    EXPECT_FALSE(report.Result.ok());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), oldBytes);
+    EXPECT_TRUE(QFileInfo::exists(lib("Lib_1_4_2_lib.vdf")));
+    EXPECT_TRUE(QFileInfo::exists(lib("Lib_1_4_2_cache.vdf")));
+    EXPECT_EQ(QDir(libraries).entryList({".library-build-*"}, QDir::Dirs | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(LibraryBuild, TheSameDrawingsGiveTheSameBytes)

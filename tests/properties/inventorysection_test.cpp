@@ -107,3 +107,46 @@ TEST(InventoryRows, TheNoteCountsTheItemsNotShared)
                        "of the objects that are currently highlighted.\n\nIn addition to those "
                        "items there are (2) ")));
 }
+
+TEST(InventoryRows, ButtonsThatWouldPassTheShownEdgeGoUnderTheirCaption)
+{
+    InventoryRowsMeasure measure = FixedMeasure();
+    measure.ButtonWidth = [](const QString &t) { return int32_t(t.size() * 6 + 10); };
+    InventoryRowsInput in;
+    in.MainItem = 7;
+    in.AdditionalItems = QStringLiteral("3");
+    in.Quantities = QStringLiteral("2");
+    // The main row's caption ends at 11 + 120, its buttons at 133 + 76 + 2 + 64 = 275; the
+    // additional row's caption ends at 11 + 174, its buttons at 187 + 76 + 2 + 64 = 329.
+    struct Case
+    {
+        int32_t shownRight;
+        bool mainUnder, additionalUnder;
+    };
+    for (const Case c : {Case{0, false, false}, Case{329, false, false}, Case{328, false, true},
+                         Case{274, true, true}}) {
+        SCOPED_TRACE(c.shownRight);
+        InventoryRowsFrame frame;
+        frame.ShownRight = c.shownRight;
+        frame.ButtonHeight = 24;
+        const InventoryRowsPlan plan = PlanInventoryRows(in, frame, TypeOne, measure);
+        ASSERT_EQ(plan.Rows.size(), 2u);
+        const bool under[2] = {c.mainUnder, c.additionalUnder};
+        for (size_t r = 0; r < 2; ++r) {
+            const InventoryRowPlan &row = plan.Rows[r];
+            EXPECT_EQ(row.ButtonsUnderCaption, under[r]) << "row " << r;
+            const int32_t firstLine =
+                row.Main ? row.Fields[0].LabelPos.y() : row.QuantityLabelPos.y();
+            if (under[r]) {
+                // At the caption's left, on their own line; what follows moves down past them.
+                EXPECT_EQ(row.ButtonPos, QPoint(11, row.CaptionPos.y() + 18 + 4 - 1));
+                EXPECT_EQ(firstLine, row.ButtonPos.y() + 1 + 24 + 4);
+            } else {
+                EXPECT_EQ(row.ButtonPos.y(), row.CaptionPos.y() - 1);
+                EXPECT_EQ(firstLine, row.CaptionPos.y() + 18 + 4);
+            }
+            EXPECT_GT(row.Band.bottom(), firstLine);
+        }
+        EXPECT_EQ(plan.Rows[1].Band.top(), plan.Rows[0].Band.bottom());
+    }
+}

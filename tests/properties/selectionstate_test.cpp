@@ -1,6 +1,7 @@
 // Gathering the common values of the working selection: one figure of each kind, two figures
-// that agree or differ (the markers), text boxes with their parts and fonts, scale references,
-// dimensions, additional items and the selection id.
+// that agree or differ (the markers), text boxes with their parts, background option and fonts,
+// scale references, dimensions, additional items and the selection id.
+#include "canvas/textboxselection.h"
 #include "core/textroutines.h"
 #include "editing/selection.h"
 #include "inventory/projectinventory.h"
@@ -260,6 +261,35 @@ TEST_F(SelectionGather, TextBoxPartsEachGiveTheirValue)
     EXPECT_EQ(s.Font.HorJustify, 6);
     EXPECT_EQ(s.Font.VerJustify, 1);
     EXPECT_EQ(s.Font.Bold, 0);
+}
+
+TEST_F(SelectionGather, ATextBoxReadsOpaqueOrTransparentAsStoredAlsoWhileAClickShowsIt)
+{
+    // A click selects a box without grips and shows its background, a transparent one too; a
+    // grip drag shows the frame. Neither changes the option the box keeps.
+    struct Case
+    {
+        int32_t backgroundType;
+        bool grips;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{0, true}, Case{1, true}}) {
+        CurrentProject().Reset();
+        DrawingToolState settings;
+        settings.backgroundType = c.backgroundType;
+        engine::Figure *primary = TextBox(QStringLiteral("Kitchen"), settings);
+        Select({});
+        ASSERT_GT(HighlightSelectionTextBoxes(Working, primary, c.grips), 0);
+        EXPECT_EQ(Gathered().Opaque, c.backgroundType)
+            << "type " << c.backgroundType << (c.grips ? " with grips" : " without grips");
+    }
+    // Two boxes that differ give the marker.
+    CurrentProject().Reset();
+    DrawingToolState transparent;
+    transparent.backgroundType = 1;
+    TextBox(QStringLiteral("A"));
+    TextBox(QStringLiteral("B"), transparent, {4, 0, 3, 1});
+    SelectAll();
+    EXPECT_EQ(Gathered().Opaque, MixedValue);
 }
 
 TEST_F(SelectionGather, FontsCompareFieldByField)
