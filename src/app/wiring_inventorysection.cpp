@@ -21,11 +21,7 @@ void InstallInventorySectionHooks()
         browser.exec();
         return browser.PRV_RetValue;
     };
-    h.EditProjectItem = [](int32_t itemType, const QString &category, const QString &caption,
-                           int32_t index) {
-        frmDatabaseRecord editor(MainWindowWidget());
-        editor.Setup(itemType, category, caption, 1, index);
-        editor.exec();
-        return !editor.PRV_Canceled;
+    h.EditProjectItem = [](int32_t index) {
+        return EditProjectItem(MainWindowWidget(), index).Saved;
     };
 }

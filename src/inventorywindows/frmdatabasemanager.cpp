@@ -142,6 +142,95 @@ frmDatabaseManager::~frmDatabaseManager()
     Unload();
 }
 
+const QVector<ManagerButtonEntry> &InventoryManagerButtons()
+{
+    using B = ManagerBar;
+    static const QVector<ManagerButtonEntry> table = {
+        {B::Categories, 1, QStyle::SP_FileDialogNewFolder, "New Sub Category"},
+        {B::Categories, 2, QStyle::SP_FileDialogDetailedView, "Edit Sub Category Name"},
+        {B::Categories, 3, QStyle::SP_TrashIcon, "Delete Sub Category"},
+        {B::QuickLinks, 1, QStyle::SP_ArrowRight, "Go To The Selected Item"},
+        {B::QuickLinks, 2, QStyle::SP_ArrowUp, "Move Item Up"},
+        {B::QuickLinks, 3, QStyle::SP_ArrowDown, "Move Item Down"},
+        {B::QuickLinks, 4, QStyle::SP_ToolBarHorizontalExtensionButton, "Add A Divider..."},
+        {B::QuickLinks, 5, QStyle::SP_FileDialogDetailedView, "Edit..."},
+        {B::QuickLinks, 6, QStyle::SP_TrashIcon, "Delete..."},
+        {B::Search, 1, QStyle::SP_ArrowRight, "Highlight The Item In The Inventory List"},
+        {B::Search, 2, QStyle::SP_DialogApplyButton,
+         "Add As Main Inventory To Selected Inventory Group"},
+        {B::Search, 3, QStyle::SP_FileDialogListView,
+         "Add As Additional Inventory To Selected Inventory Group"},
+        {B::Search, 4, QStyle::SP_FileDialogContentsView, "Start Search"},
+        {B::Items, 1, QStyle::SP_FileIcon, "Add A New Item"},
+        {B::Items, 2, QStyle::SP_FileDialogDetailedView, "Edit The Selected Item"},
+        {B::Items, 3, QStyle::SP_FileLinkIcon, "Duplicate The Selected Item"},
+        {B::Items, 4, QStyle::SP_DirLinkIcon, "Create A Quick Link For The Selected Item"},
+        {B::Items, 5, QStyle::SP_DialogApplyButton,
+         "Add As Main Inventory To Selected Inventory Group"},
+        {B::Items, 6, QStyle::SP_FileDialogListView,
+         "Add As Additional Inventory To Selected Inventory Group"},
+        {B::Items, 7, QStyle::SP_TrashIcon, "Delete The Selected Item"},
+        {B::Groups, 1, QStyle::SP_FileDialogNewFolder, "New Inventory Group"},
+        {B::Groups, 2, QStyle::SP_FileDialogDetailedView, "Change The Group Name"},
+        {B::Groups, 3, QStyle::SP_FileLinkIcon, "Duplicate This Group"},
+        {B::Groups, 4, QStyle::SP_TrashIcon, "Delete This Group"},
+        {B::GroupMainItem, 1, QStyle::SP_ArrowRight, "Go To The Main Inventory Item"},
+        {B::GroupMainItem, 2, QStyle::SP_TrashIcon, "Delete Main Inventory Item"},
+        {B::GroupItems, 1, QStyle::SP_FileDialogListView, "Go To The Selected Inventory Item"},
+        {B::GroupItems, 2, QStyle::SP_FileDialogDetailedView,
+         "Change The Quantity For The Selected Inventory Items"},
+        {B::GroupItems, 3, QStyle::SP_TrashIcon, "Delete The Selected Inventory Items"},
+    };
+    return table;
+}
+
+// Every tool bar and its buttons from the table, each button wired to its bar's command.
+void frmDatabaseManager::BuildToolBars()
+{
+    cttbCategories = MakeToolBar(this);
+    cttbItem = MakeToolBar(this);
+    cttbQuickLinks = MakeToolBar(this);
+    cttbSearch = MakeToolBar(this);
+    for (auto &bar : cttbGroups)
+        bar = MakeToolBar(this);
+    for (const ManagerButtonEntry &entry : InventoryManagerButtons()) {
+        const int32_t n = entry.Number;
+        const auto at = std::size_t(n);
+        const int group = int(entry.Bar) - int(ManagerBar::Groups);
+        QToolBar *bar = group >= 0 ? cttbGroups[std::size_t(group)] : nullptr;
+        std::function<void()> command;
+        QAction **slot = nullptr;
+        switch (entry.Bar) {
+        case ManagerBar::Categories:
+            bar = cttbCategories, slot = &CategoryButtons[at];
+            command = [this, n] { CategoryButton(n); };
+            break;
+        case ManagerBar::Items:
+            bar = cttbItem, slot = &ItemButtons[at];
+            command = [this, n] { ItemButton(n); };
+            break;
+        case ManagerBar::QuickLinks:
+            bar = cttbQuickLinks, slot = &QuickLinkButtons[at];
+            command = [this, n] { QuickLinkButton(n); };
+            break;
+        case ManagerBar::Search:
+            bar = cttbSearch, slot = &SearchButtons[at];
+            command = [this, n] { SearchButton(n); };
+            break;
+        default:
+            slot = &GroupButtons[std::size_t(group)][at];
+            command = [this, group, n] { GroupButton(group, n); };
+            break;
+        }
+        QAction *action = AddButton(bar, entry.Icon, QString::fromLatin1(entry.Tip));
+        // The group commands wait for a group; BuildGroupsPanel sets what they start with.
+        if (group >= 0)
+            action->setEnabled(false);
+        *slot = action;
+        connect(action, &QAction::triggered, this, command);
+    }
+}
+
 void frmDatabaseManager::BuildWindow()
 {
     auto *outer = new QVBoxLayout(this);
@@ -149,15 +238,9 @@ void frmDatabaseManager::BuildWindow()
     outer->setSpacing(0);
     commandbarMainMenu = new QMenuBar(this);
     outer->setMenuBar(commandbarMainMenu);
+    BuildToolBars();
 
     // Category panel.
-    cttbCategories = MakeToolBar(this);
-    CategoryButtons[1] = AddButton(cttbCategories, QStyle::SP_FileDialogNewFolder,
-                                   QStringLiteral("New Sub Category"));
-    CategoryButtons[2] = AddButton(cttbCategories, QStyle::SP_FileDialogDetailedView,
-                                   QStringLiteral("Edit Sub Category Name"));
-    CategoryButtons[3] =
-        AddButton(cttbCategories, QStyle::SP_TrashIcon, QStringLiteral("Delete Sub Category"));
     picButtons[0] =
         MakeStrip(this, StripLabel(QStringLiteral("Inventory Categories"), this), cttbCategories);
     Treedb = new QTreeWidget(this);
@@ -166,7 +249,42 @@ void frmDatabaseManager::BuildWindow()
     Treedb->setColumnCount(1);
     picframe[0] = PanelWith(this, picButtons[0], Treedb);
 
-    // Quick links and search panels, one shown at a time under a shared title bar.
+    QWidget *links = BuildLinksPanel();
+    BuildItemPanel();
+    BuildGroupsFrame();
+    BuildDividers(outer, links);
+
+    // Progress of the imports, over the middle of the window.
+    picProgressBar = new QWidget(this);
+    picProgressBar->setAutoFillBackground(true);
+    SonicProBar1 = new QProgressBar(picProgressBar);
+    SonicProBar1->setRange(0, 100);
+    (new QVBoxLayout(picProgressBar))->addWidget(SonicProBar1);
+    picProgressBar->resize(300, 40);
+    picProgressBar->hide();
+
+    // Selection mode's buttons.
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 20, 0, 17);
+    buttons->setSpacing(20);
+    cmdSelect = new QPushButton(QStringLiteral("Select Item"), this);
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdSelect->setAutoDefault(false);
+    cmdClose->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+
+    BuildMenu();
+    BuildGroupsPanel();
+    ConnectControls();
+}
+
+// Quick links and search panels, one shown at a time under a shared title bar.
+QWidget *frmDatabaseManager::BuildLinksPanel()
+{
     picTitleBar2 = new QWidget(this);
     picTitleBar2->setAutoFillBackground(true);
     {
@@ -181,30 +299,7 @@ void frmDatabaseManager::BuildWindow()
         row->addWidget(ctOption1[1]);
     }
     picTitleBar2->setFixedWidth(200);
-    cttbQuickLinks = MakeToolBar(this);
-    const QStyle::StandardPixmap linkIcons[] = {QStyle::SP_ArrowRight,
-                                                QStyle::SP_ArrowUp,
-                                                QStyle::SP_ArrowDown,
-                                                QStyle::SP_ToolBarHorizontalExtensionButton,
-                                                QStyle::SP_FileDialogDetailedView,
-                                                QStyle::SP_TrashIcon};
-    const char *linkTips[] = {"Go To The Selected Item", "Move Item Up", "Move Item Down",
-                              "Add A Divider...",        "Edit...",      "Delete..."};
-    for (int i = 1; i <= 6; ++i)
-        QuickLinkButtons[std::size_t(i)] =
-            AddButton(cttbQuickLinks, linkIcons[i - 1], QString::fromLatin1(linkTips[i - 1]));
     picButtons[2] = MakeStrip(this, nullptr, cttbQuickLinks);
-    cttbSearch = MakeToolBar(this);
-    SearchButtons[1] = AddButton(cttbSearch, QStyle::SP_ArrowRight,
-                                 QStringLiteral("Highlight The Item In The Inventory List"));
-    SearchButtons[2] =
-        AddButton(cttbSearch, QStyle::SP_DialogApplyButton,
-                  QStringLiteral("Add As Main Inventory To Selected Inventory Group"));
-    SearchButtons[3] =
-        AddButton(cttbSearch, QStyle::SP_FileDialogListView,
-                  QStringLiteral("Add As Additional Inventory To Selected Inventory Group"));
-    SearchButtons[4] =
-        AddButton(cttbSearch, QStyle::SP_FileDialogContentsView, QStringLiteral("Start Search"));
     picButtons[3] = MakeStrip(this, nullptr, cttbSearch);
     {
         auto *row = static_cast<QHBoxLayout *>(picButtons[3]->layout());
@@ -245,22 +340,12 @@ void frmDatabaseManager::BuildWindow()
         column->addWidget(m_listStack, 1);
     }
 
-    // Item panel with its price legend.
-    cttbItem = MakeToolBar(this);
-    const QStyle::StandardPixmap itemIcons[] = {
-        QStyle::SP_FileIcon,    QStyle::SP_FileDialogDetailedView, QStyle::SP_FileLinkIcon,
-        QStyle::SP_DirLinkIcon, QStyle::SP_DialogApplyButton,      QStyle::SP_FileDialogListView,
-        QStyle::SP_TrashIcon};
-    const char *itemTips[] = {"Add A New Item",
-                              "Edit The Selected Item",
-                              "Duplicate The Selected Item",
-                              "Create A Quick Link For The Selected Item",
-                              "Add As Main Inventory To Selected Inventory Group",
-                              "Add As Additional Inventory To Selected Inventory Group",
-                              "Delete The Selected Item"};
-    for (int i = 1; i <= 7; ++i)
-        ItemButtons[std::size_t(i)] =
-            AddButton(cttbItem, itemIcons[i - 1], QString::fromLatin1(itemTips[i - 1]));
+    return links;
+}
+
+// Item panel with its price legend.
+void frmDatabaseManager::BuildItemPanel()
+{
     picCalculateRetailLegend = new QWidget(this);
     picCalculateRetailLegend->setObjectName(QStringLiteral("picCalculateRetailLegend"));
     new QHBoxLayout(picCalculateRetailLegend);
@@ -275,69 +360,54 @@ void frmDatabaseManager::BuildWindow()
     ctList1->setUniformRowHeights(true);
     ctList1->header()->setStretchLastSection(false);
     picframe[1] = PanelWith(this, picButtons[1], ctList1);
+}
 
-    // Groups panel: the group commands land with the groups; until then it shows its parts.
+// The groups panel's parts; BuildGroupsPanel gives them their behaviour.
+void frmDatabaseManager::BuildGroupsFrame()
+{
     picframe[4] = new QWidget(this);
     picframe[4]->setAutoFillBackground(true);
-    {
-        for (auto &bar : cttbGroups)
-            bar = MakeToolBar(this);
-        const char *groupTips[] = {"New Inventory Group", "Rename The Selected Group",
-                                   "Duplicate The Selected Group", "Delete The Selected Group"};
-        for (const char *tip : groupTips)
-            AddButton(cttbGroups[0], QStyle::SP_FileDialogNewFolder, QString::fromLatin1(tip))
-                ->setEnabled(false);
-        AddButton(cttbGroups[1], QStyle::SP_ArrowRight,
-                  QStringLiteral("Go To The Main Inventory Item"))
-            ->setEnabled(false);
-        AddButton(cttbGroups[1], QStyle::SP_TrashIcon,
-                  QStringLiteral("Delete The Main Inventory Item"))
-            ->setEnabled(false);
-        const char *extraTips[] = {"Go To The Selected Inventory Item",
-                                   "Change The Quantity For The Selected Inventory Items",
-                                   "Delete The Selected Inventory Items"};
-        for (const char *tip : extraTips)
-            AddButton(cttbGroups[2], QStyle::SP_FileDialogListView, QString::fromLatin1(tip))
-                ->setEnabled(false);
-        picButtons[4] =
-            MakeStrip(this, StripLabel(QStringLiteral("Inventory Groups"), this), cttbGroups[0]);
-        picButtons[5] =
-            MakeStrip(this, StripLabel(QStringLiteral("Main Inventory Item For This Group"), this),
-                      cttbGroups[1]);
-        lblTotalAdditionalItems = new QLabel(this);
-        picButtons[6] = MakeStrip(
-            this, StripLabel(QStringLiteral("Additional Inventory Items For This Group"), this),
-            cttbGroups[2]);
-        static_cast<QHBoxLayout *>(picButtons[6]->layout())->addWidget(lblTotalAdditionalItems);
-        ctlistGroups[0] = new QListWidget(this);
-        ctlistGroups[1] = new QListWidget(this);
-        picMainInventory = new QWidget(this);
-        picMainInventory->setAutoFillBackground(true);
-        lblMainInventoryText = new QLabel(picMainInventory);
-        lblMainInventoryText->setWordWrap(true);
-        (new QVBoxLayout(picMainInventory))->addWidget(lblMainInventoryText);
-        picMainInventory->setMinimumHeight(48);
-        auto *upper = PanelWith(this, picButtons[4], ctlistGroups[0]);
-        auto *lower = new QWidget(this);
-        auto *column = new QVBoxLayout(lower);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(picButtons[5]);
-        column->addWidget(picMainInventory);
-        column->addWidget(picButtons[6]);
-        column->addWidget(ctlistGroups[1], 1);
-        WindowDividerGroups = new QSplitter(Qt::Vertical, picframe[4]);
-        WindowDividerGroups->setHandleWidth(8);
-        WindowDividerGroups->setChildrenCollapsible(false);
-        WindowDividerGroups->addWidget(upper);
-        WindowDividerGroups->addWidget(lower);
-        upper->setMinimumHeight(100);
-        lower->setMinimumHeight(100);
-        auto *frameColumn = new QVBoxLayout(picframe[4]);
-        frameColumn->setContentsMargins(0, 0, 0, 0);
-        frameColumn->addWidget(WindowDividerGroups);
-    }
+    picButtons[4] =
+        MakeStrip(this, StripLabel(QStringLiteral("Inventory Groups"), this), cttbGroups[0]);
+    picButtons[5] =
+        MakeStrip(this, StripLabel(QStringLiteral("Main Inventory Item For This Group"), this),
+                  cttbGroups[1]);
+    lblTotalAdditionalItems = new QLabel(this);
+    picButtons[6] = MakeStrip(
+        this, StripLabel(QStringLiteral("Additional Inventory Items For This Group"), this),
+        cttbGroups[2]);
+    static_cast<QHBoxLayout *>(picButtons[6]->layout())->addWidget(lblTotalAdditionalItems);
+    ctlistGroups[0] = new QListWidget(this);
+    ctlistGroups[1] = new QListWidget(this);
+    picMainInventory = new QWidget(this);
+    picMainInventory->setAutoFillBackground(true);
+    lblMainInventoryText = new QLabel(picMainInventory);
+    lblMainInventoryText->setWordWrap(true);
+    (new QVBoxLayout(picMainInventory))->addWidget(lblMainInventoryText);
+    picMainInventory->setMinimumHeight(48);
+    auto *upper = PanelWith(this, picButtons[4], ctlistGroups[0]);
+    auto *lower = new QWidget(this);
+    auto *column = new QVBoxLayout(lower);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(picButtons[5]);
+    column->addWidget(picMainInventory);
+    column->addWidget(picButtons[6]);
+    column->addWidget(ctlistGroups[1], 1);
+    WindowDividerGroups = new QSplitter(Qt::Vertical, picframe[4]);
+    WindowDividerGroups->setHandleWidth(8);
+    WindowDividerGroups->setChildrenCollapsible(false);
+    WindowDividerGroups->addWidget(upper);
+    WindowDividerGroups->addWidget(lower);
+    upper->setMinimumHeight(100);
+    lower->setMinimumHeight(100);
+    auto *frameColumn = new QVBoxLayout(picframe[4]);
+    frameColumn->setContentsMargins(0, 0, 0, 0);
+    frameColumn->addWidget(WindowDividerGroups);
+}
 
-    // The dividers.
+// The dividers between the panels.
+void frmDatabaseManager::BuildDividers(QVBoxLayout *outer, QWidget *links)
+{
     WindowDividerVertical0 = new QSplitter(Qt::Horizontal, this);
     WindowDividerVertical0->addWidget(picframe[0]);
     WindowDividerVertical0->addWidget(links);
@@ -358,45 +428,11 @@ void frmDatabaseManager::BuildWindow()
     picframe[1]->setMinimumHeight(142);
     WindowDividerVertical0->setMinimumHeight(150 - 27);
     outer->addWidget(WindowDividerVertical1, 1);
+}
 
-    // Progress of the imports, over the middle of the window.
-    picProgressBar = new QWidget(this);
-    picProgressBar->setAutoFillBackground(true);
-    SonicProBar1 = new QProgressBar(picProgressBar);
-    SonicProBar1->setRange(0, 100);
-    (new QVBoxLayout(picProgressBar))->addWidget(SonicProBar1);
-    picProgressBar->resize(300, 40);
-    picProgressBar->hide();
-
-    // Selection mode's buttons.
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 20, 0, 17);
-    buttons->setSpacing(20);
-    cmdSelect = new QPushButton(QStringLiteral("Select Item"), this);
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdSelect->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdClose);
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
-
-    BuildMenu();
-    BuildGroupsPanel();
-    // Button events.
-    for (int i = 1; i <= 3; ++i)
-        connect(CategoryButtons[std::size_t(i)], &QAction::triggered, this,
-                [this, i] { CategoryButton(i); });
-    for (int i = 1; i <= 7; ++i)
-        connect(ItemButtons[std::size_t(i)], &QAction::triggered, this,
-                [this, i] { ItemButton(i); });
-    for (int i = 1; i <= 6; ++i)
-        connect(QuickLinkButtons[std::size_t(i)], &QAction::triggered, this,
-                [this, i] { QuickLinkButton(i); });
-    for (int i = 1; i <= 4; ++i)
-        connect(SearchButtons[std::size_t(i)], &QAction::triggered, this,
-                [this, i] { SearchButton(i); });
+// The controls' events.
+void frmDatabaseManager::ConnectControls()
+{
     connect(cmdClose, &QPushButton::clicked, this, [this] { MenuCommand(15); });
     connect(cmdSelect, &QPushButton::clicked, this, &frmDatabaseManager::SelectItem);
     connect(ctOption1[0], &QRadioButton::toggled, this, [this](bool on) {

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QVector>
 #include <array>
 #include <cstdint>
@@ -31,6 +32,7 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class InventoryGroup;
 class ItemDatabase;
 struct QuickLinkRecord;
@@ -48,6 +50,18 @@ struct ManagerMenuEntry
     bool BeginsGroup; // a separator line above it
 };
 const QVector<ManagerMenuEntry> &InventoryManagerMenu();
+
+// The Inventory Manager's tool bars, and their buttons in the order they are built: `Number`
+// (from 1) is the button's number in its bar's command (CategoryButton, ItemButton, ...).
+enum class ManagerBar { Categories, Items, QuickLinks, Search, Groups, GroupMainItem, GroupItems };
+struct ManagerButtonEntry
+{
+    ManagerBar Bar;
+    int32_t Number;
+    QStyle::StandardPixmap Icon;
+    const char *Tip;
+};
+const QVector<ManagerButtonEntry> &InventoryManagerButtons();
 
 class frmDatabaseManager : public QDialog
 {
@@ -210,6 +224,12 @@ protected:
 
 private:
     void BuildWindow();
+    void BuildToolBars();
+    QWidget *BuildLinksPanel();
+    void BuildItemPanel();
+    void BuildGroupsFrame();
+    void BuildDividers(QVBoxLayout *outer, QWidget *links);
+    void ConnectControls();
     void BuildMenu();
     QAction *AddCommand(QMenu *menu, int32_t id, const QString &caption);
     void NodeSelected(QTreeWidgetItem *node);
@@ -231,6 +251,8 @@ private:
     bool GroupListEvent(QObject *watched, QEvent *event);
     QString AskGroupName(const QString &caption, const QString &label, const QString &initial,
                          bool &cancelled);
+    void MakeNamedGroup(const QString &caption, const QString &label, const QString &nameTitle,
+                        const std::function<ErrorResult(const QString &)> &make);
     void NewGroup();
     void RenameGroup(QString &pending);
     void DuplicateGroup();
@@ -261,6 +283,10 @@ private:
     void CreateQuickLinkCommand();
     void DeleteItemCommand();
     bool OpenItemDatabase(ItemDatabase &db);
+    // The selected row's record number in the item file (row -1 and 0 without one).
+    int32_t SelectedItemRecord(int32_t &row) const;
+    // Rows of the records behind `after` follow their records by `delta`.
+    void ShiftItemRows(int32_t after, int32_t delta);
     void ShiftSearchLinks(const QString &fileName, int32_t after, int32_t delta);
 
     // The quick link rows and commands.

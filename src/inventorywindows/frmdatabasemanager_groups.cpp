@@ -90,31 +90,6 @@ QString frmDatabaseManager::SelectedGroupName() const
 
 void frmDatabaseManager::BuildGroupsPanel()
 {
-    const std::array<QStyle::StandardPixmap, 5> groupIcons{
-        QStyle::SP_CustomBase, QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView,
-        QStyle::SP_FileLinkIcon, QStyle::SP_TrashIcon};
-    const char *tips[3][4] = {
-        {"New Inventory Group", "Change The Group Name", "Duplicate This Group",
-         "Delete This Group"},
-        {"Go To The Main Inventory Item", "Delete Main Inventory Item", nullptr, nullptr},
-        {"Go To The Selected Inventory Item",
-         "Change The Quantity For The Selected Inventory Items",
-         "Delete The Selected Inventory Items", nullptr}};
-    for (int bar = 0; bar < 3; ++bar) {
-        const QList<QAction *> actions = cttbGroups[std::size_t(bar)]->actions();
-        for (int n = 1; n <= int(actions.size()) && n <= 4; ++n) {
-            QAction *action = actions.at(n - 1);
-            GroupButtons[std::size_t(bar)][std::size_t(n)] = action;
-            action->setToolTip(QString::fromLatin1(tips[bar][n - 1]));
-            action->setText(action->toolTip());
-            connect(action, &QAction::triggered, this, [this, bar, n] { GroupButton(bar, n); });
-        }
-    }
-    for (int n = 1; n <= 4; ++n)
-        GroupButtons[0][std::size_t(n)]->setIcon(style()->standardIcon(groupIcons[std::size_t(n)]));
-    GroupButtons[2][2]->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    GroupButtons[2][3]->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-
     ctlistGroups[0]->setObjectName(QStringLiteral("ctlistGroups0"));
     ctlistGroups[1]->setObjectName(QStringLiteral("ctlistGroups1"));
     ctlistGroups[0]->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -470,16 +445,22 @@ void frmDatabaseManager::WriteGroupAfterChange(const InventoryGroup &group, QStr
     }
 }
 
-void frmDatabaseManager::NewGroup()
+// Asks for a new group's name until `make` takes one or the user cancels, then chooses the new
+// group. Each ask starts empty: a refused name is not offered again.
+void frmDatabaseManager::MakeNamedGroup(const QString &caption, const QString &label,
+                                        const QString &nameTitle,
+                                        const std::function<ErrorResult(const QString &)> &make)
 {
-    // Each ask starts empty: a refused name is not offered again.
     for (;;) {
         bool cancelled = false;
-        const QString name = AskGroupName(QStringLiteral("New Inventory Group"),
-                                          QStringLiteral("Group Name:"), QString(), cancelled);
+        const QString name = AskGroupName(caption, label, QString(), cancelled);
         if (cancelled)
             return;
-        if (const ErrorResult r = InventoryGroup::Create(name); !r.ok()) {
+        if (const ErrorResult r = InventoryGroup::CheckNewName(name); !r.ok()) {
+            ShowMessage(r.ErrorText, MsgFlags::Information, nameTitle);
+            continue;
+        }
+        if (const ErrorResult r = make(name); !r.ok()) {
             ShowMessage(r.ErrorText, MsgFlags::Information, GroupTitle);
             continue;
         }
@@ -487,6 +468,12 @@ void frmDatabaseManager::NewGroup()
         ctlistGroups[0]->setCurrentRow(FindListRow(ctlistGroups[0], name));
         return;
     }
+}
+
+void frmDatabaseManager::NewGroup()
+{
+    MakeNamedGroup(QStringLiteral("New Inventory Group"), QStringLiteral("Group Name:"), GroupTitle,
+                   &InventoryGroup::Create);
 }
 
 void frmDatabaseManager::RenameGroup(QString &pending)
@@ -523,25 +510,9 @@ void frmDatabaseManager::DuplicateGroup()
     const QString source = SelectedGroupName();
     if (source.isEmpty())
         return;
-    // Each ask starts empty: a refused name is not offered again.
-    for (;;) {
-        bool cancelled = false;
-        const QString name = AskGroupName(QStringLiteral("Duplicate Inventory Group"),
-                                          QStringLiteral("New Group Name:"), QString(), cancelled);
-        if (cancelled)
-            return;
-        if (const ErrorResult r = InventoryGroup::CheckNewName(name); !r.ok()) {
-            ShowMessage(r.ErrorText, MsgFlags::Information, GroupNameTitle);
-            continue;
-        }
-        if (const ErrorResult r = InventoryGroup(source).CopyTo(name); !r.ok()) {
-            ShowMessage(r.ErrorText, MsgFlags::Information, GroupTitle);
-            continue;
-        }
-        FillGroupList();
-        ctlistGroups[0]->setCurrentRow(FindListRow(ctlistGroups[0], name));
-        return;
-    }
+    MakeNamedGroup(QStringLiteral("Duplicate Inventory Group"), QStringLiteral("New Group Name:"),
+                   GroupNameTitle,
+                   [&source](const QString &name) { return InventoryGroup(source).CopyTo(name); });
 }
 
 void frmDatabaseManager::DeleteGroup(QString &pending)

@@ -162,11 +162,11 @@ void frmDatabaseManager::NewItemCommand()
 
 void frmDatabaseManager::EditItemCommand()
 {
-    const int32_t row = SelectedItemRow();
+    int32_t row = -1;
+    const int32_t number = SelectedItemRecord(row);
     if (row < 0)
         return;
     ItemDatabase db(Settings().DatabaseFolder, GetItemFileName(QString()));
-    const int32_t number = ctList1->topLevelItem(row)->data(0, Qt::UserRole).toInt();
     InventoryRecord record;
     ErrorResult r = db.OpenItems(FileAccess::Read, FileCreation::OpenExisting);
     if (!r.ok()) {
@@ -191,12 +191,12 @@ void frmDatabaseManager::EditItemCommand()
 
 void frmDatabaseManager::DuplicateItemCommand()
 {
-    const int32_t row = SelectedItemRow();
+    int32_t row = -1;
+    const int32_t n = SelectedItemRecord(row);
     if (row < 0)
         return;
     ItemDatabase db(Settings().DatabaseFolder, GetItemFileName(QString()));
     const QString &name = db.ItemFile();
-    const int32_t n = ctList1->topLevelItem(row)->data(0, Qt::UserRole).toInt();
     if (!OpenItemDatabase(db))
         return;
     bool inserted = false;
@@ -207,12 +207,7 @@ void frmDatabaseManager::DuplicateItemCommand()
         QStringList cells;
         for (int c = 0; c < ctList1->columnCount(); ++c)
             cells.append(source->text(c));
-        for (int i = 0; i < ctList1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *it = ctList1->topLevelItem(i);
-            const int32_t k = it->data(0, Qt::UserRole).toInt();
-            if (k > n)
-                it->setData(0, Qt::UserRole, k + 1);
-        }
+        ShiftItemRows(n, 1);
         auto *copy = new QTreeWidgetItem(cells);
         copy->setData(0, Qt::UserRole, n + 1);
         ctList1->insertTopLevelItem(row + 1, copy);
@@ -229,12 +224,12 @@ void frmDatabaseManager::DuplicateItemCommand()
 
 void frmDatabaseManager::CreateQuickLinkCommand()
 {
-    const int32_t row = SelectedItemRow();
+    int32_t row = -1;
+    const int32_t n = SelectedItemRecord(row);
     if (row < 0)
         return;
     ItemDatabase db(Settings().DatabaseFolder, GetItemFileName(QString()));
     const QString &name = db.ItemFile();
-    const int32_t n = ctList1->topLevelItem(row)->data(0, Qt::UserRole).toInt();
     auto failed = [](const ErrorResult &r) {
         ShowMessage(QStringLiteral("The following error occurred while trying to create a quick "
                                    "link: \n\n") +
@@ -309,12 +304,7 @@ void frmDatabaseManager::DeleteItemCommand()
         }
         // The record is gone: only now do the list and the links follow.
         delete ctList1->takeTopLevelItem(row);
-        for (int i = 0; i < ctList1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *it = ctList1->topLevelItem(i);
-            const int32_t k = it->data(0, Qt::UserRole).toInt();
-            if (k > n)
-                it->setData(0, Qt::UserRole, k - 1);
-        }
+        ShiftItemRows(n, -1);
         lastRow = row;
         for (int32_t k : std::as_const(removedLinks))
             RemoveQuickLinkRecordRow(k);
@@ -342,4 +332,20 @@ void frmDatabaseManager::ShiftSearchLinks(const QString &fileName, int32_t after
     for (SearchLink &link : SearchLinks)
         if (SameFile(link.FileName, fileName) && link.RecordNumber > after)
             link.RecordNumber += delta;
+}
+
+int32_t frmDatabaseManager::SelectedItemRecord(int32_t &row) const
+{
+    row = SelectedItemRow();
+    return row < 0 ? 0 : ctList1->topLevelItem(row)->data(0, Qt::UserRole).toInt();
+}
+
+void frmDatabaseManager::ShiftItemRows(int32_t after, int32_t delta)
+{
+    for (int i = 0; i < ctList1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = ctList1->topLevelItem(i);
+        const int32_t k = it->data(0, Qt::UserRole).toInt();
+        if (k > after)
+            it->setData(0, Qt::UserRole, k + delta);
+    }
 }

@@ -768,11 +768,15 @@ bool EditInventoryItem(QWidget *parent, const QString &caption, int32_t itemType
     return saved;
 }
 
-ProjectItemEditResult EditProjectItem(QWidget *parent, int32_t projectIndex)
+ProjectItemEditResult EditProjectItem(QWidget *parent, int32_t projectIndex,
+                                      ProjectItemEditForm form)
 {
     ProjectItemEditResult result;
     auto &inventory = ProjectInventory();
     const bool fromInventory = projectIndex >= 1 && projectIndex < int32_t(inventory.size());
+    const bool panel = form == ProjectItemEditForm::Panel;
+    // The list's edit leaves the item a window may have chosen before as it was.
+    const ProjectItem kept = EditedProjectItem();
     if (fromInventory)
         EditedProjectItem() = inventory[std::size_t(projectIndex)];
     const ProjectItem &item = EditedProjectItem();
@@ -780,15 +784,18 @@ ProjectItemEditResult EditProjectItem(QWidget *parent, int32_t projectIndex)
     RecordEditorOpen() = true;
     frmDatabaseRecord editor(parent);
     editor.Setup(item.ItemType, BaseCategoryOfItemFile(FixedText(item.DataFileName)),
-                 QStringLiteral("Edit Inventory Item"), 1, fromInventory ? projectIndex : 0);
+                 QStringLiteral("Edit Inventory Item"), panel ? 1 : 0,
+                 panel && fromInventory ? projectIndex : 0);
     editor.exec();
     RecordEditorOpen() = wasOpen;
-    if (editor.PRV_Canceled)
-        return result;
-    result.Saved = true;
-    if (fromInventory)
-        inventory[std::size_t(projectIndex)] = EditedProjectItem();
-    result.UpdateFlags = editor.DatabaseUpdateFlags;
-    result.DatabaseUpdated = editor.DatabaseUpdateRan && editor.DatabaseUpdateFlags == 0;
+    if (!editor.PRV_Canceled) {
+        result.Saved = true;
+        if (fromInventory)
+            inventory[std::size_t(projectIndex)] = EditedProjectItem();
+        result.UpdateFlags = editor.DatabaseUpdateFlags;
+        result.DatabaseUpdated = editor.DatabaseUpdateRan && editor.DatabaseUpdateFlags == 0;
+    }
+    if (!panel && fromInventory)
+        EditedProjectItem() = kept;
     return result;
 }

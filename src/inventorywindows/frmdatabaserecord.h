@@ -45,11 +45,22 @@ struct ProjectItemEditResult
 bool EditInventoryItem(QWidget *parent, const QString &caption, int32_t itemType,
                        const QString &baseCategory, ProjectItem &item);
 
-// Opens the editor modally in project mode on ProjectInventory() entry `projectIndex` (the
-// item is read from and, when saved, written back to that entry; "Save And Update Database"
-// also writes it over its record in its item file). With `projectIndex` 0 the item passed in
+// The two places a project item is edited from, and the editor's form for each.
+enum class ProjectItemEditForm {
+    // The properties panel: project mode, the editor knows the entry, so "Save And Update
+    // Database" and "Update This Record From The Database..." are offered.
+    Panel,
+    // The Project Inventory window: the item alone (project mode off, no entry).
+    List,
+};
+
+// The one edit of a project item: opens the editor modally on ProjectInventory() entry
+// `projectIndex` (the item is read from and, when saved, written back to that entry; in the
+// panel's form "Save And Update Database" also writes it over its record in its item file).
+// The category is the item file's main category. With `projectIndex` 0 the item passed in
 // EditedProjectItem() is edited instead and left there.
-ProjectItemEditResult EditProjectItem(QWidget *parent, int32_t projectIndex);
+ProjectItemEditResult EditProjectItem(QWidget *parent, int32_t projectIndex,
+                                      ProjectItemEditForm form = ProjectItemEditForm::Panel);
 
 // The main category of an item file name: the text before its first "_" (or before ".kvi").
 QString BaseCategoryOfItemFile(const QString &dataFileName);

@@ -129,10 +129,6 @@ frmProjectInventory::frmProjectInventory(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(400, 388);
-    EditRecord = [](QWidget *owner, ProjectItem &item) {
-        return EditInventoryItem(owner, QStringLiteral("Edit Inventory Item"), item.ItemType,
-                                 BaseCategoryOfItemFile(FixedText(item.DataFileName)), item);
-    };
 
     cttbToolbar = new QToolBar(this);
     cttbToolbar->setIconSize(QSize(16, 16));
@@ -583,15 +579,12 @@ void frmProjectInventory::UpdateDatabase()
 
 bool frmProjectInventory::EditProjectItem(int32_t n)
 {
-    if (n < 1 || n > ProjectInventoryCount() || !EditRecord)
+    if (n < 1 || n > ProjectInventoryCount())
         return false;
-    RecordEditorOpen() = true;
-    ProjectItem item = ProjectInventory()[std::size_t(n)];
-    const bool saved = EditRecord(this, item);
-    RecordEditorOpen() = false;
-    if (!saved || SameBytes(item, ProjectInventory()[std::size_t(n)]))
+    const ProjectItem before = ProjectInventory()[std::size_t(n)];
+    if (!::EditProjectItem(this, n, ProjectItemEditForm::List).Saved ||
+        SameBytes(before, ProjectInventory()[std::size_t(n)]))
         return false;
-    ProjectInventory()[std::size_t(n)] = item;
     FillProjectInventoryList();
     return true;
 }

@@ -67,9 +67,6 @@ public:
     // The tool bar's click handler, by position (1 to 14; separators do nothing).
     void ToolbarButton(int32_t position);
 
-    // Opens the record editor on a copy of a project item; true when it was saved.
-    std::function<bool(QWidget *parent, ProjectItem &item)> EditRecord;
-
     // Sums over the rows: quantity times My Cost and times Retail.
     double TotalCost = 0;
     double TotalRetail = 0;

@@ -2,6 +2,7 @@
 #include "properties/inventorysection.h"
 
 #include "canvas/figurerecords.h"
+#include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/numbertext.h"
@@ -1093,18 +1094,10 @@ void InventoryEditButtonClick(int32_t x)
 {
     if (DefaultMode() || x < 1 || x > ProjectInventoryCount())
         return;
-    RecordEditorOpen() = true;
-    EditedProjectItem() = ProjectInventory()[std::size_t(x)];
-    const ProjectItem &item = EditedProjectItem();
-    const QString file = FixedText(item.DataFileName).trimmed();
-    const QString category = file.section(u'_', 0, 0);
-    auto &edit = InventorySectionSeam().EditProjectItem;
-    if (edit && edit(item.ItemType, category, QStringLiteral("Edit Inventory Item"), x)) {
-        ProjectInventory()[std::size_t(x)] = EditedProjectItem();
+    if (CallHook(InventorySectionSeam().EditProjectItem, x)) {
         MarkProjectModified();
         Refresh();
     }
-    RecordEditorOpen() = false;
     ReturnFocusToCanvas();
 }
 

@@ -141,11 +141,9 @@ struct InventorySectionSlots
     // The group browser for a category; the chosen group file's full path, "" when cancelled.
     std::function<QString(const QString &category, bool includeWithoutMain, int32_t limit)>
         BrowseInventoryGroup;
-    // The record editor on EditedProjectItem() (a project item, entry `index`); true unless
-    // cancelled.
-    std::function<bool(int32_t itemType, const QString &category, const QString &caption,
-                       int32_t index)>
-        EditProjectItem;
+    // The record editor on ProjectInventory() entry `index`, in the panel's form; true unless
+    // cancelled (the entry then holds the edited item).
+    std::function<bool(int32_t index)> EditProjectItem;
 };
 InventorySectionSlots &InventorySectionSeam();
 

@@ -2,9 +2,6 @@
 // line, totals and tax boxes, page numbers and the nine-page limit.
 #include "reports/reportlayout.h"
 
-#include "core/numbertext.h"
-#include "inventory/fieldvalues.h"
-
 #include <QLocale>
 #include <algorithm>
 #include <array>
@@ -13,12 +10,6 @@
 namespace {
 
 const QString Ellipsis = QStringLiteral("...");
-
-double RoundHalfEven(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return std::nearbyint(value * scale) / scale;
-}
 
 QString QuantityText(int32_t quantity)
 {
@@ -59,7 +50,7 @@ public:
         m_plan.PageHeight = H;
         const ReportCostSettings costs = m_s.costs();
         m_plan.Totals = ComputeReportTotals(m_lines, costs);
-        const int decimals = costs.CostAccuracy == 0 ? 2 : 3;
+        const int decimals = ReportPriceDecimals(costs);
 
         if (!NewPage())
             return Overflow();
@@ -90,7 +81,7 @@ public:
             Cell(7, FormatReportPrice(t, decimals), w[7] - 1.0 / 16 - b, E[8] - b, 2,
                  m_s.TotalsColor);
         }
-        m_plan.MaterialSum = RoundHalfEven(material, 2);
+        m_plan.MaterialSum = RoundReportAmount(material, 2);
         if (!itemized) {
             y -= hI + 1.0 / 32;
             if (yB + 1.0 / 16 >= y - hI) {
@@ -260,21 +251,14 @@ private:
 
     bool PlaceTotals()
     {
-        const bool taxShown = m_s.IncludeTax && m_s.TaxValue != 0;
-        const ReportTotals &t = m_plan.Totals;
-        const double tax = taxShown ? t.Tax : 0;
-        std::array<QString, 3> texts;
+        // Bottom up: the total lowest, above it the tax and the sub total when they show.
+        std::vector<ReportTotalLine> lines = PrintedReportTotalLines(m_plan.Totals, m_s.costs());
+        std::reverse(lines.begin(), lines.end());
+        std::vector<QString> texts;
         const double cut = UW - b - 1.0 / 16;
-        texts[0] = Fit(ReportFont::Item, cut,
-                       QStringLiteral("Total: ") +
-                           FormatReportPrice(RoundHalfEven(t.SubTotal + tax, 2), 2));
-        if (taxShown) {
-            texts[2] = Fit(ReportFont::Item, cut,
-                           QStringLiteral("Sub Total: ") + FormatReportPrice(t.SubTotal, 2));
-            texts[1] = Fit(ReportFont::Item, cut,
-                           m_s.TaxLocation + QStringLiteral(" Tax @ ") + SingleText(m_s.TaxValue) +
-                               QStringLiteral("%: ") + FormatReportPrice(tax, 2));
-        }
+        for (const ReportTotalLine &line : lines)
+            texts.push_back(
+                Fit(ReportFont::Item, cut, line.Caption + FormatReportPrice(line.Amount)));
         double widest = 0;
         for (const QString &text : texts)
             if (!text.isEmpty())
@@ -294,7 +278,7 @@ private:
             sep.p2.setX(E[8] - a);
         }
         const double slot = hI + 1.0 / 8;
-        for (int k = taxShown ? 2 : 0; k >= 0; --k) {
+        for (int k = int(texts.size()) - 1; k >= 0; --k) {
             if (yB + hI + 1.0 / 8 > y - 1.0 / 16) {
                 if (!NewPage())
                     return false;
@@ -374,14 +358,6 @@ QString FitTextToWidth(const ReportTextMeasure &measure, ReportFont font, double
             high = mid - 1;
     }
     return low == 0 ? QString() : text.left(low) + Ellipsis;
-}
-
-QString FormatReportPrice(double amount, int decimals)
-{
-    QLocale english(QLocale::English, QLocale::UnitedStates);
-    const QString digits = english.toString(std::fabs(amount), 'f', decimals);
-    const bool negative = amount < 0 && RoundHalfEven(std::fabs(amount), decimals) != 0;
-    return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + digits;
 }
 
 ReportLayoutPlan PlanReportPages(const ReportLineList &lines, const ReportSettings &settings,

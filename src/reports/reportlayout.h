@@ -5,6 +5,7 @@
 
 #include "reports/reportlines.h"
 #include "reports/reportsettings.h"
+#include "reports/reporttotals.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -62,9 +63,6 @@ ReportPageGeometry GetPageDimension(const PageInfo &paper);
 // start that fits with "..." after it, or the whole text when it fits.
 QString FitTextToWidth(const ReportTextMeasure &measure, ReportFont font, double width,
                        const QString &text);
-
-// "$1,234.50" or "$1,234.500".
-QString FormatReportPrice(double amount, int decimals);
 
 // Lays the lines out. `headerSize` is the width and height of the page header block when one
 // is set (its base point at its lower-left corner).

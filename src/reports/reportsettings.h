@@ -5,7 +5,7 @@
 
 #include "document/pageinfo.h"
 #include "platform/errorresult.h"
-#include "reports/reportcsv.h"
+#include "reports/reporttotals.h"
 
 #include <QString>
 #include <array>

@@ -680,3 +680,62 @@ TEST_F(InventoryManagerTest, ShippedQuickLinksAndSearchHitsGoToTheirItems)
     EXPECT_EQ(GroupItemCategoryNames(boxed),
               (QStringList{QStringLiteral("OUTLET BOXES"), QStringLiteral("DEVICE BOXES")}));
 }
+
+TEST_F(InventoryManagerTest, EveryToolBarShowsItsButtonsFromTheTableInNumberOrder)
+{
+    MessageAnswerer answers;
+    frmDatabaseManager w;
+    Open(w, 0);
+    const auto bar = [&w](ManagerBar b) -> QToolBar * {
+        switch (b) {
+        case ManagerBar::Categories:
+            return w.cttbCategories;
+        case ManagerBar::Items:
+            return w.cttbItem;
+        case ManagerBar::QuickLinks:
+            return w.cttbQuickLinks;
+        case ManagerBar::Search:
+            return w.cttbSearch;
+        default:
+            return w.cttbGroups[std::size_t(int(b) - int(ManagerBar::Groups))];
+        }
+    };
+    const auto button = [&w](ManagerBar b, int32_t n) -> QAction * {
+        const auto at = std::size_t(n);
+        switch (b) {
+        case ManagerBar::Categories:
+            return w.CategoryButtons.at(at);
+        case ManagerBar::Items:
+            return w.ItemButtons.at(at);
+        case ManagerBar::QuickLinks:
+            return w.QuickLinkButtons.at(at);
+        case ManagerBar::Search:
+            return w.SearchButtons.at(at);
+        default:
+            return w.GroupButtons.at(std::size_t(int(b) - int(ManagerBar::Groups))).at(at);
+        }
+    };
+    QHash<int, int32_t> last; // the last number seen on each bar
+    for (const ManagerButtonEntry &e : InventoryManagerButtons()) {
+        SCOPED_TRACE(e.Tip);
+        EXPECT_EQ(e.Number, last.value(int(e.Bar)) + 1);
+        last[int(e.Bar)] = e.Number;
+        const QList<QAction *> actions = bar(e.Bar)->actions();
+        ASSERT_GE(actions.size(), e.Number);
+        QAction *action = actions.at(e.Number - 1);
+        EXPECT_EQ(action, button(e.Bar, e.Number));
+        EXPECT_EQ(action->toolTip(), QString::fromLatin1(e.Tip));
+    }
+    // Every button of every bar is in the table.
+    for (ManagerBar b :
+         {ManagerBar::Categories, ManagerBar::Items, ManagerBar::QuickLinks, ManagerBar::Search,
+          ManagerBar::Groups, ManagerBar::GroupMainItem, ManagerBar::GroupItems})
+        EXPECT_EQ(bar(b)->actions().size(), last.value(int(b)));
+    // Without a chosen group only a new group can be made.
+    EXPECT_TRUE(w.GroupButtons[0][1]->isEnabled());
+    for (int g = 0; g < 3; ++g)
+        for (int n = g == 0 ? 2 : 1; n <= 4; ++n)
+            if (QAction *a = w.GroupButtons[std::size_t(g)][std::size_t(n)]) {
+                EXPECT_FALSE(a->isEnabled());
+            }
+}

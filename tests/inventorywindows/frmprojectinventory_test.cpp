@@ -8,15 +8,23 @@
 #include "inventory/fieldvalues.h"
 #include "inventory/inventoryfiles.h"
 #include "inventory/inventorywindowstate.h"
+#include "inventory/itemeditorrows.h"
 #include "inventory/projectinventory.h"
+#include "inventorywindows/frmdatabaserecord.h"
 #include "inventorywindows/frmprojectinventory.h"
 #include "inventorywindowstestutil.h"
 #include "platform/engine/figure.h"
 #include "support/messageanswerer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -234,4 +242,69 @@ TEST_F(ProjectInventoryFilesTest, DeletePrunesAndEmptyEntriesGoWithTheirQuantiti
     ASSERT_TRUE(back->restore(UndoHistory().Records.back().Figure).ok());
     EXPECT_EQ(back->Label().section(u',', 14, 14), QStringLiteral("3"));
     EXPECT_EQ(FixedText(ProjectInventory()[3].Name), QStringLiteral("Gone"));
+}
+
+// The one edit of a project item, from the panel and from this window: the panel's form offers
+// the database write-back, the list's does not; either way Save writes the entry back and
+// Cancel leaves it whole.
+TEST_F(ProjectInventoryFilesTest, OneEditOfAProjectItemInEachForm)
+{
+    struct Case
+    {
+        const char *what;
+        ProjectItemEditForm form;
+        bool save;
+        bool databaseButtonsShown;
+    };
+    const Case cases[] = {
+        {"panel, saved", ProjectItemEditForm::Panel, true, true},
+        {"panel, cancelled", ProjectItemEditForm::Panel, false, true},
+        {"list, saved", ProjectItemEditForm::List, true, false},
+        {"list, cancelled", ProjectItemEditForm::List, false, false},
+    };
+    for (const Case &c : cases) {
+        const ProjectItem before = ProjectInventory()[1];
+        const ProjectItem chosenElsewhere = ProjectInventory()[4];
+        EditedProjectItem() = chosenElsewhere;
+        bool shown[2] = {};
+        bool wasOpen = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *e = qobject_cast<frmDatabaseRecord *>(QApplication::activeModalWidget());
+            if (!e)
+                return;
+            timer.stop();
+            wasOpen = RecordEditorOpen();
+            shown[0] = e->Command1[2]->isVisible();
+            shown[1] = e->ctcmdUpdateInfo->isVisible();
+            // My Cost (field 14) among the number rows.
+            int number = 0;
+            for (const EditorRow &row : ItemEditorRows(e->SetupType)) {
+                if (row.Kind != EditorRowKind::Number)
+                    continue;
+                if (row.FieldCode == 14) {
+                    QLineEdit *box = e->ctNEdit1[number];
+                    box->selectAll();
+                    QTest::keyClick(box, Qt::Key_Delete);
+                    QTest::keyClicks(box, QStringLiteral("12.25"));
+                    break;
+                }
+                ++number;
+            }
+            QTest::mouseClick(e->Command1[c.save ? 0 : 1], Qt::LeftButton);
+        });
+        timer.start(10);
+        const ProjectItemEditResult r = EditProjectItem(nullptr, 1, c.form);
+        EXPECT_TRUE(wasOpen) << c.what << ": the canvas keys rest while the editor is open";
+        EXPECT_FALSE(RecordEditorOpen()) << c.what;
+        EXPECT_EQ(shown[0], c.databaseButtonsShown) << c.what;
+        EXPECT_EQ(shown[1], c.databaseButtonsShown) << c.what;
+        EXPECT_EQ(r.Saved, c.save) << c.what;
+        const bool same = std::memcmp(&before, &ProjectInventory()[1], sizeof(ProjectItem)) == 0;
+        EXPECT_EQ(same, !c.save) << c.what;
+        if (c.form == ProjectItemEditForm::List)
+            EXPECT_EQ(std::memcmp(&EditedProjectItem(), &chosenElsewhere, sizeof(ProjectItem)), 0)
+                << c.what << ": the item chosen before stays chosen";
+        ProjectInventory()[1] = before;
+    }
 }

@@ -1,5 +1,4 @@
-// The report CSV: prices by cost type and accuracy, totals to the cent with the tax only when
-// included, fields that stay whole in a spreadsheet, and the file written byte for byte.
+// The report CSV: fields that stay whole in a spreadsheet, and the file written byte for byte.
 #include "reports/reportcsv.h"
 #include "support/testsupport.h"
 
@@ -16,38 +15,6 @@ ReportLine Line(const QString &name, float myCost, float retail, int32_t quantit
 }
 
 } // namespace
-
-TEST(ReportCsv, PricesAndTotals)
-{
-    struct Case
-    {
-        const char *what;
-        ReportCostSettings settings;
-        ReportLineList lines;
-        float firstUnit;
-        double subTotal, tax, total;
-    };
-    const ReportLineList two = {{}, Line("A", 1.125f, 2.3449f, 3), Line("B", 10, 19.995f, 1)};
-    const Case cases[] = {
-        {"retail, cents", {2, 0, false, {}, 0}, two, 2.34f, 27.02, 0, 27.02},
-        {"my cost, cents (halves to even)", {1, 0, false, {}, 0}, two, 1.12f, 13.36, 0, 13.36},
-        {"retail, tenths of cents", {2, 1, false, {}, 0}, two, 2.345f, 27.03, 0, 27.03},
-        {"tax computed, not included", {2, 0, false, {}, 8.25f}, two, 2.34f, 27.02, 2.23, 27.02},
-        {"tax included", {2, 0, true, {}, 8.25f}, two, 2.34f, 27.02, 2.23, 29.25},
-        {"no lines", {2, 0, true, {}, 8.25f}, {{}}, 0, 0, 0, 0},
-    };
-    for (const Case &c : cases) {
-        if (c.lines.size() > 1)
-            EXPECT_FLOAT_EQ(ReportUnitPrice(c.lines[1], c.settings), c.firstUnit) << c.what;
-        const ReportTotals t = ComputeReportTotals(c.lines, c.settings);
-        EXPECT_NEAR(t.SubTotal, c.subTotal, 1e-9) << c.what;
-        EXPECT_NEAR(t.Tax, c.tax, 1e-9) << c.what;
-        EXPECT_NEAR(t.Total, c.total, 1e-9) << c.what;
-    }
-    EXPECT_EQ(FormatReportAmount(1234567.5), QStringLiteral("$1,234,567.50"));
-    EXPECT_EQ(FormatReportAmount(0), QStringLiteral("$0.00"));
-    EXPECT_EQ(FormatReportAmount(-3.1), QStringLiteral("-$3.10"));
-}
 
 TEST(ReportCsv, TheFileByteForByte)
 {

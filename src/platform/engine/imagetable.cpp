@@ -2,14 +2,12 @@
 #include "platform/engine/imagetable.h"
 
 #include "platform/engine/document.h"
+#include "platform/engine/imagefile.h"
 #include "platform/engine/picturelimits.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QSaveFile>
-#include <cerrno>
+#include <algorithm>
 
 namespace engine {
 
@@ -24,9 +22,9 @@ ImageDefinition::ImageDefinition(const QString &name, const QByteArray &encoded)
     : m_name(name), m_encoded(encoded)
 {
     UsePictureAllocationLimit();
-    QBuffer buffer(&m_encoded);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QBuffer inMemory(&m_encoded);
+    inMemory.open(QIODevice::ReadOnly);
+    QImageReader reader(&inMemory);
     m_size = reader.size();
     if (!m_size.isValid()) {
         // Some formats only know their size once decoded.
@@ -90,11 +88,12 @@ int ImageDefinition::FileErrorCodeForMissing(const QFile &file)
 std::shared_ptr<ImageDefinition> ImageDefinition::fromImage(const QString &name,
                                                             const QImage &image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return std::make_shared<ImageDefinition>(name, bytes);
+    // Encoded in memory: the table keeps the PNG bytes, no file is written.
+    QByteArray png;
+    QBuffer inMemoryPng(&png);
+    inMemoryPng.open(QIODevice::WriteOnly);
+    image.save(&inMemoryPng, "PNG");
+    return std::make_shared<ImageDefinition>(name, png);
 }
 
 const QImage &ImageDefinition::image() const
@@ -112,29 +111,8 @@ ErrorResult ImageDefinition::SaveToFile(const QString &path, int quality) const
     if (image().isNull())
         return ErrorResult::invalidData(
             QStringLiteral("Saving the picture \"%1\": there is no picture.").arg(m_name));
-    const auto failed = [&path](const QString &reason) {
-        return ErrorResult::failure(
-            22, QStringLiteral("Saving the picture \"%1\": %2").arg(path, reason));
-    };
-    QSaveFile file(path);
-    // Unbuffered, so that a failed write is seen before the file is put in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(file.errorString());
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
-    writer.setQuality(std::clamp(quality, 0, 100));
-    errno = 0;
-    if (!writer.write(image())) {
-        // A write that took part of the bytes sets no device error: errno is asked first.
-        const int number = errno;
-        const QString reason = number != 0                            ? qt_error_string(number)
-                               : file.error() != QFileDevice::NoError ? file.errorString()
-                                                                      : writer.errorString();
-        file.cancelWriting();
-        return failed(reason);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
-    return ErrorResult::success();
+    return WriteImageToFile(image(), path, QStringLiteral("Saving the picture"),
+                            std::clamp(quality, 0, 100));
 }
 
 std::shared_ptr<ImageDefinition> ImageTable::item(int i) const

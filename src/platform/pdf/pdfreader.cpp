@@ -1,11 +1,10 @@
 // Reading PDF files through poppler-qt6.
 #include "platform/pdf/pdfreader.h"
 
+#include "platform/engine/imagefile.h"
+
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
-#include <cerrno>
 #include <filesystem>
 #include <poppler/qt6/poppler-qt6.h>
 
@@ -126,29 +125,7 @@ ErrorResult PdfReader::RenderPageToFile(int page, double dpi, const QString &pat
     }
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    const auto failed = [&path](const QString &reason) {
-        return ErrorResult::failure(
-            22, QStringLiteral("Saving the page image \"%1\": %2").arg(path, reason));
-    };
-    QSaveFile file(path);
-    // Unbuffered, so that a failed write is seen before commit() renames the file into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(file.errorString());
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
-    errno = 0;
-    if (!writer.write(image)) {
-        // The system's reason (a full disk) says more than the writer's; a write that took part
-        // of the bytes sets no device error, so errno is asked first.
-        const int number = errno;
-        const QString reason = number != 0                            ? qt_error_string(number)
-                               : file.error() != QFileDevice::NoError ? file.errorString()
-                                                                      : writer.errorString();
-        file.cancelWriting();
-        return failed(reason);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
-    return ErrorResult::success();
+    return engine::WriteImageToFile(image, path, QStringLiteral("Saving the page image"));
 }
 
 ErrorResult PdfReader::DrawPage(int page, QPainter &painter, double scale,
