@@ -221,13 +221,7 @@ void InstallPageSelectorServices()
     PageSettingsSeam().ZoomExtents = ZoomExtents;
     PageSettingsSeam().ChoosePaper = ChoosePaperForCategory;
     // A new paper changes the page rectangles the rulers were built on.
-    PageSettingsSeam().RebuildRulersForPaper = [] {
-        if (GetRulerSetting(0, 3).toInt() != 0)
-            BuildPageRuler(QString());
-        if (GetRulerSetting(1, 3).toInt() != 0)
-            BuildFloorPlanRuler(QString());
-        SetVisibleRuler(GetVisibleRulerSetting(), false);
-    };
+    PageSettingsSeam().RebuildRulersForPaper = RebuildAutoSizeRulers;
     p.ShowStatusText = [](const QString &text) {
         if (MainWindowInterface *window = CurrentMainWindow())
             window->SetStatusText(0, text, true);

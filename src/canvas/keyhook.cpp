@@ -10,6 +10,7 @@
 #include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
+#include "document/versioninfo.h"
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
@@ -159,8 +160,10 @@ KeyAction DecideKeyDown(const KeySituation &s)
             return A::Redo;
         return A::None; // Ctrl+O stays the menu's Open
     }
+    // A display-only project is never moved or turned by keys, whatever got selected.
+    const bool editable = s.editLevel >= 2;
     if (IsArrow(s.key))
-        return s.selectionCount > 0 && s.focusOnCanvas ? A::ArrowMove : A::None;
+        return editable && s.selectionCount > 0 && s.focusOnCanvas ? A::ArrowMove : A::None;
     const bool tool = s.toolCode != 0;
     if (s.key == VkEsc && s.symbolSelected)
         return A::EndSymbolPlacement;
@@ -180,8 +183,8 @@ KeyAction DecideKeyDown(const KeySituation &s)
         return A::None;
     if (s.key == VkDelete && s.copyEnabled && !s.rulerSelected && !s.focusInTextEntry)
         return A::DeleteSelection;
-    if (s.key == VkR && !s.mouseButtonHeld && s.selectionCount > 0 && s.generalSectionVisible &&
-        s.focusOnCanvas)
+    if (s.key == VkR && editable && !s.mouseButtonHeld && s.selectionCount > 0 &&
+        s.generalSectionVisible && s.focusOnCanvas)
         return A::RotateSelection;
     if (s.key == VkEsc && s.selectionCount > 0)
         return A::ClearSelection;
@@ -243,6 +246,7 @@ static KeySituation CurrentSituation(QWidget *canvas, int32_t key, Qt::KeyboardM
     const PropertiesPanelInterface *panel = CurrentPropertiesPanel();
     s.generalSectionVisible = panel ? panel->GeneralSectionVisible() : true;
     s.mouseButtonHeld = GETMOUSEBUTTON(0) != 0;
+    s.editLevel = CurrentVersionInfo().EDITLOCKLEVEL;
     return s;
 }
 

@@ -392,3 +392,12 @@ void BuildFloorPlanRuler(const QString &settings)
 {
     BuildRuler(1, settings);
 }
+
+void RebuildAutoSizeRulers()
+{
+    if (GetRulerSetting(0, 3).toInt() != 0)
+        BuildPageRuler(QString());
+    if (GetRulerSetting(1, 3).toInt() != 0)
+        BuildFloorPlanRuler(QString());
+    SetVisibleRuler(GetVisibleRulerSetting(), false);
+}

@@ -51,7 +51,9 @@ namespace {
 // names it). OwnDefault: empty on purpose: the lower layer then does the program's own thing
 // (its dialog, its message box, the view's own point), and a test may put its own in.
 enum class Expect { Filled, Pending, OwnDefault };
-constexpr Expect F = Expect::Filled, P = Expect::Pending, D = Expect::OwnDefault;
+constexpr Expect F = Expect::Filled, D = Expect::OwnDefault;
+// No slot waits today; one that does is marked P.
+[[maybe_unused]] constexpr Expect P = Expect::Pending;
 
 struct SlotRow
 {
