@@ -48,7 +48,9 @@ namespace {
 // Filled: the composition fills it. Pending: empty until its subsystem comes (docs/pending.md
 // names it).
 enum class Expect { Filled, Pending };
-constexpr Expect F = Expect::Filled, P = Expect::Pending;
+constexpr Expect F = Expect::Filled;
+// No slot waits today; one that does is marked P.
+[[maybe_unused]] constexpr Expect P = Expect::Pending;
 
 struct SlotRow
 {

@@ -22,8 +22,6 @@ using namespace backgroundtest;
 
 namespace {
 
-constexpr double Deg = M_PI / 180;
-
 class EditorWindowTest : public EditorProject
 {
 protected:
