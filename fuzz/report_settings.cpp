@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as the settings file read by the Reports window. The settings read lie
 // within their limits, the paper is one a report can be laid out on (every point of the layout
-// finite), and what was read, saved and read again is the same.
+// finite), and what was read, saved and read again is the same (its Singles to the seven digits
+// the file keeps, and exactly from the second save on).
 #include "fuzzsupport.h"
 #include "platform/registry/settingsstore.h"
 #include "reports/reportlayout.h"
@@ -15,6 +16,35 @@ namespace {
 bool Finite(const QPointF &p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// The settings file keeps a Single to seven significant digits, as the program has always
+// written it: a value that needs more (a margin cut to a third of the paper width) reads back
+// within them.
+bool SameSingle(float read, float again)
+{
+    return read == again || std::fabs(read - again) <= 1e-6f * std::fabs(read);
+}
+
+// `again` with each Single that reads back within the file's precision taken from `read`.
+ReportSettings WithinPrecision(const ReportSettings &read, ReportSettings again)
+{
+    const auto take = [](float from, float &to) {
+        if (SameSingle(from, to))
+            to = from;
+    };
+    take(read.TaxValue, again.TaxValue);
+    const PageInfo &r = read.Paper;
+    PageInfo &a = again.Paper;
+    take(r.PAPERWIDTH, a.PAPERWIDTH);
+    take(r.PAPERHEIGHT, a.PAPERHEIGHT);
+    take(r.LEFTMARGIN, a.LEFTMARGIN);
+    take(r.RIGHTMARGIN, a.RIGHTMARGIN);
+    take(r.TOPMARGIN, a.TOPMARGIN);
+    take(r.BOTTOMMARGIN, a.BOTTOMMARGIN);
+    take(r.MINMARGINX, a.MINMARGINX);
+    take(r.MINMARGINY, a.MINMARGINY);
+    return again;
 }
 
 QSizeF Measure(ReportFont, const QString &text)
@@ -75,13 +105,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const ReportPrimitive &item : page.items)
             Require(Finite(item.p1) && Finite(item.p2), "everything is laid out at finite points");
 
-    // What was read is what a save keeps ("Vertical Divider 1" is the window's to write).
-    SettingsStore::setFilePathOverride(NextPath("saved"));
-    SaveReportSettings(read);
+    // What was read is what a save keeps ("Vertical Divider 1" is the window's to write), its
+    // Singles to seven digits; saved once more it reads back exactly.
+    const QString saved = NextPath("saved");
+    SettingsStore::setFilePathOverride(saved);
+    // A save that fails (a full disk) reads back the defaults: said as what it is.
+    Require(bool(SaveReportSettings(read)), "the settings are saved");
     ReportSettings again = LoadReportSettings(screen);
     again.VerticalDivider1 = read.VerticalDivider1;
-    Require(again == read, "what was read saves and reads back the same");
+    Require(WithinPrecision(read, again) == read, "what was read saves and reads back the same");
+    SettingsStore::setFilePathOverride(NextPath("saved again"));
+    Require(bool(SaveReportSettings(again)), "the settings are saved again");
+    ReportSettings third = LoadReportSettings(screen);
+    third.VerticalDivider1 = again.VerticalDivider1;
+    Require(third == again, "a second save reads back exactly");
     QFile::remove(SettingsStore::filePath());
+    QFile::remove(saved);
     QFile::remove(path);
     SettingsStore::setFilePathOverride(QString());
     return 0;

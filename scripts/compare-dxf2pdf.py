@@ -72,9 +72,13 @@ def main():
             subprocess.run([make_plan, str(n), project, dxf], env=env, check=True)
             ours_out = os.path.join(work, "ours%d" % n)
             os.makedirs(ours_out, exist_ok=True)
-            peer_pdf = os.path.join(work, "peer%d.pdf" % n)
+            # LibreCAD 2.2 reads "-o" without a value (the name would be taken for a drawing):
+            # its PDF goes into a folder, named after the drawing.
+            peer_out = os.path.join(work, "peer%d" % n)
+            os.makedirs(peer_out, exist_ok=True)
+            peer_pdf = os.path.join(peer_out, "plan%d.pdf" % n)
             ours = [export_plan, project, ours_out]
-            peer = [librecad, "dxf2pdf", "-a", "-o", peer_pdf, dxf]
+            peer = [librecad, "dxf2pdf", "-a", "-t", peer_out, dxf]
             run(ours, env)
             run(peer, env)
             a, b = [], []

@@ -1,6 +1,8 @@
 #!/bin/bash
 # Gives the seams one naming scheme: a table of slots is `struct XSlots`, reached through
-# `XSlots &XSeam()`; a single slot is reached through `XSlot()`. Whole-word renames over src/,
+# `XSlots &XSeam()`; a single slot is reached through `XSlot()`. A stand-in a test may put in
+# place of the program's own dialog or system call (empty: the program's own) is an override:
+# `XOverride()`, a table of them `struct XOverrides` reached through `XOverride()`. Whole-word renames over src/,
 # tests/, bench/, docs/ and tools/ (this script aside). No new name is an old one, so running it again changes nothing and
 # it can be run after merging code that still uses the old names.
 set -euo pipefail
@@ -10,8 +12,10 @@ cd "$(dirname "$0")/.."
 renames='
 StartupStepRoutines StartupSlots
 StartupSteps StartupSeam
-StartupServices StartupEnvironmentSlots
-StartupEnvironment StartupEnvironmentSeam
+StartupServices StartupEnvironmentOverrides
+StartupEnvironment StartupEnvironmentOverride
+StartupEnvironmentSlots StartupEnvironmentOverrides
+StartupEnvironmentSeam StartupEnvironmentOverride
 ProjectHooks ProjectLifecycleSlots
 ProjectLifecycle ProjectLifecycleSeam
 PageSettingsHooks PageSettingsSlots
@@ -67,8 +71,21 @@ BuildCurvedWireHook BuildCurvedWireSlot
 CircuitIdColorPicker CircuitIdColorPickerSlot
 TileDragMainCategory TileDragMainCategorySlot
 BackgroundImageEditorRunner BackgroundImageEditorRunnerSlot
-ProjectFileDialog ProjectFileDialogSlot
+ProjectFileDialog ProjectFileDialogOverride
+ProjectFileDialogSlot ProjectFileDialogOverride
 ReportPaperDialog ReportPaperDialogSlot
+OpenUrl OpenUrlOverride
+ChooseLogoFile ChooseLogoFileOverride
+ContextMenuRunner ContextMenuOverride
+ExportOpenFolder ExportOpenFolderOverride
+TileFileOfKind TileFileOfKindOverride
+WidgetUnderPointer WidgetUnderPointerOverride
+ReportColorPicker ReportColorPickerOverride
+ReportCsvFileDialog ReportCsvFileDialogOverride
+SmartBlockFileDialog SmartBlockFileDialogOverride
+SmartBlockMessages SmartBlockMessageOverride
+BackgroundImageEditorMeasurementAsk BackgroundImageEditorMeasurementOverride
+BackgroundImageSourceDialogs ImageSourceDialogOverride
 '
 
 # No new name may be an old one: that would make a second run rename it again.

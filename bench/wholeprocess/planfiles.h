@@ -3,6 +3,8 @@
 // benchmark and the whole-process comparison with a DXF-to-PDF program both use it.
 #pragma once
 
+#include "canvas/drawingtools.h"
+#include "canvas/figurerecords.h"
 #include "datagen/shippeddata.h"
 #include "document/categorylayers.h"
 #include "document/pagemodel.h"
@@ -20,7 +22,8 @@
 #include <random>
 
 // `count` figures, every other one a line, the others circles, spread over the floor-plan
-// page's paper; the project is the program's new-project template with them added.
+// page's paper; the project is the program's new-project template with them added. Each carries
+// the records the line and circle tools write: opening a project removes figures without them.
 inline ErrorResult WritePlanFiles(int count, const QString &projectPath, const QString &dxfPath)
 {
     QFile source(QStringLiteral(KELVANE_SOURCE_DIR "/data/projects/default_new_project.json"));
@@ -56,6 +59,13 @@ inline ErrorResult WritePlanFiles(int count, const QString &projectPath, const Q
     std::mt19937 rng(20261215);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const QString layer = GetCategoryLayerName(1, 0);
+    const QString url = BuildDrawnFigureUrl();
+    DrawnFigureLabel drawn;
+    drawn.MainCategory = 1;
+    drawn.ToolCode = LineTool;
+    const QString lineLabel = BuildDrawnFigureLabel(drawn);
+    drawn.ToolCode = CircleTool;
+    const QString circleLabel = BuildDrawnFigureLabel(drawn);
     for (int i = 0; i < count; ++i) {
         const double x = page.x1 + w * (0.05 + 0.9 * unit(rng));
         const double y = page.y1 + h * (0.05 + 0.9 * unit(rng));
@@ -66,6 +76,7 @@ inline ErrorResult WritePlanFiles(int count, const QString &projectPath, const Q
             line->setStartPoint(a);
             line->setEndPoint(b);
             f = std::move(line);
+            f->setLabel(lineLabel);
             if (withDxf)
                 out << "0\nLINE\n8\n0\n10\n"
                     << a.x() << "\n20\n"
@@ -78,9 +89,11 @@ inline ErrorResult WritePlanFiles(int count, const QString &projectPath, const Q
             circle->setCenterPoint({x, y});
             circle->setRadius(radius);
             f = std::move(circle);
+            f->setLabel(circleLabel);
             if (withDxf)
                 out << "0\nCIRCLE\n8\n0\n10\n" << x << "\n20\n" << y << "\n40\n" << radius << "\n";
         }
+        f->setUrl(url);
         f->setLayerName(layer);
         doc.AddFigure(std::move(f));
     }

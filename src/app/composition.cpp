@@ -221,17 +221,7 @@ void InstallPageSelectorServices()
     PageSettingsSeam().ZoomExtents = ZoomExtents;
     PageSettingsSeam().ChoosePaper = ChoosePaperForCategory;
     // A new paper changes the page rectangles the rulers were built on.
-    PageSettingsSeam().RebuildRulersForPaper = [] {
-        if (GetRulerSetting(0, 3).toInt() != 0)
-            BuildPageRuler(QString());
-        if (GetRulerSetting(1, 3).toInt() != 0)
-            BuildFloorPlanRuler(QString());
-        SetVisibleRuler(GetVisibleRulerSetting(), false);
-    };
-    p.ShowStatusText = [](const QString &text) {
-        if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetStatusText(0, text, true);
-    };
+    PageSettingsSeam().RebuildRulersForPaper = RebuildAutoSizeRulers;
 }
 
 // The canvas's mouse and key handlers reach the views, the rulers and the main window.
@@ -250,10 +240,6 @@ void InstallCanvasInputServices()
     };
     io.RecordEditorOpen = [] { return RecordEditorOpen(); };
     io.SelectPropertiesTab = [] { SelectSecondWindowTab(QStringLiteral("Properties")); };
-
-    RulerSeam().SpaceKeyDown = [] { return SpaceKeyDown(); };
-    // The key hook keeps the held keys: Z held when a band starts makes it a zoom window.
-    CanvasOverlaySeam().ZKeyHeld = [] { return GETKEYSTATE('Z') != 0; };
 }
 
 // The canvas handlers' selection, vertex and delete steps are editing's; the steps after a
@@ -274,19 +260,6 @@ void InstallEditingHooks()
     SelectionChangeSlots &steps = SelectionChangeSeam();
     steps.SelectionToSetupCode = SelectionToSetupCode;
     steps.SetupPropertiesWindow = SetupPropertiesWindow;
-}
-
-// The rulers reach the main window's toolbar.
-void InstallRulerToolbarHooks()
-{
-    RulerSeam().SetRulerToolbarStates = [](bool page, bool floorPlan, bool select) {
-        MainWindowInterface *window = CurrentMainWindow();
-        if (!window)
-            return;
-        window->SetToolbarButtonChecked(31, page);
-        window->SetToolbarButtonChecked(32, floorPlan);
-        window->SetToolbarButtonEnabled(33, select);
-    };
 }
 
 } // namespace
@@ -317,7 +290,6 @@ void ResetProgramHooks()
     PageSettingsSeam() = {};
     CanvasInputSeam() = {};
     CanvasViewSeam() = {};
-    CanvasOverlaySeam() = {};
     CanvasDropSeam() = {};
     TextBoxSeam() = {};
     DrawingToolSeam() = {};
@@ -328,8 +300,6 @@ void ResetProgramHooks()
     SnippetSeam() = {};
     GraphicObjectInsertSeam() = {};
     GraphicObjectFileSeam() = {};
-    RulerSeam() = {};
-    RulerSectionSeam() = {};
     SymbolPlacementSeam() = {};
     CircuitTreeSeam() = {};
     NewCircuitDialogSeam() = {};
@@ -355,7 +325,6 @@ const std::vector<HookInstaller> &ProgramHookInstallers()
         {"InstallCanvasInputServices", InstallCanvasInputServices},
         {"InstallSelectionEditHooks", InstallSelectionEditHooks},
         {"InstallPasteTargetHooks", InstallPasteTargetHooks},
-        {"InstallRulerToolbarHooks", InstallRulerToolbarHooks},
         {"InstallPageSelectorServices", InstallPageSelectorServices},
         {"InstallCircuitHooks", InstallCircuitHooks},
         {"InstallPlacementHooks", InstallPlacementHooks},

@@ -189,15 +189,10 @@ void InstallTreeHooks()
             SelectNode(next);
     };
     h.RefreshCategoryNodes = [] { AddCategoryTreeNodes(); };
-    h.ShowCircuitName = [](const QString &name) {
-        if (CircuitSections().Info)
-            CircuitSections().Info->lblPropertiesCircuitInfo[2]->setText(name.trimmed());
-    };
     h.SetupPanelForSelection = [](int32_t sub, int32_t number) {
         SetupPropertiesWindow(SelectionToSetupCode(1, sub, number, 0, WorkingSelectionName),
                               WorkingSelectionName, false);
     };
-    h.Redraw = [] { RedrawCanvas(); };
 }
 
 void InstallOrganizerHooks()

@@ -18,8 +18,6 @@
 #include "platform/engine/view.h"
 #include "properties/styleedits.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QTreeWidget>
 
 namespace {
@@ -35,30 +33,6 @@ bool SelectedTreeNode(int32_t &main, int32_t &sub, QString &text)
     main = key.MainCategory;
     sub = key.SubCategory;
     text = node->text(0).trimmed();
-    return true;
-}
-
-// "Graphic Object Files (*.vdf)|*.vdf" -> "Graphic Object Files (*.vdf)".
-QString QtFilter(const QString &filter)
-{
-    QString shown = filter.section(u'|', 0, 0);
-    shown.replace(u'[', u'(').replace(u']', u')');
-    return shown;
-}
-
-bool ChooseFile(const QString &caption, const QString &filter, bool save, QString &folder,
-                QString &name)
-{
-    QWidget *owner = MainWindowWidget();
-    const QString start = QDir(folder).filePath(name);
-    const QString path =
-        save ? QFileDialog::getSaveFileName(owner, caption, start, QtFilter(filter))
-             : QFileDialog::getOpenFileName(owner, caption, start, QtFilter(filter));
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    folder = info.absolutePath();
-    name = info.fileName();
     return true;
 }
 
@@ -104,32 +78,9 @@ void InstallPlacementHooks()
     placement.ApplySymbolPenSize = [](engine::InsertFigure *insert) {
         ApplySymbolPenSizeToInsert(insert, VersionInfoGlobals().SymbolsPointSize);
     };
-    placement.HideCanvasPointer = [](bool hidden) {
-        if (engine::DrawingView *view = CanvasView()) {
-            if (hidden)
-                view->setCursor(Qt::BlankCursor);
-            else
-                view->unsetCursor();
-        }
-    };
-    placement.SelectedTreeNodeText = [] {
-        int32_t main = 0, sub = 0;
-        QString text;
-        SelectedTreeNode(main, sub, text);
-        return text;
-    };
 
     GraphicObjectFileSlots &files = GraphicObjectFileSeam();
-    files.ChooseFile = ChooseFile;
-    files.EnableMainWindow = [](bool on) {
-        if (QWidget *w = MainWindowWidget())
-            w->setEnabled(on);
-    };
     files.SelectedTreeNode = SelectedTreeNode;
-    files.RedrawCanvas = RedrawCanvas;
-    files.PasteSnippetItems = [](engine::Document &snippet, int32_t main, int32_t sub) {
-        return PasteSnippetItems(snippet, ProjectDocument(), main, sub);
-    };
 
     // The Edit menu's insert and a dropped file reach the same loader.
     GraphicObjectInsertSeam().LoadGraphicObjectProcedure =
@@ -140,7 +91,6 @@ void InstallPlacementHooks()
                 Settings().GraphicObjectFolder = f;
             return r;
         };
-    GraphicObjectInsertSeam().GraphicObjectFolder = [] { return Settings().GraphicObjectFolder; };
     CanvasDropSeam().LoadGraphicObjectProcedure = [](const QString &folder, const QString &name,
                                                      bool show, bool ask, double x, double y) {
         QString f = folder, n = name;

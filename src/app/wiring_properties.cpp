@@ -8,7 +8,6 @@
 #include "editing/editinghooks.h"
 #include "editing/selection.h"
 #include "mainwindow/projecttree.h"
-#include "plan/rulersection.h"
 #include "properties/propertiespanel.h"
 #include "properties/sectionsetters.h"
 #include "properties/selectionstate.h"
@@ -57,7 +56,6 @@ void InstallPropertiesPanelHooks()
         if (QTreeWidgetItem *node = ChosenNode(); node && node->parent())
             node->treeWidget()->setCurrentItem(node->parent());
     };
-    h.GatherSelectionProperties = [] { GatherSelectionProperties(WorkingSelectionName); };
     // A layer's or circuit's check box: the state bit of the chosen node, then the tree and
     // the panel show the new state.
     h.LayerControlChanged = [](int32_t box, int32_t value) {
@@ -75,18 +73,8 @@ void InstallPropertiesPanelHooks()
         AddCategoryTreeNodes();
         SetupPropertiesFromTreeNode();
     };
-    // Tool bar button 33 stays pressed while the ruler's options show.
-    RulerSectionSeam().SetRulerPropertiesButtonPressed = [](bool pressed) {
-        if (MainWindowInterface *window = CurrentMainWindow())
-            window->SetToolbarButtonChecked(33, pressed);
-    };
     // The size buttons' captions and the scale of the selection in the panel.
     EditingSlots &editing = EditingSeam();
-    editing.SelectionScaleMode = [] { return CurrentSelection().ScaleReference == 1 ? 1 : 0; };
-    editing.SetSizeCaption = [](int32_t row, double value, int32_t scaleMode) {
-        ShowMeasurementCaption(row, value, true, scaleMode, 0, 0);
-    };
-    editing.SetImageFileCaption = [](const QString &text) { SetPropertiesLabelText(0, text); };
     editing.SetScaleSliderAndCaption = [] {
         if (CurrentSelection().ScaleValue > -2)
             SetScaleSliderAndCaption(CurrentSelection().ScaleValue, true, true);

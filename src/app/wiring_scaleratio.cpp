@@ -25,16 +25,6 @@ void InstallScaleRatioHooks()
     };
     ScaleRatioSlots &ratio = ScaleRatioSeam();
     ratio.ShowScaleRatioStatus = ShowScaleRatioStatus;
-    // The panel's Scale Ratio section: the ratio, the calculator's button and its result.
-    ratio.RefreshScaleRatioSection = [] { SetScaleRatioSection(-2, true); };
-    ratio.SetCalculatorButtonCaption = [](const QString &caption) {
-        if (PropertiesPanelWidgets *w = CurrentPanelWidgets())
-            w->ctcmdPropertiesScaleRatioCalculator->setText(caption);
-    };
-    ratio.SetCalculatorResultText = [](const QString &text) {
-        if (PropertiesPanelWidgets *w = CurrentPanelWidgets())
-            w->lblPropertiesScaleRatioCalculatorText->setText(text);
-    };
     StartupSeam().MainWindowCreated.push_back([](MainWindowInterface &) {
         PropertiesPanelWidgets *w = CurrentPanelWidgets();
         if (!w)

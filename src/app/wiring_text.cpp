@@ -30,16 +30,6 @@ void InstallTextHooks()
             return 2;
         return 0;
     };
-    drop.SelectedTreeNode = [](int32_t &mainCategory, int32_t &subCategory, QString &nodeText) {
-        const TreeSelection &tree = CurrentTreeSelection();
-        mainCategory = tree.Category;
-        subCategory = tree.SubCategory;
-        nodeText.clear();
-        if (MainWindowInterface *w = CurrentMainWindow())
-            if (QTreeWidget *t = w->ProjectTree(); t && t->currentItem())
-                nodeText = t->currentItem()->text(0);
-        return true;
-    };
     // The graphic-object loader is connected with the symbol placement's hooks.
     drop.LoadSmartBlockFile = [](const QString &caption, const QString &folder,
                                  const QString &fileName, const QString &layerName,

@@ -30,12 +30,6 @@
 
 namespace {
 
-QString ChosenNodeText()
-{
-    const MainWindowInterface *window = CurrentMainWindow();
-    return window ? window->SelectedTreeNodeText() : QString();
-}
-
 // A lone symbol dragged near a wall turns to it when its kind asks for it.
 void TurnToWallWhileDragged(engine::Figure *figure)
 {
@@ -74,24 +68,13 @@ void InstallTreeAndToolHooks()
     // Paste, snippet paste and explode put their figures into the chosen node; a floor plan
     // refuses figures of another category.
     EditingSlots &editing = EditingSeam();
-    editing.SelectedTreeNodeText = ChosenNodeText;
     editing.AddCategoryTreeNodes = AddCategoryTreeNodes;
     editing.IncompatibleCategoryText = [](engine::Document &copy, const QString &layer,
                                           const QString &circuit) {
         return GetIncompatibleCategoryText(copy, layer, circuit, -1);
     };
-    editing.MessageBoxShowing = MessageBoxOpen;
-    editing.ResetSelectionProperties = [] { ResetSelectionProperties(0); };
     editing.TurnToWallWhileDragged = TurnToWallWhileDragged;
     editing.SnapAfterDrop = SnapAfterDrop;
-
-    // R with the adjustable dimension tool turns its preview, never the selection.
-    RotateSlots &rotate = RotateSeam();
-    rotate.DimensionToolActive = DimensionToolActive;
-    rotate.AdjustableDimensionPreview = AdjustableDimensionPreview;
-    rotate.RotateDimensionPreview = [](double step, int32_t, double, double) {
-        RotateDimensionPreview(step);
-    };
 }
 
 // The remaining connections: the ruler grids after a zoom, the steps after a ruler's selection,
@@ -102,7 +85,6 @@ void InstallRemainingHooks()
     CanvasViewSeam().UpdateRulerGridVisibility = [](double factor) {
         UpdateRulerGridVisibility(factor);
     };
-    RulerSeam().SelectionChanged = [] { RunSelectionChangeSteps(0, 0, 0, true); };
     CanvasDropSeam().UpdateEditCommandStates = UpdateEditCommandStates;
     ProjectLengthSettingsSlot() = [] { return ProjectLengthSettings(CurrentProjectInfo()); };
     SubLibraryPanelDocumentSlot() = []() -> const engine::Document * {
@@ -110,6 +92,4 @@ void InstallRemainingHooks()
         SubLibraryPopup *popup = keypad ? keypad->popup() : nullptr;
         return popup && popup->view() ? &popup->view()->document() : nullptr;
     };
-    EditingSeam().LeftButtonDown = [] { return GETMOUSEBUTTON(1) != 0; };
-    EditingSeam().KeyDown = [](int32_t key) { return GETKEYSTATE(key) != 0; };
 }

@@ -40,7 +40,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-EditorMeasurementAsk &BackgroundImageEditorMeasurementAsk()
+EditorMeasurementAsk &BackgroundImageEditorMeasurementOverride()
 {
     static EditorMeasurementAsk ask;
     return ask;
@@ -514,7 +514,7 @@ void frmBackgroundImageEditor::RemoveImage()
 
 void frmBackgroundImageEditor::browseClicked()
 {
-    ImageSourceDialogs dialogs = BackgroundImageSourceDialogs();
+    ImageSourceDialogs dialogs = ImageSourceDialogOverride();
     if (!dialogs.ShowProgress)
         dialogs.ShowProgress = [this](const QString &text) {
             ShowProgressLabel(!text.isEmpty(), text);

@@ -38,7 +38,7 @@ inline const QString BackgroundImageEditorSection = QStringLiteral("Background I
 // The editor's measurement entries (Set Custom Width/Height): setup type, initial value ->
 // the value typed, or none when cancelled. Tests replace it; empty uses the program's dialog.
 using EditorMeasurementAsk = std::function<std::optional<double>(int32_t, double)>;
-EditorMeasurementAsk &BackgroundImageEditorMeasurementAsk();
+EditorMeasurementAsk &BackgroundImageEditorMeasurementOverride();
 
 class frmBackgroundImageEditor : public QDialog
 {

@@ -32,8 +32,8 @@ QString rotateCaption(int button, int direction)
 
 std::optional<double> askMeasurement(int32_t setupType, double initial)
 {
-    if (BackgroundImageEditorMeasurementAsk())
-        return BackgroundImageEditorMeasurementAsk()(setupType, initial);
+    if (BackgroundImageEditorMeasurementOverride())
+        return BackgroundImageEditorMeasurementOverride()(setupType, initial);
     frmCustomSymbolSize dialog(QApplication::activeWindow());
     dialog.Setup(setupType, 0, 0, 0, false, initial, 0, 0, 1, 99, -999999, -999999, QString(),
                  QString(), 0, QString());

@@ -39,7 +39,7 @@ int32_t RenderPdfPageToImage(const QString &pdfPath, int32_t page, int32_t dpi,
     return 0;
 }
 
-ImageSourceDialogs &BackgroundImageSourceDialogs()
+ImageSourceDialogs &ImageSourceDialogOverride()
 {
     static ImageSourceDialogs dialogs;
     return dialogs;

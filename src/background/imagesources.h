@@ -28,7 +28,7 @@ struct ImageSourceDialogs
 
 // The dialogs BrowseImage uses when it is given none: the program's own, unless a test put
 // others in.
-ImageSourceDialogs &BackgroundImageSourceDialogs();
+ImageSourceDialogs &ImageSourceDialogOverride();
 
 // The Browse button of the background image editor: lets the user choose a picture or a PDF
 // (and its page), and makes it the editor document's image of the state's page, fitted to the
@@ -36,4 +36,4 @@ ImageSourceDialogs &BackgroundImageSourceDialogs();
 // its PDF page and the "Background Image Path" folder change only once the new image loaded;
 // a failure shows its message and leaves the previous image. True when a new image loaded.
 bool BrowseImage(BackgroundImageEditorState &state,
-                 const ImageSourceDialogs &dialogs = BackgroundImageSourceDialogs());
+                 const ImageSourceDialogs &dialogs = ImageSourceDialogOverride());

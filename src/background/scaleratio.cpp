@@ -25,13 +25,25 @@
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"
 #include "platform/helper/klvdll.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
+#include "properties/sectionsetters.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QTransform>
 #include <cmath>
 #include <vector>
 
 namespace {
+
+// The calculator's result label in the panel's Scale Ratio section.
+void ShowCalculatorResultText(const QString &text)
+{
+    if (PropertiesPanelWidgets *w = CurrentPanelWidgets())
+        w->lblPropertiesScaleRatioCalculatorText->setText(text);
+}
 
 struct PresetRow
 {
@@ -179,14 +191,14 @@ void ApplyScaleRatio(int32_t ratio)
         SetVisibleRuler(1, false);
     RedrawCanvas();
     CallHook(ScaleRatioSeam().ShowScaleRatioStatus);
-    CallHook(ScaleRatioSeam().RefreshScaleRatioSection);
+    SetScaleRatioSection(-2, true);
 }
 
 void ScaleRatioButtonClick()
 {
     int32_t n = 0;
-    if (ScaleRatioSeam().RunScaleRatioDialog) {
-        n = ScaleRatioSeam().RunScaleRatioDialog();
+    if (ScaleRatioOverride().RunScaleRatioDialog) {
+        n = ScaleRatioOverride().RunScaleRatioDialog();
     } else {
         frmScaleRatioSelection dialog;
         dialog.exec();
@@ -209,14 +221,15 @@ void ShowScaleRatioCalculatorCaption(bool running)
     s.ResultText.clear();
     s.ButtonCaption =
         running ? QStringLiteral("Stop") : QStringLiteral("Start The Calculator Tool");
-    CallHook(ScaleRatioSeam().SetCalculatorResultText, s.ResultText);
-    CallHook(ScaleRatioSeam().SetCalculatorButtonCaption, s.ButtonCaption);
+    ShowCalculatorResultText(s.ResultText);
+    if (PropertiesPanelWidgets *w = CurrentPanelWidgets())
+        w->ctcmdPropertiesScaleRatioCalculator->setText(s.ButtonCaption);
 }
 
 void ShowScaleRatioCalculatorText(const QString &text)
 {
     ScaleRatioCalculatorState().ResultText = text;
-    CallHook(ScaleRatioSeam().SetCalculatorResultText, text);
+    ShowCalculatorResultText(text);
 }
 
 void ScaleRatioCalculatorButtonClick()
@@ -228,8 +241,8 @@ void ScaleRatioCalculatorButtonClick()
     }
     const double current = Settings().ScaleRatioCalculatorDistance;
     double distance = 0;
-    if (ScaleRatioSeam().AskReferenceDistance) {
-        distance = ScaleRatioSeam().AskReferenceDistance(current);
+    if (ScaleRatioOverride().AskReferenceDistance) {
+        distance = ScaleRatioOverride().AskReferenceDistance(current);
     } else {
         frmCustomSymbolSize dialog;
         // The distance is a length in the building: it is never scaled by the plan's ratio.
@@ -265,4 +278,10 @@ ScaleRatioSlots &ScaleRatioSeam()
 {
     static ScaleRatioSlots hooks;
     return hooks;
+}
+
+ScaleRatioOverrides &ScaleRatioOverride()
+{
+    static ScaleRatioOverrides overrides;
+    return overrides;
 }

@@ -63,16 +63,18 @@ void ShowScaleRatioCalculatorText(const QString &text);
 // What the scale ratio needs of higher layers and of the panel; an empty slot does nothing.
 struct ScaleRatioSlots
 {
+    // The status pane's "Scale: 1:n".
+    std::function<void()> ShowScaleRatioStatus;
+};
+ScaleRatioSlots &ScaleRatioSeam();
+
+// Stand-ins a test may put in place of the program's own dialogs.
+struct ScaleRatioOverrides
+{
     // The dialog shown modally; returns the chosen n, 0 when cancelled (empty: the real dialog).
     std::function<int32_t()> RunScaleRatioDialog;
     // The reference distance in inches from the measurement dialog; not above 0 when cancelled
     // (empty: the real dialog).
     std::function<double(double current)> AskReferenceDistance;
-    // The panel's section: the ratio text refreshed, the calculator's button and result label.
-    std::function<void()> RefreshScaleRatioSection;
-    std::function<void(const QString &caption)> SetCalculatorButtonCaption;
-    std::function<void(const QString &text)> SetCalculatorResultText;
-    // The status pane's "Scale: 1:n".
-    std::function<void()> ShowScaleRatioStatus;
 };
-ScaleRatioSlots &ScaleRatioSeam();
+ScaleRatioOverrides &ScaleRatioOverride();

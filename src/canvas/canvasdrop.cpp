@@ -9,6 +9,7 @@
 #include "core/messagebox.h"
 #include "core/settings.h"
 #include "document/categorylayers.h"
+#include "document/project.h"
 #include "document/versioninfo.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
@@ -34,8 +35,8 @@ struct WindowDisabled
 
 QString TabFolder(int32_t tab)
 {
-    if (CanvasDropSeam().LibraryFolder)
-        return CanvasDropSeam().LibraryFolder(tab);
+    if (CanvasDropOverride().LibraryFolder)
+        return CanvasDropOverride().LibraryFolder(tab);
     return tab == 1 ? Settings().GraphicObjectFolder : Settings().SmartBlockFolder;
 }
 
@@ -131,6 +132,12 @@ CanvasDropSlots &CanvasDropSeam()
     return hooks;
 }
 
+CanvasDropOverrides &CanvasDropOverride()
+{
+    static CanvasDropOverrides overrides;
+    return overrides;
+}
+
 QString CheckLibraryDropPath(const QString &path, const QString &folder)
 {
     if (path.trimmed().isEmpty())
@@ -179,9 +186,11 @@ ErrorResult DropLibraryItem(engine::DrawingView *view, const QString &path, cons
     CallHook(CanvasInputSeam().ClearSelection, 1);
     EndCurrentTool(false);
     engine::Document &document = view->document();
-    int32_t mainCategory = 0, subCategory = 0;
-    QString nodeText;
-    CallHook(hooks.SelectedTreeNode, mainCategory, subCategory, nodeText);
+    // The figure joins the project tree's chosen node.
+    const TreeSelection &tree = CurrentTreeSelection();
+    const int32_t mainCategory = tree.Category, subCategory = tree.SubCategory;
+    const MainWindowInterface *window = CurrentMainWindow();
+    const QString nodeText = window ? window->SelectedTreeNodeText() : QString();
 
     if (tab == 2) {
         const QString layer = GetCategoryLayerName(mainCategory, subCategory);

@@ -28,12 +28,6 @@ struct CanvasDropSlots
 {
     // The tab of the second window: 1 graphic objects, 2 Smart Blocks, else nothing to drop.
     std::function<int32_t()> SecondWindowTab;
-    // The library folder of a tab; empty slot: the settings' graphic-object and Smart Block
-    // folders.
-    std::function<QString(int32_t tab)> LibraryFolder;
-    // The selected project-tree node's main and sub category and its text; false when none.
-    std::function<bool(int32_t &mainCategory, int32_t &subCategory, QString &nodeText)>
-        SelectedTreeNode;
     // Inserts the graphic object file at (x, y) as the drawing's last figure.
     std::function<ErrorResult(const QString &folder, const QString &fileName, bool showMessages,
                               bool ask, double x, double y)>
@@ -50,6 +44,15 @@ struct CanvasDropSlots
     std::function<void()> UpdateEditCommandStates;
 };
 CanvasDropSlots &CanvasDropSeam();
+
+// A stand-in a test may put in place of the settings' library folders.
+struct CanvasDropOverrides
+{
+    // The library folder of a tab; empty slot: the settings' graphic-object and Smart Block
+    // folders.
+    std::function<QString(int32_t tab)> LibraryFolder;
+};
+CanvasDropOverrides &CanvasDropOverride();
 
 // Why a drop is refused, checked before anything changes: "" when it may go ahead. `path`
 // must be an existing ".vdf" file inside `folder` (no "..", no link leading out).

@@ -10,6 +10,7 @@
 #include "core/hooks.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
+#include "platform/helper/klvdll.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -29,12 +30,6 @@ BackingBitmapState &CanvasBackingBitmap()
 {
     static BackingBitmapState state;
     return state;
-}
-
-CanvasOverlaySlots &CanvasOverlaySeam()
-{
-    static CanvasOverlaySlots hooks;
-    return hooks;
 }
 
 void InitializeDrawingToolCursor()
@@ -145,10 +140,10 @@ BandRun &bandRun()
     return run;
 }
 
+// The key hook keeps the held keys: Z held when a band starts makes it a zoom window.
 bool zKeyHeldNow()
 {
-    const auto &hook = CanvasOverlaySeam().ZKeyHeld;
-    return hook ? hook() : false;
+    return GETKEYSTATE('Z') != 0;
 }
 
 // Watches the whole application while the band runs: a release anywhere or the loss of the

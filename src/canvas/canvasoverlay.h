@@ -56,14 +56,6 @@ void FreeCanvasBackingBitmap();
 // A tool's overlay item that RestoreCanvasFromBackingBitmap is to remove.
 void AddToBackingBitmap(int overlayItem);
 
-// Routines of other parts that the rubber band asks: whether the Z key is held (the keyboard
-// hook's key state). An empty slot means not held.
-struct CanvasOverlaySlots
-{
-    std::function<bool()> ZKeyHeld;
-};
-CanvasOverlaySlots &CanvasOverlaySeam();
-
 // Drags a rectangle from (x, y) on the canvas while the mouse button is held and returns the
 // opposite corner, clamped to [xMin, xMax] x [yMin, yMax] unless they are -9999999 (no
 // bounds). It runs a nested event loop that ends on a button release anywhere, or when the

@@ -10,6 +10,7 @@
 #include "core/hooks.h"
 #include "core/mainwindowinterface.h"
 #include "core/settings.h"
+#include "document/modifiedflag.h"
 #include "document/pageinfo.h"
 #include "document/pagerects.h"
 #include "document/project.h"
@@ -43,23 +44,6 @@ void applyView(engine::DrawingView &view, const PageView &saved)
     view.setViewSize(saved.ViewSize);
     view.setViewCenter({saved.CenterX, saved.CenterY});
 }
-
-// A view change never marks the project as changed: the flag is put back whatever happens.
-class KeepModifiedFlag
-{
-public:
-    explicit KeepModifiedFlag(engine::Document &document)
-        : m_document(document), m_modified(document.modified())
-    {
-    }
-    ~KeepModifiedFlag() { m_document.setModified(m_modified); }
-    KeepModifiedFlag(const KeepModifiedFlag &) = delete;
-    KeepModifiedFlag &operator=(const KeepModifiedFlag &) = delete;
-
-private:
-    engine::Document &m_document;
-    bool m_modified;
-};
 
 // After a view change the pointer stands over another drawing point: the tool's preview and
 // crosshair go back under the pointer, not where the old view had it.

@@ -42,6 +42,13 @@ struct DrawingToolContext
 // The canvas's document and view, the program's undo history and the active tool's state.
 DrawingToolContext CanvasDrawingToolContext();
 
+// The style that the properties panel's font rows change for a tool.
+enum class ToolTextStyle {
+    None,
+    Text,     // the tool's own text style (text boxes)
+    Dimension // the dimension style of the tool's dimension (`PanelDimension`)
+};
+
 class DrawingTool
 {
 public:
@@ -81,6 +88,28 @@ public:
     // The live captions back to zero when a figure starts or ends.
     virtual void ResetCaptions() const {}
 
+    // What the properties panel shows and edits while the tool is active.
+    // The panel's title ("New Line"); "" for none.
+    virtual QString PanelTitle(int32_t interactType) const;
+    // The tool's value that each colour row of the panel edits (0 pen, 1 fill, 2 fill
+    // background), null for none; and what follows when the panel changed row `row`.
+    virtual int32_t *PanelColor(DrawingToolState &state, int32_t row) const;
+    virtual void PanelColorChanged(DrawingToolState &state, int32_t row) const;
+    // The style the font rows change, and the dimension whose style name then follows it.
+    virtual ToolTextStyle PanelTextStyle() const { return ToolTextStyle::None; }
+    virtual engine::Figure *PanelDimension(DrawingToolState &state) const;
+    // Whether the panel's rotation rows act on the tool (never on a symbol cursor or the
+    // selection), and whether the tool's preview turns with this interact type (R as well).
+    virtual bool PanelRotatesTool() const { return false; }
+    virtual bool PreviewTurns(int32_t interactType) const;
+    // The tool's bulge that the panel's bulge entry sets; null for none.
+    virtual double *PanelBulge(DrawingToolState &state) const;
+    // The row of the symbol defaults whose colour the panel's symbol colour row edits (-1:
+    // the pending symbol's), and whether a size row of the library sets the tool's size while
+    // it stays active (the panel then shows the new size).
+    virtual int32_t SymbolDefaultsRow() const { return -1; }
+    virtual bool SizedByLibrary() const { return false; }
+
 protected:
     // The commit of `Click`: the figure added (its undo step is recorded for it), or null.
     virtual engine::Figure *Commit(DrawingToolContext &ctx) const;
@@ -91,3 +120,8 @@ private:
 
 // The tool of a code (1 to 19); null for 0 and unknown codes.
 const DrawingTool *FindDrawingTool(int32_t code);
+// The active tool; null while none is. Whether a tool is active at all.
+const DrawingTool *ActiveTool();
+bool DrawingToolActive();
+// The tools' pen (row 0), fill (1) and fill background (2) colours; null for another row.
+int32_t *ToolStyleColor(DrawingToolState &state, int32_t row);

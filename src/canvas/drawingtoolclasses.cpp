@@ -199,6 +199,7 @@ private:
 class LineShapeTool : public ShapeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Line"); }
     LineShapeTool()
         : ShapeTool(LineTool,
                     {"Select the starting point for the new line (right click to exit)",
@@ -256,6 +257,7 @@ void PreviewRectangle(DrawingToolContext &ctx, const QPointF &p)
 class RectangleShapeTool : public ShapeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Rectangle"); }
     RectangleShapeTool(int32_t code = RectangleTool,
                        ToolTexts texts = {"Select the starting point for the new rectangle (right "
                                           "click to exit)",
@@ -283,6 +285,7 @@ protected:
 class BoxShapeTool : public RectangleShapeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Box"); }
     BoxShapeTool()
         : RectangleShapeTool(BoxTool,
                              {"Select the starting point for the new box (right click to exit)",
@@ -314,6 +317,7 @@ public:
 class CircleShapeTool : public ShapeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Circle"); }
     CircleShapeTool()
         : ShapeTool(CircleTool,
                     {"Select the starting point for the new circle (right click to exit)",
@@ -366,6 +370,7 @@ protected:
 class EllipseShapeTool : public ShapeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Ellipse"); }
     EllipseShapeTool()
         : ShapeTool(EllipseTool,
                     {"Select the starting point for the new ellipse (right click to exit)",
@@ -491,6 +496,7 @@ private:
 class PolylineShapeTool : public SegmentTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Polyline"); }
     PolylineShapeTool()
         : SegmentTool(PolylineTool,
                       {"Select the starting point for the new polyline (right click to exit)",
@@ -518,13 +524,17 @@ const char *const WireNextPrompt = "Select ending point (right click to start ov
 class WireTool : public SegmentTool
 {
 public:
-    WireTool(int32_t code, const char *creation, const char *segment)
-        : SegmentTool(code, {WireStartPrompt, WireNextPrompt, creation}, segment)
+    WireTool(int32_t code, const char *title, const char *creation, const char *segment)
+        : SegmentTool(code, {WireStartPrompt, WireNextPrompt, creation}, segment), m_title(title)
     {
     }
+    QString PanelTitle(int32_t) const override { return QString::fromLatin1(m_title); }
     // Wires keep the project's scale in their Label.
     void Describe(DrawnFigureLabel &values) const override { values.ScaleReference = 1; }
     void Finish(DrawingToolContext &ctx) const override { FinishWire(ctx, Code()); }
+
+private:
+    const char *m_title;
 };
 
 // --- Arcs and sweeping wires: one curved segment --------------------------------------------
@@ -580,11 +590,14 @@ protected:
 class ArcShapeTool : public BulgeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Arc"); }
     ArcShapeTool()
         : BulgeTool(ArcTool, {"Select the starting point for the new arc (right click to exit)",
                               "Select ending point (right click to restart)", "Arc Creation"})
     {
     }
+
+    double *PanelBulge(DrawingToolState &t) const override { return &t.arcBulge; }
 
 protected:
     double Bulge(const DrawingToolState &t) const override { return t.arcBulge; }
@@ -597,11 +610,13 @@ protected:
 class SweepingWireShapeTool : public BulgeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Sweeping Wire"); }
     SweepingWireShapeTool()
         : BulgeTool(SweepingWireTool, {WireStartPrompt, WireNextPrompt, "Sweeping Wire Creation"})
     {
     }
     void Finish(DrawingToolContext &ctx) const override { FinishWire(ctx, Code()); }
+    double *PanelBulge(DrawingToolState &t) const override { return &t.wireBulge; }
 
 protected:
     double Bulge(const DrawingToolState &t) const override { return t.wireBulge; }
@@ -620,6 +635,13 @@ protected:
 class TextBoxShapeTool : public ShapeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Text"); }
+    // Its text colour is the fill colour; the third colour row is the text background.
+    int32_t *PanelColor(DrawingToolState &t, int32_t row) const override
+    {
+        return row == 2 ? &t.textBackgroundColor : ShapeTool::PanelColor(t, row);
+    }
+    ToolTextStyle PanelTextStyle() const override { return ToolTextStyle::Text; }
     TextBoxShapeTool()
         : ShapeTool(TextBoxTool,
                     {"Select the starting point for the new text box (right click to exit)",
@@ -667,6 +689,7 @@ protected:
 class LabelBoxTool : public ShapeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Label"); }
     LabelBoxTool() : ShapeTool(LabelTool, {}, false) {}
     void Preview(DrawingToolContext &, int32_t, const QPointF &) const override {}
     void Click(DrawingToolContext &) const override { RecreateCanvasBackingBitmap(false); }
@@ -675,6 +698,7 @@ public:
 class ImageBoxShapeTool : public ShapeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Image"); }
     ImageBoxShapeTool()
         : ShapeTool(ImageBoxTool,
                     {"Select the starting point for the new image (right click to exit)",
@@ -782,6 +806,15 @@ bool BeginDimension(DrawingToolContext &ctx, bool ownStyle)
 class DimensionShapeTool : public ShapeTool
 {
 public:
+    // Interact type 7 draws the adjustable dimension, whose preview turns.
+    QString PanelTitle(int32_t interactType) const override
+    {
+        return PreviewTurns(interactType) ? QStringLiteral("New Adjustable Dimension")
+                                          : QStringLiteral("New Aligned Dimension");
+    }
+    bool PanelRotatesTool() const override { return true; }
+    bool PreviewTurns(int32_t interactType) const override { return interactType == 7; }
+    ToolTextStyle PanelTextStyle() const override { return ToolTextStyle::Dimension; }
     DimensionShapeTool()
         : ShapeTool(DimensionTool,
                     {"Select the starting point for the new dimension (right click to exit)",
@@ -815,6 +848,26 @@ protected:
 class StudWallTool : public ShapeTool
 {
 public:
+    QString PanelTitle(int32_t) const override { return QStringLiteral("New Wall"); }
+    // The second colour row is the wall dimension's colour, the tool's pen colour.
+    int32_t *PanelColor(DrawingToolState &t, int32_t row) const override
+    {
+        return row == 1 ? &t.penColor : ShapeTool::PanelColor(t, row);
+    }
+    void PanelColorChanged(DrawingToolState &t, int32_t row) const override
+    {
+        if (row == 1 && t.wallDimension)
+            t.wallDimension->setPenColor(engine::FigureColor::fromIndex(t.penColor));
+    }
+    ToolTextStyle PanelTextStyle() const override { return ToolTextStyle::Dimension; }
+    engine::Figure *PanelDimension(DrawingToolState &t) const override
+    {
+        return t.wallDimension.get();
+    }
+    // The walls' row of the symbol defaults keeps the wall colour; the walls library's size
+    // rows set the wall size.
+    int32_t SymbolDefaultsRow() const override { return 1; }
+    bool SizedByLibrary() const override { return true; }
     StudWallTool()
         : ShapeTool(WallTool,
                     {"Select the starting point for the new wall (right click to exit)",
@@ -1148,9 +1201,9 @@ ToolTable BuildTools()
     put(std::make_unique<ImageBoxShapeTool>());
     put(std::make_unique<DimensionShapeTool>());
     put(std::make_unique<BoxShapeTool>());
-    put(std::make_unique<WireTool>(CurvedWireTool, "Curved Wire Creation",
+    put(std::make_unique<WireTool>(CurvedWireTool, "New Curved Wire", "Curved Wire Creation",
                                    "Curved Wire Segment Creation"));
-    put(std::make_unique<WireTool>(StraightWireTool, "Straight Wire Creation",
+    put(std::make_unique<WireTool>(StraightWireTool, "New Straight Wire", "Straight Wire Creation",
                                    "Straight Wire Segment Creation"));
     put(std::make_unique<SweepingWireShapeTool>());
     put(std::make_unique<StudWallTool>());

@@ -196,6 +196,57 @@ void DrawingTool::End(DrawingToolContext &) const
     RecreateCanvasBackingBitmap(false);
 }
 
+QString DrawingTool::PanelTitle(int32_t) const
+{
+    return {};
+}
+
+int32_t *DrawingTool::PanelColor(DrawingToolState &state, int32_t row) const
+{
+    return ToolStyleColor(state, row);
+}
+
+int32_t *ToolStyleColor(DrawingToolState &state, int32_t row)
+{
+    switch (row) {
+    case 0:
+        return &state.penColor;
+    case 1:
+        return &state.fillColor;
+    case 2:
+        return &state.fillBkColor;
+    default:
+        return nullptr;
+    }
+}
+
+void DrawingTool::PanelColorChanged(DrawingToolState &, int32_t) const {}
+
+engine::Figure *DrawingTool::PanelDimension(DrawingToolState &state) const
+{
+    return state.previewFigure.get();
+}
+
+bool DrawingTool::PreviewTurns(int32_t) const
+{
+    return false;
+}
+
+double *DrawingTool::PanelBulge(DrawingToolState &) const
+{
+    return nullptr;
+}
+
+const DrawingTool *ActiveTool()
+{
+    return FindDrawingTool(ActiveDrawingTool().toolCode);
+}
+
+bool DrawingToolActive()
+{
+    return ActiveDrawingTool().toolCode != 0;
+}
+
 // --- The active tool's events ---------------------------------------------------------------
 
 // The Label of a figure being drawn, with a wire tool's kind code (-12 to -14) read as the

@@ -220,8 +220,8 @@ bool DimensionToolActive()
 
 bool AdjustableDimensionPreview()
 {
-    const DrawingToolState &t = ActiveDrawingTool();
-    return t.toolCode == DimensionTool && t.interactType == 7;
+    const DrawingTool *tool = ActiveTool();
+    return tool && tool->PreviewTurns(ActiveDrawingTool().interactType);
 }
 
 double RotateDimensionPreview(double step)

@@ -2,6 +2,7 @@
 #include "canvas/keyhook.h"
 
 #include "canvas/canvasinput.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtools.h"
 #include "canvas/drawingtoolsupport.h"
 #include "core/activitylog.h"
@@ -10,6 +11,7 @@
 #include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "document/projectdocument.h"
+#include "document/versioninfo.h"
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
@@ -159,8 +161,10 @@ KeyAction DecideKeyDown(const KeySituation &s)
             return A::Redo;
         return A::None; // Ctrl+O stays the menu's Open
     }
+    // A display-only project is never moved or turned by keys, whatever got selected.
+    const bool editable = s.editLevel >= 2;
     if (IsArrow(s.key))
-        return s.selectionCount > 0 && s.focusOnCanvas ? A::ArrowMove : A::None;
+        return editable && s.selectionCount > 0 && s.focusOnCanvas ? A::ArrowMove : A::None;
     const bool tool = s.toolCode != 0;
     if (s.key == VkEsc && s.symbolSelected)
         return A::EndSymbolPlacement;
@@ -170,7 +174,9 @@ KeyAction DecideKeyDown(const KeySituation &s)
         return A::FocusCanvas;
     if (s.key == VkEsc && tool)
         return s.toolPhase == 0 ? A::EndTool : A::RestartFigure;
-    if (s.key == VkR && s.toolCode == DimensionTool && s.interactType == 7)
+    // R turns the preview of a tool whose preview turns (the adjustable dimension).
+    if (const DrawingTool *t = FindDrawingTool(s.toolCode);
+        s.key == VkR && t && t->PreviewTurns(s.interactType))
         return A::RotateDimension;
     if (s.key == VkF5 && s.toolCode == WallTool && s.toolPhase == 1)
         return A::SwitchWallAlignment;
@@ -180,8 +186,8 @@ KeyAction DecideKeyDown(const KeySituation &s)
         return A::None;
     if (s.key == VkDelete && s.copyEnabled && !s.rulerSelected && !s.focusInTextEntry)
         return A::DeleteSelection;
-    if (s.key == VkR && !s.mouseButtonHeld && s.selectionCount > 0 && s.generalSectionVisible &&
-        s.focusOnCanvas)
+    if (s.key == VkR && editable && !s.mouseButtonHeld && s.selectionCount > 0 &&
+        s.generalSectionVisible && s.focusOnCanvas)
         return A::RotateSelection;
     if (s.key == VkEsc && s.selectionCount > 0)
         return A::ClearSelection;
@@ -243,6 +249,7 @@ static KeySituation CurrentSituation(QWidget *canvas, int32_t key, Qt::KeyboardM
     const PropertiesPanelInterface *panel = CurrentPropertiesPanel();
     s.generalSectionVisible = panel ? panel->GeneralSectionVisible() : true;
     s.mouseButtonHeld = GETMOUSEBUTTON(0) != 0;
+    s.editLevel = CurrentVersionInfo().EDITLOCKLEVEL;
     return s;
 }
 

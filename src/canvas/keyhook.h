@@ -25,6 +25,7 @@ struct KeySituation
     bool rulerSelected = false;
     bool generalSectionVisible = true;
     bool mouseButtonHeld = false;
+    int32_t editLevel = 2; // the project's display/edit level: below 2 nothing is edited
 };
 
 enum class KeyAction {

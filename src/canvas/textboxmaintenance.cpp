@@ -4,6 +4,7 @@
 
 #include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
+#include "core/delimitedfieldview.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "platform/engine/document.h"
@@ -84,8 +85,9 @@ int32_t CleanProjectFigures(engine::Document &document, QStringList *removed)
         if (PARSECOUNTDLL(label, QStringLiteral(",")) <= 2 && !label.trimmed().isEmpty())
             continue;
         bool complete = !label.trimmed().isEmpty();
+        // Read in place: opening a plan checks every figure.
         for (int32_t field = 1; complete && field <= 3; ++field)
-            complete = !GetDelimitedField(label, field, QStringLiteral(",")).trimmed().isEmpty();
+            complete = !DelimitedFieldView(label, field, LabelDelimiter).trimmed().isEmpty();
         if (!complete)
             doomed.push_back(f);
     }

@@ -110,3 +110,9 @@ void RunMainWindowCommand(int32_t id)
     if (MainWindowInterface *w = CurrentMainWindow())
         w->RunCommand(id);
 }
+
+QString SelectedTreeNodeTextOr(const QString &otherwise)
+{
+    const MainWindowInterface *window = CurrentMainWindow();
+    return window ? window->SelectedTreeNodeText().trimmed() : otherwise;
+}

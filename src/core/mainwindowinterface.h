@@ -118,3 +118,5 @@ void RunMainWindowCommand(int32_t id);
 QWidget *MainWindowWidget();
 // The canvas view of the main window, or null.
 engine::DrawingView *MainCanvasView();
+// The text of the project tree's chosen node (trimmed), or `otherwise` without a main window.
+QString SelectedTreeNodeTextOr(const QString &otherwise);

@@ -99,15 +99,15 @@ QString ExistsLine(bool exists)
 // Writes a normal log line and keeps it for the start-up log of a failed start.
 void Step(const QString &line)
 {
-    if (StartupEnvironmentSeam().BeforeStep)
-        StartupEnvironmentSeam().BeforeStep(line);
+    if (StartupEnvironmentOverride().BeforeStep)
+        StartupEnvironmentOverride().BeforeStep(line);
     LogLine(line);
     StartupRun().LoggedLines << line;
 }
 
 int32_t Message(const QString &prompt, int32_t flags, const QString &title)
 {
-    return StartupEnvironmentSeam().Message(prompt, flags, title);
+    return StartupEnvironmentOverride().Message(prompt, flags, title);
 }
 
 void LetEventsRun()
@@ -177,7 +177,7 @@ void FindFolders()
         Buffer(QString::fromLatin1(label) + qEnvironmentVariable(name));
 
     // 3: the screen.
-    const QSize screen = StartupEnvironmentSeam().ScreenSize();
+    const QSize screen = StartupEnvironmentOverride().ScreenSize();
     Buffer(QStringLiteral("Screen Resolution: %1, %2").arg(screen.width()).arg(screen.height()));
     g.ScreenWidthTwips = screen.width() * g.TwipsPerPixelX;
     g.ScreenHeightTwips = screen.height() * g.TwipsPerPixelY;
@@ -320,7 +320,7 @@ void BuildTables()
     context.KeyWatcher = std::make_unique<UpdateKeyWatcher>();
     qApp->installEventFilter(context.KeyWatcher.get());
     context.Splash = new frmSplash(4, 0, 0);
-    context.Splash->Timer1.setInterval(StartupEnvironmentSeam().SplashInterval);
+    context.Splash->Timer1.setInterval(StartupEnvironmentOverride().SplashInterval);
     context.Splash->Timer1.start();
     context.Splash->show();
     LetEventsRun();
@@ -444,7 +444,7 @@ MainWindowInterface &PrepareMainWindow()
     QElapsedTimer waited;
     waited.start();
     while (context.Splash && context.Splash->isVisible() &&
-           waited.elapsed() < StartupEnvironmentSeam().SplashInterval + 10000)
+           waited.elapsed() < StartupEnvironmentOverride().SplashInterval + 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Step(QStringLiteral("Unloading splash"));
     delete context.Splash;
@@ -772,7 +772,7 @@ void FailureExit(const QString &errorLine)
         if (!errorLine.isEmpty())
             WriteActivityLog(StartupLogSlot, errorLine, QString(), false, -1);
         run.StartupLogFile = file;
-        StartupEnvironmentSeam().OpenFolder(folder);
+        StartupEnvironmentOverride().OpenFolder(folder);
         const QString twoLines = Crlf() + Crlf();
         Message(QStringLiteral("A log file name 'KLV4 Startup.log' was generated and saved to the "
                                "location shown below. A folder window was also opened for that "
@@ -789,9 +789,9 @@ void FailureExit(const QString &errorLine)
     CloseStartupWindows();
 }
 
-StartupEnvironmentSlots DefaultServices()
+StartupEnvironmentOverrides DefaultServices()
 {
-    StartupEnvironmentSlots services;
+    StartupEnvironmentOverrides services;
     services.ScreenSize = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->size() : QSize();
@@ -826,9 +826,9 @@ StartupSlots &StartupSeam()
     return steps;
 }
 
-StartupEnvironmentSlots &StartupEnvironmentSeam()
+StartupEnvironmentOverrides &StartupEnvironmentOverride()
 {
-    static StartupEnvironmentSlots services = DefaultServices();
+    static StartupEnvironmentOverrides services = DefaultServices();
     return services;
 }
 

@@ -43,7 +43,7 @@ struct StartupState
 StartupState &StartupRun();
 
 // What start-up asks of the machine it runs on; tests replace them.
-struct StartupEnvironmentSlots
+struct StartupEnvironmentOverrides
 {
     // The screen size in pixels (by default the primary screen's).
     std::function<QSize()> ScreenSize;
@@ -56,7 +56,7 @@ struct StartupEnvironmentSlots
     // Called before each logged step line (tests use it to fail a step).
     std::function<void(const QString &line)> BeforeStep;
 };
-StartupEnvironmentSlots &StartupEnvironmentSeam();
+StartupEnvironmentOverrides &StartupEnvironmentOverride();
 
 // The steps of start-up that belong to later subsystems, by the names of their routines. The
 // composition root (src/app) fills them before it calls Main; Main calls each at its place in
@@ -68,13 +68,13 @@ struct StartupSlots
     std::vector<std::function<void()>> InitializeGlobalValues;
 
     // Tables (steps 1 to 25).
-    std::function<void()> ClearOrganizerLists;          // libraries
-    std::function<void()> SetInventoryCategoryNames;    // inventory
-    std::function<void()> InitializeCategoryTable;      // plan
-    std::function<void()> InitLibraryLayout;            // libraries
-    std::function<void()> InitializeDrawingToolValues;  // canvas
-    std::function<void()> BuildHatchPatternTable;       // properties
-    std::function<void()> LoadPenStyleTable;            // canvas
+    std::function<void()> ClearOrganizerLists;         // libraries
+    std::function<void()> SetInventoryCategoryNames;   // inventory
+    std::function<void()> InitializeCategoryTable;     // plan
+    std::function<void()> InitLibraryLayout;           // libraries
+    std::function<void()> InitializeDrawingToolValues; // canvas
+    std::function<void()> BuildHatchPatternTable;      // properties
+    std::function<void()> LoadPenStyleTable;           // canvas
     std::function<void()> ApplyKeptSettings; // tools and project: after the settings are read
     std::function<void(bool counterClockwise)> SetRotateToolbarImages; // properties
     std::function<ErrorResult(const QString &databaseFolder, bool showDoneMessage)>

@@ -1,6 +1,7 @@
 // Text, delimited-field, array, unit and angle routines.
 #include "core/textroutines.h"
 
+#include "core/delimitedfieldview.h"
 #include "platform/helper/klvdll.h"
 
 #include <QCursor>
@@ -48,10 +49,31 @@ int32_t CountDelimitedFields(const QString &text, const QString &delimiter)
 
 QString GetDelimitedField(const QString &text, int32_t n, const QString &delimiter)
 {
-    if (n < 1)
-        return QString();
-    const QStringList fields = SplitFields(text, delimiter);
-    return n <= fields.size() ? fields[n - 1] : QString();
+    const QStringView field = DelimitedFieldView(text, n, delimiter);
+    // The whole text keeps sharing its data.
+    if (!text.isEmpty() && field.size() == text.size())
+        return text;
+    return field.toString();
+}
+
+QStringView DelimitedFieldView(const QString &text, int32_t n, const QString &delimiter)
+{
+    if (n < 1 || text.isEmpty())
+        return {};
+    if (delimiter.isEmpty())
+        return n == 1 ? QStringView(text) : QStringView();
+    // Found as splitting finds them: left to right, occurrences not overlapping.
+    qsizetype start = 0;
+    for (int32_t field = 1; field < n; ++field) {
+        const qsizetype at = text.indexOf(delimiter, start);
+        if (at < 0)
+            return {};
+        start = at + delimiter.size();
+    }
+    qsizetype end = text.indexOf(delimiter, start);
+    if (end < 0)
+        end = text.size();
+    return QStringView(text).mid(start, end - start);
 }
 
 int32_t ReplaceDelimitedField(QString &text, int32_t n, const QString &value,

@@ -65,7 +65,7 @@ QString DefaultChooser()
 
 } // namespace
 
-std::function<QString()> &frmVersionInfo::ChooseLogoFile()
+std::function<QString()> &frmVersionInfo::ChooseLogoFileOverride()
 {
     static std::function<QString()> chooser = DefaultChooser;
     return chooser;
@@ -380,7 +380,7 @@ QString frmVersionInfo::ShowLogoImage(const QString &imageFilePath)
 
 void frmVersionInfo::BrowseForImage()
 {
-    const QString file = ChooseLogoFile() ? ChooseLogoFile()() : QString();
+    const QString file = ChooseLogoFileOverride() ? ChooseLogoFileOverride()() : QString();
     if (file.isEmpty())
         return;
     Settings().LogoFolder = QFileInfo(file).absolutePath();

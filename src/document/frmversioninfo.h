@@ -43,7 +43,7 @@ public:
     int32_t PRV_FlagBits = 0;
 
     // Picks a logo file for "Browse For Image..."; "" when none was chosen.
-    static std::function<QString()> &ChooseLogoFile();
+    static std::function<QString()> &ChooseLogoFileOverride();
 
     // Controls. The owner text boxes in their Enter order: name, company, address 1 to 4,
     // phone, e-mail, web address, designer name, design date.

@@ -10,6 +10,7 @@
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 
+#include <QSet>
 #include <cmath>
 #include <functional>
 
@@ -64,15 +65,6 @@ QStringList allPaperLayers()
     for (int32_t category = FirstPageCategory; category <= LastPageCategory; ++category)
         layers << GetCategoryPaperLayerName(category);
     return layers;
-}
-
-// Moves a group to the back from its last figure to its first, so it keeps its own order.
-void moveToBack(engine::Document &document, const std::vector<engine::Figure *> &figures,
-                const std::function<bool(const engine::Figure *)> &take)
-{
-    for (auto it = figures.rbegin(); it != figures.rend(); ++it)
-        if (take(*it))
-            document.Figures().MoveToBack(*it);
 }
 
 } // namespace
@@ -264,17 +256,50 @@ int32_t GetPaperLabelKind(const engine::Figure *figure)
 
 void OrderPageLayers(engine::Document &document)
 {
+    // The work areas, the background images, the papers and the property objects go to the
+    // back in turn, each group keeping its order. The figures are sorted into those groups in
+    // one pass (a layer's name is compared once, its figures share it), and the list is
+    // reordered once, only when they do not stand there already (a project read back).
     const QStringList paperLayers = allPaperLayers();
-    const auto isWorkRect = [](const engine::Figure *f) {
-        return f->Label().contains(QLatin1String("WORKRECT"));
+    enum Group { Properties, Papers, Background, WorkAreas, Other };
+    const auto groupOfLayer = [&](const QString &layer) {
+        if (layer.compare(PropertiesLayerName, Qt::CaseInsensitive) == 0)
+            return Properties;
+        if (layer.compare(BackgroundImageLayerName, Qt::CaseInsensitive) == 0)
+            return Background;
+        for (const QString &paper : paperLayers)
+            if (layer.compare(paper, Qt::CaseInsensitive) == 0)
+                return Papers;
+        return Other;
     };
-    moveToBack(document, figuresOnLayers(document, paperLayers), isWorkRect);
-    moveToBack(document, figuresOnLayers(document, {BackgroundImageLayerName}),
-               [](const engine::Figure *) { return true; });
-    moveToBack(document, figuresOnLayers(document, paperLayers),
-               [&](const engine::Figure *f) { return !isWorkRect(f); });
-    moveToBack(document, figuresOnLayers(document, {PropertiesLayerName}),
-               [](const engine::Figure *) { return true; });
+    std::vector<engine::Figure *> groups[Other];
+    const QString *lastLayer = nullptr;
+    Group layerGroup = Other;
+    for (const auto &f : document.Figures()) {
+        if (&f->LayerName() != lastLayer) {
+            lastLayer = &f->LayerName();
+            layerGroup = groupOfLayer(*lastLayer);
+        }
+        if (layerGroup == Papers && f->Label().contains(QLatin1String("WORKRECT")))
+            groups[WorkAreas].push_back(f.get());
+        else if (layerGroup != Other)
+            groups[layerGroup].push_back(f.get());
+    }
+    std::vector<engine::Figure *> order;
+    for (const auto &group : groups)
+        order.insert(order.end(), group.begin(), group.end());
+    const engine::FigureList &figures = document.Figures();
+    bool inPlace = true;
+    for (size_t i = 0; inPlace && i < order.size(); ++i)
+        inPlace = figures.item(int(i)) == order[i];
+    if (inPlace)
+        return;
+    const QSet<const engine::Figure *> placed(order.begin(), order.end());
+    order.reserve(size_t(figures.count()));
+    for (const auto &f : figures)
+        if (!placed.contains(f.get()))
+            order.push_back(f.get());
+    document.ReorderFigures(order);
 }
 
 void CreateLetterPage(engine::Document &document)

@@ -33,9 +33,27 @@ struct SelectorState
     QPointer<engine::DrawingView> view;
     QPointer<QTimer> timer; // timerPageSelect(index): 20 ms while a box is hovered
     QString hovered;        // the timer's Tag: the handle of the hovered box
-    QPointF lastPoint;      // the last cursor position over the selector
+    // A selector without an outline (the quick page display) marks the page last clicked by
+    // its pressed colour instead: the box keeps it until another is clicked or the drawing is
+    // rebuilt, so the user sees which page the canvas shows.
+    bool marksClicked = false;
+    QString clicked;
+    QPointF lastPoint; // the last cursor position over the selector
     bool pointerInside = false;
 };
+// The colour a box returns to when the pointer leaves it.
+int32_t restingState(const SelectorState &s, const QString &handle)
+{
+    return s.marksClicked && !handle.isEmpty() && handle == s.clicked ? PageBoxState::Pressed
+                                                                      : PageBoxState::Normal;
+}
+// The colour of a box under the pointer: the clicked page keeps its own.
+int32_t hoveredState(const SelectorState &s, const QString &handle)
+{
+    return restingState(s, handle) == PageBoxState::Pressed ? PageBoxState::Pressed
+                                                            : PageBoxState::Hovered;
+}
+
 std::array<SelectorState, 2> &selectors()
 {
     static std::array<SelectorState, 2> state;
@@ -232,6 +250,8 @@ void DrawPageSelector(int32_t selectorIndex, int32_t category, int32_t transposi
     if (s->timer)
         s->timer->stop();
     s->hovered.clear();
+    s->clicked.clear();
+    s->marksClicked = highlight != 1;
     const bool wasVisible = view.isVisible();
     view.hide();
 
@@ -435,6 +455,12 @@ void PageSelectMouseDown(int32_t selectorIndex, int button, double x, double y)
         return;
     QString label;
     if (figure->LayerName() != HighlightLayer) {
+        if (s->marksClicked && button == engine::MouseButton::Left &&
+            s->clicked != figure->handle()) {
+            const QString previous = s->clicked;
+            s->clicked = figure->handle();
+            SetPageBoxColors(selectorIndex, previous, PageBoxState::Normal);
+        }
         SetPageBoxColors(selectorIndex, figure->handle(), PageBoxState::Pressed);
         DrawPageOutline(selectorIndex, figure->handle());
         CallHook(PageSelectorSeam().BackgroundImagePanel, -2);
@@ -472,7 +498,8 @@ void PageSelectMouseUp(int32_t selectorIndex, double x, double y)
             }
     }
     if (isBox(figure))
-        SetPageBoxColors(selectorIndex, figure->handle(), PageBoxState::Hovered);
+        if (SelectorState *s = selector(selectorIndex))
+            SetPageBoxColors(selectorIndex, figure->handle(), hoveredState(*s, figure->handle()));
 }
 
 void PageSelectMouseMove(int32_t selectorIndex, double x, double y)
@@ -490,8 +517,8 @@ void PageSelectMouseMove(int32_t selectorIndex, double x, double y)
     } else if (figure->handle() != s->hovered) {
         const QString previous = s->hovered;
         s->hovered = figure->handle();
-        SetPageBoxColors(selectorIndex, s->hovered, PageBoxState::Hovered);
-        SetPageBoxColors(selectorIndex, previous, PageBoxState::Normal);
+        SetPageBoxColors(selectorIndex, s->hovered, hoveredState(*s, s->hovered));
+        SetPageBoxColors(selectorIndex, previous, restingState(*s, previous));
         int32_t row = 0, column = 0;
         splitRowColumn(figure->Label(), row, column);
         const int32_t page = GetPageNumber(currentTreeCategory(), column, row);
@@ -514,7 +541,7 @@ void PageSelectTimer(int32_t selectorIndex)
         return;
     if (s->timer)
         s->timer->stop();
-    SetPageBoxColors(selectorIndex, s->hovered, PageBoxState::Normal);
+    SetPageBoxColors(selectorIndex, s->hovered, restingState(*s, s->hovered));
     s->hovered.clear();
     hideToolTip();
 }
@@ -558,7 +585,8 @@ QString PageStatusText(int32_t page, double x, double y)
 
 void UpdatePageStatusText(int32_t page, double x, double y)
 {
-    CallHook(PageSelectorSeam().ShowStatusText, PageStatusText(page, x, y));
+    if (MainWindowInterface *window = CurrentMainWindow())
+        window->SetStatusText(0, PageStatusText(page, x, y), true);
     if (CallHook(PageSelectorSeam().DrawingToolOrSymbolActive))
         return;
     CallHook(PageSelectorSeam().HideCanvasToolTip);

@@ -25,7 +25,6 @@ struct PageSelectorSlots
     std::function<bool()> DrawingToolOrSymbolActive;            // canvas, plan
     std::function<void(const QString &text)> ShowCanvasToolTip; // canvas
     std::function<void()> HideCanvasToolTip;                    // canvas
-    std::function<void(const QString &text)> ShowStatusText;    // main window, lblStatus(0)
 };
 PageSelectorSlots &PageSelectorSeam();
 
@@ -37,7 +36,9 @@ constexpr int32_t Pressed = 2;
 } // namespace PageBoxState
 
 // Rebuilds the drawing of selector `selectorIndex` for a category; callers pass transposition
-// -1 (one column of pages is drawn as one row) and highlight 1 for selector 1.
+// -1 (one column of pages is drawn as one row) and highlight 1 for selector 1. A selector drawn
+// without the highlight (the quick page display) keeps the box of its last left click in the
+// pressed colour instead, until another box is clicked or the drawing is rebuilt.
 void DrawPageSelector(int32_t selectorIndex, int32_t category, int32_t transposition,
                       int32_t highlight);
 // Moves the selector's highlight onto the box with that handle, or hides it when no figure has

@@ -57,6 +57,12 @@ PageSettingsSlots &PageSettingsSeam()
     return hooks;
 }
 
+PageSettingsOverrides &PageSettingsOverride()
+{
+    static PageSettingsOverrides overrides;
+    return overrides;
+}
+
 bool ShowPageCountDialog(int32_t &rows, int32_t &columns)
 {
     frmSetPageCount dialog(MainWindowWidget());
@@ -90,7 +96,7 @@ void ExecuteSetPageCountCommand(int32_t category, engine::Document &document)
     if (category >= FirstPageCategory && category <= LastPageCategory) {
         const PageInfo &info = DocumentPageInfo()[size_t(category)];
         int32_t rows = info.PAGEROWS, columns = info.PAGECOLUMNS;
-        const auto &choose = PageSettingsSeam().ChoosePageGrid;
+        const auto &choose = PageSettingsOverride().ChoosePageGrid;
         const bool chosen = choose ? choose(rows, columns) : ShowPageCountDialog(rows, columns);
         if (chosen)
             ApplyPageCount(category, rows, columns, document);

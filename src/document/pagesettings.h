@@ -29,12 +29,18 @@ struct PageSettingsSlots
 {
     // The paper dialog set up from a category's page record; nothing when cancelled.
     std::function<std::optional<PaperChoice>(int32_t category)> ChoosePaper; // output
-    // The page count dialog for a grid; false when cancelled.
-    std::function<bool(int32_t &rows, int32_t &columns)> ChoosePageGrid; // document window
-    std::function<void()> RebuildRulersForPaper;                         // plan
-    std::function<void()> ZoomExtents;                                   // canvas
+    std::function<void()> RebuildRulersForPaper;                             // plan
+    std::function<void()> ZoomExtents;                                       // canvas
 };
 PageSettingsSlots &PageSettingsSeam();
+
+// A stand-in a test may put in place of the program's own page count dialog.
+struct PageSettingsOverrides
+{
+    // The page count dialog for a grid; false when cancelled.
+    std::function<bool(int32_t &rows, int32_t &columns)> ChoosePageGrid; // document window
+};
+PageSettingsOverrides &PageSettingsOverride();
 
 // Shows frmSetPageCount for a grid; false when cancelled.
 bool ShowPageCountDialog(int32_t &rows, int32_t &columns);

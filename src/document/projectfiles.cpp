@@ -43,7 +43,7 @@ bool RunFrmLoad(const QString &caption, bool saveMode, int32_t flags, QString &f
 
 } // namespace
 
-ProjectFileDialogRunner &ProjectFileDialogSlot()
+ProjectFileDialogRunner &ProjectFileDialogOverride()
 {
     static ProjectFileDialogRunner runner = RunFrmLoad;
     return runner;

@@ -58,7 +58,7 @@ bool IsDocumentModified();
 // folder and name hold the choice. The program shows frmLoad; tests put their own in place.
 using ProjectFileDialogRunner = std::function<bool(const QString &caption, bool saveMode,
                                                    int32_t flags, QString &folder, QString &name)>;
-ProjectFileDialogRunner &ProjectFileDialogSlot();
+ProjectFileDialogRunner &ProjectFileDialogOverride();
 
 // The name with ".vdf" added unless it already ends so (any case); a blank name stays blank.
 QString WithVdfExtension(const QString &name);

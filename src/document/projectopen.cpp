@@ -405,7 +405,7 @@ ErrorResult LoadFileProcedure(bool templateMode, QString &folder, QString &fileN
         LogDetail(QStringLiteral("Displaying dialog"));
         chosenName = WithVdfExtension(chosenName);
         // A cancelled dialog is a cancel: the open project, its name and version stay.
-        if (!ProjectFileDialogSlot()(caption, false, 4096, chosenFolder, chosenName) ||
+        if (!ProjectFileDialogOverride()(caption, false, 4096, chosenFolder, chosenName) ||
             chosenFolder.trimmed().isEmpty() || chosenName.trimmed().isEmpty()) {
             proceed = false;
             if (cancelled)

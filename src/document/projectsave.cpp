@@ -134,7 +134,7 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     if (chosenName.trimmed().isEmpty() || forceDialog) {
         const QString caption =
             templateMode ? QStringLiteral("Save Project Template") : QStringLiteral("Save Project");
-        if (!ProjectFileDialogSlot()(caption, true, 6, chosenFolder, chosenName) ||
+        if (!ProjectFileDialogOverride()(caption, true, 6, chosenFolder, chosenName) ||
             chosenFolder.trimmed().isEmpty() || chosenName.trimmed().isEmpty())
             return finish(ErrorResult::failure(-1, QString()));
     }

@@ -59,7 +59,7 @@ QUrl SafeMailAddress(const QString &address)
     return url.isValid() ? url : QUrl();
 }
 
-std::function<bool(const QUrl &)> &frmProjectSplash::OpenUrl()
+std::function<bool(const QUrl &)> &frmProjectSplash::OpenUrlOverride()
 {
     static std::function<bool(const QUrl &)> open = [](const QUrl &url) {
         return QDesktopServices::openUrl(url);
@@ -98,12 +98,12 @@ frmProjectSplash::frmProjectSplash(QWidget *parent) : QDialog(parent)
     Colour(picArea, 0, QPalette::Window);
     // Only addresses that passed the checks are ever handed on.
     connect(cmdEMail, &QPushButton::clicked, this, [this] {
-        if (m_mailUrl.isValid() && OpenUrl())
-            OpenUrl()(m_mailUrl);
+        if (m_mailUrl.isValid() && OpenUrlOverride())
+            OpenUrlOverride()(m_mailUrl);
     });
     connect(cmdWeb, &QPushButton::clicked, this, [this] {
-        if (m_webUrl.isValid() && OpenUrl())
-            OpenUrl()(m_webUrl);
+        if (m_webUrl.isValid() && OpenUrlOverride())
+            OpenUrlOverride()(m_webUrl);
     });
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     resize(AreaWidth + 2 * AreaLeft, 200);

@@ -33,7 +33,7 @@ public:
                const QString &phone_number, const QString &email_address, const QString &web_url);
 
     // Opens a link; the program uses QDesktopServices, tests record the call.
-    static std::function<bool(const QUrl &)> &OpenUrl();
+    static std::function<bool(const QUrl &)> &OpenUrlOverride();
 
     QFrame *picArea = nullptr;
     QLabel *imgLogo = nullptr;

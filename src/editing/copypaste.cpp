@@ -6,6 +6,7 @@
 #include "canvas/figurerecords.h"
 #include "canvas/textstyles.h"
 #include "core/activitylog.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
@@ -109,8 +110,8 @@ bool IsRulerPart(const engine::Figure *f)
 
 QPointF PasteCursor(const QPointF &fallback)
 {
-    if (EditingSeam().CursorPoint)
-        return EditingSeam().CursorPoint();
+    if (EditingOverride().CursorPoint)
+        return EditingOverride().CursorPoint();
     if (engine::DrawingView *view = CanvasView())
         return view->CursorPoint();
     return fallback;
@@ -185,9 +186,8 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
     if (!props || !ratio.isValid() || copy.Figures().count() <= 1)
         return;
     const QString layer = GetCategoryLayerName(mainCategory, subCategory);
-    const QString node = EditingSeam().SelectedTreeNodeText
-                             ? EditingSeam().SelectedTreeNodeText().trimmed()
-                             : GETDESCRIPTIONFORCATEGORYTYPE(mainCategory, subCategory);
+    const QString node =
+        SelectedTreeNodeTextOr(GETDESCRIPTIONFORCATEGORYTYPE(mainCategory, subCategory));
     const QString circuit = node.compare(GETDESCRIPTIONFORCATEGORYTYPE(mainCategory, subCategory),
                                          Qt::CaseInsensitive) == 0
                                 ? QString()

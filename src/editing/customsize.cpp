@@ -3,6 +3,7 @@
 #include "editing/customsize.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "canvas/imagefigures.h"
 #include "canvas/textboxes.h"
@@ -22,6 +23,7 @@
 #include "document/projectinfo.h"
 #include "editing/editinghooks.h"
 #include "editing/selection.h"
+#include "editing/selectionstate.h"
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
@@ -131,7 +133,8 @@ std::optional<double> AskValue(int32_t setupType, bool scaled, double initial, d
 
 int32_t SelectionScaleMode()
 {
-    return EditingSeam().SelectionScaleMode ? EditingSeam().SelectionScaleMode() : 0;
+    // The panel's scale reference: 1 floor-plan scale, anything else page scale.
+    return CurrentSelection().ScaleReference == 1 ? 1 : 0;
 }
 
 void GatherValues()
@@ -140,10 +143,16 @@ void GatherValues()
         panel->GatherSelectionProperties(WorkingSelectionName);
 }
 
+// The panel's first label row names the picture file.
+void ShowImageFileCaption(const QString &text)
+{
+    if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+        panel->SetPropertiesLabelText(0, text);
+}
+
 void ShowCaption(int32_t row, double value, int32_t scaleMode)
 {
-    if (EditingSeam().SetSizeCaption)
-        EditingSeam().SetSizeCaption(row, value, scaleMode);
+    ShowMeasurementCaption(row, value, true, scaleMode, 0, 0);
 }
 
 // One undo step around a change of the working selection's figures: the first half is taken
@@ -336,8 +345,9 @@ bool RunImageCommand(engine::Selection *sel)
                                                         : image->SourceFileName();
     QString filterName = Settings().ImageBrowseFilter;
     const QString chosen =
-        EditingSeam().ChoosePictureFile
-            ? EditingSeam().ChoosePictureFile(current, Settings().ImageFolder, pattern, filterName)
+        EditingOverride().ChoosePictureFile
+            ? EditingOverride().ChoosePictureFile(current, Settings().ImageFolder, pattern,
+                                                  filterName)
             : ChooseImageFile(current, Settings().ImageFolder, true, pattern, filterName);
     if (chosen.isEmpty())
         return false;
@@ -397,15 +407,14 @@ bool RunImageCommand(engine::Selection *sel)
     step.Close(changed);
     RedrawCanvas();
     if (errors > 0) {
-        if (EditingSeam().SetImageFileCaption)
-            EditingSeam().SetImageFileCaption(QString());
+        ShowImageFileCaption(QString());
         ShowMessage(single ? QStringLiteral(
                                  "The image box encountered an error while loading the image file.")
                            : QStringLiteral("One or more image boxes encountered an error while "
                                             "loading the image file."),
                     MsgFlags::Exclamation, QStringLiteral("Image Error"));
-    } else if (EditingSeam().SetImageFileCaption) {
-        EditingSeam().SetImageFileCaption(chosen);
+    } else {
+        ShowImageFileCaption(chosen);
     }
     if (!bitmap.isEmpty())
         DeleteFileProcedure(bitmap);

@@ -4,6 +4,7 @@
 #include "canvas/textboxselection.h"
 #include "core/activitylog.h"
 #include "core/mainwindowinterface.h"
+#include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
@@ -17,6 +18,12 @@ EditingSlots &EditingSeam()
 {
     static EditingSlots steps;
     return steps;
+}
+
+EditingOverrides &EditingOverride()
+{
+    static EditingOverrides overrides;
+    return overrides;
 }
 
 namespace {
@@ -53,8 +60,8 @@ void DeleteSelection(const QString &selectionName)
                 StepProgressBar(false);
         // The step's listeners recount the circuits the deletion touched.
         AddSelectionUndoStep(DeleteCaption(doc, selectionName, sel), UndoKind::Deleted, sel);
-        if (EditingSeam().ResetSelectionProperties)
-            EditingSeam().ResetSelectionProperties();
+        if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
+            panel->ResetSelectionProperties(0);
         const TreeSelection tree = CurrentTreeSelection();
         RunSelectionChangeSteps(tree.Category, tree.SubCategory, 0);
         if (progress)

@@ -29,25 +29,16 @@ struct EditingSlots
     // Sizes the figures of a selection from one scale factor to another (nothing when they
     // agree or either is 0).
     std::function<void(engine::Document &, engine::Selection *, double, double)> RescaleEntities;
-    // The properties panel's common values and its set-up after a change of figures.
-    std::function<void()> ResetSelectionProperties;
     // Refreshes the project tree's category and circuit nodes after a paste.
     std::function<void()> AddCategoryTreeNodes;
-    // The project tree's selected node text, the category a copy is refused from for a floor
-    // plan's layer and circuit ("" when it fits), and the cursor a paste lands at.
-    std::function<QString()> SelectedTreeNodeText;
+    // The category a copy is refused from for a floor plan's layer and circuit ("" when it
+    // fits).
     std::function<QString(engine::Document &, const QString &, const QString &)>
         IncompatibleCategoryText;
     // Whether a named selection holds figures of more than one category layer or circuit
     // (drawing-tool figures skipped): Copy refuses such a selection. Empty: only main and sub
     // categories are compared.
     std::function<bool(engine::Document &, const QString &)> SelectionSpansCategories;
-    std::function<QPointF()> CursorPoint;
-    // Whether the program's own message box is open (keys then move nothing).
-    std::function<bool()> MessageBoxShowing;
-    // The canvas's cursor point and the live mouse and key state the drag loops poll.
-    std::function<bool()> LeftButtonDown;
-    std::function<bool(int32_t)> KeyDown;
     // The states of the category or circuit that figures go to: (main category, sub
     // category, tree node or circuit name). Visible and locked read 0 or 1 (2 for a key
     // without sub category, which counts as shown and unlocked); wires shown reads 0 for a
@@ -61,17 +52,8 @@ struct EditingSlots
     std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &, int32_t)>
         ApplyLayerStateBits;
 
-    // Custom sizes. The selection's scale mode as the properties panel holds it (0 page scale,
-    // 1 floor-plan scale); the panel's size caption rows 0 and 1, its first label text and
-    // its scale slider.
-    std::function<int32_t()> SelectionScaleMode;
-    std::function<void(int32_t row, double value, int32_t scaleMode)> SetSizeCaption;
-    std::function<void(const QString &)> SetImageFileCaption;
+    // Custom sizes: the panel's scale slider.
     std::function<void()> SetScaleSliderAndCaption;
-    // The picture file chooser (current picture, start folder, filter pattern; the chosen
-    // filter's name comes back); empty: the program's own file dialog.
-    std::function<QString(const QString &, const QString &, const QString &, QString &)>
-        ChoosePictureFile;
     // Asks which page of a PDF file to take and at what resolution, and renders it into the
     // bitmap file: 0 rendered, 1 the file could not be loaded, 2 cancelled, 3 the page could
     // not be saved. Empty: PDF files cannot be loaded.
@@ -82,3 +64,15 @@ struct EditingSlots
     std::function<void(int32_t ruler, int32_t row, const QString &text)> SetRulerSizeText;
 };
 EditingSlots &EditingSeam();
+
+// Stand-ins a test may put in place of the program's own: the point a paste lands at (empty:
+// the canvas's cursor point) and the picture file dialog.
+struct EditingOverrides
+{
+    std::function<QPointF()> CursorPoint;
+    // The picture file chooser (current picture, start folder, filter pattern; the chosen
+    // filter's name comes back); empty: the program's own file dialog.
+    std::function<QString(const QString &, const QString &, const QString &, QString &)>
+        ChoosePictureFile;
+};
+EditingOverrides &EditingOverride();

@@ -5,6 +5,8 @@
 #include "canvas/drawingtools.h"
 #include "canvas/textboxmaintenance.h"
 #include "core/hooks.h"
+#include "core/mainwindowinterface.h"
+#include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
 #include "document/project.h"
@@ -30,7 +32,7 @@ void InsertGraphicObject()
     const GraphicObjectInsertSlots &steps = GraphicObjectInsertSeam();
     if (!steps.LoadGraphicObjectProcedure)
         return;
-    const QString folder = steps.GraphicObjectFolder ? steps.GraphicObjectFolder() : QString();
+    const QString folder = Settings().GraphicObjectFolder;
     engine::Document &doc = ProjectDocument();
     const int count = doc.Figures().count();
     const ErrorResult result =
@@ -58,9 +60,8 @@ void ExplodeGraphicObject()
         return;
     const TreeSelection tree = CurrentTreeSelection();
     const QString layer = GetCategoryLayerName(tree.Category, tree.SubCategory);
-    const QString node = EditingSeam().SelectedTreeNodeText
-                             ? EditingSeam().SelectedTreeNodeText().trimmed()
-                             : GETDESCRIPTIONFORCATEGORYTYPE(tree.Category, tree.SubCategory);
+    const QString node =
+        SelectedTreeNodeTextOr(GETDESCRIPTIONFORCATEGORYTYPE(tree.Category, tree.SubCategory));
     const QString caption = QStringLiteral("Explode Graphic Object");
     // One step: undo puts the graphic object back where it was and takes its parts away.
     AddFiguresUndoStep(caption, UndoKind::Replaced, {insert});

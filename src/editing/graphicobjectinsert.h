@@ -13,6 +13,5 @@ struct GraphicObjectInsertSlots
 {
     std::function<ErrorResult(const QString &, const QString &, bool, bool, double, double)>
         LoadGraphicObjectProcedure;
-    std::function<QString()> GraphicObjectFolder;
 };
 GraphicObjectInsertSlots &GraphicObjectInsertSeam();

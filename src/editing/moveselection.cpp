@@ -134,7 +134,7 @@ void MoveSelectionSet(int32_t direction, double step, int32_t key, double firstD
     HeldMove &h = Held();
     if (h.running)
         return; // the key's own repeats while the held move runs
-    if (EditingSeam().MessageBoxShowing && EditingSeam().MessageBoxShowing())
+    if (MessageBoxOpen())
         return;
     engine::Document &doc = ProjectDocument();
     engine::Selection *sel = doc.Selections().FindName(selectionName);

@@ -2,6 +2,7 @@
 #include "editing/rotateselection.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
 #include "core/activitylog.h"
@@ -326,11 +327,9 @@ void RotateProcedure(double step, int32_t key, int32_t redraw, int32_t repeat)
     const double toolRepeat = std::min(0.4375, std::abs(step) * 7.0 / 720.0);
     const double selectionRepeat = std::abs(step) / 300.0;
     RotateSlots &hooks = RotateSeam();
-    if (hooks.DimensionToolActive && hooks.DimensionToolActive()) {
+    if (DimensionToolActive()) {
         WriteActivityLog(1, QStringLiteral("  - Drawing Tool"));
-        if (hooks.AdjustableDimensionPreview && hooks.AdjustableDimensionPreview() &&
-            hooks.RotateDimensionPreview)
-            hooks.RotateDimensionPreview(step, key, 0.35, toolRepeat);
+        RotateDimensionPreview(step);
     } else if (hooks.SymbolPlacementPending && hooks.SymbolPlacementPending()) {
         WriteActivityLog(1, QStringLiteral("  - Symbol Cursor"));
         if (hooks.RotateSymbolCursor)

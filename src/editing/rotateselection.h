@@ -39,11 +39,6 @@ void RotateSelectionWithMouse(const QString &selectionName);
 // The turns of higher layers: the dimension tool's preview and the pending symbol's cursor.
 struct RotateSlots
 {
-    // Whether the dimension tool draws an adjustable dimension (its preview turns), and
-    // whether it is the active tool at all.
-    std::function<bool()> DimensionToolActive;
-    std::function<bool()> AdjustableDimensionPreview;
-    std::function<void(double, int32_t, double, double)> RotateDimensionPreview;
     // A symbol placement is pending, and its cursor's turn (step, key, first and repeat delay).
     std::function<bool()> SymbolPlacementPending;
     std::function<void(double, int32_t, double, double)> RotateSymbolCursor;

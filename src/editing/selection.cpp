@@ -9,6 +9,7 @@
 #include "core/propertiespanelinterface.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
+#include "document/modifiedflag.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
@@ -128,6 +129,9 @@ namespace {
 int32_t AddObject(engine::Document &document, engine::Figure *figure, const QString &selectionName,
                   bool *deferred)
 {
+    // A wire turned into its control polyline for its grips is the same wire: selecting
+    // never marks the project modified (nor do the routines below).
+    KeepModifiedFlag keep(document);
     engine::Selection *s = document.Selections().Add(selectionName);
     if (!figure || !s)
         return s ? s->count() : 0;
@@ -200,6 +204,7 @@ int32_t RemoveTextBoxFromSelection(engine::Selection *s, engine::Figure *primary
 int32_t ToggleObjectInSelection(engine::Document &document, engine::Figure *figure,
                                 const QString &selectionName)
 {
+    KeepModifiedFlag keep(document);
     engine::Selection *s = document.Selections().FindName(selectionName);
     if (!s || !figure)
         return 0;
@@ -227,6 +232,8 @@ int32_t ToggleObjectInSelection(engine::Document &document, engine::Figure *figu
 
 int32_t ClearSelection(int32_t mode)
 {
+    // Wires leaving the selection are curved again as they were.
+    KeepModifiedFlag keep(ProjectDocument());
     engine::Selection *s = CurrentSelection().WorkingSelection();
     if (s && s->count() > 0)
         PreviousSelectionHandles() = GetSelectionHandleList(WorkingSelectionName);
@@ -262,6 +269,7 @@ engine::Selection *SelectInWindow(engine::Document &document, const QStringList 
                                   const QString &kindFilter, const QString &targetName)
 {
     Q_UNUSED(mode); // always a crossing window
+    KeepModifiedFlag keep(document);
     // Layers are filtered by name here instead of being locked for the duration, so no lock
     // state can be left behind by a failure.
     const bool allLayers = layerNames.isEmpty() || layerNames.first().trimmed().isEmpty();

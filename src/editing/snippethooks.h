@@ -32,7 +32,13 @@ struct SnippetSlots
         TurnTargetOn;
     // Sets the project tree's check marks again after categories were turned on.
     std::function<void()> RefreshCategoryNodes;
+};
+SnippetSlots &SnippetSeam();
+
+// A stand-in a test may put in place of the canvas view's own centre.
+struct SnippetOverrides
+{
     // The centre of the canvas's current view (by default the canvas view's own).
     std::function<QPointF()> ViewCenter;
 };
-SnippetSlots &SnippetSeam();
+SnippetOverrides &SnippetOverride();

@@ -5,6 +5,7 @@
 #include "canvas/canvasviews.h"
 #include "canvas/figurerecords.h"
 #include "core/activitylog.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/textroutines.h"
 #include "document/categorylayers.h"
@@ -44,6 +45,12 @@ SnippetSlots &SnippetSeam()
 {
     static SnippetSlots hooks;
     return hooks;
+}
+
+SnippetOverrides &SnippetOverride()
+{
+    static SnippetOverrides overrides;
+    return overrides;
 }
 
 bool IsValidSnippetCircuitName(const QString &name)
@@ -139,8 +146,8 @@ void CarryPicture(engine::Document &target, const engine::Figure *source, engine
 
 QPointF ViewCentre(const QPointF &fallback)
 {
-    if (SnippetSeam().ViewCenter)
-        return SnippetSeam().ViewCenter();
+    if (SnippetOverride().ViewCenter)
+        return SnippetOverride().ViewCenter();
     if (engine::DrawingView *view = CanvasView())
         return view->visibleArea().center();
     return fallback;
@@ -160,9 +167,7 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
         return ErrorResult::success();
 
     const QString description = GETDESCRIPTIONFORCATEGORYTYPE(mainCategory, subCategory);
-    const QString node = EditingSeam().SelectedTreeNodeText
-                             ? EditingSeam().SelectedTreeNodeText().trimmed()
-                             : description;
+    const QString node = SelectedTreeNodeTextOr(description);
     const QString targetLayer = GetCategoryLayerName(mainCategory, subCategory);
 
     // Floor-plan items keep their own categories and circuits; anything else goes where the

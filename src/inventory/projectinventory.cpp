@@ -3,6 +3,7 @@
 
 #include "canvas/figurerecords.h"
 #include "core/activitylog.h"
+#include "core/delimitedfieldview.h"
 #include "core/settingsconvert.h"
 #include "core/textroutines.h"
 #include "core/versionrecord.h"
@@ -588,8 +589,15 @@ void RemoveInvalidSymboldbInfoArrayIndexs(int32_t logIndex)
     for (int i = 0; i < figures.count(); ++i) {
         engine::Figure *figure = figures.item(i);
         const QString label = figure->Label();
+        // Most figures carry no items: a kind code of 0 or below, read in place, passes them
+        // over without splitting their Label.
+        bool whole = false;
+        if (const int kind =
+                DelimitedFieldView(label, LabelField::KindCode, Comma).trimmed().toInt(&whole);
+            whole && kind <= 0)
+            continue;
         const LabelFields view = QStringView(label).split(u',');
-        if (!IsCarrierFields(view, label, figure->Type() == QLatin1String("VDINSERT")))
+        if (!IsCarrierFields(view, label, figure->kind() == engine::ObjectKind::Insert))
             continue;
         bool changed = false;
         QStringList fields;

@@ -136,10 +136,10 @@ frmBuildingBlockItemEditor::frmBuildingBlockItemEditor(QWidget *parent) : QDialo
     };
     ChooseGraphicObjectFile = [this]() -> QString {
         QString folder = Settings().GraphicObjectFolder, name;
-        if (!SmartBlockFileDialog() ||
-            !SmartBlockFileDialog()(this, QStringLiteral("Insert A Graphic Object"), false, 4096,
-                                    QStringLiteral("Graphic Object Files [*.vdf]|*.vdf"), folder,
-                                    name))
+        if (!SmartBlockFileDialogOverride() ||
+            !SmartBlockFileDialogOverride()(
+                this, QStringLiteral("Insert A Graphic Object"), false, 4096,
+                QStringLiteral("Graphic Object Files [*.vdf]|*.vdf"), folder, name))
             return {};
         Settings().GraphicObjectFolder = folder;
         return folder + QLatin1Char('/') + name;
@@ -150,10 +150,10 @@ frmBuildingBlockItemEditor::frmBuildingBlockItemEditor(QWidget *parent) : QDialo
                                  Settings().SmartBlockImageBrowseFilter, this);
     };
     ChooseSaveFile = [this](QString &folder, QString &name) {
-        return SmartBlockFileDialog() &&
-               SmartBlockFileDialog()(this, QStringLiteral("Save Modified Smart Block File"), true,
-                                      6, QStringLiteral("Smart Block Files (*.vdf)|*.vdf"), folder,
-                                      name);
+        return SmartBlockFileDialogOverride() &&
+               SmartBlockFileDialogOverride()(
+                   this, QStringLiteral("Save Modified Smart Block File"), true, 6,
+                   QStringLiteral("Smart Block Files (*.vdf)|*.vdf"), folder, name);
     };
     loadPlacement();
 }
@@ -239,10 +239,11 @@ void frmBuildingBlockItemEditor::ToolbarButton(int32_t number)
         int32_t main = 0, sub = 0, type = 0, index = 0;
         if (m_editor.SelectedReference() && ChooseSymbol && ChooseSymbol(main, sub, type, index))
             if (ErrorResult r = m_editor.LoadLibrarySymbol(main, sub, type, index); !r.ok())
-                SmartBlockMessages()(QStringLiteral("The following error occurred while trying "
-                                                    "to load the selected symbol:\n\n") +
-                                         r.ErrorText + QStringLiteral(".\n"),
-                                     MsgFlags::Exclamation, QStringLiteral("Error Loading Symbol"));
+                SmartBlockMessageOverride()(
+                    QStringLiteral("The following error occurred while trying "
+                                   "to load the selected symbol:\n\n") +
+                        r.ErrorText + QStringLiteral(".\n"),
+                    MsgFlags::Exclamation, QStringLiteral("Error Loading Symbol"));
         break;
     }
     case 7: {
@@ -252,7 +253,7 @@ void frmBuildingBlockItemEditor::ToolbarButton(int32_t number)
                                  : QString();
         if (!path.isEmpty())
             if (ErrorResult r = m_editor.InsertGraphicObject(path); !r.ErrorText.isEmpty())
-                SmartBlockMessages()(
+                SmartBlockMessageOverride()(
                     r.ErrorNumber == 1
                         ? r.ErrorText
                         : QStringLiteral("The following error occurred while "
@@ -272,11 +273,12 @@ void frmBuildingBlockItemEditor::ToolbarButton(int32_t number)
         QSize pixels;
         const int32_t code = m_editor.ReplaceImage(file, &pixels);
         if (code == 1)
-            SmartBlockMessages()(QStringLiteral("An error occurred while loading the selected "
-                                                "image file."),
-                                 MsgFlags::Information, QStringLiteral("Image File Error"));
+            SmartBlockMessageOverride()(
+                QStringLiteral("An error occurred while loading the selected "
+                               "image file."),
+                MsgFlags::Information, QStringLiteral("Image File Error"));
         else if (code == 2)
-            SmartBlockMessages()(
+            SmartBlockMessageOverride()(
                 QStringLiteral("The minimum image size that can be used is 16 x 16 pixels. The "
                                "image that you are trying to load is %1 x %2.")
                     .arg(pixels.width())
@@ -329,8 +331,8 @@ void frmBuildingBlockItemEditor::okClicked()
     const ErrorResult r = m_editor.CommitToCaller(name);
     if (!r.ok()) {
         // The edit stays open so nothing typed is lost.
-        SmartBlockMessages()(r.ErrorText, MsgFlags::Exclamation,
-                             QStringLiteral("Smart Block Editor"));
+        SmartBlockMessageOverride()(r.ErrorText, MsgFlags::Exclamation,
+                                    QStringLiteral("Smart Block Editor"));
         return;
     }
     PRV_RetBlockName = name;
@@ -350,11 +352,11 @@ void frmBuildingBlockItemEditor::saveAsClicked()
     const ErrorResult r = m_editor.SaveAs(folder, name);
     setEnabled(true);
     if (!r.ok()) {
-        SmartBlockMessages()(QStringLiteral("The following error occurred while trying to save "
-                                            "the smart block file:\n\n") +
-                                 r.ErrorText + QStringLiteral("\n"),
-                             MsgFlags::Exclamation,
-                             QStringLiteral("Error Saving Smart Block File"));
+        SmartBlockMessageOverride()(
+            QStringLiteral("The following error occurred while trying to save "
+                           "the smart block file:\n\n") +
+                r.ErrorText + QStringLiteral("\n"),
+            MsgFlags::Exclamation, QStringLiteral("Error Saving Smart Block File"));
         return;
     }
     QString file = name;

@@ -1,10 +1,12 @@
 // Graphic object and snippet files: the writers, the one file check and the inserts.
 #include "libraries/graphicobjects.h"
 
+#include "canvas/canvasviews.h"
 #include "canvas/figurerecords.h"
 #include "canvas/textstyles.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "core/settings.h"
@@ -14,11 +16,14 @@
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
 #include "editing/copypaste.h"
+#include "editing/snippetpaste.h"
 #include "editing/undohistory.h"
 #include "plan/rulers.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
@@ -34,15 +39,14 @@ void Log(const QString &text)
 
 int32_t Message(const QString &prompt, int32_t flags, const QString &title)
 {
-    if (const auto &hook = GraphicObjectFileSeam().Message)
+    if (const auto &hook = GraphicObjectFileOverride().Message)
         return hook(prompt, flags, title);
     return ShowMessage(prompt, flags, title);
 }
 
 void EnableMainWindow(bool on)
 {
-    if (const auto &hook = GraphicObjectFileSeam().EnableMainWindow)
-        hook(on);
+    SetMainWindowEnabled(on);
 }
 
 // Enables the main window again on every way out.
@@ -59,12 +63,38 @@ QString WithExtension(const QString &name)
                : name + QStringLiteral(".vdf");
 }
 
+// "Graphic Object Files [*.vdf]|*.vdf" -> "Graphic Object Files (*.vdf)".
+QString QtFilter(const QString &filter)
+{
+    QString shown = filter.section(u'|', 0, 0);
+    shown.replace(u'[', u'(').replace(u']', u')');
+    return shown;
+}
+
+// The program's own file dialog over the main window.
+bool RunFileDialog(const QString &caption, const QString &filter, bool save, QString &folder,
+                   QString &name)
+{
+    QWidget *owner = MainWindowWidget();
+    const QString start = QDir(folder).filePath(name);
+    const QString path =
+        save ? QFileDialog::getSaveFileName(owner, caption, start, QtFilter(filter))
+             : QFileDialog::getOpenFileName(owner, caption, start, QtFilter(filter));
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    folder = info.absolutePath();
+    name = info.fileName();
+    return true;
+}
+
 bool ChooseFile(const QString &caption, const QString &filter, bool save, QString &folder,
                 QString &name)
 {
-    const auto &hook = GraphicObjectFileSeam().ChooseFile;
-    return hook && hook(caption, filter, save, folder, name) && !folder.trimmed().isEmpty() &&
-           !name.trimmed().isEmpty();
+    const auto &chooser = GraphicObjectFileOverride().ChooseFile;
+    const bool chosen = chooser ? chooser(caption, filter, save, folder, name)
+                                : RunFileDialog(caption, filter, save, folder, name);
+    return chosen && !folder.trimmed().isEmpty() && !name.trimmed().isEmpty();
 }
 
 const QString &TypeProperty(GraphicFileKind kind)
@@ -188,6 +218,12 @@ GraphicObjectFileSlots &GraphicObjectFileSeam()
 {
     static GraphicObjectFileSlots hooks;
     return hooks;
+}
+
+GraphicObjectFileOverrides &GraphicObjectFileOverride()
+{
+    static GraphicObjectFileOverrides overrides;
+    return overrides;
 }
 
 int32_t SelectionScaleReference(const engine::Document &doc, const QString &selectionName)
@@ -479,9 +515,7 @@ ErrorResult CheckSnippetFile(const QString &path)
     QString text;
     if (const auto &hook = GraphicObjectFileSeam().SelectedTreeNode)
         hook(main, sub, text);
-    if (const auto &paste = GraphicObjectFileSeam().PasteSnippetItems)
-        return paste(file, main, sub);
-    return ErrorResult::success();
+    return PasteSnippetItems(file, ProjectDocument(), main, sub);
 }
 
 ErrorResult InsertSnippet(QString &folder, QString &fileName, bool showMessages)
@@ -508,8 +542,7 @@ ErrorResult InsertSnippet(QString &folder, QString &fileName, bool showMessages)
     } else {
         folder = chosenFolder;
         fileName = name;
-        if (const auto &redraw = GraphicObjectFileSeam().RedrawCanvas)
-            redraw();
+        RedrawCanvas();
     }
     Log(QStringLiteral("Exit load snipped file procedure"));
     return result;

@@ -71,21 +71,19 @@ int32_t SelectionScaleReference(const engine::Document &doc, const QString &sele
 // Routines of higher layers and windows the inserts need; empty slots do nothing.
 struct GraphicObjectFileSlots
 {
+    // The main and sub category and text of the node selected in the project tree.
+    std::function<bool(int32_t &main, int32_t &sub, QString &text)> SelectedTreeNode;
+};
+GraphicObjectFileSlots &GraphicObjectFileSeam();
+
+// Stand-ins a test may put in place of the program's own file dialog and message box.
+struct GraphicObjectFileOverrides
+{
     // The file dialog: caption, filter, folder and name in and out; false when cancelled.
     std::function<bool(const QString &caption, const QString &filter, bool save, QString &folder,
                        QString &fileName)>
         ChooseFile;
-    // The main window disabled (false) and enabled again (true).
-    std::function<void(bool enabled)> EnableMainWindow;
-    // The main and sub category and text of the node selected in the project tree.
-    std::function<bool(int32_t &main, int32_t &sub, QString &text)> SelectedTreeNode;
-    // Redraws the canvas.
-    std::function<void()> RedrawCanvas;
     // Shows a message (by default ShowMessage); returns the button's code.
     std::function<int32_t(const QString &prompt, int32_t flags, const QString &title)> Message;
-    // The snippet paste: adds the figures of `snippet` to the project for the category and sub
-    // category as separate items (its own undo steps); its result is the insert's.
-    std::function<ErrorResult(engine::Document &snippet, int32_t main, int32_t sub)>
-        PasteSnippetItems;
 };
-GraphicObjectFileSlots &GraphicObjectFileSeam();
+GraphicObjectFileOverrides &GraphicObjectFileOverride();

@@ -279,6 +279,12 @@ LibraryPanelSlots &LibraryPanelSeam()
     return services;
 }
 
+LibraryPanelOverrides &LibraryPanelOverride()
+{
+    static LibraryPanelOverrides overrides;
+    return overrides;
+}
+
 namespace {
 
 // The prompt of the tool a library starts; the drag-size tool takes its own copy of the symbol
@@ -379,8 +385,9 @@ void InsertSubLibrarySymbol(const QString &dataPath, int32_t symbol, int32_t ent
         ShowDrawingToolPrompt(SymbolPlacementPromptCode);
         BeginLibrarySymbolPlacement(s);
         // The button that chose the symbol must not also place it on the canvas.
-        const bool down = services.MouseButtonDown ? services.MouseButtonDown()
-                                                   : QApplication::mouseButtons() != Qt::NoButton;
+        const bool down = LibraryPanelOverride().MouseButtonDown
+                              ? LibraryPanelOverride().MouseButtonDown()
+                              : QApplication::mouseButtons() != Qt::NoButton;
         if (down)
             qApp->installEventFilter(new ReleaseWatch(qApp));
         else
@@ -537,8 +544,8 @@ bool AskCustomSymbolSize(const LibrarySymbolStart &symbol, double &first, double
                  symbol.Value2Maximum, symbol.Value1Label, symbol.Value2Label,
                  symbol.SubLibraryIndex,
                  QStringLiteral("Custom ") + symbol.Description + QStringLiteral(" Size"));
-    if (LibraryPanelSeam().RunCustomSizeDialog)
-        LibraryPanelSeam().RunCustomSizeDialog(dialog);
+    if (LibraryPanelOverride().RunCustomSizeDialog)
+        LibraryPanelOverride().RunCustomSizeDialog(dialog);
     else
         dialog.exec();
     if (dialog.PRV_Canceled)

@@ -139,12 +139,18 @@ struct LibraryPanelSlots
     // The properties panel for a symbol about to be placed (its sub category and item type).
     std::function<void(int32_t subCategory, int32_t itemType)> SetupPlacementProperties;
     std::function<LibraryTreeChoice()> SelectedTreeNode;
+};
+LibraryPanelSlots &LibraryPanelSeam();
+
+// Stand-ins a test may put in place of the program's own mouse state and dialog.
+struct LibraryPanelOverrides
+{
     // Whether a mouse button is down (the wait after a placement start; default: asks Qt).
     std::function<bool()> MouseButtonDown;
     // Shows the custom size dialog modally (default: exec).
     std::function<void(frmCustomSymbolSize &)> RunCustomSizeDialog;
 };
-LibraryPanelSlots &LibraryPanelSeam();
+LibraryPanelOverrides &LibraryPanelOverride();
 
 // The organizer boxes of floor-plan sub categories 1 to 5 (the properties panel places them):
 // choosing a row stores its code string for the chosen node and re-arranges the keypad.

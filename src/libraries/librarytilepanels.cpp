@@ -64,7 +64,7 @@ int32_t ThumbnailHeight(double w, double h, int32_t side)
     return side;
 }
 
-std::function<bool(TilePanelKind, const QString &)> &TileFileOfKind()
+std::function<bool(TilePanelKind, const QString &)> &TileFileOfKindOverride()
 {
     static std::function<bool(TilePanelKind, const QString &)> test = [](TilePanelKind kind,
                                                                          const QString &path) {
@@ -129,8 +129,8 @@ void LibraryTilePanel::Load(const QString &folder)
                 continue;
             const QString base = JoinPath(file.absolutePath(), file.completeBaseName());
             const QString thumb = base + QStringLiteral("_Thumbnail.bmp");
-            if (!QFileInfo::exists(thumb) && TileFileOfKind() &&
-                TileFileOfKind()(m_kind, file.absoluteFilePath())) {
+            if (!QFileInfo::exists(thumb) && TileFileOfKindOverride() &&
+                TileFileOfKindOverride()(m_kind, file.absoluteFilePath())) {
                 engine::Document doc;
                 if (doc.Open(file.absoluteFilePath()).ok()) {
                     if (m_kind == TilePanelKind::SmartBlocks)

@@ -28,7 +28,7 @@ enum class TilePanelKind { GraphicObjects = 1, SmartBlocks = 2 };
 
 // Whether a drawing is of the panel's kind (a file without thumbnail gets one only then): the
 // graphic-object file check, or a Smart Block's property object; tests replace it.
-std::function<bool(TilePanelKind, const QString &path)> &TileFileOfKind();
+std::function<bool(TilePanelKind, const QString &path)> &TileFileOfKindOverride();
 // The main category of the tree's chosen node (no drag in category 0).
 std::function<int32_t()> &TileDragMainCategorySlot();
 

@@ -53,7 +53,7 @@ bool EditingAllowed()
 
 } // namespace
 
-std::function<QWidget *()> &WidgetUnderPointer()
+std::function<QWidget *()> &WidgetUnderPointerOverride()
 {
     static std::function<QWidget *()> lookUp = [] {
         return QApplication::widgetAt(QCursor::pos());
@@ -440,7 +440,7 @@ void MainLibraryPanel::PopupTick()
 void MainLibraryPanel::LeaveTick()
 {
     LeaveTimer.stop();
-    QWidget *under = WidgetUnderPointer() ? WidgetUnderPointer()() : nullptr;
+    QWidget *under = WidgetUnderPointerOverride() ? WidgetUnderPointerOverride()() : nullptr;
     if (IsLibraryWidget(under, true)) {
         LeaveTimer.start(LibraryTimers::MainLibraryLeave);
         return;

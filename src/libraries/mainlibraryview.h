@@ -41,7 +41,7 @@ constexpr int PopupVisibleRows = 12;
 std::vector<SymbolRecord> &SubLibrarySymbols();
 
 // The widget under the pointer; tests replace it (the leave watches ask it).
-std::function<QWidget *()> &WidgetUnderPointer();
+std::function<QWidget *()> &WidgetUnderPointerOverride();
 
 // Keypad position (from 1) under drawing x with cell width c: 0 left of 0, past `shown`, or
 // for a cell width that is not positive.

@@ -185,8 +185,8 @@ bool SmartBlockEditor::EditTextBoxText(const TextEntry &ask)
         return false;
     engine::Document &doc = *m_document;
     if (GetUrlValue(*m_textBox, SmartBlockTextField::CalculationKind) != 0) {
-        SmartBlockMessages()(LockedTextBoxMessage(*m_textBox), MsgFlags::Information,
-                             QStringLiteral("Textbox Is Locked"));
+        SmartBlockMessageOverride()(LockedTextBoxMessage(*m_textBox), MsgFlags::Information,
+                                    QStringLiteral("Textbox Is Locked"));
         return false;
     }
     const QString old = GetUrlField(*m_textBox, SmartBlockTextField::Text);
@@ -201,16 +201,18 @@ bool SmartBlockEditor::EditTextBoxText(const TextEntry &ask)
         if (valueType == 1 || valueType == 2) {
             const NumberEntryCheck check = CheckNumberEntry(entered);
             if (check == NumberEntryCheck::OutOfRange) {
-                SmartBlockMessages()(QStringLiteral("Number and currency values must be within "
-                                                    "the range of 99999 to -99999."),
-                                     MsgFlags::Information, QStringLiteral("Valid Numbers"));
+                SmartBlockMessageOverride()(
+                    QStringLiteral("Number and currency values must be within "
+                                   "the range of 99999 to -99999."),
+                    MsgFlags::Information, QStringLiteral("Valid Numbers"));
                 continue;
             }
             if (check == NumberEntryCheck::InvalidCharacters) {
-                SmartBlockMessages()(QStringLiteral("The text being entered contains invalid "
-                                                    "characters. Valid characters are "
-                                                    "'0123456789.-'."),
-                                     MsgFlags::Information, QStringLiteral("Invalid Charaters"));
+                SmartBlockMessageOverride()(
+                    QStringLiteral("The text being entered contains invalid "
+                                   "characters. Valid characters are "
+                                   "'0123456789.-'."),
+                    MsgFlags::Information, QStringLiteral("Invalid Charaters"));
                 continue;
             }
         }

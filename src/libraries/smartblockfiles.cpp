@@ -87,7 +87,7 @@ void RemovePropertyObject(engine::Document &document, const QString &id)
 
 } // namespace
 
-SmartBlockMessageRunner &SmartBlockMessages()
+SmartBlockMessageRunner &SmartBlockMessageOverride()
 {
     static SmartBlockMessageRunner runner = [](const QString &prompt, int32_t flags,
                                                const QString &title) {
@@ -96,7 +96,7 @@ SmartBlockMessageRunner &SmartBlockMessages()
     return runner;
 }
 
-SmartBlockFileDialogRunner &SmartBlockFileDialog()
+SmartBlockFileDialogRunner &SmartBlockFileDialogOverride()
 {
     static SmartBlockFileDialogRunner runner = RunFrmLoad;
     return runner;
@@ -339,10 +339,10 @@ ErrorResult LoadSmartBlockFile(engine::Document &target, engine::Document *scrat
     QString useName = fileName;
     if (showDialog) {
         useName = WithVdfExtension(useName);
-        if (!SmartBlockFileDialog() ||
-            !SmartBlockFileDialog()(owner, caption, false, 4096,
-                                    QStringLiteral("Smart Block Files [*.vdf]|*.vdf"), useFolder,
-                                    useName) ||
+        if (!SmartBlockFileDialogOverride() ||
+            !SmartBlockFileDialogOverride()(owner, caption, false, 4096,
+                                            QStringLiteral("Smart Block Files [*.vdf]|*.vdf"),
+                                            useFolder, useName) ||
             useFolder.trimmed().isEmpty() || useName.trimmed().isEmpty()) {
             fileName.clear();
             return ErrorResult::badInput(QString());
@@ -398,7 +398,7 @@ ErrorResult LoadSmartBlockFile(engine::Document &target, engine::Document *scrat
     if (!result.ok()) {
         fileName.clear();
         if (showMessages && !result.ErrorText.isEmpty())
-            SmartBlockMessages()(
+            SmartBlockMessageOverride()(
                 QStringLiteral("The following error occurred while trying to load the smart "
                                "block file:\n\n") +
                     path + QStringLiteral("\n\n") + result.ErrorText + QStringLiteral(".\n"),

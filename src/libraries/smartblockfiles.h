@@ -76,13 +76,13 @@ void RemoveSmartBlockFileParts(engine::Document &document);
 using SmartBlockFileDialogRunner =
     std::function<bool(QWidget *owner, const QString &caption, bool saveMode, int32_t flags,
                        const QString &filter, QString &folder, QString &name)>;
-SmartBlockFileDialogRunner &SmartBlockFileDialog();
+SmartBlockFileDialogRunner &SmartBlockFileDialogOverride();
 
 // The messages of the Smart Block routines (prompt, flags, title) -> the button pressed; the
 // program's ShowMessage, replaced in tests.
 using SmartBlockMessageRunner =
     std::function<int32_t(const QString &prompt, int32_t flags, const QString &title)>;
-SmartBlockMessageRunner &SmartBlockMessages();
+SmartBlockMessageRunner &SmartBlockMessageOverride();
 
 // --- Shared with the graphic-object insert -----------------------------------------------------
 

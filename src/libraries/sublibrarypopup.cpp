@@ -272,7 +272,7 @@ void SubLibraryPopup::Choose()
 void SubLibraryPopup::LeaveTick()
 {
     LeaveTimer.stop();
-    QWidget *under = WidgetUnderPointer() ? WidgetUnderPointer()() : nullptr;
+    QWidget *under = WidgetUnderPointerOverride() ? WidgetUnderPointerOverride()() : nullptr;
     if (Keypad() && Keypad()->IsLibraryWidget(under, false)) {
         LeaveTimer.start(LibraryTimers::SubLibraryLeave);
         return;

@@ -217,7 +217,7 @@ void SymbolSizesList::ChooseRow(int row)
 
 void SymbolSizesList::LeaveTick()
 {
-    QWidget *under = WidgetUnderPointer() ? WidgetUnderPointer()() : nullptr;
+    QWidget *under = WidgetUnderPointerOverride() ? WidgetUnderPointerOverride()() : nullptr;
     for (QWidget *w = under; w; w = w->parentWidget())
         if (w == m_list)
             return;

@@ -29,7 +29,7 @@ QString CaptionOf(int32_t id)
 
 } // namespace
 
-std::function<QAction *(QMenu &menu)> &ContextMenuRunner()
+std::function<QAction *(QMenu &menu)> &ContextMenuOverride()
 {
     static std::function<QAction *(QMenu &)> runner;
     return runner;
@@ -189,7 +189,8 @@ void ShowCanvasContextMenu(double x, double y)
     if (combo)
         FillSelectByObjectTypeCombo(combo);
 
-    QAction *chosen = ContextMenuRunner() ? ContextMenuRunner()(menu) : menu.exec(QCursor::pos());
+    QAction *chosen =
+        ContextMenuOverride() ? ContextMenuOverride()(menu) : menu.exec(QCursor::pos());
     if (chosen && chosen->isEnabled())
         ExecuteContextMenuCommand(chosen->data().toInt(), page);
 }

@@ -38,4 +38,4 @@ void ShowCanvasContextMenu(double x, double y);
 void ExecuteContextMenuCommand(int32_t id, int32_t pageNumber);
 
 // Shows the built menu and returns the chosen action (null when closed); tests replace it.
-std::function<QAction *(QMenu &menu)> &ContextMenuRunner();
+std::function<QAction *(QMenu &menu)> &ContextMenuOverride();

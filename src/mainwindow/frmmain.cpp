@@ -257,6 +257,11 @@ void frmMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         RecordWindowPlacement();
+    // A menu turns its own entry on whenever the window comes back on (a long operation
+    // disables the window), whatever the command states say; they are shown again.
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        for (const auto &[id, menu] : m_menus)
+            UpdateMenuAction(id);
 }
 
 void frmMain::moveEvent(QMoveEvent *event)

@@ -20,7 +20,9 @@
 #include "libraries/librarypanels.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/pendingcommands.h"
+#include "plan/rulerdrawings.h"
 #include "plan/rulers.h"
+#include "plan/rulersnap.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"
@@ -476,8 +478,11 @@ void TreeNodeChosen(QTreeWidgetItem *node)
     PageModel().CurrentCategory = key.MainCategory;
     CurrentTreeNodeNumber() =
         IsCircuitCategory(key.MainCategory, key.SubCategory) ? -key.Number : key.Number;
-    if (categoryChanged)
+    if (categoryChanged) {
+        // Rulers sized to the page take the new category's paper.
+        RebuildAutoSizeRulers();
         ShowCategoryView(key.MainCategory, true);
+    }
     SetupPropertiesWindow(SelectionToSetupCode(key.MainCategory, key.SubCategory,
                                                CurrentTreeNodeNumber(), 0, WorkingSelectionName),
                           WorkingSelectionName, false);
@@ -486,6 +491,7 @@ void TreeNodeChosen(QTreeWidgetItem *node)
         {key.MainCategory, key.SubCategory, CurrentTreeNodeNumber(), node->text(0),
          !(node->flags() & Qt::ItemIsUserCheckable) || node->checkState(0) == Qt::Checked});
     UpdateEditCommandStates();
+    UpdateRulerGridVisibility(0);
     RedrawCanvas();
     tree->setEnabled(true);
     ReturnFocusToCanvas();

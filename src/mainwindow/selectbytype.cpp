@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int FilterRole = Qt::UserRole + 1;
-
 // Figure counts per layer, recounted only when the document changed.
 struct LayerCounts
 {

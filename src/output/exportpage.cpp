@@ -12,6 +12,7 @@
 #include "document/project.h"
 #include "document/projectinfo.h"
 #include "output/pageselectiongrid.h"
+#include "platform/engine/fieldtable.h"
 #include "platform/engine/output.h"
 #include "platform/helper/klvdll.h"
 
@@ -73,10 +74,9 @@ engine::FigureColor mapExportColor(const engine::FigureColor &color)
     return color;
 }
 
+// The copies come without the program's records (Label, url, tool tip): the colours.
 void prepareCopy(engine::Figure &figure)
 {
-    figure.setLabel({});
-    figure.setToolTip({});
     figure.setPenColor(mapExportColor(figure.PenColor()));
     if (IsFillableFigure(figure))
         figure.setFillColor(mapExportColor(figure.FillColor()));
@@ -214,8 +214,7 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
             if (GETVALUEFROMSTRINGBYPOSITION(figure.Label(), LabelField::WallThickness,
                                              QStringLiteral(",")) != 0)
                 continue;
-            auto copy = figure.Copy();
-            copy->setUrl({});
+            auto copy = engine::CopyWithoutRecords(figure);
             prepareCopy(*copy);
             bringImage(drawing, project, *copy);
             const bool outline = IsFillableFigure(*copy) && copy->FillMode() != 0;
@@ -261,7 +260,11 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
                 layer->setPenColor(own->PenColor());
         }
         std::unique_ptr<engine::Figure> copy;
-        if (ISOBJECTAWALL(figure.Label())) {
+        const bool wall = ISOBJECTAWALL(figure.Label());
+        // A text box's frame is left out (a wall's rectangle is never one).
+        if (!wall && ISOBJECTPARTOFTEXTBOX(figure.url()) == 3)
+            continue;
+        if (wall) {
             auto wall = std::make_unique<engine::RectFigure>();
             QPointF first;
             if (const auto *poly = engine::figure_cast<engine::PolylineFigure>(&figure);
@@ -285,10 +288,9 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
             wall->setLayerName(figure.LayerName());
             copy = std::move(wall);
         } else {
-            copy = figure.Copy();
+            // The program's records are emptied on the copies: they are not taken at all.
+            copy = engine::CopyWithoutRecords(figure);
         }
-        if (ISOBJECTPARTOFTEXTBOX(copy->url()) == 3)
-            continue;
         prepareCopy(*copy);
         copy->setHighLight(engine::DisplayState::Drawn);
         copy->setShowGrips(false);

@@ -17,6 +17,9 @@
 namespace pdf {
 class PdfWriter;
 }
+namespace engine {
+class ColourResolver;
+}
 
 // The result of building and writing one page.
 namespace ExportResultCode {
@@ -85,6 +88,11 @@ struct PdfFontList
 // Writes one simple figure (line, circle, rectangle, arc, text, image) onto the page.
 void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Document &drawing,
                     const engine::Palette &palette, engine::Figure &figure, double offsetX,
+                    double offsetY, bool embedFonts);
+// The same with the page's one colour resolver (of `drawing` and its palette), which keeps
+// the layers it has looked up from figure to figure.
+void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Document &drawing,
+                    const engine::ColourResolver &colours, engine::Figure &figure, double offsetX,
                     double offsetY, bool embedFonts);
 
 // Helpers of the figure writer.

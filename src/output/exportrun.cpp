@@ -55,7 +55,7 @@ QString OverwriteQuestionText(const QStringList &names)
     return text;
 }
 
-std::function<void(const QString &folder)> &ExportOpenFolder()
+std::function<void(const QString &folder)> &ExportOpenFolderOverride()
 {
     static std::function<void(const QString &)> open = [](const QString &folder) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
@@ -120,8 +120,8 @@ ExportRunResult ExportSelectedPages(ExportState &state, engine::Document &drawin
         }
         ShowMessage(QStringLiteral("The selected pages were successfully exported."),
                     MsgFlags::Information, exporting);
-        if (choices.OpenFolder && ExportOpenFolder())
-            ExportOpenFolder()(choices.Folder);
+        if (choices.OpenFolder && ExportOpenFolderOverride())
+            ExportOpenFolderOverride()(choices.Folder);
         break;
     }
     case ExportResultCode::SeveralFailed:

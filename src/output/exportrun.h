@@ -41,7 +41,7 @@ struct ExportRunResult
 };
 
 // Opens a folder in the desktop's file manager; tests put a recorder in its place.
-std::function<void(const QString &folder)> &ExportOpenFolder();
+std::function<void(const QString &folder)> &ExportOpenFolderOverride();
 
 // Builds and writes every selected page into the folder, zips the written files when asked
 // (deleting the single files only after a good zip), shows the one closing message and opens

@@ -202,8 +202,15 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
                     const engine::Palette &palette, engine::Figure &figure, double offsetX,
                     double offsetY, bool embedFonts)
 {
-    using engine::ObjectKind;
     const engine::ColourResolver colours(drawing, palette);
+    WritePdfEntity(writer, fonts, drawing, colours, figure, offsetX, offsetY, embedFonts);
+}
+
+void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Document &drawing,
+                    const engine::ColourResolver &colours, engine::Figure &figure, double offsetX,
+                    double offsetY, bool embedFonts)
+{
+    using engine::ObjectKind;
     // By the kind, which names the figure's class: no cast is tried in turn for each figure.
     const ObjectKind kind = figure.kind();
     if (kind == ObjectKind::Line) {
@@ -454,10 +461,12 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
     if (escapePressed(state))
         return ErrorResult::failure(-10, {});
 
+    // One resolver for the page: the layers it finds stay found for the next figure.
+    const engine::ColourResolver colours(drawing, state.palette);
     const auto write = [&](engine::Figure &figure) {
         if (!figure.isDrawn())
             return;
-        WritePdfEntity(writer, fonts, drawing, state.palette, figure, offsetX, offsetY, embed);
+        WritePdfEntity(writer, fonts, drawing, colours, figure, offsetX, offsetY, embed);
     };
     const int count = drawing.Figures().count();
     state.ExportProgressStep = 75.0 / std::max(1, count);

@@ -2,6 +2,7 @@
 // steps, and the recount of wires and symbols.
 #include "plan/circuits.h"
 
+#include "canvas/canvasviews.h"
 #include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
 #include "core/activitylog.h"
@@ -16,15 +17,24 @@
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "editing/undorestore.h"
+#include "plan/circuitsections.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/xproperty.h"
 #include "platform/helper/klvdll.h"
 
 #include <QHash>
+#include <QLabel>
 #include <algorithm>
 
 namespace {
+
+// The circuit section's name row after a rename or an undone one.
+void ShowCircuitName(const QString &name)
+{
+    if (CircuitSections().Info)
+        CircuitSections().Info->lblPropertiesCircuitInfo[2]->setText(name.trimmed());
+}
 
 engine::Figure *CircuitList(engine::Document &document, int32_t subCategory)
 {
@@ -355,7 +365,7 @@ void RenameCircuit(engine::Document &document, int32_t subCategory, const QStrin
     if (engine::Figure *list = CircuitList(document, subCategory))
         list->XProperties().Rename(p->name(), newTrimmed);
     CallHook(CircuitTreeSeam().RenameCircuitNode, subCategory, storedOld, newTrimmed);
-    CallHook(CircuitTreeSeam().ShowCircuitName, newTrimmed);
+    ShowCircuitName(newTrimmed);
     const int32_t after = OpenFiguresHalf(caption, UndoKind::Changed, members);
     AppendCircuitUndoRecord(3, after, subCategory, exactOld, newTrimmed);
     AppendCircuitUndoRecord(4, after, subCategory, storedOld, newTrimmed);
@@ -450,7 +460,7 @@ void DeleteCircuit(engine::Document &document, int32_t subCategory, const QStrin
     OpenFiguresHalf(caption, UndoKind::Deleted, {});
     RemoveCircuitProperty(document, subCategory, stored);
     CallHook(CircuitTreeSeam().RemoveCircuitNode, subCategory, stored);
-    CallHook(CircuitTreeSeam().Redraw);
+    RedrawCanvas();
     LogLine(QString());
     LogLine(QStringLiteral("Exit delete circuit"));
 }
@@ -513,7 +523,7 @@ ErrorResult RestoreCircuitUndoRecord(engine::Document &document, const UndoRecor
     }
     case 4:
         CallHook(CircuitTreeSeam().RenameCircuitNode, sub, record.KeyName, record.Text);
-        CallHook(CircuitTreeSeam().ShowCircuitName, record.Text);
+        ShowCircuitName(record.Text);
         return ErrorResult::success();
     default:
         return ErrorResult::badInput(

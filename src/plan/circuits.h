@@ -115,11 +115,7 @@ struct CircuitTreeSlots
     std::function<void(int32_t sub, const QString &name)> RemoveCircuitNode;
     // Sets the check marks and colours of the tree's category nodes again.
     std::function<void()> RefreshCategoryNodes;
-    // Shows the circuit's name in the panel after a rename.
-    std::function<void(const QString &name)> ShowCircuitName;
     // Sets the properties panel up for the working selection after a highlight.
     std::function<void(int32_t subCategory, int32_t circuitNumber)> SetupPanelForSelection;
-    // Redraws the canvas.
-    std::function<void()> Redraw;
 };
 CircuitTreeSlots &CircuitTreeSeam();

@@ -1,6 +1,7 @@
 // The circuit sections of the properties panel and their buttons.
 #include "plan/circuitsections.h"
 
+#include "canvas/canvasviews.h"
 #include "core/activitylog.h"
 #include "core/hooks.h"
 #include "core/inputdialogs.h"
@@ -93,7 +94,7 @@ void RefreshInfoSection(int32_t sub, const QString &name, int32_t number)
 void AfterHighlight(const TreeNode &node)
 {
     CallHook(CircuitTreeSeam().SetupPanelForSelection, node.Sub, node.Number);
-    CallHook(CircuitTreeSeam().Redraw);
+    RedrawCanvas();
 }
 
 } // namespace
@@ -287,7 +288,7 @@ void AddCircuitButtonClick()
     if (CurrentVersionInfo().EDITLOCKLEVEL != 2)
         return;
     LogLine(QStringLiteral("Add New Circuit"));
-    CallHook(CircuitTreeSeam().Redraw);
+    RedrawCanvas();
     const TreeNode node = SelectedNode();
     if (!IsCircuitCategory(node.Main, node.Sub))
         return;
@@ -322,7 +323,7 @@ void CircuitButtonClick(int32_t index)
         return;
     engine::Document &doc = ProjectDocument();
     const QString name = node.Text.trimmed();
-    CallHook(CircuitTreeSeam().Redraw);
+    RedrawCanvas();
     switch (index) {
     case 0: {
         QString last = name;
@@ -389,7 +390,7 @@ void CircuitButtonClick(int32_t index)
                 continue;
             if (FindCircuitIndex(doc, node.Sub, trimmed) == -1) {
                 DuplicateCircuit(doc, node.Sub, name, trimmed);
-                CallHook(CircuitTreeSeam().Redraw);
+                RedrawCanvas();
                 return;
             }
             ShowMessage(ExistsText, MsgFlags::Information, QStringLiteral("Circuit Name"));

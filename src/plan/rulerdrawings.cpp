@@ -3,6 +3,7 @@
 #include "plan/rulerdrawings.h"
 
 #include "core/textroutines.h"
+#include "document/modifiedflag.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "plan/rulers.h"
@@ -253,7 +254,7 @@ QString RulerLabelRecord(int32_t ruler, double rotation)
 void BuildRuler(int32_t ruler, QString settings)
 {
     engine::Document &doc = ProjectDocument();
-    KeepProjectModified keep;
+    KeepModifiedFlag keep(ProjectDocument());
     engine::ChangeBatch batch(&doc);
     const QString n = QString::number(ruler);
     const QString rulerBlock = QStringLiteral("RULER_") + n;
@@ -391,4 +392,13 @@ void BuildPageRuler(const QString &settings)
 void BuildFloorPlanRuler(const QString &settings)
 {
     BuildRuler(1, settings);
+}
+
+void RebuildAutoSizeRulers()
+{
+    if (GetRulerSetting(0, 3).toInt() != 0)
+        BuildPageRuler(QString());
+    if (GetRulerSetting(1, 3).toInt() != 0)
+        BuildFloorPlanRuler(QString());
+    SetVisibleRuler(GetVisibleRulerSetting(), false);
 }

@@ -56,3 +56,6 @@ float GetFloorPlanRulerMinimumTick(int32_t system, double scaleFactor);
 // place. The project's modified flag stays as it was.
 void BuildPageRuler(const QString &settings);
 void BuildFloorPlanRuler(const QString &settings);
+// After the paper they size to changed (another page category, another paper): rebuilds each
+// ruler whose Auto Size is on, then shows the ruler chosen in the settings.
+void RebuildAutoSizeRulers();

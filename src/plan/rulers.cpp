@@ -7,9 +7,11 @@
 #include "core/mainwindowinterface.h"
 #include "core/registry.h"
 #include "core/textroutines.h"
+#include "document/modifiedflag.h"
 #include "document/pagemodel.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
+#include "editing/selection.h"
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
 
@@ -265,7 +267,7 @@ void SetRulerSetting(int32_t ruler, int32_t option, const QVariant &value)
     const int32_t n = RulerOptionField(option, RulerMeasurementSystem());
     if (!insert || n == 0)
         return;
-    KeepProjectModified keep;
+    KeepModifiedFlag keep(ProjectDocument());
     QString url = insert->url();
     SetDelimitedField(url, n, NumberText(value), Comma);
     insert->setUrl(url);
@@ -327,7 +329,7 @@ void DeleteRuler(int32_t ruler)
     if (ruler < 0 || ruler > 1)
         return;
     engine::Document &document = ProjectDocument();
-    KeepProjectModified keep;
+    KeepModifiedFlag keep(ProjectDocument());
     engine::ChangeBatch batch(&document);
     // Every reference to the ruler's blocks goes, not only the two the project keeps: a pasted
     // copy of a ruler would otherwise be saved, pointing at a block that no longer exists.
@@ -363,7 +365,7 @@ void SetVisibleRuler(int32_t ruler, bool redraw)
     if (!inserts[0] || !inserts[1])
         return;
     {
-        KeepProjectModified keep;
+        KeepModifiedFlag keep(ProjectDocument());
         const engine::Selection *working = WorkingSelection();
         const bool shown = ruler == 0 || ruler == 1;
         const bool selected =
@@ -404,12 +406,6 @@ void SaveVisibleRulerSetting(int32_t ruler)
     WriteRegistryValue(QStringLiteral("Ruler"), QStringLiteral("Visible"), QString::number(v));
 }
 
-RulerSlots &RulerSeam()
-{
-    static RulerSlots hooks;
-    return hooks;
-}
-
 void UpdateRulerMenuChecks()
 {
     const int32_t v = GetVisibleRulerSetting();
@@ -418,8 +414,11 @@ void UpdateRulerMenuChecks()
         window->SetCommandChecked(CommandId::ShowFloorPlanRuler, v == 1);
     }
     // Button 33 selects the visible ruler, so it is usable while one of the two is shown.
-    if (RulerSeam().SetRulerToolbarStates)
-        RulerSeam().SetRulerToolbarStates(v == 0, v == 1, v == 0 || v == 1);
+    if (MainWindowInterface *window = CurrentMainWindow()) {
+        window->SetToolbarButtonChecked(31, v == 0);
+        window->SetToolbarButtonChecked(32, v == 1);
+        window->SetToolbarButtonEnabled(33, v == 0 || v == 1);
+    }
 }
 
 int32_t GetSelectedRulerIndex()
@@ -473,7 +472,7 @@ void MoveEntityInDrawOrder(engine::Figure *reference, engine::Figure *figure, bo
 {
     if (!reference || !figure || reference == figure)
         return;
-    KeepProjectModified keep;
+    KeepModifiedFlag keep(ProjectDocument());
     ProjectDocument().Figures().MoveEntityInDrawOrder(figure, reference, after);
     figure->Update();
 }
@@ -505,8 +504,7 @@ void ExecuteRulerCommand(int32_t ruler)
         const engine::Figure *insert = RulerInsert(ruler);
         if (working && working->count() > 0 && working->first() == insert) {
             working->RemoveAll();
-            if (RulerSeam().SelectionChanged)
-                RulerSeam().SelectionChanged();
+            RunSelectionChangeSteps(0, 0, 0, true);
         }
         SetRulerSnap(0);
         SetVisibleRuler(-1, true);
@@ -528,8 +526,7 @@ bool SelectVisibleRuler()
     working->AddItem(RulerInsert(ruler));
     working->AddItem(GridInsert(ruler));
     SetVisibleRuler(ruler, true);
-    if (RulerSeam().SelectionChanged)
-        RulerSeam().SelectionChanged();
+    RunSelectionChangeSteps(0, 0, 0, true);
     return true;
 }
 
@@ -539,10 +536,4 @@ void AlignVisibleRuler(int32_t command, int32_t pageRow, int32_t pageColumn)
     if (!IsRulerVisible(ruler) || pageRow < 1 || pageColumn < 1)
         return;
     AlignRuler(ruler, pageRow - 1, pageColumn - 1, command - 145);
-}
-
-KeepProjectModified::KeepProjectModified() : m_modified(ProjectDocument().modified()) {}
-KeepProjectModified::~KeepProjectModified()
-{
-    ProjectDocument().setModified(m_modified);
 }

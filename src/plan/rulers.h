@@ -70,19 +70,6 @@ engine::Figure *GetPreviousNonRulerEntity(engine::Figure *figure);
 // Places `figure` directly after (or before) `reference` in the document's figure order.
 void MoveEntityInDrawOrder(engine::Figure *reference, engine::Figure *figure, bool after);
 
-// Keeps the project's modified flag across a ruler operation: rulers are never content.
-class KeepProjectModified
-{
-public:
-    KeepProjectModified();
-    ~KeepProjectModified();
-    KeepProjectModified(const KeepProjectModified &) = delete;
-    KeepProjectModified &operator=(const KeepProjectModified &) = delete;
-
-private:
-    bool m_modified;
-};
-
 // Commands 240 (page ruler) and 241 (floor-plan ruler), toolbar buttons 31 and 32: shows the
 // ruler (hiding the other) or hides it when shown; a hidden ruler leaves the selection.
 void ExecuteRulerCommand(int32_t ruler);
@@ -91,22 +78,6 @@ bool SelectVisibleRuler();
 // Context-menu commands 145 (edge) and 146 (margin): aligns the visible ruler (the page ruler
 // when shown, else the floor-plan ruler) to the page of that row and column, counted from 1.
 void AlignVisibleRuler(int32_t command, int32_t pageRow, int32_t pageColumn);
-
-// What the rulers ask of the main window's toolbar and keyboard hook, filled by the
-// composition root; empty slots do nothing (Space reads as not held).
-struct RulerSlots
-{
-    // Toolbar button 31 (page ruler) and 32 (floor-plan ruler) pressed, 33 (select the
-    // visible ruler) enabled.
-    std::function<void(bool pagePressed, bool floorPlanPressed, bool selectEnabled)>
-        SetRulerToolbarStates;
-    // True while the Space key is held (the keyboard hook's SpaceKeyDown).
-    std::function<bool()> SpaceKeyDown;
-    // The working selection changed here: the steps that follow every change of it (tree,
-    // properties panel, command states).
-    std::function<void()> SelectionChanged;
-};
-RulerSlots &RulerSeam();
 
 // The project's measurement system (0 inch, 1 metric) and scale factor (0: none set).
 int32_t RulerMeasurementSystem();

@@ -78,12 +78,6 @@ void FillCheck(QCheckBox *box, int32_t state)
 
 } // namespace
 
-RulerSectionSlots &RulerSectionSeam()
-{
-    static RulerSectionSlots hooks;
-    return hooks;
-}
-
 RulerSection::RulerSection(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("picPropertiesGeneral24"));
@@ -403,8 +397,9 @@ int32_t SetRulerOptionsSection(int32_t code, int32_t displayGrid, int32_t solidB
         s->adjustSize();
         bottom = s->y() + s->height();
     }
-    if (RulerSectionSeam().SetRulerPropertiesButtonPressed)
-        RulerSectionSeam().SetRulerPropertiesButtonPressed(s && !s->isHidden());
+    // Tool bar button 33 stays pressed while the ruler's options show.
+    if (MainWindowInterface *window = CurrentMainWindow())
+        window->SetToolbarButtonChecked(33, s && !s->isHidden());
     return bottom;
 }
 

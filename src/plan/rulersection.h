@@ -50,15 +50,6 @@ private:
     QString m_focusText; // the tick entry's text when it got the focus
 };
 
-// What the section asks of the main window, filled by the composition root; empty slots do
-// nothing.
-struct RulerSectionSlots
-{
-    // Toolbar button 33 (ruler properties) pressed while the section shows.
-    std::function<void(bool pressed)> SetRulerPropertiesButtonPressed;
-};
-RulerSectionSlots &RulerSectionSeam();
-
 // The one section of the main window's panel; null until made. Made with its parent, it is
 // registered for SetRulerOptionsSection and unregistered when it goes.
 RulerSection *CreateRulerSection(QWidget *parent);

@@ -3,6 +3,7 @@
 #include "plan/rulersnap.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/keyhook.h"
 #include "core/mainwindowinterface.h"
 #include "core/propertiespanelinterface.h"
 #include "document/pagemodel.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <cmath>
@@ -82,20 +84,52 @@ double PaperTickSpacing(int32_t ruler, const QString &settings)
     return GeometryOf(ruler, settings).Spacing;
 }
 
-// The grid follows every change of the canvas's view (wheel, zoom commands, pan, extents):
-// the one connection goes to whichever view is the canvas now.
+// Judges the grid again once a resize of the canvas has run: a bigger canvas draws the same
+// view with smaller pixels. A project opened while the window was still hidden is zoomed on a
+// canvas that gets its real size only later, when the window shows. Queued, so that the burst
+// of resizes of one layout is judged once, on the final size.
+class CanvasViewWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && !m_pending) {
+            m_pending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_pending = false;
+                    UpdateRulerGridVisibility(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_pending = false;
+};
+
+// The grid follows every change of the canvas's view (wheel, zoom commands, pan, extents) and
+// of its size: one watcher sits on whichever view is the canvas now.
 void WatchCanvasView()
 {
     static QPointer<engine::DrawingView> watched;
-    static QMetaObject::Connection connection;
+    static QPointer<CanvasViewWatcher> watcher;
     engine::DrawingView *view = CanvasView();
-    if (view == watched.data() && connection)
+    if (view == watched.data() && watcher)
         return;
-    QObject::disconnect(connection);
+    delete watcher.data();
     watched = view;
-    if (view)
-        connection = QObject::connect(view, &engine::DrawingView::ViewChanged, view,
-                                      [] { UpdateRulerGridVisibility(0); });
+    if (!view)
+        return;
+    watcher = new CanvasViewWatcher(view);
+    view->installEventFilter(watcher);
+    QObject::connect(view, &engine::DrawingView::ViewChanged, watcher,
+                     [] { UpdateRulerGridVisibility(0); });
 }
 
 void ShowSnapState(const engine::Document &doc)
@@ -152,7 +186,7 @@ void SetRulerSnap(int32_t mode)
 {
     engine::Document &doc = ProjectDocument();
     const bool modified = doc.modified();
-    const bool space = RulerSeam().SpaceKeyDown && RulerSeam().SpaceKeyDown();
+    const bool space = SpaceKeyDown();
     const int32_t ruler = mode == 2 ? 0 : mode == 3 ? 1 : -1;
     const engine::InsertFigure *insert = Insert(ruler);
     engine::SnapSettings snap = doc.snap();

@@ -9,6 +9,7 @@
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/globals.h"
+#include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
 #include "core/pathroutines.h"
 #include "core/settings.h"
@@ -31,6 +32,17 @@
 #include <cmath>
 
 namespace {
+
+// The canvas's own pointer hides while a symbol cursor follows the mouse.
+void HideCanvasPointer(bool hidden)
+{
+    if (engine::DrawingView *view = CanvasView()) {
+        if (hidden)
+            view->setCursor(Qt::BlankCursor);
+        else
+            view->unsetCursor();
+    }
+}
 
 const QString CursorBlockName = QStringLiteral("_temp_cursor_symbol");
 
@@ -55,7 +67,7 @@ void Log(const QString &text)
 
 int32_t Message(const QString &prompt, int32_t flags, const QString &title)
 {
-    if (const auto &hook = SymbolPlacementSeam().Message)
+    if (const auto &hook = SymbolPlacementOverride().Message)
         return hook(prompt, flags, title);
     return ShowMessage(prompt, flags, title);
 }
@@ -105,9 +117,8 @@ QString CursorLabel(const SymbolPlacementState &s, double rotation, double first
       << Number(first) << Number(second) << RecordSafeText(s.Description.trimmed())
       << RecordSafeText(s.CategoryText.trimmed()) << QStringLiteral("0")
       << RecordSafeText(s.LibraryText.trimmed());
-    QString node;
-    if (const auto &hook = SymbolPlacementSeam().SelectedTreeNodeText)
-        node = hook().trimmed();
+    const auto &chosen = SymbolPlacementOverride().SelectedTreeNodeText;
+    const QString node = chosen ? chosen().trimmed() : SelectedTreeNodeTextOr(QString());
     f << RecordSafeText(node) << QStringLiteral("0") << QString();
     return f.join(u',');
 }
@@ -145,9 +156,8 @@ QPointF CurrentPoint()
     return QPointF(CrosshairCursor().x, CrosshairCursor().y);
 }
 
-// A symbol counts in its circuit only when that circuit exists: a placement on another node
-// never makes a circuit record.
-// The symbol's undo step has counted it in its circuit; the circuit's ID goes beside it.
+// The symbol's undo step has counted it in its circuit (a placement on another node never
+// makes a circuit record); the circuit's ID goes beside it when that option is on.
 void AddCircuitIdTextBox(engine::Document &doc, engine::Figure &placed, int32_t sub,
                          const QString &circuit)
 {
@@ -170,6 +180,12 @@ SymbolPlacementSlots &SymbolPlacementSeam()
 {
     static SymbolPlacementSlots hooks;
     return hooks;
+}
+
+SymbolPlacementOverrides &SymbolPlacementOverride()
+{
+    static SymbolPlacementOverrides overrides;
+    return overrides;
 }
 
 engine::InsertFigure *SymbolCursor()
@@ -295,8 +311,7 @@ void BeginSymbolPlacement(SymbolPlacementState &state, double x, double y, int32
 {
     if (!state.Placing || state.CursorCreated)
         return;
-    if (const auto &hook = SymbolPlacementSeam().HideCanvasPointer)
-        hook(true);
+    HideCanvasPointer(true);
     state.CursorCreated = true;
     CursorHolder &c = Cursor();
     // A cursor left from an earlier choice leaves the view before its document goes.
@@ -310,8 +325,7 @@ void BeginSymbolPlacement(SymbolPlacementState &state, double x, double y, int32
         c.doc.reset();
         state.CursorCreated = false;
         state.Placing = false;
-        if (const auto &hook = SymbolPlacementSeam().HideCanvasPointer)
-            hook(false);
+        HideCanvasPointer(false);
         return;
     }
     auto *insert = engine::figure_cast<engine::InsertFigure>(
@@ -409,13 +423,8 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
     const QString caption = QStringLiteral("Add ") + description;
     AddUndoStep(caption, UndoKind::Created, placed, group);
     AddUndoStep(caption, UndoKind::Created, placed, group);
-    if (IsCircuitCategory(s.MainCategory, s.SubCategory)) {
-        if (hooks.CircuitSymbolPlaced)
-            hooks.CircuitSymbolPlaced(engine::figure_cast<engine::InsertFigure>(placed),
-                                      s.SubCategory, treeNodeName);
-        else
-            AddCircuitIdTextBox(doc, *placed, s.SubCategory, treeNodeName);
-    }
+    if (IsCircuitCategory(s.MainCategory, s.SubCategory))
+        AddCircuitIdTextBox(doc, *placed, s.SubCategory, treeNodeName);
     // The view repaints the new symbol's area by itself: no full redraw of the plan.
     if (s.Placing)
         MoveNewSymbolTo(CrosshairCursor().drawn ? QPointF(CrosshairCursor().x, CrosshairCursor().y)
@@ -461,8 +470,7 @@ void RemoveSymbolCursor()
     s.SubLibraryIndex = 0;
     s.Placing = s.CursorCreated = s.CursorDrawn = false;
     if (had)
-        if (const auto &hook = SymbolPlacementSeam().HideCanvasPointer)
-            hook(false);
+        HideCanvasPointer(false);
 }
 
 void ClearSymbolCursorFlags()

@@ -51,23 +51,22 @@ engine::InsertFigure *SymbolCursor();
 // the composition root the real routines).
 struct SymbolPlacementSlots
 {
-    // Shows a message (by default ShowMessage); returns the button's code.
-    std::function<int32_t(const QString &prompt, int32_t flags, const QString &title)> Message;
-    // Hides or shows the canvas's own pointer while a cursor follows the mouse.
-    std::function<void(bool hidden)> HideCanvasPointer;
-    // The trimmed text of the node selected in the project tree.
-    std::function<QString()> SelectedTreeNodeText;
     // Writes Label fields 15, 19 and 20 of the cursor (the default inventory of the kind).
     std::function<void(engine::InsertFigure *cursor)> AttachDefaultInventory;
     // The pen size of symbols for a new insert.
     std::function<void(engine::InsertFigure *insert)> ApplySymbolPenSize;
-    // A symbol placed in a power or structured-wiring sub category (its undo step has counted
-    // it in its circuit); empty: the circuit ID text box goes beside it when that option is on
-    // and the circuit named `circuit` exists and has an ID.
-    std::function<void(engine::InsertFigure *placed, int32_t sub, const QString &circuit)>
-        CircuitSymbolPlaced;
 };
 SymbolPlacementSlots &SymbolPlacementSeam();
+
+// Stand-ins a test or the data generator may put in place of the program's own message box
+// and of the main window's chosen tree node (the trimmed text a new symbol's record names).
+struct SymbolPlacementOverrides
+{
+    std::function<QString()> SelectedTreeNodeText;
+    // Shows a message (by default ShowMessage); returns the button's code.
+    std::function<int32_t(const QString &prompt, int32_t flags, const QString &title)> Message;
+};
+SymbolPlacementOverrides &SymbolPlacementOverride();
 
 // Makes the cursor of `state` (CurrentSymbolPlacement()) with the lower left corner of its
 // box at (x, y); pen colour index, rotation in degrees and scale percent (0 or less: no

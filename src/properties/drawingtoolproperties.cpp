@@ -2,6 +2,7 @@
 // again for the same tool, and its title.
 #include "properties/drawingtoolproperties.h"
 
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtools.h"
 #include "canvas/hatchpatterns.h"
 #include "core/globals.h"
@@ -34,27 +35,8 @@ QString &PropertiesPanelTitle()
 
 QString DrawingToolPanelTitle(int32_t toolCode, int32_t interactType)
 {
-    static const std::array<const char *, 16> titles{"",
-                                                     "New Line",
-                                                     "New Polyline",
-                                                     "New Rectangle",
-                                                     "New Circle",
-                                                     "New Ellipse",
-                                                     "New Arc",
-                                                     "New Text",
-                                                     "New Label",
-                                                     "New Image",
-                                                     "New Aligned Dimension",
-                                                     "New Box",
-                                                     "New Curved Wire",
-                                                     "New Straight Wire",
-                                                     "New Sweeping Wire",
-                                                     "New Wall"};
-    if (toolCode == DimensionTool && interactType == 7)
-        return QStringLiteral("New Adjustable Dimension");
-    if (toolCode < 1 || toolCode >= static_cast<int32_t>(titles.size()))
-        return QString();
-    return QString::fromLatin1(titles[toolCode]);
+    const DrawingTool *tool = FindDrawingTool(toolCode);
+    return tool ? tool->PanelTitle(interactType) : QString();
 }
 
 namespace {
@@ -186,6 +168,15 @@ QString WallSizeText()
                             ProjectLengthSettings(CurrentProjectInfo()), GETFORMATEDTEXTFROMINCHES);
 }
 
+// A closed shape: its pen, its size captions, then the fill.
+PanelLayout ClosedShape(const DrawingToolState &tool, const PanelLayout &sizes)
+{
+    PanelLayout l{ScaleReference(tool), PenColour(tool), LineStyle(), LineWidth(tool.penWidth)};
+    l.insert(l.end(), sizes.begin(), sizes.end());
+    l.push_back(FillStack(tool));
+    return l;
+}
+
 PanelLayout ToolLayout(int32_t toolCode, const DrawingToolState &tool)
 {
     const bool adjustable = tool.interactType == 7;
@@ -208,21 +199,14 @@ PanelLayout ToolLayout(int32_t toolCode, const DrawingToolState &tool)
                 Label(1, QStringLiteral("Width / Height (Of The Total Area):"), QString()),
                 FillStack(tool)};
     case RectangleTool:
+        return ClosedShape(tool, {Label(0, QStringLiteral("Width:"), ZeroLength()),
+                                  Label(1, QStringLiteral("Height:"), ZeroLength())});
     case CircleTool:
+        return ClosedShape(tool, {Label(0, QStringLiteral("Diameter:"), ZeroLength())});
     case EllipseTool:
-    case BoxTool: {
-        PanelLayout l{ScaleReference(tool), PenColour(tool), LineStyle(), LineWidth(tool.penWidth)};
-        if (toolCode == RectangleTool) {
-            l.push_back(Label(0, QStringLiteral("Width:"), ZeroLength()));
-            l.push_back(Label(1, QStringLiteral("Height:"), ZeroLength()));
-        } else if (toolCode == CircleTool) {
-            l.push_back(Label(0, QStringLiteral("Diameter:"), ZeroLength()));
-        } else if (toolCode == BoxTool) {
-            l.push_back(Label(0, QStringLiteral("Size:"), ZeroLength()));
-        }
-        l.push_back(FillStack(tool));
-        return l;
-    }
+        return ClosedShape(tool, {});
+    case BoxTool:
+        return ClosedShape(tool, {Label(0, QStringLiteral("Size:"), ZeroLength())});
     case ArcTool:
         return {ScaleReference(tool),     Rotation(),           PenColour(tool), LineStyle(),
                 LineWidth(tool.penWidth), Bulge(tool.arcBulge), SampleAfter()};
@@ -310,7 +294,7 @@ void SetupDrawingToolProperties(int32_t toolCode, const DrawingToolState &tool)
         QString::number(toolCode) + QLatin1Char(',') + QString::number(tool.interactType);
     if (PropertiesPanelRecord() == record) {
         // Another size row of the walls library sets a new thickness for the same tool.
-        if (toolCode == WallTool)
+        if (const DrawingTool *t = FindDrawingTool(toolCode); t && t->SizedByLibrary())
             SetPropertiesLabelText(0, WallSizeText());
         return;
     }

@@ -2,6 +2,7 @@
 #include "properties/editprotocol.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxselection.h"
 #include "document/projectdocument.h"
@@ -115,7 +116,7 @@ int32_t EditWorkingSelection(EditCaption editor, int32_t undoKind,
 void RedrawDrawingToolPreview()
 {
     const DrawingToolState &t = ActiveDrawingTool();
-    if (t.toolCode == 0 || t.lastCursorPoint.x() <= -9999999)
+    if (!DrawingToolActive() || t.lastCursorPoint.x() <= -9999999)
         return;
     UpdateDrawingToolPreview(t.toolCode, t.interactType, t.lastCursorPoint.x(),
                              t.lastCursorPoint.y(), false);

@@ -5,6 +5,7 @@
 
 #include "canvas/canvasinput.h"
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/frmdrawingtooloptions.h"
@@ -423,7 +424,7 @@ void FillAngleStep(int32_t button)
         SetBarImages(w.cttbFillAngle, BarShowsFirstImages(w.cttbFillAngle));
         return;
     }
-    if (ActiveDrawingTool().toolCode == 0 && !SelectionHasItems())
+    if (!DrawingToolActive() && !SelectionHasItems())
         return;
     const int32_t direction = BarShowsFirstImages(w.cttbFillAngle) ? 1 : -1;
     auto step = [button, direction] {
@@ -748,9 +749,9 @@ void ApplyRotateEntry()
     if (angle != entry->value())
         entry->setValue(angle);
     ApplyRotateDegrees(angle);
-    if (!group && SelectionHasItems() && ActiveDrawingTool().toolCode == 0 && !SymbolCursor())
+    if (!group && SelectionHasItems() && !DrawingToolActive() && !SymbolCursor())
         SetRotationCaption(GetCommonRotation(WorkingSelectionName));
-    else if (SymbolCursor() || ActiveDrawingTool().toolCode == DimensionTool)
+    else if (SymbolCursor() || ToolTakesRotation())
         SetRotationCaption(std::nearbyint(angle));
 }
 
@@ -959,7 +960,7 @@ void ConnectPanelEditors(PropertiesPanelWidgets &w, QObject *owner)
                                      true, QStringLiteral("0")});
     QObject::connect(w.ctcmdPropertiesResetAngleToZero, &QPushButton::clicked, owner, [] {
         ResetRotationToZero();
-        if (SymbolCursor() || ActiveDrawingTool().toolCode == DimensionTool)
+        if (SymbolCursor() || ToolTakesRotation())
             SetRotationCaption(0);
         else if (SelectionHasItems())
             SetRotationCaption(GetCommonRotation(WorkingSelectionName));

@@ -606,8 +606,8 @@ PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(f
     s = make(PanelSection::ScaleRatio, 150);
     const char *ratioCaptions[5] = {"Scale Ratio:", "Scale Ratio Calculator Tool:", "",
                                     "Calculated Scale Ratio:",
-                                    "(This tool will help you determine the scale ratio used on "
-                                    "background images)"};
+                                    ("(This tool will help you determine the scale ratio used on "
+                                     "background images)")};
     for (int i = 0; i < 5; ++i) {
         if (i == 2 || i == 3) {
             lblPropertiesScaleRatioCaption[i] = nullptr;

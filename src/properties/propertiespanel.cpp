@@ -470,8 +470,7 @@ void MainPropertiesButtonClick()
     if (SharedProjectDocument() &&
         CountSelectionItems(ProjectDocument(), WorkingSelectionName) > 0) {
         ClearSelection(2);
-        if (h.GatherSelectionProperties)
-            h.GatherSelectionProperties();
+        GatherSelectionProperties(WorkingSelectionName);
     } else if (h.ChooseParentTreeNode) {
         h.ChooseParentTreeNode();
     }

@@ -76,8 +76,6 @@ struct PropertiesPanelSlots
     std::function<bool(QString &tag, bool &hasNamedParent)> ChosenTreeNode;
     // Chooses the chosen node's parent in the project tree.
     std::function<void()> ChooseParentTreeNode;
-    // The working selection's common values again (selection "0").
-    std::function<void()> GatherSelectionProperties;
     // A layer check box changed by the user: box 0 "Visible", 1 "Locked", 2 "Show Wires".
     std::function<void(int32_t box, int32_t value)> LayerControlChanged;
 };

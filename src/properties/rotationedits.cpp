@@ -2,6 +2,7 @@
 #include "properties/rotationedits.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtools.h"
 #include "core/globals.h"
 #include "core/mainwindowinterface.h"
@@ -60,15 +61,21 @@ double RotateEntryAngle(const QString &text, bool group)
     return v < 0 && !group ? v + 360 : v;
 }
 
+bool ToolTakesRotation()
+{
+    const DrawingTool *tool = ActiveTool();
+    return tool && tool->PanelRotatesTool();
+}
+
 void ApplyRotateDegrees(double degrees)
 {
     const DrawingToolState &t = ActiveDrawingTool();
-    if (t.toolCode == DimensionTool) {
-        if (t.interactType == 7)
+    if (ToolTakesRotation()) {
+        if (ActiveTool()->PreviewTurns(t.interactType))
             TurnDimensionPreview(degrees);
-    } else if (t.toolCode == 0 && SymbolCursor()) {
+    } else if (!DrawingToolActive() && SymbolCursor()) {
         TurnSymbolCursor(degrees);
-    } else if (t.toolCode == 0 && SelectionHasItems()) {
+    } else if (!DrawingToolActive() && SelectionHasItems()) {
         RotateSelectionSet(degrees, 0, 0, -1, -1, 0.35, RotateRepeatDelay, WorkingSelectionName);
     }
     ReturnFocusToCanvas();
@@ -76,12 +83,11 @@ void ApplyRotateDegrees(double degrees)
 
 void ResetRotationToZero()
 {
-    const DrawingToolState &t = ActiveDrawingTool();
-    if (t.toolCode == DimensionTool)
+    if (ToolTakesRotation())
         TurnDimensionPreview(0);
-    else if (t.toolCode == 0 && SymbolCursor())
+    else if (!DrawingToolActive() && SymbolCursor())
         TurnSymbolCursor(0);
-    else if (t.toolCode == 0 && SelectionHasItems())
+    else if (!DrawingToolActive() && SelectionHasItems())
         RotateSelectionSet(0, 0, 0, -1, -1, 0.35, RotateRepeatDelay, WorkingSelectionName);
     ReturnFocusToCanvas();
 }
@@ -105,7 +111,7 @@ double RotateToolbarButton(int32_t button)
     if (button < 1 || button > 6)
         return 0;
     const double step = RotateDirection() * StepOptions[button - 1];
-    const bool selection = ActiveDrawingTool().toolCode == 0 && !SymbolCursor();
+    const bool selection = !DrawingToolActive() && !SymbolCursor();
     if (engine::Selection *s = WorkingSelection(); selection && s && s->count() > 0)
         // A held button turns the selection again on a fixed delay, however large the step.
         RotateSelectionSet(step, s->count() == 1 ? -1 : 1, 0, -1, -1, 0.35, RotateRepeatDelay,

@@ -13,6 +13,9 @@ EntryCheck CheckRotateEntry(double value);
 // The angle a typed entry applies: blank is 0; a negative angle becomes angle + 360 unless the
 // section shows a group (`group`), whose figures turn by the angle.
 double RotateEntryAngle(const QString &text, bool group);
+// Whether the rotation rows act on the active drawing tool (a dimension's preview), never on a
+// symbol cursor or the selection.
+bool ToolTakesRotation();
 // Rotate Degrees: the new adjustable dimension's preview (the dimension tool with interact
 // type 7; the dimension tool takes nothing otherwise), else the symbol cursor, else the
 // working selection (one figure turned to the angle, several by it; one "Rotate" step).

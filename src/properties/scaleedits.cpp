@@ -2,6 +2,7 @@
 #include "properties/scaleedits.h"
 
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "core/globals.h"
@@ -213,12 +214,10 @@ EntryCheck ApplyBulgeEntry(const QString &text)
         return {false, QStringLiteral("Valid bulge entries are 0 to 100 percent."),
                 QStringLiteral("Bulge Setting")};
     const double bulge = (text.isEmpty() ? 0 : text.toDouble()) / 100;
-    DrawingToolState &t = ActiveDrawingTool();
-    if (t.toolCode == ArcTool)
-        t.arcBulge = bulge;
-    else if (t.toolCode == SweepingWireTool)
-        t.wireBulge = bulge;
-    else if (t.toolCode == 0)
+    const DrawingTool *tool = ActiveTool();
+    if (double *value = tool ? tool->PanelBulge(ActiveDrawingTool()) : nullptr)
+        *value = bulge;
+    else if (!DrawingToolActive())
         EditWorkingSelection(EditCaption::Bulge, [&](engine::Selection *) {
             return SetSelectionBulge(bulge, WorkingSelectionName);
         });

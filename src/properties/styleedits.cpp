@@ -3,6 +3,7 @@
 
 #include "canvas/canvasinput.h"
 #include "canvas/canvasviews.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
@@ -49,10 +50,12 @@ int32_t ColorIndexOf(const engine::FigureColor &c)
     return c.ColorIndex();
 }
 
-SymbolInsertDefault *SymbolDefaultsRecord(bool wallTool)
+// The symbol defaults row of the active tool (the walls') or else of the pending symbol.
+SymbolInsertDefault *SymbolDefaultsRecord(const DrawingTool *tool)
 {
     auto &records = Globals().SymbolInsertDefaults;
-    const int32_t sub = wallTool ? 1 : CurrentSymbolPlacement().SubCategory;
+    const int32_t row = tool ? tool->SymbolDefaultsRow() : -1;
+    const int32_t sub = row >= 0 ? row : CurrentSymbolPlacement().SubCategory;
     if (sub < 0 || size_t(sub) >= records.size())
         return nullptr;
     return &records[size_t(sub)];
@@ -148,16 +151,14 @@ int32_t ColorButtonCurrentIndex(int32_t button, int32_t usage)
 {
     if (!ColorButtonHasSetup(button, usage))
         return -1;
-    const DrawingToolState &t = ActiveDrawingTool();
+    DrawingToolState &t = ActiveDrawingTool();
+    const DrawingTool *tool = ActiveTool();
     switch (usage) {
-    case PaletteUsage::DrawingTool:
-        if (button == 0)
-            return t.penColor;
-        if (button == 1)
-            return t.toolCode == WallTool ? t.penColor : t.fillColor;
-        if (button == 2)
-            return t.toolCode == TextBoxTool ? t.textBackgroundColor : t.fillBkColor;
-        return -1;
+    case PaletteUsage::DrawingTool: {
+        // Without a tool the rows show the pen, fill and fill background values kept for it.
+        const int32_t *value = tool ? tool->PanelColor(t, button) : ToolStyleColor(t, button);
+        return value ? *value : -1;
+    }
     case PaletteUsage::Selection: {
         const engine::Selection *s = WorkingSelection();
         const engine::Figure *f = s ? s->last() : nullptr;
@@ -170,7 +171,7 @@ int32_t ColorButtonCurrentIndex(int32_t button, int32_t usage)
     case PaletteUsage::Symbol:
         if (button != 0)
             return -1;
-        if (const SymbolInsertDefault *d = SymbolDefaultsRecord(t.toolCode == WallTool))
+        if (const SymbolInsertDefault *d = SymbolDefaultsRecord(tool))
             return d->ColorIndex;
         return -1;
     case PaletteUsage::PageRuler:
@@ -190,25 +191,19 @@ bool ApplyColorButton(int32_t button, int32_t usage, int32_t colorIndex)
     busy = true;
     bool applied = false;
     DrawingToolState &t = ActiveDrawingTool();
+    const DrawingTool *tool = ActiveTool();
     const bool chosen = colorIndex > 0 && ColorButtonHasSetup(button, usage);
     switch (usage) {
-    case PaletteUsage::DrawingTool:
-        if (!chosen || t.toolCode == 0)
+    case PaletteUsage::DrawingTool: {
+        int32_t *value = chosen && tool ? tool->PanelColor(t, button) : nullptr;
+        if (!value)
             break;
-        if (button == 0 || (button == 1 && t.toolCode == WallTool)) {
-            t.penColor = colorIndex;
-            if (button == 1 && t.wallDimension)
-                t.wallDimension->setPenColor(Index(colorIndex));
-        } else if (button == 1) {
-            t.fillColor = colorIndex;
-        } else if (t.toolCode == TextBoxTool) {
-            t.textBackgroundColor = colorIndex;
-        } else {
-            t.fillBkColor = colorIndex;
-        }
+        *value = colorIndex;
+        tool->PanelColorChanged(t, button);
         applied = true;
         RedrawDrawingToolPreview();
         break;
+    }
     case PaletteUsage::Selection:
         if (!chosen || !SelectionHasItems())
             break;
@@ -222,8 +217,8 @@ bool ApplyColorButton(int32_t button, int32_t usage, int32_t colorIndex)
     case PaletteUsage::Symbol: {
         if (!chosen)
             break;
-        const bool wall = t.toolCode == WallTool;
-        if (SymbolInsertDefault *d = SymbolDefaultsRecord(wall))
+        const bool wall = tool && tool->SymbolDefaultsRow() >= 0;
+        if (SymbolInsertDefault *d = SymbolDefaultsRecord(tool))
             d->ColorIndex = colorIndex;
         if (wall && t.wallRectangle)
             t.wallRectangle->setPenColor(Index(colorIndex));

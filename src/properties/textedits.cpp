@@ -3,6 +3,7 @@
 
 #include "canvas/canvasviews.h"
 #include "canvas/dimstyles.h"
+#include "canvas/drawingtool.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
@@ -152,16 +153,18 @@ void ChangeToolDimensionStyle(const std::function<void(TextStyle *, DimStyle *)>
     Document &doc = ProjectDocument();
     t.dimStyle->setTextStyleName(UseMatchingTextStyle(doc, *t.dimTextStyle));
     const QString name = EnsureDrawingToolDimStyle(doc);
-    engine::Figure *preview =
-        t.toolCode == WallTool ? t.wallDimension.get() : t.previewFigure.get();
+    const DrawingTool *tool = ActiveTool();
+    engine::Figure *preview = tool ? tool->PanelDimension(t) : nullptr;
     if (auto *d = engine::figure_cast<engine::DimensionFigure>(preview))
         d->setStyleName(name);
     RedrawDrawingToolPreview();
 }
 
-bool HasDimensionStyle(int32_t code)
+// The style the font rows change for the active tool.
+ToolTextStyle ActiveToolTextStyle()
 {
-    return code == ::DimensionTool || code == WallTool;
+    const DrawingTool *tool = ActiveTool();
+    return tool ? tool->PanelTextStyle() : ToolTextStyle::None;
 }
 
 QString MeasurementText(const engine::DimensionFigure *d)
@@ -212,12 +215,13 @@ void ApplyFontName(const QString &fontName)
 {
     const QString font = fontName.trimmed();
     DrawingToolState &t = ActiveDrawingTool();
-    if (t.toolCode == TextBoxTool) {
+    const ToolTextStyle style = ActiveToolTextStyle();
+    if (style == ToolTextStyle::Text) {
         if (t.textStyle)
             t.textStyle->setFontName(font);
-    } else if (HasDimensionStyle(t.toolCode)) {
+    } else if (style == ToolTextStyle::Dimension) {
         ChangeToolDimensionStyle([&](TextStyle *text, DimStyle *) { text->setFontName(font); });
-    } else if (t.toolCode == 0 && SelectionHasItems()) {
+    } else if (!DrawingToolActive() && SelectionHasItems()) {
         EditTexts(
             EditCaption::FontName,
             [&](Document &doc, engine::TextFigure *primary) {
@@ -242,12 +246,13 @@ void ApplyFontSizeText(const QString &pointsText)
         points = 0;
     const double inches = PointsToInches(int32_t(std::nearbyint(std::clamp(points, 0.0, 1e6))));
     DrawingToolState &t = ActiveDrawingTool();
-    if (t.toolCode == TextBoxTool) {
+    const ToolTextStyle style = ActiveToolTextStyle();
+    if (style == ToolTextStyle::Text) {
         if (t.textStyle)
             t.textStyle->setHeight(inches);
-    } else if (HasDimensionStyle(t.toolCode)) {
+    } else if (style == ToolTextStyle::Dimension) {
         ChangeToolDimensionStyle([&](TextStyle *, DimStyle *dim) { dim->setTextHeight(inches); });
-    } else if (t.toolCode == 0 && SelectionHasItems()) {
+    } else if (!DrawingToolActive() && SelectionHasItems()) {
         EditTexts(
             EditCaption::FontSize,
             [&](Document &, engine::TextFigure *primary) { primary->setHeight(inches); },
@@ -276,14 +281,15 @@ void ApplyFontOption(int32_t option, bool on)
         return flags;
     };
     DrawingToolState &t = ActiveDrawingTool();
-    if (t.toolCode == TextBoxTool) {
+    const ToolTextStyle style = ActiveToolTextStyle();
+    if (style == ToolTextStyle::Text) {
         if (t.textStyle)
             t.textStyle->setFlags(change(t.textStyle->flags()));
         t.textFlags = t.textStyle ? t.textStyle->flags() : t.textFlags;
-    } else if (HasDimensionStyle(t.toolCode)) {
+    } else if (style == ToolTextStyle::Dimension) {
         ChangeToolDimensionStyle(
             [&](TextStyle *text, DimStyle *) { text->setFlags(change(text->flags())); });
-    } else if (t.toolCode == 0 && SelectionHasItems()) {
+    } else if (!DrawingToolActive() && SelectionHasItems()) {
         EditTexts(
             EditCaption::FontOptions,
             [&](Document &doc, engine::TextFigure *primary) {

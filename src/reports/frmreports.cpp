@@ -500,7 +500,7 @@ void frmReports::SaveReportCsv()
     for (int i = 1; i <= 3; ++i)
         picSettings[i]->setEnabled(false);
     QString folder = ::Settings().CsvFolder, name;
-    const bool chosen = CallHook(ReportCsvFileDialog(), this, folder, name);
+    const bool chosen = CallHook(ReportCsvFileDialogOverride(), this, folder, name);
     if (chosen && !folder.trimmed().isEmpty() && !name.trimmed().isEmpty()) {
         ::Settings().CsvFolder = folder;
         ErrorResult r;

@@ -315,7 +315,7 @@ void frmReports::BuildPageLayoutPanel(QWidget *panel)
 
 void frmReports::PickColor(int32_t &setting, QFrame *swatch)
 {
-    const int32_t index = CallHook(ReportColorPicker(), this, setting);
+    const int32_t index = CallHook(ReportColorPickerOverride(), this, setting);
     if (index <= 0)
         return;
     setting = index;

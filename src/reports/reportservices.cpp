@@ -10,7 +10,7 @@ ReportPaperDialogRunner &ReportPaperDialogSlot()
     return runner;
 }
 
-ReportCsvFileDialogRunner &ReportCsvFileDialog()
+ReportCsvFileDialogRunner &ReportCsvFileDialogOverride()
 {
     static ReportCsvFileDialogRunner runner = [](QWidget *owner, QString &folder, QString &name) {
         frmLoad dialog(owner);
@@ -31,7 +31,7 @@ ReportCsvFileDialogRunner &ReportCsvFileDialog()
     return runner;
 }
 
-ReportColorPickerRunner &ReportColorPicker()
+ReportColorPickerRunner &ReportColorPickerOverride()
 {
     static ReportColorPickerRunner runner = [](QWidget *owner, int32_t current) {
         frmDrawingToolOptions picker(owner);

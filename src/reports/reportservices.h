@@ -21,9 +21,9 @@ ReportPaperDialogRunner &ReportPaperDialogSlot();
 // the folder and name chosen. The program shows frmLoad.
 using ReportCsvFileDialogRunner =
     std::function<bool(QWidget *owner, QString &folder, QString &name)>;
-ReportCsvFileDialogRunner &ReportCsvFileDialog();
+ReportCsvFileDialogRunner &ReportCsvFileDialogOverride();
 
 // The palette picker: the chosen colour index, 0 or less when cancelled. The program shows
 // frmDrawingToolOptions in palette mode.
 using ReportColorPickerRunner = std::function<int32_t(QWidget *owner, int32_t current)>;
-ReportColorPickerRunner &ReportColorPicker();
+ReportColorPickerRunner &ReportColorPickerOverride();

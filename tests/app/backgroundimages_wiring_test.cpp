@@ -102,7 +102,7 @@ protected:
     void SetUp() override
     {
         InstallProgramHooks();
-        StartupEnvironmentSlots &env = StartupEnvironmentSeam();
+        StartupEnvironmentOverrides &env = StartupEnvironmentOverride();
         env.ScreenSize = [] { return QSize(1600, 1000); };
         env.Message = [this](const QString &, int32_t, const QString &title) {
             messages << title;
@@ -154,8 +154,9 @@ private:
     bool m_inEditor = false;
     testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
     testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
-    testsupport::ScopedOverride<StartupEnvironmentSlots> m_savedServices{StartupEnvironmentSeam()};
-    testsupport::ScopedOverride<ImageSourceDialogs> m_savedDialogs{BackgroundImageSourceDialogs()};
+    testsupport::ScopedOverride<StartupEnvironmentOverrides> m_savedServices{
+        StartupEnvironmentOverride()};
+    testsupport::ScopedOverride<ImageSourceDialogs> m_savedDialogs{ImageSourceDialogOverride()};
 };
 
 } // namespace
@@ -167,8 +168,8 @@ TEST_F(BackgroundImagesWiring, SetPageKeepsTheImageWithItsFloorPlanPageThroughSa
     auto *w = dynamic_cast<frmMain *>(StartupMainWindow());
     ASSERT_NE(w, nullptr);
     ASSERT_GE(DocumentPageInfo()[1].pageCount(), 1);
-    BackgroundImageSourceDialogs().ChooseFile = [this](const QString &, const QString &,
-                                                       const QString &, QString &) { return plan; };
+    ImageSourceDialogOverride().ChooseFile = [this](const QString &, const QString &,
+                                                    const QString &, QString &) { return plan; };
 
     // Estimates showing: "Set Page 1" is still the floor plans' page 1.
     QTreeWidgetItem *estimates = categoryNode(w->TreeView1, 4);

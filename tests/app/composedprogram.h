@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         InstallProgramHooks();
-        StartupEnvironmentSlots &env = StartupEnvironmentSeam();
+        StartupEnvironmentOverrides &env = StartupEnvironmentOverride();
         env.ScreenSize = [this] { return screenSize; };
         env.Message = [this](const QString &, int32_t, const QString &title) {
             messages << title;
@@ -130,5 +130,6 @@ private:
     QTimer m_dismisser;
     testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
     testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
-    testsupport::ScopedOverride<StartupEnvironmentSlots> m_savedServices{StartupEnvironmentSeam()};
+    testsupport::ScopedOverride<StartupEnvironmentOverrides> m_savedServices{
+        StartupEnvironmentOverride()};
 };

@@ -6,7 +6,6 @@
 #include "background/scaleratio.h"
 #include "canvas/canvasdrop.h"
 #include "canvas/canvasinput.h"
-#include "canvas/canvasoverlay.h"
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "canvas/textboxes.h"
@@ -31,7 +30,6 @@
 #include "plan/frmcircuitidproperties.h"
 #include "plan/frmnewcircuit.h"
 #include "plan/rulers.h"
-#include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
 #include "plan/wallopenings.h"
 #include "properties/inventorysection.h"
@@ -48,10 +46,11 @@
 namespace {
 
 // Filled: the composition fills it. Pending: empty until its subsystem comes (docs/pending.md
-// names it). OwnDefault: empty on purpose: the lower layer then does the program's own thing
-// (its dialog, its message box, the view's own point), and a test may put its own in.
-enum class Expect { Filled, Pending, OwnDefault };
-constexpr Expect F = Expect::Filled, P = Expect::Pending, D = Expect::OwnDefault;
+// names it).
+enum class Expect { Filled, Pending };
+constexpr Expect F = Expect::Filled;
+// No slot waits today; one that does is marked P.
+[[maybe_unused]] constexpr Expect P = Expect::Pending;
 
 struct SlotRow
 {
@@ -117,31 +116,18 @@ std::vector<SlotRow> AllSlots()
         HOOK(EditingSeam, TurnToWallWhileDragged, F),
         HOOK(EditingSeam, SnapAfterDrop, F),
         HOOK(EditingSeam, RescaleEntities, F),
-        HOOK(EditingSeam, ResetSelectionProperties, F),
         HOOK(EditingSeam, AddCategoryTreeNodes, F),
-        HOOK(EditingSeam, SelectedTreeNodeText, F),
         HOOK(EditingSeam, IncompatibleCategoryText, F),
-        HOOK(EditingSeam, CursorPoint, D),
-        HOOK(EditingSeam, MessageBoxShowing, F),
-        HOOK(EditingSeam, LeftButtonDown, F),
-        HOOK(EditingSeam, KeyDown, F),
         HOOK(EditingSeam, IsCategoryVisible, F),
         HOOK(EditingSeam, IsCategoryLocked, F),
         HOOK(EditingSeam, IsCircuitShowingWires, F),
         HOOK(EditingSeam, ApplyLayerStateBits, F),
-        HOOK(EditingSeam, SelectionScaleMode, F),
-        HOOK(EditingSeam, SetSizeCaption, F),
-        HOOK(EditingSeam, SetImageFileCaption, F),
         HOOK(EditingSeam, SetScaleSliderAndCaption, F),
-        HOOK(EditingSeam, ChoosePictureFile, D),
         HOOK(EditingSeam, RenderPdfPageForImage, F),
         HOOK(EditingSeam, GetRulerSetting, F),
         HOOK(EditingSeam, SetRulerSizeText, F),
         HOOK(EditingSeam, SelectionSpansCategories, F),
         // Turning.
-        HOOK(RotateSeam, DimensionToolActive, F),
-        HOOK(RotateSeam, AdjustableDimensionPreview, F),
-        HOOK(RotateSeam, RotateDimensionPreview, F),
         HOOK(RotateSeam, SymbolPlacementPending, F),
         HOOK(RotateSeam, RotateSymbolCursor, F),
         // After every change of the working selection.
@@ -154,7 +140,6 @@ std::vector<SlotRow> AllSlots()
         // The main window's commands.
         // Pages.
         HOOK(PageSettingsSeam, ChoosePaper, F),
-        HOOK(PageSettingsSeam, ChoosePageGrid, D),
         HOOK(PageSettingsSeam, RebuildRulersForPaper, F),
         HOOK(PageSettingsSeam, ZoomExtents, F),
         HOOK(PageSelectorSeam, ZoomToPageRect, F),
@@ -162,13 +147,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(PageSelectorSeam, DrawingToolOrSymbolActive, F),
         HOOK(PageSelectorSeam, ShowCanvasToolTip, F),
         HOOK(PageSelectorSeam, HideCanvasToolTip, F),
-        HOOK(PageSelectorSeam, ShowStatusText, F),
         // The scale ratio.
-        HOOK(ScaleRatioSeam, RunScaleRatioDialog, D),
-        HOOK(ScaleRatioSeam, AskReferenceDistance, D),
-        HOOK(ScaleRatioSeam, RefreshScaleRatioSection, F),
-        HOOK(ScaleRatioSeam, SetCalculatorButtonCaption, F),
-        HOOK(ScaleRatioSeam, SetCalculatorResultText, F),
         HOOK(ScaleRatioSeam, ShowScaleRatioStatus, F),
         // The properties panel's inventory section.
         HOOK(InventorySectionSeam, SelectInventoryItem, F),
@@ -270,24 +249,15 @@ std::vector<SlotRow> AllSlots()
         HOOK(StartupSeam, ImportInventory, F),
         HOOK(StartupSeam, ImportQuickLinks, F),
         // Rulers, placement, circuits.
-        HOOK(RulerSeam, SetRulerToolbarStates, F),
-        HOOK(RulerSeam, SpaceKeyDown, F),
-        HOOK(RulerSeam, SelectionChanged, F),
-        HOOK(RulerSectionSeam, SetRulerPropertiesButtonPressed, F),
         // The properties panel.
         HOOK(PropertiesPanelSeam, BackgroundImagePanel, F),
         HOOK(PropertiesPanelSeam, SetBackgroundImageSectionEnabled, F),
         HOOK(PropertiesPanelSeam, SetupPropertiesFromTreeNode, F),
         HOOK(PropertiesPanelSeam, ChosenTreeNode, F),
         HOOK(PropertiesPanelSeam, ChooseParentTreeNode, F),
-        HOOK(PropertiesPanelSeam, GatherSelectionProperties, F),
         HOOK(PropertiesPanelSeam, LayerControlChanged, F),
-        HOOK(SymbolPlacementSeam, Message, D),
-        HOOK(SymbolPlacementSeam, HideCanvasPointer, F),
-        HOOK(SymbolPlacementSeam, SelectedTreeNodeText, F),
         HOOK(SymbolPlacementSeam, AttachDefaultInventory, F),
         HOOK(SymbolPlacementSeam, ApplySymbolPenSize, F),
-        HOOK(SymbolPlacementSeam, CircuitSymbolPlaced, D),
         HOOK(CircuitTreeSeam, AddCircuitNode, F),
         HOOK(CircuitTreeSeam, SelectSubCategoryNode, F),
         HOOK(CircuitTreeSeam, SelectedNodeText, F),
@@ -298,9 +268,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(CircuitTreeSeam, RenameCircuitNode, F),
         HOOK(CircuitTreeSeam, RemoveCircuitNode, F),
         HOOK(CircuitTreeSeam, RefreshCategoryNodes, F),
-        HOOK(CircuitTreeSeam, ShowCircuitName, F),
         HOOK(CircuitTreeSeam, SetupPanelForSelection, F),
-        HOOK(CircuitTreeSeam, Redraw, F),
         HOOK(NewCircuitDialogSeam, OrganizerNames, F),
         HOOK(NewCircuitDialogSeam, OrganizerCodes, F),
         HOOK(NewCircuitDialogSeam, OpenLibraryManager, F),
@@ -308,27 +276,16 @@ std::vector<SlotRow> AllSlots()
         HOOK(LibraryPanelSeam, SetupDrawingToolProperties, F),
         HOOK(LibraryPanelSeam, SetupPlacementProperties, F),
         HOOK(LibraryPanelSeam, SelectedTreeNode, F),
-        HOOK(LibraryPanelSeam, MouseButtonDown, D),
-        HOOK(LibraryPanelSeam, RunCustomSizeDialog, D),
         HOOK(GraphicObjectInsertSeam, LoadGraphicObjectProcedure, F),
-        HOOK(GraphicObjectInsertSeam, GraphicObjectFolder, F),
-        HOOK(GraphicObjectFileSeam, ChooseFile, F),
-        HOOK(GraphicObjectFileSeam, EnableMainWindow, F),
         HOOK(GraphicObjectFileSeam, SelectedTreeNode, F),
-        HOOK(GraphicObjectFileSeam, RedrawCanvas, F),
-        HOOK(GraphicObjectFileSeam, Message, D),
-        HOOK(GraphicObjectFileSeam, PasteSnippetItems, F),
         HOOK(SnippetSeam, FindCircuitIndex, F),
         HOOK(SnippetSeam, CountCircuitsInCategory, F),
         HOOK(SnippetSeam, MaxCircuitsInCategory, F),
         HOOK(SnippetSeam, AddCircuit, F),
         HOOK(SnippetSeam, TurnTargetOn, F),
         HOOK(SnippetSeam, RefreshCategoryNodes, F),
-        HOOK(SnippetSeam, ViewCenter, D),
         HOOK(TextBoxSeam, AddUndoStep, F),
         HOOK(CanvasDropSeam, SecondWindowTab, F),
-        HOOK(CanvasDropSeam, LibraryFolder, D),
-        HOOK(CanvasDropSeam, SelectedTreeNode, F),
         HOOK(CanvasDropSeam, LoadGraphicObjectProcedure, F),
         HOOK(CanvasDropSeam, LoadSmartBlockFile, F),
         HOOK(CanvasDropSeam, AddUndoStep, F),
@@ -337,7 +294,6 @@ std::vector<SlotRow> AllSlots()
         HOOK(CanvasViewSeam, TakePreviewOff, F),
         HOOK(CanvasViewSeam, PutPreviewBack, F),
         HOOK(CanvasViewSeam, UpdateRulerGridVisibility, F),
-        HOOK(CanvasOverlaySeam, ZKeyHeld, F),
     };
 }
 
@@ -386,7 +342,6 @@ std::vector<Seam> Seams()
         SEAM(TextBoxSeam, TextBoxSlots, "src/canvas/textboxes.h"),
         SEAM(CanvasDropSeam, CanvasDropSlots, "src/canvas/canvasdrop.h"),
         SEAM(CanvasViewSeam, CanvasViewSlots, "src/canvas/canvasviews.h"),
-        SEAM(CanvasOverlaySeam, CanvasOverlaySlots, "src/canvas/canvasoverlay.h"),
         {"BuildCurvedWireSlot()", "src/canvas/textboxselection.h"},
         SEAM(EditingSeam, EditingSlots, "src/editing/editinghooks.h"),
         SEAM(RotateSeam, RotateSlots, "src/editing/rotateselection.h"),
@@ -400,8 +355,6 @@ std::vector<Seam> Seams()
         SEAM(GraphicObjectInsertSeam, GraphicObjectInsertSlots,
              "src/editing/graphicobjectinsert.h"),
         SEAM(SnippetSeam, SnippetSlots, "src/editing/snippethooks.h"),
-        SEAM(RulerSeam, RulerSlots, "src/plan/rulers.h"),
-        SEAM(RulerSectionSeam, RulerSectionSlots, "src/plan/rulersection.h"),
         SEAM(PropertiesPanelSeam, PropertiesPanelSlots, "src/properties/propertiespanel.h"),
         SEAM(SymbolPlacementSeam, SymbolPlacementSlots, "src/plan/symbolplacement.h"),
         SEAM(CircuitTreeSeam, CircuitTreeSlots, "src/plan/circuits.h"),
@@ -514,10 +467,6 @@ TEST_F(ComposedProgram, EverySlotIsFilledOrWaitsForItsSubsystem)
         case Expect::Pending:
             EXPECT_FALSE(r.filled) << id << " is filled: mark it so here and in docs/pending.md";
             EXPECT_TRUE(listedPending) << id << " is empty and missing from docs/pending.md";
-            break;
-        case Expect::OwnDefault:
-            EXPECT_FALSE(r.filled) << id << " is filled: mark it so here";
-            EXPECT_FALSE(listedPending) << id << " waits for nothing";
             break;
         }
     }
@@ -667,5 +616,75 @@ TEST(CompositionCheck, TheLayersDocumentNamesEverySeamAndWhoFillsIt)
     ASSERT_TRUE(from >= 0 && to > from) << "docs/layers.md has no seam table";
     EXPECT_EQ(doc.mid(from + begin.size(), to - from - begin.size()), expected)
         << "docs/layers.md, the seam table should read:\n"
+        << expected.toStdString();
+}
+
+namespace {
+
+// The overrides: where a test puts its stand-in for the program's own dialog, message box or
+// system call. Each is a routine or a table of its own, never a seam's slot, and the
+// composition fills none of them: a slot that a higher layer fills is a seam.
+struct Override
+{
+    std::string accessor;
+    std::string header;
+};
+
+std::vector<Override> Overrides()
+{
+    return {
+        {"StartupEnvironmentOverride()", "src/core/startup.h"},
+        {"ProjectFileDialogOverride()", "src/document/projectfiles.h"},
+        {"frmProjectSplash::OpenUrlOverride()", "src/document/projectsplash.h"},
+        {"frmVersionInfo::ChooseLogoFileOverride()", "src/document/frmversioninfo.h"},
+        {"PageSettingsOverride()", "src/document/pagesettings.h"},
+        {"CanvasDropOverride()", "src/canvas/canvasdrop.h"},
+        {"EditingOverride()", "src/editing/editinghooks.h"},
+        {"SnippetOverride()", "src/editing/snippethooks.h"},
+        {"SymbolPlacementOverride()", "src/plan/symbolplacement.h"},
+        {"LibraryPanelOverride()", "src/libraries/librarypanels.h"},
+        {"GraphicObjectFileOverride()", "src/libraries/graphicobjects.h"},
+        {"SmartBlockFileDialogOverride()", "src/libraries/smartblockfiles.h"},
+        {"SmartBlockMessageOverride()", "src/libraries/smartblockfiles.h"},
+        {"TileFileOfKindOverride()", "src/libraries/librarytilepanels.h"},
+        {"WidgetUnderPointerOverride()", "src/libraries/mainlibraryview.h"},
+        {"ScaleRatioOverride()", "src/background/scaleratio.h"},
+        {"ImageSourceDialogOverride()", "src/background/imagesources.h"},
+        {"BackgroundImageEditorMeasurementOverride()", "src/background/frmbackgroundimageeditor.h"},
+        {"ReportCsvFileDialogOverride()", "src/reports/reportservices.h"},
+        {"ReportColorPickerOverride()", "src/reports/reportservices.h"},
+        {"ExportOpenFolderOverride()", "src/output/exportrun.h"},
+        {"ContextMenuOverride()", "src/mainwindow/contextmenu.h"},
+    };
+}
+
+} // namespace
+
+TEST(CompositionCheck, OverridesAreDeclaredListedAndLeftToTheProgramsOwn)
+{
+    QString expected = QStringLiteral("| override | declared in |\n|---|---|\n");
+    for (const Override &o : Overrides()) {
+        // The routine's own name, without its class.
+        const QString accessor = QString::fromStdString(o.accessor).section(u':', -1);
+        const QString name = accessor.left(accessor.size() - 2);
+        EXPECT_TRUE(ReadSource(o.header).contains(accessor))
+            << o.header << " declares no " << o.accessor;
+        for (const QString &file : QDir(testsupport::sourcePath(QStringLiteral("src/app")))
+                                       .entryList({QStringLiteral("*.cpp")}, QDir::Files))
+            EXPECT_FALSE(ReadSource("src/app/" + file.toStdString())
+                             .contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name))))
+                << "src/app/" << file.toStdString() << " fills " << o.accessor
+                << ": what the composition fills is a seam";
+        expected += QStringLiteral("| `%1` | %2 |\n")
+                        .arg(QString::fromStdString(o.accessor), QString::fromStdString(o.header));
+    }
+    const QString doc = ReadSource("docs/layers.md");
+    const QString begin =
+        QStringLiteral("<!-- overrides: checked by tests/app/composition_test.cpp -->\n");
+    const qsizetype from = doc.indexOf(begin);
+    const qsizetype to = doc.indexOf(QStringLiteral("<!-- end of overrides -->"));
+    ASSERT_TRUE(from >= 0 && to > from) << "docs/layers.md has no override table";
+    EXPECT_EQ(doc.mid(from + begin.size(), to - from - begin.size()), expected)
+        << "docs/layers.md, the override table should read:\n"
         << expected.toStdString();
 }

@@ -55,6 +55,7 @@ protected:
     QTemporaryDir dir;
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
     testsupport::ScopedOverride<LibraryPanelSlots> panels{LibraryPanelSeam()};
+    testsupport::ScopedOverride<LibraryPanelOverrides> panelsOverrides{LibraryPanelOverride()};
     testsupport::ScopedOverride<DrawingToolSlots> tools{DrawingToolSeam()};
     testsupport::ScopedOverride<NewCircuitDialogSlots> circuitDialog{NewCircuitDialogSeam()};
     testsupport::ScopedOverride<StartupSlots> steps{StartupSeam()};
@@ -73,7 +74,7 @@ protected:
         library = walltest::writeLibrary(dir.path(), Sub, Item, {{QStringLiteral("Panel")}});
         data = dir.filePath(library + QStringLiteral(".dat"));
         InstallLibraryPanelHooks();
-        LibraryPanelSeam().MouseButtonDown = [] { return false; };
+        LibraryPanelOverride().MouseButtonDown = [] { return false; };
         LibraryViewState &v = MainLibraryView();
         v.MainCategory = 1;
         v.SubCategory = Sub;
@@ -132,7 +133,7 @@ TEST_F(LibraryPanelWiring, AMeasuredSizePlacesTheSymbolTheDragSizeToolStartedWit
         QString title;
         double offered1 = 0, offered2 = 0;
         bool busyMeanwhile = false;
-        LibraryPanelSeam().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
+        LibraryPanelOverride().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
             title = dialog.windowTitle();
             offered1 = MeasurementTextToInches(dialog.Text1[0]->text());
             offered2 = MeasurementTextToInches(dialog.Text1[1]->text());

@@ -6,6 +6,7 @@
 #include "editing/planfixture.h"
 #include "plan/categorystates.h"
 #include "platform/helper/klvdll.h"
+#include "support/fakemainwindow.h"
 
 void InstallPasteTargetHooks();
 
@@ -24,10 +25,13 @@ public:
     testsupport::ScopedOverride<Reader> locked{EditingSeam().IsCategoryLocked};
     testsupport::ScopedOverride<Reader> wires{EditingSeam().IsCircuitShowingWires};
     testsupport::ScopedOverride<Applier> apply{EditingSeam().ApplyLayerStateBits};
-    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingSeam().CursorPoint,
+    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingOverride().CursorPoint,
                                                                  [] { return QPointF(20, 30); }};
-    testsupport::ScopedOverride<std::function<QString()>> node{EditingSeam().SelectedTreeNodeText,
-                                                               [] { return QStringLiteral("A"); }};
+    // The project tree's chosen node, which pasted figures join.
+    struct TreeWindow : testsupport::FakeMainWindow
+    {
+        TreeWindow() { TreeNodeText = QStringLiteral("A"); }
+    } window;
     MessageAnswerer answers; // Yes
 
     void SetUp() override

@@ -205,9 +205,9 @@ TEST_F(SampleEditing, CopyRefusesTwoCircuitsOfOneSubCategory)
 
 TEST_F(SampleEditing, NoContextMenuAndNoEditMenuWhileTheSelectionIsDragged)
 {
-    testsupport::ScopedOverride<std::function<QAction *(QMenu &)>> runner{ContextMenuRunner()};
+    testsupport::ScopedOverride<std::function<QAction *(QMenu &)>> runner{ContextMenuOverride()};
     int menusShown = 0;
-    ContextMenuRunner() = [&](QMenu &) {
+    ContextMenuOverride() = [&](QMenu &) {
         ++menusShown;
         return nullptr;
     };

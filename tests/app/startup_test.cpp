@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         InstallProgramHooks();
-        StartupEnvironmentSlots &env = StartupEnvironmentSeam();
+        StartupEnvironmentOverrides &env = StartupEnvironmentOverride();
         env.ScreenSize = [this] { return screen; };
         env.Message = [this](const QString &prompt, int32_t, const QString &title) {
             messages.push_back({title, prompt});
@@ -127,7 +127,8 @@ private:
     // Put back after TearDown has closed the main window, on every path.
     testsupport::ScopedOverride<GlobalValues> m_savedGlobals{Globals()};
     testsupport::ScopedOverride<ProgramSettings> m_savedSettings{Settings()};
-    testsupport::ScopedOverride<StartupEnvironmentSlots> m_savedServices{StartupEnvironmentSeam()};
+    testsupport::ScopedOverride<StartupEnvironmentOverrides> m_savedServices{
+        StartupEnvironmentOverride()};
 };
 
 // True when `expected` appears in `lines` in this order (other lines may come between).
@@ -353,7 +354,7 @@ TEST_F(StartupTest, ScreenBelow1024x768EndsWithTheScreenMessageAndAStartupLog)
 TEST_F(StartupTest, UnexpectedErrorWritesTheStartupLogAndSaysWhereItIs)
 {
     InstallProductFolder();
-    StartupEnvironmentSeam().BeforeStep = [](const QString &line) {
+    StartupEnvironmentOverride().BeforeStep = [](const QString &line) {
         if (line == QStringLiteral("Build menu"))
             throw std::runtime_error("menu resources missing");
     };
@@ -406,7 +407,7 @@ TEST_F(StartupTest, PressingUDuringTheSplashTurnsTheStartupUpdateCheckOff)
 {
     InstallProductFolder();
     SetCommandLine(QString());
-    StartupEnvironmentSeam().BeforeStep = [](const QString &line) {
+    StartupEnvironmentOverride().BeforeStep = [](const QString &line) {
         if (line != QStringLiteral("Get command line switches"))
             return;
         // The splash may already have hidden itself on its short test timer (a slow, loaded
@@ -660,8 +661,8 @@ TEST_F(StartupTest, InventoryImportKeepsItsFolderWhileFilesRemainAndLogsFailures
     }
     WriteRegistryValue("Settings", "Import New Database Path", source);
     // Every import question is answered Yes: the merges are tried and fail.
-    StartupEnvironmentSeam().Message = [this](const QString &prompt, int32_t,
-                                              const QString &title) {
+    StartupEnvironmentOverride().Message = [this](const QString &prompt, int32_t,
+                                                  const QString &title) {
         messages.push_back({title, prompt});
         return title.startsWith(QStringLiteral("Import")) ? MsgResult::Yes : MsgResult::Ok;
     };
@@ -697,8 +698,8 @@ TEST_F(StartupTest, InventoryImportMergesOnYesAndDeletesNothingOnNo)
             f.write(record);
         }
         WriteRegistryValue("Settings", "Import New Database Path", source);
-        StartupEnvironmentSeam().Message = [this, answer](const QString &prompt, int32_t,
-                                                          const QString &title) {
+        StartupEnvironmentOverride().Message = [this, answer](const QString &prompt, int32_t,
+                                                              const QString &title) {
             messages.push_back({title, prompt});
             return title == QStringLiteral("Import Inventory Items") ? answer : MsgResult::Ok;
         };

@@ -536,7 +536,8 @@ TEST_F(ComposedSample, TheCircuitSectionFollowsEveryChange)
     EXPECT_FALSE(info->isVisible() &&
                  info->lblPropertiesCircuitInfo[2]->text() == QStringLiteral("Kitchen"));
     testsupport::ScopedOverride<ProjectFileDialogRunner> dialog(
-        ProjectFileDialogSlot(), [&](const QString &, bool, int32_t, QString &f, QString &name) {
+        ProjectFileDialogOverride(),
+        [&](const QString &, bool, int32_t, QString &f, QString &name) {
             f = sampleFolder;
             name = sampleName;
             return true;

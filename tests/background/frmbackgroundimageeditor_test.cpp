@@ -22,8 +22,6 @@ using namespace backgroundtest;
 
 namespace {
 
-constexpr double Deg = M_PI / 180;
-
 class EditorWindowTest : public EditorProject
 {
 protected:
@@ -214,12 +212,12 @@ TEST_F(EditorWindowTest, EachToolButtonChangesTheImageAsItSays)
     // Custom width and height keep the proportions; a cancel changes nothing.
     std::optional<double> answer = 3.0;
     int32_t expectedType = 22;
-    testsupport::ScopedOverride<EditorMeasurementAsk> ask(BackgroundImageEditorMeasurementAsk(),
-                                                          [&](int32_t type, double initial) {
-                                                              EXPECT_EQ(type, expectedType);
-                                                              EXPECT_GT(initial, 0);
-                                                              return answer;
-                                                          });
+    testsupport::ScopedOverride<EditorMeasurementAsk> ask(
+        BackgroundImageEditorMeasurementOverride(), [&](int32_t type, double initial) {
+            EXPECT_EQ(type, expectedType);
+            EXPECT_GT(initial, 0);
+            return answer;
+        });
     ApplyPlacement(*image, start);
     QTest::mouseClick(e->ctcmdBackgroundImageSetWidth, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(image->width(), 3);

@@ -255,7 +255,7 @@ TEST_F(ImageSourcesTest, TheEditorHandsBackABrowsedImageFittedAndClipped)
     WriteRegistryValue(BackgroundImageEditorSection, QStringLiteral("DPI"), QStringLiteral("96"));
     BackgroundImageEditorState s = state();
     {
-        testsupport::ScopedOverride<ImageSourceDialogs> chooser(BackgroundImageSourceDialogs(),
+        testsupport::ScopedOverride<ImageSourceDialogs> chooser(ImageSourceDialogOverride(),
                                                                 dialogs(file("plan.png")));
         frmBackgroundImageEditor editor(s);
         editor.Setup(1);
@@ -277,7 +277,7 @@ TEST_F(ImageSourcesTest, TheEditorHandsBackABrowsedImageFittedAndClipped)
 
     BackgroundImageEditorState cancelled = state();
     {
-        testsupport::ScopedOverride<ImageSourceDialogs> none(BackgroundImageSourceDialogs(),
+        testsupport::ScopedOverride<ImageSourceDialogs> none(ImageSourceDialogOverride(),
                                                              dialogs(QString()));
         frmBackgroundImageEditor editor(cancelled);
         editor.Setup(1);

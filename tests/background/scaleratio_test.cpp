@@ -8,9 +8,12 @@
 #include "editing/undohistory.h"
 #include "plan/wires.h"
 #include "platform/engine/figures.h"
+#include "properties/panelwidgets.h"
+#include "properties/propertiespanel.h"
 #include "support/messageanswerer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,9 +209,11 @@ TEST_F(ScaleRatioTest, From48To96HalvesWhatFollowsTheScaleAndEmptiesUndo)
         AddUndoStep(QStringLiteral("Add Text"), 1, planText, group);
     }
     ASSERT_GT(UndoableStepCount(), 0);
-    int status = 0, section = 0;
+    int status = 0;
     ScaleRatioSeam().ShowScaleRatioStatus = [&] { ++status; };
-    ScaleRatioSeam().RefreshScaleRatioSection = [&] { ++section; };
+    // The panel's Scale Ratio section shows the new ratio.
+    QWidget frame;
+    PropertiesPanelWidgets *panel = CreatePropertiesPanel(&frame);
 
     const QRectF imageBox = image->GetBoundingBox();
     ApplyScaleRatio(96);
@@ -229,7 +234,7 @@ TEST_F(ScaleRatioTest, From48To96HalvesWhatFollowsTheScaleAndEmptiesUndo)
     EXPECT_EQ(property->InsertionPoint(), QPointF(10, 20));
     EXPECT_EQ(UndoableStepCount(), 0);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(section, 1);
+    EXPECT_EQ(panel->lblScaleRatio->text(), QStringLiteral("1:96"));
 
     // The same ratio again changes no figure but refreshes the displays.
     ApplyScaleRatio(96);

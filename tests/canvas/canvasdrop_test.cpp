@@ -6,6 +6,7 @@
 #include "canvas/drawingtools.h"
 #include "core/messagebox.h"
 #include "core/propertiespanelinterface.h"
+#include "document/project.h"
 #include "document/versioninfo.h"
 #include "platform/engine/block.h"
 #include "platform/engine/document.h"
@@ -55,13 +56,9 @@ protected:
 
         CanvasDropSlots &h = CanvasDropSeam();
         h.SecondWindowTab = [this] { return m_tab; };
-        h.LibraryFolder = [this](int32_t) { return m_library; };
-        h.SelectedTreeNode = [](int32_t &main, int32_t &sub, QString &text) {
-            main = 1;
-            sub = 3;
-            text = "Lighting";
-            return true;
-        };
+        CanvasDropOverride().LibraryFolder = [this](int32_t) { return m_library; };
+        CurrentTreeSelection() = {1, 3};
+        m_window.TreeNodeText = "Lighting";
         h.LoadGraphicObjectProcedure = [this](const QString &folder, const QString &file, bool,
                                               bool, double x, double y) {
             m_calls << "load " + file;
@@ -126,6 +123,8 @@ protected:
     } m_panel{m_calls};
     ScopedPropertiesPanel m_panelInPlace{&m_panel};
     testsupport::ScopedOverride<CanvasDropSlots> m_hooks{CanvasDropSeam()};
+    testsupport::ScopedOverride<CanvasDropOverrides> m_hooksOverrides{CanvasDropOverride()};
+    testsupport::ScopedOverride<TreeSelection> m_tree{CurrentTreeSelection()};
     testsupport::ScopedOverride<CanvasInputSlots> m_input{CanvasInputSeam()};
     testsupport::ScopedOverride<DrawingToolSlots> m_tools{DrawingToolSeam()};
 };

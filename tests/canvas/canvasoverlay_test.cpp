@@ -74,7 +74,6 @@ protected:
         Steps queue = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
         QTimer::singleShot(1, [queue] { runStep(queue, 0); });
     }
-    testsupport::ScopedOverride<CanvasOverlaySlots> hooks{CanvasOverlaySeam()};
     testsupport::ScopedOverride<ProgramSettings> settings{Settings()};
     std::unique_ptr<engine::DrawingView> view;
 };

@@ -5,6 +5,7 @@
 #include "canvas/keyhook.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
+#include "document/versioninfo.h"
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
@@ -99,6 +100,22 @@ TEST(KeyDecision, Table)
              s.focusOnCanvas = true;
          },
          K::ArrowMove},
+        {"arrows never move a display-only project",
+         [](auto &s) {
+             s.key = VkLeft;
+             s.selectionCount = 1;
+             s.focusOnCanvas = true;
+             s.editLevel = 1;
+         },
+         K::None},
+        {"R never turns a display-only project",
+         [](auto &s) {
+             s.key = 'R';
+             s.selectionCount = 1;
+             s.focusOnCanvas = true;
+             s.editLevel = 1;
+         },
+         K::None},
         {"arrows elsewhere do nothing",
          [](auto &s) {
              s.key = VkLeft;
@@ -214,6 +231,7 @@ protected:
     void SetUp() override
     {
         CurrentProject().Reset();
+        CurrentVersionInfo().EDITLOCKLEVEL = 2; // an open project that may be edited
         window.resize(400, 300);
         auto *layout = new QHBoxLayout(&window);
         canvas = new engine::DrawingView(SharedProjectDocument(), &window);

@@ -16,6 +16,7 @@ const QChar Sep(TextBoxFieldSeparator);
 
 struct Part
 {
+    Part(const QString &url, const QString &handle = QString()) : url(url), handle(handle) {}
     QString url;
     QString handle; // "" for the one the document gives
 };

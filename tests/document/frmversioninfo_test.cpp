@@ -74,12 +74,12 @@ protected:
     testsupport::ScopedOverride<VersionInfo> m_record{CurrentVersionInfo()};
     // Links are recorded, never opened; no test picks a real logo file.
     testsupport::ScopedOverride<std::function<bool(const QUrl &)>> m_openUrl{
-        frmProjectSplash::OpenUrl(), [this](const QUrl &url) {
+        frmProjectSplash::OpenUrlOverride(), [this](const QUrl &url) {
             opened.push_back(url);
             return true;
         }};
     testsupport::ScopedOverride<std::function<QString()>> m_chooseLogo{
-        frmVersionInfo::ChooseLogoFile()};
+        frmVersionInfo::ChooseLogoFileOverride()};
 };
 
 bool ShowAndDrive(frmVersionInfo &w, const std::function<void()> &drive)
@@ -153,7 +153,7 @@ TEST_F(OwnerWindowTest, ExportChooserSetsTheTickedBits)
 TEST_F(OwnerWindowTest, OwnerInformationCommandStoresTextsLogoAndMarksTheProject)
 {
     const QString logo = WriteImage(dir.filePath("logo.png"), Qt::green, {500, 100});
-    frmVersionInfo::ChooseLogoFile() = [logo] { return logo; };
+    frmVersionInfo::ChooseLogoFileOverride() = [logo] { return logo; };
     EditOwnerInformation([&](frmVersionInfo &w) {
         return ShowAndDrive(w, [&] {
             w.txtOwner[0]->setText(QStringLiteral(" Owner Ltd "));
@@ -194,7 +194,7 @@ TEST_F(OwnerWindowTest, LogoThatCannotBeConvertedKeepsTheOldOne)
     const QString old = WriteImage(dir.filePath("old.png"), Qt::red);
     ASSERT_TRUE(WriteOwnerLogoImage(old).ok());
     const QString fresh = WriteImage(dir.filePath("fresh.png"), Qt::blue);
-    frmVersionInfo::ChooseLogoFile() = [fresh] { return fresh; };
+    frmVersionInfo::ChooseLogoFileOverride() = [fresh] { return fresh; };
     QString title;
     EditOwnerInformation([&](frmVersionInfo &w) {
         return ShowAndDrive(w, [&] {

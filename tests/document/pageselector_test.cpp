@@ -14,6 +14,7 @@
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
 #include "projectfiletestutil.h"
+#include "support/fakemainwindow.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -214,6 +215,63 @@ TEST_F(PageSelectorTest, HoverFollowsRealMovesAndGoesWhenThePointerLeavesTheBoxe
     EXPECT_EQ(PageSelectToolTipText(), QString());
 }
 
+TEST_F(PageSelectorTest, TheQuickPageDisplayKeepsTheClickedPageHighlighted)
+{
+    setPages(1, 3, 1);
+    std::vector<int32_t> zoomed;
+    PageSelectorSeam().ZoomToPageRect = [&](int32_t page) { zoomed.push_back(page); };
+    engine::DrawingView &view = *views[0];
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    DrawPageSelector(0, 1, -1, 0);
+    const auto found = boxes(view);
+    ASSERT_EQ(found.size(), 3u);
+    const auto centre = [&](int i) {
+        return view.worldToPixel(found[size_t(i)]->GetBoundingBox().center()).toPoint();
+    };
+    const QPoint gap = view.worldToPixel(QPointF(found[2]->GetBoundingBox().right() + 0.5,
+                                                 found[2]->GetBoundingBox().center().y()))
+                           .toPoint();
+    const QRgb normal = qRgb(255, 255, 255), hovered = qRgb(220, 240, 255),
+               pressed = qRgb(100, 140, 255);
+    const auto fills = [&] {
+        std::vector<QRgb> f;
+        for (const auto *box : found)
+            f.push_back(fillOf(view, box->handle()));
+        return f;
+    };
+    const auto leave = [&] {
+        QTest::mouseMove(&view, gap);
+        QTRY_COMPARE_WITH_TIMEOUT(PageSelectHoveredBox(0), QString(), 500);
+    };
+
+    QTest::mouseMove(&view, centre(1));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre(1));
+    EXPECT_EQ(zoomed, std::vector<int32_t>{2});
+    EXPECT_EQ(fills(), (std::vector<QRgb>{normal, pressed, normal}));
+    // Pointing at another page, leaving the boxes and coming back keep page 2 marked.
+    QTest::mouseMove(&view, centre(2));
+    EXPECT_EQ(fills(), (std::vector<QRgb>{normal, pressed, hovered}));
+    leave();
+    EXPECT_EQ(fills(), (std::vector<QRgb>{normal, pressed, normal}));
+    QTest::mouseMove(&view, centre(1));
+    EXPECT_EQ(fills(), (std::vector<QRgb>{normal, pressed, normal}));
+
+    // Another click moves the mark; a right click, which shows no page, leaves it.
+    QTest::mouseMove(&view, centre(2));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre(2));
+    QTest::mouseMove(&view, centre(0));
+    QTest::mouseClick(&view, Qt::RightButton, {}, centre(0));
+    leave();
+    EXPECT_EQ(zoomed, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(fills(), (std::vector<QRgb>{normal, normal, pressed}));
+
+    // A new drawing (another category, another page count) starts unmarked.
+    DrawPageSelector(0, 1, -1, 0);
+    for (const auto *box : boxes(view))
+        EXPECT_EQ(fillOf(view, box->handle()), normal);
+}
+
 TEST_F(PageSelectorTest, AClickPressesTheBoxAndZoomsTheCanvasToItsPage)
 {
     setPages(1, 2, 2);
@@ -276,11 +334,11 @@ TEST_F(PageSelectorTest, StatusTextMeasuresFromTheDrawnWorkArea)
     EXPECT_EQ(PageStatusText(0, 1, 1), QStringLiteral("Page: 0"));
     EXPECT_EQ(PageStatusText(5, 1, 1), QStringLiteral("Page: 5")); // no such rectangle
 
-    QStringList shown, tips;
-    PageSelectorSeam().ShowStatusText = [&](const QString &t) { shown << t; };
+    QStringList tips;
+    testsupport::FakeMainWindow window;
     PageSelectorSeam().ShowCanvasToolTip = [&](const QString &t) { tips << t; };
     UpdatePageStatusText(1, 20, 20);
-    EXPECT_EQ(shown, QStringList{"Page: 1"});
+    EXPECT_EQ(window.StatusTexts[0], QStringLiteral("Page: 1"));
     EXPECT_EQ(tips, QStringList{"Page 1 Paper  (Double Click The Paper To Zoom To This Page)"});
     PageSelectorSeam().DrawingToolOrSymbolActive = [] { return true; };
     UpdatePageStatusText(1, 20, 20);

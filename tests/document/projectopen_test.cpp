@@ -55,7 +55,7 @@ protected:
     QString m_samples, m_templates, m_appdata;
     // No test reaches a real file dialog: it is cancelled unless a test answers it.
     testsupport::ScopedOverride<ProjectFileDialogRunner> m_noDialog{
-        ProjectFileDialogSlot(),
+        ProjectFileDialogOverride(),
         [](const QString &, bool, int32_t, QString &, QString &) { return false; }};
 };
 
@@ -243,7 +243,7 @@ TEST_F(ProjectOpenTest, CancelledDialogChangesNothing)
     const int figures = ProjectDocument().Figures().count();
     QString startName;
     testsupport::ScopedOverride dialog(
-        ProjectFileDialogSlot(),
+        ProjectFileDialogOverride(),
         [&](const QString &caption, bool save, int32_t flags, QString &, QString &name) {
             EXPECT_EQ(caption, "Open Project");
             EXPECT_FALSE(save);
@@ -266,7 +266,7 @@ TEST_F(ProjectOpenTest, CancelledDialogChangesNothing)
 TEST_F(ProjectOpenTest, TemplateLeavesTheNameEmptyAndChosenFileIsOpened)
 {
     testsupport::ScopedOverride dialog(
-        ProjectFileDialogSlot(),
+        ProjectFileDialogOverride(),
         [&](const QString &caption, bool, int32_t, QString &folder, QString &name) {
             EXPECT_EQ(caption, "Open Project Template");
             folder = m_templates;

@@ -76,7 +76,7 @@ TEST_F(ProjectSaveTest, CancelledDialogSavesNothingAndKeepsTheState)
     ProjectDocument().setModified(true);
     QString seenCaption;
     testsupport::ScopedOverride dialog(
-        ProjectFileDialogSlot(),
+        ProjectFileDialogOverride(),
         [&](const QString &caption, bool save, int32_t flags, QString &, QString &) {
             seenCaption = caption;
             EXPECT_TRUE(save);

@@ -12,7 +12,7 @@ using namespace editingtest;
 class CopyPasteTest : public PlanTest
 {
 public:
-    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingSeam().CursorPoint,
+    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingOverride().CursorPoint,
                                                                  [] { return QPointF(20, 30); }};
     MessageAnswerer answers;
 

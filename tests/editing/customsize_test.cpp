@@ -2,6 +2,7 @@
 // undo and redo give back, the refusals, and the picture of images from files and PDF pages.
 #include "core/frmcustomsymbolsize.h"
 #include "core/globals.h"
+#include "core/propertiespanelinterface.h"
 #include "core/settings.h"
 #include "document/projectinfo.h"
 #include "editing/customsize.h"
@@ -610,15 +611,23 @@ TEST_F(CustomSizeTest, ACancelledDialogChangesNothingAndATypedValueApplies)
 TEST_F(CustomSizeTest, TheLineWallToolSizeIsASettingWithoutAnUndoStep)
 {
     ScopedOverride<double> size(Settings().LineWallSize, 6);
-    std::vector<std::pair<int, double>> captions;
-    ScopedOverride<std::function<void(int32_t, double, int32_t)>> caption(
-        EditingSeam().SetSizeCaption,
-        [&](int32_t row, double value, int32_t) { captions.emplace_back(row, value); });
+    // The panel's first size caption shows the new size.
+    struct Panel : PropertiesPanelInterface
+    {
+        std::vector<std::pair<int, QString>> captions;
+        void SetPropertiesLabelText(int32_t row, const QString &text) override
+        {
+            captions.emplace_back(row, text);
+        }
+    } panel;
+    ScopedPropertiesPanel panelGuard{&panel};
     CustomSizeProcedure(17, 0, 4.5);
     EXPECT_DOUBLE_EQ(Settings().LineWallSize, 4.5);
     EXPECT_EQ(UndoableStepCount(), 0);
-    ASSERT_EQ(captions.size(), 1u);
-    EXPECT_EQ(captions[0], std::make_pair(0, 4.5));
+    ASSERT_EQ(panel.captions.size(), 1u);
+    EXPECT_EQ(panel.captions[0].first, 0);
+    EXPECT_TRUE(panel.captions[0].second.startsWith(u'4'))
+        << panel.captions[0].second.toStdString();
 }
 
 TEST_F(CustomSizeTest, TheSelectedRulerTakesTheTypedSizeText)
@@ -655,8 +664,10 @@ public:
         keptFilter = std::make_unique<ScopedOverride<QString>>(Settings().ImageBrowseFilter);
         chosen = std::make_unique<ScopedOverride<
             std::function<QString(const QString &, const QString &, const QString &, QString &)>>>(
-            EditingSeam().ChoosePictureFile, [this](const QString &, const QString &,
-                                                    const QString &, QString &) { return choice; });
+            EditingOverride().ChoosePictureFile,
+            [this](const QString &, const QString &, const QString &, QString &) {
+                return choice;
+            });
     }
     void TearDown() override
     {
@@ -767,9 +778,17 @@ TEST_F(CustomImageTest, APictureThatDoesNotLoadIsReported)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("no picture");
     broken.close();
-    QStringList captions;
-    ScopedOverride<std::function<void(const QString &)>> caption(
-        EditingSeam().SetImageFileCaption, [&](const QString &text) { captions << text; });
+    // The panel's first label row names the picture file: none after the failure.
+    struct Panel : PropertiesPanelInterface
+    {
+        QStringList captions;
+        void SetPropertiesLabelText(int32_t row, const QString &text) override
+        {
+            if (row == 0)
+                captions << text;
+        }
+    } panel;
+    ScopedPropertiesPanel panelGuard{&panel};
     MessageAnswerer answers;
     const QByteArray before = Content();
     CustomSizeProcedure(11, 0);
@@ -778,5 +797,5 @@ TEST_F(CustomImageTest, APictureThatDoesNotLoadIsReported)
     ASSERT_EQ(answers.Texts.size(), 1);
     EXPECT_EQ(answers.Texts[0].trimmed().toStdString(),
               "The image box encountered an error while loading the image file.");
-    EXPECT_EQ(captions, QStringList{QString()});
+    EXPECT_EQ(panel.captions, QStringList{QString()});
 }

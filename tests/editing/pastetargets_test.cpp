@@ -6,6 +6,7 @@
 #include "editing/editinghooks.h"
 #include "planfixture.h"
 #include "platform/helper/klvdll.h"
+#include "support/fakemainwindow.h"
 
 #include <map>
 
@@ -62,10 +63,15 @@ class PasteTargetTest : public PlanTest
 public:
     TargetStates states;
     QString treeNode = QStringLiteral("A");
-    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingSeam().CursorPoint,
+    testsupport::ScopedOverride<std::function<QPointF()>> cursor{EditingOverride().CursorPoint,
                                                                  [] { return QPointF(20, 30); }};
-    testsupport::ScopedOverride<std::function<QString()>> node{EditingSeam().SelectedTreeNodeText,
-                                                               [this] { return treeNode; }};
+    // The project tree's chosen node, which pasted figures join.
+    struct TreeWindow : testsupport::FakeMainWindow
+    {
+        explicit TreeWindow(const QString *text) : text(text) {}
+        QString SelectedTreeNodeText() const override { return *text; }
+        const QString *text;
+    } window{&treeNode};
     using StateReader =
         std::function<int32_t(engine::Document &, int32_t, int32_t, const QString &)>;
     testsupport::ScopedOverride<StateReader> visible{

@@ -222,3 +222,52 @@ TEST_F(SelectionTest, SelectAllTakesTheCategoryOrTheCurrentLayerAndTellsTheComma
     ClearSelection(0);
     EXPECT_GT(notices, before);
 }
+
+// A curved wire shows as its control polyline while it is selected. Selecting it (a click, a
+// window), taking it out again and clearing the selection change what is shown, never the
+// drawing: the modified flag stays as it was.
+TEST_F(SelectionTest, SelectingAWireNeverMarksTheDrawingModified)
+{
+    const auto curvedWire = [&] {
+        auto *p = Add<engine::PolylineFigure>(2);
+        for (QPointF v :
+             {QPointF(0, 0), QPointF(1, 1), QPointF(2, 1), QPointF(3, 1), QPointF(4, 0)})
+            p->appendVertex(v, 0.2);
+        p->setLabel(QStringLiteral("1,4,254,1"));
+        p->setLayerName(QStringLiteral("POWER"));
+        p->setUrl(QStringLiteral("0.5,0.25,0.5,0.25") + Sep);
+        return p;
+    };
+    const QString working = QStringLiteral("0");
+    struct Case
+    {
+        const char *what;
+        std::function<void(engine::Figure *)> act;
+    };
+    const Case cases[] = {
+        {"click", [&](engine::Figure *w) { AddObjectToSelectionSet(doc(), w, working); }},
+        {"window",
+         [&](engine::Figure *) { SelectInWindow(doc(), {}, "C", -1, -1, 5, 5, {}, working); }},
+        {"Ctrl+click away",
+         [&](engine::Figure *w) {
+             AddObjectToSelectionSet(doc(), w, working);
+             ToggleObjectInSelection(doc(), w, working);
+         }},
+        {"clear",
+         [&](engine::Figure *w) {
+             AddObjectToSelectionSet(doc(), w, working);
+             ClearSelection(1);
+         }},
+    };
+    for (const bool wasModified : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (wasModified ? ", modified before" : ""));
+            ClearSelection(0);
+            engine::PolylineFigure *wire = curvedWire();
+            doc().setModified(wasModified);
+            c.act(wire);
+            EXPECT_LT(wire->vertexCount(), 5) << "the wire shows its control polyline";
+            EXPECT_EQ(doc().modified(), wasModified);
+            doc().DeleteFigure(wire);
+        }
+}

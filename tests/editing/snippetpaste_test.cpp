@@ -2,14 +2,15 @@
 // own category and circuit, new circuits within the limit, invalid circuit names refused,
 // hidden targets turned on and reported, pictures carried, centred in the view, undo and redo.
 #include "document/projectinfo.h"
+#include "editing/circuitcount.h"
 #include "editing/copypaste.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
 #include "editing/snippethooks.h"
-#include "editing/circuitcount.h"
 #include "editing/snippetpaste.h"
 #include "planfixture.h"
 #include "platform/helper/klvdll.h"
+#include "support/fakemainwindow.h"
 
 #include <QPainter>
 #include <tuple>
@@ -88,10 +89,15 @@ public:
                    asked << key + QStringLiteral(",%1").arg(wire);
                    return hidden.remove(key);
                }};
-    testsupport::ScopedOverride<std::function<QPointF()>> centre{SnippetSeam().ViewCenter,
+    testsupport::ScopedOverride<std::function<QPointF()>> centre{SnippetOverride().ViewCenter,
                                                                  [] { return QPointF(50, 60); }};
-    testsupport::ScopedOverride<std::function<QString()>> node{EditingSeam().SelectedTreeNodeText,
-                                                               [this] { return treeText; }};
+    // The project tree's chosen node, which pasted figures join.
+    struct TreeWindow : testsupport::FakeMainWindow
+    {
+        explicit TreeWindow(const QString *text) : text(text) {}
+        QString SelectedTreeNodeText() const override { return *text; }
+        const QString *text;
+    } window{&treeText};
     testsupport::ScopedOverride<
         std::function<void(engine::Document &, engine::Selection *, double, double)>>
         rescale{EditingSeam().RescaleEntities,

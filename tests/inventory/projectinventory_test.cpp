@@ -136,8 +136,10 @@ TEST_F(ProjectInventoryTest, OlderStoredFormsAndDamagedEntries)
          {std::pair{1.0f, QChar(u',')}, std::pair{1.05f, QChar(1)}}) {
         CurrentVersionInfo().FILEVERSION = version;
         Object()->XProperties().RemoveAll();
+        // Clang 14 lets no lambda capture a structured binding.
+        const QChar sep = separator;
         auto add = [&](int n, int part, QString value) {
-            value.replace(u',', separator);
+            value.replace(u',', sep);
             Object()->XProperties().Add(QString::number(n) + "_" + QString::number(part), 1000,
                                         value);
         };

@@ -37,7 +37,8 @@ protected:
         ResetUndoHistory();
         ProjectDocument().New();
         GraphicObjectFileSlots &hooks = GraphicObjectFileSeam();
-        hooks.Message = [this](const QString &, int32_t, const QString &title) {
+        GraphicObjectFileOverride().Message = [this](const QString &, int32_t,
+                                                     const QString &title) {
             Titles << title;
             return 1;
         };
@@ -47,8 +48,8 @@ protected:
             text = "Kitchen";
             return true;
         };
-        hooks.ChooseFile = [this](const QString &, const QString &, bool, QString &folder,
-                                  QString &name) {
+        GraphicObjectFileOverride().ChooseFile = [this](const QString &, const QString &, bool,
+                                                        QString &folder, QString &name) {
             ++Dialogs;
             folder = Folder;
             name = Chosen;
@@ -141,6 +142,8 @@ protected:
     testsupport::ScopedOverride<ProjectInfo> m_info{CurrentProjectInfo()};
     testsupport::ScopedOverride<PageInfoSet> m_pages{DocumentPageInfo()};
     testsupport::ScopedOverride<GraphicObjectFileSlots> m_hooks{GraphicObjectFileSeam()};
+    testsupport::ScopedOverride<GraphicObjectFileOverrides> m_hooksOverrides{
+        GraphicObjectFileOverride()};
     QString Folder, Chosen;
     QStringList Titles;
     int Dialogs = 0;
@@ -386,11 +389,8 @@ TEST_F(GraphicObjectTest, RefusedFilesChangeNothing)
         EXPECT_EQ(CheckSnippetFile(s.file[0] ? Folder + "/" + s.file : QString()).ErrorNumber,
                   s.code)
             << s.file;
-    int pasted = 0;
-    GraphicObjectFileSeam().PasteSnippetItems = [&](engine::Document &, int32_t, int32_t) {
-        ++pasted;
-        return ErrorResult::failure(-7, "paste failed");
-    };
-    EXPECT_EQ(CheckSnippetFile(Folder + "/snip.vdf").ErrorNumber, -7); // the paste's own result
-    EXPECT_EQ(pasted, 1);
+    // A snippet is pasted into the project as separate items.
+    const int before = ProjectDocument().Figures().count();
+    EXPECT_TRUE(CheckSnippetFile(Folder + "/snip.vdf").ok());
+    EXPECT_GT(ProjectDocument().Figures().count(), before);
 }

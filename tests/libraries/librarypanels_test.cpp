@@ -75,8 +75,9 @@ protected:
     testsupport::ScopedOverride<GlobalValues> globals{Globals()};
     testsupport::ScopedOverride<LibraryViewState> view{MainLibraryView()};
     testsupport::ScopedOverride<LibraryPanelSlots> services{::LibraryPanelSeam()};
+    testsupport::ScopedOverride<LibraryPanelOverrides> servicesOverrides{LibraryPanelOverride()};
     testsupport::ScopedOverride<SymbolPlacementState> placement{CurrentSymbolPlacement()};
-    testsupport::ScopedOverride<std::function<QWidget *()>> under{WidgetUnderPointer()};
+    testsupport::ScopedOverride<std::function<QWidget *()>> under{WidgetUnderPointerOverride()};
     QString libraries = dir.filePath("Libraries");
     QWidget window;
     QWidget *panel = nullptr;
@@ -115,7 +116,7 @@ protected:
         panel->setGeometry(0, 500, 300, 60);
         outside = new QWidget(&window);
         outside->setGeometry(400, 0, 50, 50);
-        WidgetUnderPointer() = [this] { return pointer; };
+        WidgetUnderPointerOverride() = [this] { return pointer; };
         InstallLibraryPanels(panel, nullptr, nullptr);
         window.show();
     }
@@ -457,8 +458,8 @@ TEST_F(LibraryPanelSeam, TheSizesListOfAProjectListsTheEntriesItsClicksPlace)
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
     // The placement a click began: its symbol and sizes.
     const SymbolPlacementState &started = CurrentSymbolPlacement();
-    ::LibraryPanelSeam().MouseButtonDown = [] { return false; };
-    ::LibraryPanelSeam().RunCustomSizeDialog = [](frmCustomSymbolSize &dialog) {
+    ::LibraryPanelOverride().MouseButtonDown = [] { return false; };
+    ::LibraryPanelOverride().RunCustomSizeDialog = [](frmCustomSymbolSize &dialog) {
         dialog.PRV_Canceled = false;
         dialog.PRV_ReturnValue0 = 6.5;
         dialog.PRV_ReturnValue1 = 40;
@@ -527,7 +528,7 @@ TEST_F(LibraryPanelSeam, ClickOnASymbolStartsItAndRemembersTheSize)
     const QString data = QDir(libraries).filePath("Lib_1_4_65.dat");
     const QByteArray keypadBytes = FileBytes(QDir(libraries).filePath("Lib_1_4_65_lib.vdf"));
     const SymbolPlacementState &started = CurrentSymbolPlacement();
-    ::LibraryPanelSeam().MouseButtonDown = [] { return true; };
+    ::LibraryPanelOverride().MouseButtonDown = [] { return true; };
     MainLibraryView().HoveredSymbol = 1;
     InsertSubLibrarySymbol(data, 1, 2, QString());
     EXPECT_EQ(started.BlockName, QStringLiteral("Sym65"));
@@ -796,7 +797,7 @@ TEST(LibrarySymbolStarts, WhatAClickStartsByKindOfSymbol)
     testsupport::ScopedOverride<LibraryPanelSlots> services{::LibraryPanelSeam()};
     testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
-    ::LibraryPanelSeam().MouseButtonDown = [] { return false; };
+    ::LibraryPanelOverride().MouseButtonDown = [] { return false; };
     const QString plain = Sizes({{"One", 1, 2}});
     // Order field 3 (interact type of a tool), custom entries (first value below 0).
     const QString toolSizes = QStringLiteral("1,0,0,0,3,Tool,-1,0,,,0,0,0,3,Tool,-1,0,,,0,0,0");
@@ -852,7 +853,7 @@ TEST(LibrarySymbolStarts, NumbersOfADamagedRecordBeyondTheIntRangeAreClamped)
     testsupport::ScopedOverride<LibraryPanelSlots> services{::LibraryPanelSeam()};
     testsupport::ScopedOverride<LibrarySymbolStart> last{LastLibrarySymbolStart()};
     testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
-    ::LibraryPanelSeam().MouseButtonDown = [] { return false; };
+    ::LibraryPanelOverride().MouseButtonDown = [] { return false; };
     MainLibraryView().MainCategory = 1;
     MainLibraryView().SubCategory = 4;
     MainLibraryView().ItemType = 7;
@@ -911,11 +912,11 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
     MainLibraryView().MainCategory = 1;
     MainLibraryView().SubCategory = 4;
     MainLibraryView().ItemType = 9;
-    ::LibraryPanelSeam().MouseButtonDown = [] { return false; };
+    ::LibraryPanelOverride().MouseButtonDown = [] { return false; };
     LastLibrarySymbolStart() = LibrarySymbolStart();
     QString title;
     bool cancel = true;
-    ::LibraryPanelSeam().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
+    ::LibraryPanelOverride().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
         title = dialog.windowTitle();
         dialog.PRV_Canceled = cancel;
         dialog.PRV_ReturnValue0 = 30;
@@ -935,7 +936,7 @@ TEST(LibrarySymbolStarts, CustomSizeDialogStartsWithTheRememberedSizeOrNothing)
 
     // A value the user left as it was keeps the remembered one; it is never placed as a size.
     double given0 = 30, given1 = -999999;
-    ::LibraryPanelSeam().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
+    ::LibraryPanelOverride().RunCustomSizeDialog = [&](frmCustomSymbolSize &dialog) {
         dialog.PRV_Canceled = false;
         dialog.PRV_ReturnValue0 = given0;
         dialog.PRV_ReturnValue1 = given1;

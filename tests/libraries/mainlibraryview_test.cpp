@@ -71,7 +71,7 @@ protected:
     testsupport::ScopedOverride<VersionInfo> version{CurrentVersionInfo()};
     testsupport::ScopedOverride<LibraryViewState> state{MainLibraryView()};
     testsupport::ScopedOverride<LibraryPanelSlots> services{LibraryPanelSeam()};
-    testsupport::ScopedOverride<std::function<QWidget *()>> under{WidgetUnderPointer()};
+    testsupport::ScopedOverride<std::function<QWidget *()>> under{WidgetUnderPointerOverride()};
     QString libraries = dir.filePath(QStringLiteral("Libraries"));
     QWidget window;
     QWidget *panel = nullptr;
@@ -99,7 +99,7 @@ protected:
         window.resize(900, 700);
         panel = new QWidget(&window);
         panel->setGeometry(0, 600, 300, 60);
-        WidgetUnderPointer() = [] { return nullptr; };
+        WidgetUnderPointerOverride() = [] { return nullptr; };
         InstallLibraryPanels(panel, nullptr, nullptr);
         keypad().view()->setPaletteEntry(254, 255, 0, 255);
         keypad().popup()->view()->setPaletteEntry(254, 255, 0, 255);

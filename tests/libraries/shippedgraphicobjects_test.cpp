@@ -95,7 +95,7 @@ TEST(ShippedGraphicObjects, EveryObjectReadsBackAndComesInAtItsRealSize)
 
     // The Graphic Objects panel shows every one of them.
     testsupport::ScopedOverride<std::function<bool(TilePanelKind, const QString &)>> kind{
-        TileFileOfKind(), [](TilePanelKind, const QString &) { return true; }};
+        TileFileOfKindOverride(), [](TilePanelKind, const QString &) { return true; }};
     QWidget host;
     LibraryTilePanel panel(TilePanelKind::GraphicObjects, &host);
     panel.resize(300, 400);

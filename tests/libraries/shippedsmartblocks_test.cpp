@@ -90,7 +90,7 @@ TEST_F(ShippedSmartBlocks, EachLoadsAsOneBlock)
 {
     ASSERT_TRUE(s_result.ok());
     testsupport::ScopedOverride<SmartBlockMessageRunner> messages(
-        SmartBlockMessages(), [](const QString &text, int32_t, const QString &) {
+        SmartBlockMessageOverride(), [](const QString &text, int32_t, const QString &) {
             ADD_FAILURE() << qPrintable(text);
             return 1;
         });
@@ -119,7 +119,7 @@ TEST_F(ShippedSmartBlocks, TheSmartBlocksPanelShowsEveryOne)
 {
     ASSERT_TRUE(s_result.ok());
     testsupport::ScopedOverride<std::function<bool(TilePanelKind, const QString &)>> kind{
-        TileFileOfKind(), [](TilePanelKind, const QString &) { return true; }};
+        TileFileOfKindOverride(), [](TilePanelKind, const QString &) { return true; }};
     QWidget host;
     LibraryTilePanel panel(TilePanelKind::SmartBlocks, &host);
     panel.resize(300, 400);

@@ -44,7 +44,7 @@ struct MessageLog
 {
     QStringList titles;
     testsupport::ScopedOverride<SmartBlockMessageRunner> guard{
-        SmartBlockMessages(), [this](const QString &, int32_t, const QString &title) {
+        SmartBlockMessageOverride(), [this](const QString &, int32_t, const QString &title) {
             titles << title;
             return 1;
         }};

@@ -33,14 +33,14 @@ struct LoadHarness
     QString chosenFolder, chosenName, startName;
     bool cancel = false;
     testsupport::ScopedOverride<SmartBlockMessageRunner> messageGuard{
-        SmartBlockMessages(), [this](const QString &text, int32_t, const QString &title) {
+        SmartBlockMessageOverride(), [this](const QString &text, int32_t, const QString &title) {
             messages.texts << text;
             messages.titles << title;
             return 1;
         }};
     testsupport::ScopedOverride<SmartBlockFileDialogRunner> dialogGuard{
-        SmartBlockFileDialog(), [this](QWidget *, const QString &, bool, int32_t, const QString &,
-                                       QString &folder, QString &name) {
+        SmartBlockFileDialogOverride(), [this](QWidget *, const QString &, bool, int32_t,
+                                               const QString &, QString &folder, QString &name) {
             startName = name;
             if (cancel)
                 return false;

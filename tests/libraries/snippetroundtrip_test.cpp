@@ -20,6 +20,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
+#include "support/fakemainwindow.h"
 #include "support/messageanswerer.h"
 #include "support/testsupport.h"
 
@@ -316,7 +317,7 @@ protected:
 
     testsupport::ScopedOverride<
         std::function<bool(const QString &, const QString &, bool, QString &, QString &)>>
-        chooser{GraphicObjectFileSeam().ChooseFile,
+        chooser{GraphicObjectFileOverride().ChooseFile,
                 [this](const QString &, const QString &, bool, QString &folder, QString &name) {
                     folder = Folder;
                     name = Chosen;
@@ -329,13 +330,11 @@ protected:
             text = QStringLiteral("Kitchen");
             return true;
         }};
-    testsupport::ScopedOverride<std::function<QString()>> nodeText{
-        EditingSeam().SelectedTreeNodeText, [] { return QStringLiteral("Kitchen"); }};
-    testsupport::ScopedOverride<std::function<ErrorResult(engine::Document &, int32_t, int32_t)>>
-        paste{GraphicObjectFileSeam().PasteSnippetItems,
-              [](engine::Document &snippet, int32_t main, int32_t sub) {
-                  return PasteSnippetItems(snippet, ProjectDocument(), main, sub);
-              }};
+    // The project tree's chosen node, which pasted figures join.
+    struct KitchenWindow : testsupport::FakeMainWindow
+    {
+        KitchenWindow() { TreeNodeText = QStringLiteral("Kitchen"); }
+    } window;
     testsupport::ScopedOverride<
         std::function<int32_t(engine::Document &, int32_t, const QString &)>>
         find{SnippetSeam().FindCircuitIndex, FindCircuitIndex};
@@ -349,7 +348,7 @@ protected:
             [](engine::Document &d, int32_t, int32_t sub, const QString &name) {
                 AddCircuit(d, sub, name, QString(), true);
             }};
-    testsupport::ScopedOverride<std::function<QPointF()>> view{SnippetSeam().ViewCenter,
+    testsupport::ScopedOverride<std::function<QPointF()>> view{SnippetOverride().ViewCenter,
                                                                [this] { return Centre; }};
     QString Chosen;
     MessageAnswerer answers;

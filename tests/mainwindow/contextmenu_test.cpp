@@ -73,7 +73,7 @@ protected:
     testsupport::ScopedOverride<ProgramSettings> settings{Settings()};
     testsupport::ScopedOverride<TreeSelection> tree{CurrentTreeSelection()};
     testsupport::ScopedOverride<std::vector<PageRect>> rects{CurrentPageRects()};
-    testsupport::ScopedOverride<std::function<QAction *(QMenu &)>> runner{ContextMenuRunner()};
+    testsupport::ScopedOverride<std::function<QAction *(QMenu &)>> runner{ContextMenuOverride()};
     testsupport::ScopeExit clear{[] {
         ProjectDocument().New();
         EnableDocumentCommands(false);
@@ -93,7 +93,7 @@ protected:
     QStringList Open(double x, double y, int32_t pick)
     {
         QStringList shown;
-        ContextMenuRunner() = [&](QMenu &menu) -> QAction * {
+        ContextMenuOverride() = [&](QMenu &menu) -> QAction * {
             QAction *chosen = nullptr;
             for (QAction *a : menu.actions()) {
                 if (a->isSeparator())

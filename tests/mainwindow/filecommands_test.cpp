@@ -12,6 +12,7 @@
 #include "document/projecthooks.h"
 #include "document/propertystore.h"
 #include "document/versioninfo.h"
+#include "libraries/graphicobjects.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/projectstate.h"
 #include "platform/engine/figures.h"
@@ -34,7 +35,7 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
     const testsupport::ScopedOverride savedSettings(Settings());
     const testsupport::ScopedOverride savedProject(CurrentProjectFile());
     const testsupport::ScopedOverride savedVersion(CurrentVersionInfo());
-    const testsupport::ScopedOverride savedDialog(ProjectFileDialogSlot());
+    const testsupport::ScopedOverride savedDialog(ProjectFileDialogOverride());
     QTemporaryDir generated;
     ASSERT_TRUE(GenerateShippedData(testsupport::sourcePath(QStringLiteral("data/projects")),
                                     generated.path())
@@ -61,8 +62,8 @@ TEST(FileCommands, BrowseForTemplateKeepsTheProjectNameUntilATemplateLoads)
     for (const Case &c : cases) {
         CurrentProjectFile() = QStringLiteral("/projects/Old.vdf");
         CurrentVersionInfo().FILEVERSION = 1.0f;
-        ProjectFileDialogSlot() = [&](const QString &, bool, int32_t, QString &folder,
-                                      QString &name) {
+        ProjectFileDialogOverride() = [&](const QString &, bool, int32_t, QString &folder,
+                                          QString &name) {
             if (!c.choose)
                 return false;
             folder = templates;
@@ -83,10 +84,10 @@ struct SavedProgramState
 {
     GlobalValues Globals_ = Globals();
     ProgramSettings Settings_ = Settings();
-    ProjectFileDialogRunner Dialog = ProjectFileDialogSlot();
+    ProjectFileDialogRunner Dialog = ProjectFileDialogOverride();
     ~SavedProgramState()
     {
-        ProjectFileDialogSlot() = Dialog;
+        ProjectFileDialogOverride() = Dialog;
         Globals() = Globals_;
         Settings() = Settings_;
         CurrentProjectFile().clear();
@@ -118,8 +119,8 @@ protected:
         ASSERT_TRUE(QFile::copy(m_sample, Work("A.vdf")));
         BuildColorTable();
         SetUseOwnMessageBox(true);
-        ProjectFileDialogSlot() = [this](const QString &caption, bool save, int32_t,
-                                         QString &folder, QString &name) {
+        ProjectFileDialogOverride() = [this](const QString &caption, bool save, int32_t,
+                                             QString &folder, QString &name) {
             calls << (save ? "save: " : "open: ") + caption;
             if (chosen.isEmpty())
                 return false;
@@ -289,6 +290,11 @@ TEST_F(FileCommandsTest, InsertASnippetKeepsTheLastSnippetName)
 {
     OpenThroughCommand(Work("A.vdf"));
     LastInsertedSnippet() = QStringLiteral("Kitchen outlets.vds");
+    // The file dialog is cancelled.
+    testsupport::ScopedOverride<
+        std::function<bool(const QString &, const QString &, bool, QString &, QString &)>>
+        cancel{GraphicObjectFileOverride().ChooseFile,
+               [](const QString &, const QString &, bool, QString &, QString &) { return false; }};
     window->MainMenuExecute(138);
     EXPECT_EQ(LastInsertedSnippet(), QStringLiteral("Kitchen outlets.vds"));
     LastInsertedSnippet().clear();

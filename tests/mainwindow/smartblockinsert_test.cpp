@@ -72,8 +72,8 @@ TEST(InsertSmartBlock, TheCommandUsesTheChosenFileAndRemembersIt)
     testsupport::ScopedOverride<QString> nameGuard(Settings().SmartBlockFileName);
     bool cancel = false;
     testsupport::ScopedOverride<SmartBlockFileDialogRunner> dialog(
-        SmartBlockFileDialog(), [&](QWidget *, const QString &caption, bool save, int32_t,
-                                    const QString &, QString &folder, QString &file) {
+        SmartBlockFileDialogOverride(), [&](QWidget *, const QString &caption, bool save, int32_t,
+                                            const QString &, QString &folder, QString &file) {
             EXPECT_EQ(caption, "Insert A Smart Block");
             EXPECT_FALSE(save);
             folder = dir.path();

@@ -106,6 +106,8 @@ TEST_F(ExportPageTest, CopyRulesMapColoursDropFramesAndDoubleFilledOutlines)
     red->setEndPoint(onPage(2, 2));
     red->setPenColor(engine::FigureColor::fromIndex(1));
     red->setLabel("keep,out");
+    red->setUrl(QString(QChar(0x7F)).repeated(8));
+    red->setToolTip("tip");
     addToProject(std::move(red), "FLOORPLAN");
     auto frame = std::make_unique<engine::RectFigure>();
     frame->setInsertionPoint(onPage(3, 3));
@@ -140,7 +142,10 @@ TEST_F(ExportPageTest, CopyRulesMapColoursDropFramesAndDoubleFilledOutlines)
     // The line, the filled rectangle and its outline, the wall and its outline.
     ASSERT_EQ(figures.size(), 5u);
     EXPECT_EQ(figures[0]->PenColor().ColorIndex(), 7);
+    // The program's records stay behind.
     EXPECT_TRUE(figures[0]->Label().isEmpty());
+    EXPECT_TRUE(figures[0]->url().isEmpty());
+    EXPECT_TRUE(figures[0]->ToolTip().isEmpty());
     const PageInfo &info = DocumentPageInfo()[1];
     EXPECT_NEAR(static_cast<engine::LineFigure *>(figures[0])->StartPoint().x(),
                 1 - info.LEFTMARGIN, 1e-9);

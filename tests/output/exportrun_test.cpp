@@ -62,7 +62,7 @@ struct ExportRunTest : SampleProjectFixture
     ExportState state;
     QStringList opened;
     testsupport::ScopedOverride<std::function<void(const QString &)>> open{
-        ExportOpenFolder(), [this](const QString &folder) { opened << folder; }};
+        ExportOpenFolderOverride(), [this](const QString &folder) { opened << folder; }};
 };
 
 } // namespace

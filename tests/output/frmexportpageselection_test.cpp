@@ -41,8 +41,8 @@ struct ExportDialogTest : SampleProjectFixture
         d->Grid->FirstActivation();
         return d;
     }
-    testsupport::ScopedOverride<std::function<void(const QString &)>> open_{ExportOpenFolder(),
-                                                                            [](const QString &) {}};
+    testsupport::ScopedOverride<std::function<void(const QString &)>> open_{
+        ExportOpenFolderOverride(), [](const QString &) {}};
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 // The rulers' settings string, registry values, visibility and lookups.
+#include "core/propertiespanelinterface.h"
 #include "core/registry.h"
 #include "core/textroutines.h"
 #include "platform/engine/figures.h"
@@ -268,9 +269,13 @@ namespace {
 TEST_F(RulerTest, RulerCommandsShowOneRulerAtATimeAndHideASelectedOne)
 {
     BuildBoth();
-    int selectionSteps = 0;
-    testsupport::ScopedOverride hook(RulerSeam().SelectionChanged,
-                                     std::function<void()>([&] { ++selectionSteps; }));
+    // The steps after a selection change gather the panel's values again.
+    struct Panel : PropertiesPanelInterface
+    {
+        int gathered = 0;
+        void GatherSelectionProperties(const QString &) override { ++gathered; }
+    } panel;
+    ScopedPropertiesPanel panelGuard{&panel};
     ExecuteRulerCommand(0);
     EXPECT_TRUE(IsRulerVisible(0));
     ExecuteRulerCommand(1);
@@ -283,7 +288,7 @@ TEST_F(RulerTest, RulerCommandsShowOneRulerAtATimeAndHideASelectedOne)
     ExecuteRulerCommand(1); // hiding the selected ruler empties the selection
     EXPECT_FALSE(IsRulerVisible(0) || IsRulerVisible(1));
     EXPECT_EQ(Working().count(), 0);
-    EXPECT_EQ(selectionSteps, 2);
+    EXPECT_EQ(panel.gathered, 2);
     EXPECT_EQ(GetVisibleRulerSetting(), -1);
     EXPECT_FALSE(SelectVisibleRuler());
     EXPECT_FALSE(ProjectDocument().snap().on);
@@ -296,12 +301,6 @@ namespace {
 TEST_F(RulerTest, MenuChecksAndToolbarFollowTheVisibleRuler)
 {
     testsupport::FakeMainWindow window;
-    std::tuple<bool, bool, bool> toolbar{};
-    testsupport::ScopedOverride hook(
-        RulerSeam().SetRulerToolbarStates,
-        std::function<void(bool, bool, bool)>([&](bool page, bool floor, bool select) {
-            toolbar = {page, floor, select};
-        }));
     BuildBoth();
     for (const auto &[ruler, page, floor] : std::vector<std::tuple<int32_t, bool, bool>>{
              {0, true, false}, {1, false, true}, {-1, false, false}}) {
@@ -309,7 +308,9 @@ TEST_F(RulerTest, MenuChecksAndToolbarFollowTheVisibleRuler)
         UpdateRulerMenuChecks();
         EXPECT_EQ(window.Checked(240), page);
         EXPECT_EQ(window.Checked(241), floor);
-        EXPECT_EQ(toolbar, std::make_tuple(page, floor, page || floor));
+        EXPECT_EQ(window.ButtonChecked[31], page);
+        EXPECT_EQ(window.ButtonChecked[32], floor);
+        EXPECT_EQ(window.ButtonEnabled[33], page || floor);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "plan/rulersection.h"
 #include "platform/engine/figures.h"
 #include "rulertestutil.h"
+#include "support/fakemainwindow.h"
 #include "support/messageanswerer.h"
 
 #include <QApplication>
@@ -30,8 +31,6 @@ protected:
         m_section = CreateRulerSection(m_panel.get());
         m_panel->resize(400, 500);
         m_panel->show();
-        RulerSectionSlots &h = RulerSectionSeam();
-        h.SetRulerPropertiesButtonPressed = [this](bool on) { Button33 = on; };
     }
     void TearDown() override
     {
@@ -57,7 +56,7 @@ protected:
         return b->Figures().item(0);
     }
     std::vector<bool> Rotation, SizeButtons;
-    testsupport::ScopedOverride<RulerSectionSlots> m_hooks{RulerSectionSeam()};
+    testsupport::FakeMainWindow m_window;
     // A panel that notes what the section enables in it.
     struct Panel : PropertiesPanelInterface
     {
@@ -69,14 +68,18 @@ protected:
     ScopedPropertiesPanel m_panelGuard{&m_panelRecorder};
     std::unique_ptr<QWidget> m_panel;
     RulerSection *m_section = nullptr;
-    bool Button33 = false;
+    bool Button33() const
+    {
+        const auto it = m_window.ButtonChecked.find(33);
+        return it != m_window.ButtonChecked.end() && it->second;
+    }
 };
 
 TEST_F(RulerSectionTest, SetterFillsThePageRulerSection)
 {
     Show(0);
     EXPECT_TRUE(m_section->isVisible());
-    EXPECT_TRUE(Button33);
+    EXPECT_TRUE(Button33());
     EXPECT_EQ(m_section->ctcomboPropertiesPageRulerTicIncrement->count(), 5);
     EXPECT_EQ(m_section->ctcomboPropertiesPageRulerTicIncrement->currentText(), "1/16 Inch");
     EXPECT_FALSE(m_section->txtPropertiesFloorPlanRulerTicIncrement->isVisible());
@@ -93,7 +96,7 @@ TEST_F(RulerSectionTest, SetterFillsThePageRulerSection)
     EXPECT_FALSE(m_section->ctchkRulerDisplayGrid->isVisible());
     EXPECT_EQ(SetRulerOptionsSection(0, 0, 0, 0, 0, 0, "", true), 0);
     EXPECT_FALSE(m_section->isVisible());
-    EXPECT_FALSE(Button33);
+    EXPECT_FALSE(Button33());
 }
 
 TEST_F(RulerSectionTest, LockDisablesRotationAndPositionWithoutRedraw)

@@ -1,6 +1,7 @@
 // The ruler grid by zoom, the tick snap by real mouse moves over a canvas, the area test, the
 // click through a ruler's area and aligning a ruler to a page.
 #include "canvas/canvasviews.h"
+#include "canvas/keyhook.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "platform/engine/figures.h"
@@ -138,9 +139,9 @@ TEST_F(RulerCanvasTest, PointerOverATurnedRulerSnapsToItsTickLattice)
     EXPECT_NEAR(v, 2.0, 1e-9);
 
     // Space held: free, angle back to 0.
-    bool space = true;
-    testsupport::ScopedOverride hook(RulerSeam().SpaceKeyDown,
-                                     std::function<bool()>([&] { return space; }));
+    bool &space = SpaceKeyDown();
+    testsupport::ScopedOverride<bool> held{space};
+    space = true;
     MoveTo(inside);
     EXPECT_FALSE(ProjectDocument().snap().on);
     EXPECT_EQ(ProjectDocument().snap().angle, 0.0);

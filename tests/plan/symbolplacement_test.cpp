@@ -20,6 +20,7 @@
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
 #include "platform/helper/klvdll.h"
+#include "support/fakemainwindow.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -89,8 +90,8 @@ protected:
         io.MoveNewSymbol = [](const QPointF &p) { MoveNewSymbolTo(p); };
         io.AddNewSymbol = [](const QPointF &p) { AddNewSymbol(p.x(), p.y(), "Kitchen"); };
         DrawingToolSeam().RemoveSymbolCursor = RemoveSymbolCursor;
-        SymbolPlacementSeam().SelectedTreeNodeText = [] { return QString("Kitchen"); };
-        SymbolPlacementSeam().Message = [this](const QString &, int32_t, const QString &t) {
+        m_window.TreeNodeText = QStringLiteral("Kitchen");
+        SymbolPlacementOverride().Message = [this](const QString &, int32_t, const QString &t) {
             Messages << t;
             return 1;
         };
@@ -187,11 +188,14 @@ protected:
     testsupport::ScopedOverride<ProjectInfo> m_info{CurrentProjectInfo()};
     testsupport::ScopedOverride<VersionInfo> m_version{CurrentVersionInfo()};
     testsupport::ScopedOverride<CanvasInputSlots> m_io{CanvasInputSeam()};
+    testsupport::FakeMainWindow m_window;
     testsupport::ScopedOverride<DrawingToolSlots> m_tools{DrawingToolSeam()};
     // The recount the program hangs on every undo step, which counts a placed symbol.
     testsupport::ScopedOverride<UndoRestoreSlots> m_undo{
         UndoRestoreSeam(), UndoRestoreSlots{{}, {RecountCircuitsAfterStep}}};
     testsupport::ScopedOverride<SymbolPlacementSlots> m_hooks{SymbolPlacementSeam()};
+    testsupport::ScopedOverride<SymbolPlacementOverrides> m_hooksOverrides{
+        SymbolPlacementOverride()};
     testsupport::ScopedOverride<SymbolPlacementState> m_state{CurrentSymbolPlacement()};
     std::unique_ptr<engine::DrawingView> m_view;
     QStringList Messages;

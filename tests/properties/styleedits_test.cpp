@@ -1,11 +1,13 @@
 // The symbol pen size, the colour targets beside the selection (rulers, symbol defaults) and
 // the small routines that read or write one property over a selection.
+#include "canvas/drawingtools.h"
 #include "core/globals.h"
 #include "document/pageinfo.h"
 #include "editfixture.h"
 #include "plan/rulerdrawings.h"
 #include "plan/rulers.h"
 #include "plan/symbolplacement.h"
+#include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
 #include "properties/styleedits.h"
 
@@ -62,6 +64,46 @@ TEST_F(StyleEdits, SymbolDefaultsAndRulersTakeTheirColours)
         EXPECT_EQ(ColorButtonCurrentIndex(button, PaletteUsage::PageRuler), 10 + button) << button;
     }
     EXPECT_EQ(UndoableStepCount(), 0);
+}
+
+// Each tool says which of its values the three colour rows edit: a wall's second row is its
+// dimension's (pen) colour, a text box's third its text background.
+TEST_F(StyleEdits, TheColourRowsEditTheValuesTheActiveToolNames)
+{
+    testsupport::ScopedOverride<DrawingToolState> tool{ActiveDrawingTool()};
+    struct Case
+    {
+        int32_t tool;
+        int32_t DrawingToolState::*rows[3];
+    } cases[] = {
+        {LineTool,
+         {&DrawingToolState::penColor, &DrawingToolState::fillColor,
+          &DrawingToolState::fillBkColor}},
+        {WallTool,
+         {&DrawingToolState::penColor, &DrawingToolState::penColor,
+          &DrawingToolState::fillBkColor}},
+        {TextBoxTool,
+         {&DrawingToolState::penColor, &DrawingToolState::fillColor,
+          &DrawingToolState::textBackgroundColor}},
+    };
+    for (const Case &c : cases)
+        for (int32_t row = 0; row < 3; ++row) {
+            ActiveDrawingTool() = DrawingToolState();
+            ActiveDrawingTool().toolCode = c.tool;
+            ASSERT_TRUE(ApplyColorButton(row, PaletteUsage::DrawingTool, 20 + row));
+            EXPECT_EQ(ActiveDrawingTool().*c.rows[row], 20 + row) << c.tool << " row " << row;
+            EXPECT_EQ(ColorButtonCurrentIndex(row, PaletteUsage::DrawingTool), 20 + row)
+                << c.tool << " row " << row;
+        }
+    // The wall's dimension under way takes the colour of the second row at once.
+    ActiveDrawingTool() = DrawingToolState();
+    ActiveDrawingTool().toolCode = WallTool;
+    ActiveDrawingTool().wallDimension = std::make_shared<engine::DimensionFigure>();
+    ASSERT_TRUE(ApplyColorButton(1, PaletteUsage::DrawingTool, 7));
+    EXPECT_EQ(ActiveDrawingTool().wallDimension->PenColor().ColorIndex(), 7);
+    // Without a tool the rows change nothing.
+    ActiveDrawingTool() = DrawingToolState();
+    EXPECT_FALSE(ApplyColorButton(0, PaletteUsage::DrawingTool, 5));
 }
 
 TEST_F(StyleEdits, OnePropertyOverASelection)

@@ -168,7 +168,7 @@ TEST_F(ReportsWindow, EverySettingRedrawsOnceAndChangesThePreview)
 {
     int pickedColor = 5;
     testsupport::ScopedOverride<ReportColorPickerRunner> picker(
-        ReportColorPicker(), [&](QWidget *, int32_t) { return pickedColor; });
+        ReportColorPickerOverride(), [&](QWidget *, int32_t) { return pickedColor; });
     auto w = Open();
     // The simple report: the labour lines and one Material line.
     EXPECT_TRUE(HasText(*w, QStringLiteral("LABOR Panel Install")));
@@ -487,8 +487,8 @@ TEST_F(ReportsWindow, ThePageHeaderIsChosenShownAndRemoved)
     const QString header = WriteHeader();
     const QFileInfo chosen(header);
     testsupport::ScopedOverride<SmartBlockFileDialogRunner> dialog(
-        SmartBlockFileDialog(), [&](QWidget *, const QString &, bool, int32_t, const QString &,
-                                    QString &folder, QString &name) {
+        SmartBlockFileDialogOverride(), [&](QWidget *, const QString &, bool, int32_t,
+                                            const QString &, QString &folder, QString &name) {
             folder = chosen.absolutePath();
             name = chosen.fileName();
             return true;
@@ -514,7 +514,7 @@ TEST_F(ReportsWindow, SaveAsCsvWritesTheCountedLines)
 {
     QTemporaryDir dir;
     testsupport::ScopedOverride<ReportCsvFileDialogRunner> dialog(
-        ReportCsvFileDialog(), [&](QWidget *, QString &folder, QString &name) {
+        ReportCsvFileDialogOverride(), [&](QWidget *, QString &folder, QString &name) {
             folder = dir.path();
             name = QStringLiteral("estimate.csv");
             return true;

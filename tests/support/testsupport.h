@@ -24,11 +24,11 @@ private:
     QByteArray m_old[5];
 };
 
-// Puts back the value behind `slot` (a replaceable service such as ProjectFileDialogSlot(), or a
-// global table such as Globals()) when the guard goes: on every path out of a test, also after
-// a failed ASSERT, so no later test calls a lambda that captured a finished test's locals.
-// Given a replacement it installs it; without one it only saves, for a test that changes the
-// value in place. Declare it after the locals the replacement captures.
+// Puts back the value behind `slot` (a replaceable service such as ProjectFileDialogOverride(), or
+// a global table such as Globals()) when the guard goes: on every path out of a test, also after a
+// failed ASSERT, so no later test calls a lambda that captured a finished test's locals. Given a
+// replacement it installs it; without one it only saves, for a test that changes the value in
+// place. Declare it after the locals the replacement captures.
 template <typename T> class ScopedOverride
 {
 public:

@@ -39,9 +39,10 @@ public:
     PlacementLoan(engine::Document &document, const QString &librariesFolder, double scaleFactor,
                   const QString &defaultItemsFile)
         : m_document(document), m_state(CurrentSymbolPlacement()), m_hooks(SymbolPlacementSeam()),
-          m_libraries(Globals().LibrariesFolder), m_info(CurrentProjectInfo()),
-          m_wallSnap(WallSnapTable()), m_undo(UndoHistory()), m_undoPosition(UndoStepPosition()),
-          m_idBox(Settings().AddCircuitIdTextBox), m_rotate(Settings().AutoRotateObjectsToWall),
+          m_overrides(SymbolPlacementOverride()), m_libraries(Globals().LibrariesFolder),
+          m_info(CurrentProjectInfo()), m_wallSnap(WallSnapTable()), m_undo(UndoHistory()),
+          m_undoPosition(UndoStepPosition()), m_idBox(Settings().AddCircuitIdTextBox),
+          m_rotate(Settings().AutoRotateObjectsToWall),
           m_space(Settings().AutoSpaceObjectsFromWall), m_view(CanvasView()),
           m_crosshair(CrosshairCursor()), m_inventory(ProjectInventory()),
           m_defaultItems(Globals().SymbolDefaultDbFile)
@@ -49,6 +50,7 @@ public:
         RemoveSymbolCursor();
         SetCanvasView(nullptr); // the loan draws nothing on a view
         SymbolPlacementSeam() = SymbolPlacementSlots();
+        SymbolPlacementOverride() = SymbolPlacementOverrides();
         Globals().LibrariesFolder = librariesFolder;
         CurrentProjectInfo().ScaleFactor = scaleFactor;
         InitializeWallSnapTable();
@@ -74,6 +76,7 @@ public:
         ProjectDocument().SwapContentsWith(m_document);
         CurrentSymbolPlacement() = m_state;
         SymbolPlacementSeam() = m_hooks;
+        SymbolPlacementOverride() = m_overrides;
         Globals().LibrariesFolder = m_libraries;
         CurrentProjectInfo() = m_info;
         WallSnapTable() = m_wallSnap;
@@ -94,6 +97,7 @@ private:
     engine::Document &m_document;
     SymbolPlacementState m_state;
     SymbolPlacementSlots m_hooks;
+    SymbolPlacementOverrides m_overrides;
     QString m_libraries;
     ProjectInfo m_info;
     std::vector<WallSnapInfo> m_wallSnap;
@@ -175,8 +179,8 @@ ErrorResult PlaceShippedSymbols(const QJsonArray &devices, engine::Document &doc
     constexpr double ScalePercent = 100;
     QString refused;
     PlacementLoan loan(document, librariesFolder, scaleFactor, defaultItemsFile);
-    SymbolPlacementSeam().Message = [&refused](const QString &prompt, int32_t,
-                                               const QString &title) {
+    SymbolPlacementOverride().Message = [&refused](const QString &prompt, int32_t,
+                                                   const QString &title) {
         refused = title + QStringLiteral(": ") + prompt.simplified();
         return 1;
     };
@@ -199,7 +203,7 @@ ErrorResult PlaceShippedSymbols(const QJsonArray &devices, engine::Document &doc
         if (record.IsDynamic != 0)
             return DeviceError(f, QStringLiteral("a sized symbol needs a size."));
         const QString circuit = f.value(QStringLiteral("circuit")).toString().trimmed();
-        SymbolPlacementSeam().SelectedTreeNodeText = [circuit] { return circuit; };
+        SymbolPlacementOverride().SelectedTreeNodeText = [circuit] { return circuit; };
         const QPointF at = ToPoint(f.value(QStringLiteral("at")));
         SymbolPlacementState &s = CurrentSymbolPlacement();
         s = StateFromRecord(library, sub, itemType, record, number);

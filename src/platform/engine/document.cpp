@@ -605,8 +605,27 @@ Figure *Document::FindFromHandle(const QString &handle) const
 
 std::vector<Figure *> Document::FiguresIn(const QRectF &area) const
 {
-    flushIndex();
     std::vector<Figure *> result;
+    if (m_indexAll && !m_index->skippedOnce()) {
+        // A drawing just read or rebuilt may be asked once only (a page of a file exported, a
+        // count): walking the list finds the same figures, in draw order, for less than
+        // building the index for every figure would cost. A second query builds it.
+        m_index->noteSkipped();
+        const QRectF a(
+            QPointF(std::min(area.left(), area.right()), std::min(area.top(), area.bottom())),
+            QPointF(std::max(area.left(), area.right()), std::max(area.top(), area.bottom())));
+        // Boxes as the index build takes them: references measure their blocks anew.
+        for (const auto &b : m_blocks)
+            for (const auto &f : b->m_figures)
+                f->m_boxValid = false;
+        for (const auto &f : m_figures) {
+            f->m_boxValid = false;
+            if (SpatialIndex::meets(f->GetBoundingBox(), a))
+                result.push_back(f.get());
+        }
+        return result;
+    }
+    flushIndex();
     m_index->query(area, result); // each figure once, its indexed box meeting the area
     if (m_figures.m_orderValidUpTo < m_figures.count())
         m_figures.renumber(m_figures.m_orderValidUpTo);
@@ -763,8 +782,8 @@ QSet<QString> Document::usedBlockNames() const
     QSet<QString> used;
     std::vector<const Block *> todo;
     auto use = [&](const Figure &f) {
-        if (const auto *insert = figure_cast<InsertFigure>(&f)) {
-            const QString name = insert->BlockName().toLower();
+        if (f.kind() == ObjectKind::Insert) {
+            const QString name = static_cast<const InsertFigure &>(f).BlockName().toLower();
             if (!used.contains(name)) {
                 used.insert(name);
                 if (const Block *b = m_blocks.FindName(name))
@@ -807,8 +826,8 @@ int Document::Purge(const QString &table)
     if (t == "TEXTSTYLES" || t == "ALL") {
         QSet<QString> used;
         forEachFigure([&](const Figure &f) {
-            if (const auto *text = figure_cast<TextFigure>(&f))
-                used.insert(text->StyleName().toLower());
+            if (f.kind() == ObjectKind::Text)
+                used.insert(static_cast<const TextFigure &>(f).StyleName().toLower());
         });
         for (int i = 0; i < m_dimStyles.count(); ++i)
             used.insert(m_dimStyles.item(i)->TextStyleName().toLower());
@@ -823,8 +842,8 @@ int Document::Purge(const QString &table)
     if (t == "DIMSTYLES" || t == "ALL") {
         QSet<QString> used;
         forEachFigure([&](const Figure &f) {
-            if (const auto *dim = figure_cast<DimensionFigure>(&f))
-                used.insert(dim->StyleName().toLower());
+            if (f.kind() == ObjectKind::Dimension)
+                used.insert(static_cast<const DimensionFigure &>(f).StyleName().toLower());
         });
         QStringList unused;
         for (int i = 0; i < m_dimStyles.count(); ++i)
@@ -835,7 +854,15 @@ int Document::Purge(const QString &table)
     }
     if (t == "LAYERS" || t == "ALL") {
         QSet<QString> used = {QStringLiteral("0"), m_defaults.activeLayer.toLower()};
-        forEachFigure([&](const Figure &f) { used.insert(f.LayerName().toLower()); });
+        // Figures share their layer's name text: each name is lowered once, not per figure.
+        QSet<const QString *> names;
+        const QString *last = nullptr;
+        forEachFigure([&](const Figure &f) {
+            if (f.m_layerName != last)
+                names.insert(last = f.m_layerName);
+        });
+        for (const QString *name : std::as_const(names))
+            used.insert(name->toLower());
         QStringList unused;
         for (int i = 0; i < m_layers.count(); ++i)
             if (!used.contains(m_layers.item(i)->name().toLower()))
@@ -846,8 +873,8 @@ int Document::Purge(const QString &table)
     if (t == "IMAGES" || t == "ALL") {
         QSet<QString> used;
         forEachFigure([&](const Figure &f) {
-            if (const auto *image = figure_cast<ImageFigure>(&f))
-                used.insert(image->ImageFileName().toLower());
+            if (f.kind() == ObjectKind::Image)
+                used.insert(static_cast<const ImageFigure &>(f).ImageFileName().toLower());
         });
         QStringList unused;
         for (int i = 0; i < m_images.count(); ++i)

@@ -712,6 +712,12 @@ const KindFields *fieldsOf(ObjectKind kind)
 
 namespace engine {
 
+// The program's records: Label, url and tool tip.
+constexpr bool isRecordField(int id)
+{
+    return id >= 3 && id <= 5;
+}
+
 struct FigureCodec
 {
     static void encodeXProperty(const XProperty &p, QByteArray &out)
@@ -883,11 +889,12 @@ struct FigureCodec
         return true;
     }
 
-    static void copy(Figure &to, const Figure &from, bool commonOnly)
+    static void copy(Figure &to, const Figure &from, bool commonOnly, bool records = true)
     {
         const KindFields &k = *fieldsOf(to.m_kind);
         for (const FieldDesc *d : k.stored)
-            if (!commonOnly || d->id < CommonField::KindFieldBase)
+            if ((!commonOnly || d->id < CommonField::KindFieldBase) &&
+                (records || !isRecordField(d->id)))
                 d->copy(to, from);
         if (to.m_rare || from.rare().xprops.count() > 0)
             to.rareForWrite().xprops.copyFrom(from.rare().xprops);
@@ -933,6 +940,21 @@ bool decodeFigureFields(Figure &figure, BinaryReader &in, QString *fault, int *u
 void copyFigureFields(Figure &to, const Figure &from, bool commonOnly)
 {
     FigureCodec::copy(to, from, commonOnly);
+}
+
+std::unique_ptr<Figure> CopyWithoutRecords(const Figure &figure)
+{
+    if (figure.kind() == ObjectKind::Image) {
+        // An image shares its picture as its full copy does; images are few.
+        auto copy = figure.Copy();
+        copy->setLabel({});
+        copy->setUrl({});
+        copy->setToolTip({});
+        return copy;
+    }
+    auto copy = CreateFigure(figure.kind());
+    FigureCodec::copy(*copy, figure, false, false);
+    return copy;
 }
 
 } // namespace engine

@@ -88,6 +88,9 @@ void encodeFigureHandle(const QString &handle, QByteArray &out);
 bool decodeFigureFields(Figure &figure, BinaryReader &in, QString *fault, int *unknown);
 // Copies stored members (every one, or only the common ones) and the extended properties.
 void copyFigureFields(Figure &to, const Figure &from, bool commonOnly);
+// A detached copy of the figure without the program's records (Label, url, tool tip), for an
+// output's copy that never reads them: a plain figure's copy then needs no room for texts.
+std::unique_ptr<Figure> CopyWithoutRecords(const Figure &figure);
 
 // While one lives on this thread, short texts that decodeFigureFields reads again (layer,
 // style and block names, labels and urls repeated over thousands of figures) share the string

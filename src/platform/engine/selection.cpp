@@ -123,13 +123,22 @@ void Selection::SelectCrossing(const QRectF &window)
     if (!m_document)
         return;
     const QRectF w = window.normalized();
-    for (Figure *f : m_document->FiguresIn(w)) {
+    const std::vector<Figure *> found = m_document->FiguresIn(w);
+    m_set.reserve(qsizetype(found.size()));
+    m_items.reserve(found.size());
+    // Figures of a layer share its name's text: the layer is looked up when the text changes.
+    const QString *lastLayer = nullptr;
+    bool frozen = false;
+    for (Figure *f : found) {
         if (!f->isDrawn())
             continue;
-        if (const Layer *layer = m_document->Layers().FindName(f->LayerName()))
-            if (layer->Frozen())
-                continue;
-        AddItem(f);
+        if (&f->LayerName() != lastLayer) {
+            lastLayer = &f->LayerName();
+            const Layer *layer = m_document->Layers().FindName(*lastLayer);
+            frozen = layer && layer->Frozen();
+        }
+        if (!frozen)
+            AddItem(f);
     }
 }
 

@@ -105,6 +105,7 @@ void SpatialIndex::clear()
     }
     m_large.clear();
     m_count = 0;
+    m_skippedOnce = false;
 }
 
 void SpatialIndex::query(const QRectF &area, std::vector<Figure *> &out) const

@@ -24,6 +24,12 @@ public:
     // Every figure whose indexed box meets `area` (edges included), each once, in no order.
     void query(const QRectF &area, std::vector<Figure *> &out) const;
     int count() const { return m_count; }
+    // The test a query makes: the boxes overlap or touch (a box holding NaN meets nothing).
+    static bool meets(const QRectF &a, const QRectF &b);
+    // A query the document answered by walking its figures instead of building this index
+    // (the first after the index was dropped); cleared with the index, so the next one builds.
+    bool skippedOnce() const { return m_skippedOnce; }
+    void noteSkipped() { m_skippedOnce = true; }
 
     // Cell side of level 0 in drawing units; level n has cells of BaseCell * 2^n.
     static constexpr double BaseCell = 1.0 / 64;
@@ -47,11 +53,11 @@ private:
     static int levelOf(const QRectF &box); // -1: kept in the list of oversized figures
     static Cells cellsOf(const QRectF &box, int level);
     static quint64 key(qint64 x, qint64 y) { return (quint64(uint32_t(x)) << 32) | uint32_t(y); }
-    static bool meets(const QRectF &a, const QRectF &b);
 
     std::array<Level, Levels> m_levels;
     std::vector<Entry> m_large; // non-finite or beyond the grid's range
     int m_count = 0;
+    bool m_skippedOnce = false;
 };
 
 } // namespace engine

@@ -254,7 +254,18 @@ PdfWriter::PdfWriter()
     m_content.reserve(ContentPiece + (64 << 10));
 }
 
-PdfWriter::~PdfWriter() = default;
+PdfWriter::~PdfWriter()
+{
+    if (m_compressor)
+        libdeflate_free_compressor(m_compressor);
+}
+
+libdeflate_compressor *PdfWriter::fastCompressor() const
+{
+    if (!m_compressor)
+        m_compressor = libdeflate_alloc_compressor(FastLevel);
+    return m_compressor;
+}
 
 void PdfWriter::SetPageDimensions(double width, double height)
 {
@@ -783,30 +794,50 @@ QByteArray PdfWriter::compress(const QByteArray &data) const
         out.resize(qsizetype(size));
         return out;
     }
-    libdeflate_compressor *compressor = libdeflate_alloc_compressor(FastLevel);
+    libdeflate_compressor *compressor = fastCompressor();
     const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(data.size()));
     QByteArray out(qsizetype(bound), Qt::Uninitialized);
     const size_t size = libdeflate_zlib_compress(compressor, data.constData(), size_t(data.size()),
                                                  out.data(), bound);
-    libdeflate_free_compressor(compressor);
     out.resize(qsizetype(size));
     return out;
 }
 
 QByteArray PdfWriter::document()
 {
+    std::vector<QByteArray> pieces = documentPieces();
+    if (pieces.size() == 1)
+        return pieces.front();
+    qsizetype size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    QByteArray all;
+    all.reserve(size);
+    for (const QByteArray &piece : pieces)
+        all.append(piece);
+    return all;
+}
+
+std::vector<QByteArray> PdfWriter::documentPieces()
+{
     while (!m_clips.empty()) // a clip left open would unbalance the page's state
         EndClip();
+    std::vector<QByteArray> pieces;
+    qsizetype handedOn = 0; // bytes in `pieces`
     QByteArray out;
-    qsizetype packed = 0;
-    for (const QByteArray &piece : m_packedContent)
-        packed += piece.size();
-    out.reserve(packed + m_content.size() / 2 + (1 << 16));
+    out.reserve(m_content.size() / 2 + (1 << 16));
+    // A deflated piece of the operators goes into the file as it is, after what `out` holds.
+    auto handOn = [&](const QByteArray &piece) {
+        handedOn += out.size() + piece.size();
+        pieces.push_back(std::move(out));
+        pieces.push_back(piece);
+        out = QByteArray();
+    };
     std::vector<qsizetype> offsets(1, 0);
     auto begin = [&](int number) {
         if (int(offsets.size()) <= number)
             offsets.resize(size_t(number) + 1, 0);
-        offsets[size_t(number)] = out.size();
+        offsets[size_t(number)] = handedOn + out.size();
         out.append(QByteArray::number(number) + " 0 obj\n");
     };
     auto end = [&] { out.append("endobj\n"); };
@@ -826,12 +857,11 @@ QByteArray PdfWriter::document()
             const qsizetype lengthAt = out.size();
             out.append("          /Filter /FlateDecode>>\nstream\n");
             const qsizetype dataAt = out.size();
-            libdeflate_compressor *compressor = libdeflate_alloc_compressor(FastLevel);
+            libdeflate_compressor *compressor = fastCompressor();
             const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(data.size()));
             out.resize(dataAt + qsizetype(bound));
             const size_t size = libdeflate_zlib_compress(
                 compressor, data.constData(), size_t(data.size()), out.data() + dataAt, bound);
-            libdeflate_free_compressor(compressor);
             out.resize(dataAt + qsizetype(size));
             const QByteArray length = QByteArray::number(qulonglong(size)).leftJustified(10, ' ');
             std::copy(length.begin(), length.end(), out.begin() + lengthAt);
@@ -1029,7 +1059,7 @@ QByteArray PdfWriter::document()
         begin(contents[i]);
         out.append("<< /Length " + QByteArray::number(m_packedContent[i].size()) +
                    " /Filter /FlateDecode>>\nstream\n");
-        out.append(m_packedContent[i]);
+        handOn(m_packedContent[i]);
         out.append("\nendstream\n");
         end();
     }
@@ -1046,30 +1076,34 @@ QByteArray PdfWriter::document()
                ") >>\n");
     end();
 
-    const qsizetype xref = out.size();
+    const qsizetype xref = handedOn + out.size();
     out.append("xref\n0 " + QByteArray::number(qulonglong(offsets.size())) +
                "\n0000000000 65535 f \n");
     for (size_t i = 1; i < offsets.size(); ++i)
         out.append(QByteArray::number(offsets[i]).rightJustified(10, '0') + " 00000 n \n");
     out.append("trailer\n<< /Size " + QByteArray::number(qulonglong(offsets.size())) +
                " /Root 1 0 R /Info 5 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
-    return out;
+    pieces.push_back(std::move(out));
+    return pieces;
 }
 
 ErrorResult PdfWriter::SaveToFile(const QString &path)
 {
-    const QByteArray bytes = document();
+    const std::vector<QByteArray> pieces = documentPieces();
     QSaveFile file(path);
     // Unbuffered: a small page would sit in the write buffer, fail in commit()'s flush and
     // still replace the old file with an empty one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ErrorResult::failure(-1, file.errorString());
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        // A write that took part of the bytes sets no device error: the system's is in errno.
-        const QString reason = errno != 0 ? qt_error_string(errno) : file.errorString();
-        file.cancelWriting();
-        return ErrorResult::failure(-1, reason);
+    for (const QByteArray &bytes : pieces) {
+        errno = 0;
+        if (file.write(bytes) != bytes.size()) {
+            // A write that took part of the bytes sets no device error: the system's is in
+            // errno.
+            const QString reason = errno != 0 ? qt_error_string(errno) : file.errorString();
+            file.cancelWriting();
+            return ErrorResult::failure(-1, reason);
+        }
     }
     if (!file.commit())
         return ErrorResult::failure(-1, file.errorString());

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+struct libdeflate_compressor;
+
 namespace pdf {
 
 // Document information entries, numbered as the export settings number them.
@@ -118,6 +120,9 @@ public:
     QString information(int field) const;
     // The whole file.
     QByteArray document();
+    // The whole file as pieces, in order: the deflated pieces of the page's operators are
+    // handed on as they are, not copied into one array.
+    std::vector<QByteArray> documentPieces();
     // Writes through a temporary file renamed over `path`; an old file stays on failure.
     ErrorResult SaveToFile(const QString &path);
 
@@ -151,6 +156,8 @@ private:
     void paint(int option);
     void arcSegments(double cx, double cy, double r, double a0, double a1, bool moveFirst);
     QByteArray compress(const QByteArray &data) const;
+    // libdeflate's compressor at the fast level, made once for the writer's streams.
+    libdeflate_compressor *fastCompressor() const;
 
     Compression m_compression = Compression::Fast;
     double m_pageWidth = 612, m_pageHeight = 792;
@@ -165,6 +172,7 @@ private:
     double m_textSize = 12;
     double m_textR = 0, m_textG = 0, m_textB = 0;
     QString m_info[7];
+    mutable libdeflate_compressor *m_compressor = nullptr;
 };
 
 } // namespace pdf

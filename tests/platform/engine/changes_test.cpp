@@ -416,6 +416,57 @@ TEST(DocumentIndex, PicksAndWindowsMatchAPlainScanHoweverFiguresAreSpread)
     }
 }
 
+TEST(DocumentIndex, TheFirstWindowOfADrawingJustReadFindsWhatTheIndexFinds)
+{
+    // A drawing read from its file answers its first window without its index, its second
+    // one with it: both give the same figures in draw order, block references included.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spread.vdf"));
+    {
+        Document doc;
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> pos(0, 100);
+        Block *block = doc.Blocks().Add(QStringLiteral("Sym"));
+        addBlockLine(*block, {0, 0}, {2, 1});
+        for (int i = 0; i < 1500; ++i) {
+            const QPointF p(pos(rng), pos(rng));
+            if (i % 10 == 0)
+                doc.AddBlockReference(QStringLiteral("Sym"), p);
+            else
+                addLine(doc, p, p + QPointF(pos(rng) / 20, -pos(rng) / 30));
+        }
+        addLine(doc, {120, 120}, {130, 120}); // its box's edge is a window's edge below
+        ASSERT_TRUE(doc.Save(path).ok());
+    }
+    const QRectF windows[] = {
+        {10, 10, 30, 20},  {60, 70, -25, -40}, {0, 0, 100, 100},
+        {130, 110, 5, 10}, {200, 200, 10, 10}, {qQNaN(), 0, 5, 5},
+    };
+    for (const QRectF &area : windows) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4")
+                         .arg(area.x())
+                         .arg(area.y())
+                         .arg(area.width())
+                         .arg(area.height())
+                         .toStdString());
+        Document doc;
+        ASSERT_TRUE(doc.Open(path).ok());
+        const std::vector<Figure *> first = doc.FiguresIn(area);
+        const std::vector<Figure *> second = doc.FiguresIn(area);
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(first, scanIn(doc, area.normalized()));
+    }
+    // A block changed before the first window: its references are found where they stand now.
+    Document doc;
+    ASSERT_TRUE(doc.Open(path).ok());
+    figure_cast<LineFigure>(doc.Blocks().FindName(QStringLiteral("Sym"))->Figures().item(0))
+        ->setEndPoint({300, 300});
+    const QRectF far(250, 250, 10, 10);
+    const std::vector<Figure *> found = doc.FiguresIn(far);
+    EXPECT_EQ(found.size(), 150u);
+    EXPECT_EQ(found, doc.FiguresIn(far));
+}
+
 TEST(SpatialIndexGrid, ReportsEachFigureOnceAndForgetsRemovedOnes)
 {
     // Detached figures: the index notes in each where it sits, whatever its geometry.

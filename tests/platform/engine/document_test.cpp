@@ -171,7 +171,7 @@ TEST(DocumentSelections, FiltersCrossingWindowsAndFigureRemoval)
     doc.Layers().Add(QStringLiteral("HIGHLIGHT"))->setFrozen(true);
     RectFigure *wall = addRect(doc, {0, 0, 1, 1}, QStringLiteral("WALLS"));
     auto poly = CreateFigure(ObjectKind::Polyline);
-    figure_cast<PolylineFigure>(poly.get())->setVertexList(QPolygonF({{5, 5}, {6, 6}}));
+    figure_cast<PolylineFigure>(poly.get())->setVertexList(QPolygonF{QPointF(5, 5), QPointF(6, 6)});
     poly->setLayerName(QStringLiteral("walls"));
     Figure *wallPoly = doc.AddFigure(std::move(poly));
     auto text = CreateFigure(ObjectKind::Text);
@@ -386,7 +386,8 @@ TEST(DocumentModified, SetByEveryRealChangeAndByNoDisplayChange)
         Figure *f = doc.AddFigure(CreateFigure(ObjectKind::Line));
         f->XProperties().Add(QStringLiteral("KEY"), 1071, 1);
         auto poly = CreateFigure(ObjectKind::Polyline);
-        figure_cast<PolylineFigure>(poly.get())->setVertexList(QPolygonF({{0, 0}, {1, 1}}));
+        figure_cast<PolylineFigure>(poly.get())
+            ->setVertexList(QPolygonF{QPointF(0, 0), QPointF(1, 1)});
         doc.AddFigure(std::move(poly));
         addRect(doc, {0, 0, 2, 2});
         doc.setModified(false);

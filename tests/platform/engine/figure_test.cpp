@@ -1,5 +1,6 @@
 // Figures: factory kinds and type names, members by name, geometry and transforms.
 #include "platform/engine/document.h"
+#include "platform/engine/fieldtable.h"
 #include "platform/engine/geometry.h"
 
 #include <QImage>
@@ -176,6 +177,38 @@ TEST(FigureOperations, TransformsKeepHatchAngleAndLabel)
     EXPECT_TRUE(copy->handle().isEmpty());
     EXPECT_EQ(copy->Label(), r->Label());
     EXPECT_EQ(copy->GetBoundingBox(), r->GetBoundingBox());
+}
+
+TEST(FigureOperations, ACopyWithoutRecordsTakesEverythingButLabelUrlAndToolTip)
+{
+    auto image = CreateFigure(ObjectKind::Image);
+    auto circle = CreateFigure(ObjectKind::Circle);
+    auto *c = figure_cast<CircleFigure>(circle.get());
+    c->setCenterPoint({3, 4});
+    c->setRadius(2);
+    for (Figure *f : {circle.get(), image.get()}) {
+        f->setLabel(QStringLiteral("1,0,-4,0"));
+        f->setUrl(QString(QChar(0x7F)).repeated(8));
+        f->setToolTip(QStringLiteral("tip"));
+        f->setLayerName(QStringLiteral("POWER"));
+        f->setPenColor(FigureColor::fromIndex(3));
+        f->setPenWidth(0.02);
+        f->setFillMode(FillModes::Solid);
+        f->setFillBkColor(FigureColor::fromIndex(5));
+        f->setHatchScale(2);
+        f->XProperties().Add(QStringLiteral("One"), 1000, QStringLiteral("1"));
+        SCOPED_TRACE(f->Type().toStdString());
+        auto bare = CopyWithoutRecords(*f);
+        EXPECT_TRUE(bare->Label().isEmpty());
+        EXPECT_TRUE(bare->url().isEmpty());
+        EXPECT_TRUE(bare->ToolTip().isEmpty());
+        // Given its records back, it is the figure's full copy.
+        bare->setLabel(f->Label());
+        bare->setUrl(f->url());
+        bare->setToolTip(f->ToolTip());
+        EXPECT_EQ(bare->record(), f->record());
+        EXPECT_EQ(bare->record(), f->Copy()->record());
+    }
 }
 
 TEST(FigureOperations, GripsFollowTheNumberingCallersUse)

@@ -239,6 +239,20 @@ TEST(PdfWriter, APageOfManyOperatorsIsDeflatedInPiecesAndReadWhole)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         EXPECT_TRUE(bytes.contains("/Contents [4 0 R ")) << "one stream for the whole page";
+        // Every object stands where the cross-reference table says (a reader that finds
+        // them anyway would hide a wrong offset).
+        const qsizetype tail = bytes.lastIndexOf("startxref\n");
+        ASSERT_GT(tail, 0);
+        const qsizetype xref = bytes.mid(tail + 10).split('\n').first().toLongLong();
+        const QList<QByteArray> table = bytes.mid(xref).split('\n');
+        ASSERT_GT(table.size(), 3);
+        ASSERT_EQ(table[0], "xref");
+        const int objects = table[1].split(' ').value(1).toInt();
+        ASSERT_GT(objects, 5);
+        for (int n = 1; n < objects; ++n)
+            EXPECT_TRUE(bytes.mid(table[2 + n].left(10).toLongLong())
+                            .startsWith(QByteArray(QByteArray::number(n) + " 0 obj\n")))
+                << "object " << n;
         auto doc = load(path);
         ASSERT_TRUE(doc);
         const QImage image = doc->page(0)->renderToImage(72, 72);
