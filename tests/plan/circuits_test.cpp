@@ -242,8 +242,8 @@ TEST_F(CircuitTest, CountsFollowDrawingDeletingAndUndo)
 // every circuit record as a fresh count of the members finds it.
 TEST_F(CircuitTest, EveryStepLeavesTheCountsOfTheMembers)
 {
-    testsupport::ScopedOverride<std::function<QString()>> node{
-        EditingSeam().SelectedTreeNodeText, [] { return QStringLiteral("Kitchen"); }};
+    // The node a pasted member joins.
+    window.TreeNodeText = QStringLiteral("Kitchen");
     const auto expectCounted = [this](const std::string &what) {
         for (int sub : {4, 5}) {
             const QHash<QString, CircuitMemberCounts> members = CountCircuitMembers(doc(), sub);

@@ -396,6 +396,10 @@ TEST_F(SymbolPlacementTest, SymbolsCountOnlyInCircuitsThatExist)
     Start("Dup.lex", false);
     ClickAt({20, 20}); // the tree's node: "Kitchen"
     ClickAt({30, 20});
+    // A node that names no circuit: its symbol is counted nowhere and makes no circuit. The
+    // symbol carries the node it was chosen on, as the program places it.
+    m_window.TreeNodeText = QStringLiteral("Nowhere");
+    Start("Dup.lex", false);
     AddNewSymbol(40, 20, "Nowhere");
     CircuitRecord record;
     ASSERT_TRUE(ReadCircuitRecord(doc, 4, "Kitchen", record));
