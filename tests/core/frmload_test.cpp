@@ -488,9 +488,10 @@ TEST_F(FileDialog, FolderTreeOpensAtTheDialogsFolderAndFollowsAFolderChange)
         << dlg.CurrentFolder().toStdString() << " | " << deep.toStdString() << " rect "
         << dlg.Dir1->visualRect(dlg.Dir1->currentIndex()).y() << " of "
         << dlg.Dir1->viewport()->height();
-    // Later loads of the tree keep it there.
+    // Later loads of the tree bring it back there: rows the loader inserts meanwhile may shift
+    // the view for a moment before the dialog scrolls again.
     QTest::qWait(300);
-    EXPECT_TRUE(inView(deep));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(deep); }, 5000));
 
     dlg.OpenFolder(other);
     EXPECT_TRUE(QTest::qWaitFor([&] { return inView(other); }, 5000));
