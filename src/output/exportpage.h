@@ -56,9 +56,11 @@ struct ExportState
 };
 
 // Builds page (category 1-6, page) of the open project into `drawing`, the dialog's own
-// drawing, and writes it to folder/fileName when `write`. Returns an ExportResultCode; the
-// failure text is set with -6. The project's layers get their frozen and locked states back
-// and its "temp_print" selection is emptied on every path.
+// drawing, and writes it to folder/fileName when `write`. A PDF page that is written is not
+// shown: it goes straight from the project into the file, and `drawing` keeps the preview it
+// holds. Returns an ExportResultCode; the failure text is set with -6. The project's layers
+// get their frozen and locked states back and its "temp_print" selection is emptied on every
+// path.
 int32_t BuildExportPage(ExportState &state, engine::Document &drawing, bool write, int32_t category,
                         int32_t page, const QString &folder, const QString &fileName,
                         QString &failureText);
@@ -73,6 +75,24 @@ bool IsFillableFigure(const engine::Figure &figure);
 // written, -10 when Escape was pressed before the figures were written.
 ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t category,
                          double offsetX, double offsetY, const QString &path);
+
+// Told of each part a broken-up figure of the drawing becomes, and the figure it came from.
+using PartMade = std::function<void(const engine::Figure &from, const engine::Figure &part)>;
+
+// A page written straight from the project's figures, without a copy of each in the drawing:
+// `walk` hands every figure of the page to its argument in draw order, its own prepared
+// figures and the drawing's (those that are broken up, written in their place), and is told
+// through `partMade` which figure each part of the drawing stands for. `count` is how many
+// figures the walk writes beside the drawing's, for the progress.
+struct PdfPageFigures
+{
+    int count = 0;
+    std::function<void(const std::function<void(engine::Figure &)> &write)> walk;
+    PartMade partMade;
+};
+ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t category,
+                         double offsetX, double offsetY, const QString &path,
+                         const PdfPageFigures *straight);
 
 // The fonts added to the PDF being written, by PDF font name (compared ignoring case).
 struct PdfFontList

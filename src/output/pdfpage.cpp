@@ -321,8 +321,10 @@ bool escapePressed(ExportState &state)
 }
 
 // Breaks every figure of one kind up into simple figures, in its place in the draw order;
-// parts of the same kind (nested references) are broken up in turn.
-bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKind kind)
+// parts of the same kind (nested references) are broken up in turn. `partMade` (when set)
+// hears of each part and the figure it came from.
+bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKind kind,
+                 const PartMade &partMade)
 {
     if (escapePressed(state))
         return false;
@@ -365,8 +367,11 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
             // each would shift every figure behind it.
             doomed.push_back(figure);
             std::vector<engine::Figure *> made;
-            for (auto &part : drawing.ExplodedParts(figure))
+            for (auto &part : drawing.ExplodedParts(figure)) {
                 made.push_back(drawing.AddFigure(std::move(part)));
+                if (partMade && made.back())
+                    partMade(*figure, *made.back());
+            }
             for (size_t i = 0; i < made.size(); ++i) {
                 engine::Figure *part = made[i];
                 const engine::Figure &original = i < originals.size() ? *originals[i] : *part;
@@ -393,8 +398,12 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
             parts = static_cast<engine::PolylineFigure *>(figure)->explodeSegments();
         // The broken-up figure goes with the others in one pass at the end.
         doomed.push_back(figure);
-        for (auto &part : parts)
-            expand(drawing.AddFigure(std::move(part)));
+        for (auto &part : parts) {
+            engine::Figure *added = drawing.AddFigure(std::move(part));
+            if (partMade && added)
+                partMade(*figure, *added);
+            expand(added);
+        }
         state.StepExportProgress();
     };
 
@@ -414,6 +423,14 @@ bool explodePass(ExportState &state, engine::Document &drawing, engine::ObjectKi
 ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t category,
                          double offsetX, double offsetY, const QString &path)
 {
+    return WritePdfPage(state, drawing, category, offsetX, offsetY, path, nullptr);
+}
+
+ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t category,
+                         double offsetX, double offsetY, const QString &path,
+                         const PdfPageFigures *straight)
+{
+    const PartMade noHook;
     pdf::PdfWriter writer;
     PdfFontList fonts;
     writer.SetPageDimensions(72.0 * GetOrientedPaperValue(category, 1),
@@ -456,7 +473,7 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
     // in the same order, without adding tens of thousands of parts to the drawing first.
     for (engine::ObjectKind kind :
          {engine::ObjectKind::Insert, engine::ObjectKind::Dimension, engine::ObjectKind::Ellipse})
-        if (!explodePass(state, drawing, kind))
+        if (!explodePass(state, drawing, kind, straight ? straight->partMade : noHook))
             return ErrorResult::failure(-10, {});
     if (escapePressed(state))
         return ErrorResult::failure(-10, {});
@@ -468,12 +485,11 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
             return;
         WritePdfEntity(writer, fonts, drawing, colours, figure, offsetX, offsetY, embed);
     };
-    const int count = drawing.Figures().count();
+    const int count = drawing.Figures().count() + (straight ? straight->count : 0);
     state.ExportProgressStep = 75.0 / std::max(1, count);
     // The pens set to black reach the preview as one change.
     engine::ChangeBatch batch(&drawing);
-    for (int i = 0; i < count; ++i) {
-        engine::Figure &figure = *drawing.Figures().item(i);
+    const auto writeOne = [&](engine::Figure &figure) {
         if (figure.kind() == engine::ObjectKind::Polyline && figure.FillMode() == 0) {
             for (auto &part : static_cast<engine::PolylineFigure &>(figure).explodeSegments())
                 write(*part);
@@ -481,6 +497,12 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
             write(figure);
         }
         state.StepExportProgress();
+    };
+    if (straight) {
+        straight->walk(writeOne);
+    } else {
+        for (int i = 0; i < drawing.Figures().count(); ++i)
+            writeOne(*drawing.Figures().item(i));
     }
 
     const QString creator = QStringLiteral("Kelvane v") + ProgramVersionText();

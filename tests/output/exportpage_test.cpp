@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <zlib.h>
 
 namespace {
 
@@ -48,6 +50,79 @@ QPointF onPage(double x, double y)
 {
     const PageRect r = SampleProjectFixture::PageRectOf(1, 1);
     return QPointF(r.x1 + x, r.y1 + y);
+}
+
+// A path that a written page paints: its stroke colour, its lines and curves, and where it
+// starts across.
+struct PaintedPath
+{
+    QRgb stroke = 0;
+    int lines = 0, curves = 0;
+    double x = 0;
+    bool isLine() const { return lines == 1 && curves == 0; }
+    bool isCircle() const { return lines == 0 && curves == 4; }
+};
+
+// The paths of a written page in the order it paints them, read from its content streams (the
+// streams whose dictionary holds only their length and filter).
+std::vector<PaintedPath> paintedPaths(const QString &file)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    QByteArray content;
+    static const QRegularExpression dictionary(
+        QStringLiteral("<< /Length (\\d+)\\s+/Filter /FlateDecode>>\\s*stream\\r?\\n"));
+    for (auto it = dictionary.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QByteArray packed = pdf.mid(m.capturedEnd(), m.captured(1).toLongLong());
+        z_stream z{};
+        EXPECT_EQ(inflateInit(&z), Z_OK);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+        z.avail_in = uInt(packed.size());
+        char buffer[1 << 16];
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef *>(buffer);
+            z.avail_out = sizeof buffer;
+            rc = inflate(&z, Z_NO_FLUSH);
+            content.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        }
+        EXPECT_EQ(rc, Z_STREAM_END);
+        inflateEnd(&z);
+        content.append('\n');
+    }
+    std::vector<PaintedPath> paths;
+    std::vector<double> operands;
+    QRgb stroke = qRgb(0, 0, 0);
+    PaintedPath path;
+    for (const QByteArray &word : content.simplified().split(' ')) {
+        bool number = false;
+        const double value = word.toDouble(&number);
+        if (number) {
+            operands.push_back(value);
+            continue;
+        }
+        if (word == "RG" && operands.size() >= 3)
+            stroke =
+                qRgb(qRound(operands[operands.size() - 3] * 255),
+                     qRound(operands[operands.size() - 2] * 255), qRound(operands.back() * 255));
+        else if (word == "m" && operands.size() >= 2 && path.lines + path.curves == 0)
+            path.x = operands[operands.size() - 2];
+        else if (word == "l")
+            ++path.lines;
+        else if (word == "c")
+            ++path.curves;
+        else if (word == "S" || word == "s" || word == "f" || word == "B" || word == "b") {
+            path.stroke = stroke;
+            paths.push_back(path);
+            path = {};
+        } else if (word == "n") { // a clip's path, not painted
+            path = {};
+        }
+        operands.clear();
+    }
+    return paths;
 }
 
 } // namespace
@@ -433,28 +508,32 @@ TEST_F(ExportPageTest, BrokenUpFiguresStandWhereTheyStood)
     ExportState state;
     engine::Document drawing;
     QString failure;
+    // The dialog's drawing keeps the preview it shows: the written page is made apart.
+    ASSERT_EQ(BuildExportPage(state, drawing, false, 1, 1, {}, {}, failure), 0);
+    const int previewed = drawing.Figures().count();
     ASSERT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.path(), "order.PDF", failure), 0);
-    std::vector<const engine::Figure *> figures;
-    for (const auto &f : drawing.Figures()) {
-        EXPECT_NE(f->kind(), engine::ObjectKind::Insert);
-        EXPECT_NE(f->kind(), engine::ObjectKind::Dimension);
-        EXPECT_NE(f->kind(), engine::ObjectKind::Ellipse);
-        figures.push_back(f.get());
-    }
-    const auto colourAt = [&figures](size_t i) { return figures[i]->PenColor().ColorIndex(); };
-    ASSERT_GE(figures.size(), 9u);
-    // Front line, the two references' line and circle each, the middle line.
-    EXPECT_EQ(colourAt(0), 2);
-    for (size_t i : {1, 3})
-        EXPECT_EQ(figures[i]->kind(), engine::ObjectKind::Line) << i;
-    for (size_t i : {2, 4})
-        EXPECT_EQ(figures[i]->kind(), engine::ObjectKind::Circle) << i;
-    EXPECT_LT(figures[1]->GetBoundingBox().left(), figures[3]->GetBoundingBox().left());
-    EXPECT_EQ(colourAt(5), 4);
-    // The dimension's parts, then the ellipse's outline, then the last line.
-    EXPECT_EQ(figures[figures.size() - 2]->kind(), engine::ObjectKind::Polyline);
-    EXPECT_EQ(colourAt(figures.size() - 1), 3);
-    EXPECT_EQ(figures[figures.size() - 1]->kind(), engine::ObjectKind::Line);
+    EXPECT_EQ(drawing.Figures().count(), previewed);
+    const std::vector<PaintedPath> paths = paintedPaths(work.filePath("order.PDF"));
+    const auto colour = [&state](int index) { return state.palette.rgb(index) | 0xff000000u; };
+    // Paper, then the front line; the two references' line and circle each; the middle line.
+    size_t front = 0;
+    while (front < paths.size() && paths[front].stroke != colour(2))
+        ++front;
+    ASSERT_LT(front + 6, paths.size());
+    EXPECT_TRUE(paths[front].isLine());
+    for (size_t i : {front + 1, front + 3})
+        EXPECT_TRUE(paths[i].isLine()) << i;
+    for (size_t i : {front + 2, front + 4})
+        EXPECT_TRUE(paths[i].isCircle()) << i;
+    EXPECT_LT(paths[front + 1].x, paths[front + 3].x);
+    EXPECT_EQ(paths[front + 5].stroke, colour(4));
+    EXPECT_TRUE(paths[front + 5].isLine());
+    // The dimension's parts and the ellipse's 50 segments, then the last line, last of all.
+    EXPECT_GE(paths.size() - front - 6, 50u + 3u);
+    EXPECT_EQ(paths.back().stroke, colour(3));
+    EXPECT_TRUE(paths.back().isLine());
+    for (size_t i = front + 6; i + 1 < paths.size(); ++i)
+        EXPECT_NE(paths[i].stroke, colour(3)) << i;
 }
 
 TEST_F(ExportPageTest, HatchPatternsAreLinesAsOnTheCanvasNotSolidFills)

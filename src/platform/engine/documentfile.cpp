@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <cerrno>
+#include <libdeflate.h>
 #include <zlib.h>
 
 Q_LOGGING_CATEGORY(lcDrawingFile, "kelvane.engine.file")
@@ -33,16 +34,11 @@ enum RecordTag : uint8_t {
     FigureTag = 7,
 };
 
+// zlib's CRC-32, computed by libdeflate, whose carry-less multiplication runs several times
+// faster over a large drawing.
 uint32_t checksum(const char *data, qsizetype size)
 {
-    uLong c = crc32(0L, Z_NULL, 0);
-    while (size > 0) {
-        const uInt n = uInt(std::min<qsizetype>(size, 1 << 30));
-        c = crc32(c, reinterpret_cast<const Bytef *>(data), n);
-        data += n;
-        size -= n;
-    }
-    return uint32_t(c);
+    return libdeflate_crc32(0, data, size_t(std::max<qsizetype>(size, 0)));
 }
 
 ErrorResult damaged(const QString &what)
