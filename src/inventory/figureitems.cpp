@@ -223,11 +223,11 @@ int32_t GetSelectionMainInventoryIndex(const QString &selectionName)
     bool first = true;
     ForEachFigure(selectionName, [&](engine::Figure *f) {
         const QStringView label = f->Label();
-        if (!HasDelimitedFields(label, LabelField::InventoryCategory, LabelDelimiter))
-            return true;
-        if (DelimitedFieldView(label, LabelField::InventoryCategory, LabelDelimiter)
-                .trimmed()
-                .isEmpty()) {
+        const std::optional<QStringView> category =
+            FindDelimitedField(label, LabelField::InventoryCategory, LabelDelimiter);
+        if (!category)
+            return true; // fewer than 16 fields
+        if (category->trimmed().isEmpty()) {
             r = -2;
             return false;
         }

@@ -286,18 +286,17 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
             if (engine::Figure *f = figures.item(i); OnLayer(*f, layer))
                 onLayer.push_back(f);
         for (engine::Figure *f : onLayer) {
-            const QString &label = f->Label();
-            if (!HasDelimitedFields(label, LabelField::CircuitName, LabelDelimiter))
+            const std::optional<QStringView> circuit =
+                FindDelimitedField(f->Label(), LabelField::CircuitName, LabelDelimiter);
+            if (!circuit)
                 continue;
-            const QStringView circuit =
-                DelimitedFieldView(label, LabelField::CircuitName, LabelDelimiter).trimmed();
             // Only text-box parts carry a url that names their part.
             const int32_t part = f->url().isEmpty() ? 0 : ISOBJECTPARTOFTEXTBOX(f->url());
             if (mode != 0 && part == 4 &&
                 GetDelimitedField(f->url(), 4, UrlDelimiter).trimmed() != QLatin1String("0") &&
                 !GetDelimitedField(f->url(), 4, UrlDelimiter).trimmed().isEmpty())
                 f->setHighLight(engine::DisplayState::Hidden);
-            if (circuit.compare(wanted, Qt::CaseInsensitive) != 0)
+            if (circuit->trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
                 continue;
             bool add = false;
             if (mode == 0) {

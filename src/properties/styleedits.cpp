@@ -337,7 +337,7 @@ engine::Block *PenSizedSymbolBlock(const engine::Figure *figure)
     const auto field = [&](int32_t n) {
         return DelimitedFieldView(label, n, LabelDelimiter).trimmed();
     };
-    if (!HasDelimitedFields(label, LabelField::CircuitName, LabelDelimiter) ||
+    if (!FindDelimitedField(label, LabelField::CircuitName, LabelDelimiter) ||
         !IsCircuitCategory(field(LabelField::MainCategory).toInt(),
                            field(LabelField::SubCategory).toInt()) ||
         field(LabelField::KindCode).toDouble() >= 100)

@@ -46,7 +46,8 @@ TEST(DelimitedFields, CountAndGetFollowEveryDelimiter)
         EXPECT_EQ(GetDelimitedField(c.text, c.n, c.delimiter), c.field);
         // Read in place, the field and whether it exists agree with the copy and the count.
         EXPECT_EQ(DelimitedFieldView(c.text, c.n, c.delimiter).toString(), c.field);
-        EXPECT_EQ(HasDelimitedFields(c.text, c.n, c.delimiter), c.count >= c.n);
+        EXPECT_EQ(FindDelimitedField(c.text, c.n, c.delimiter).has_value(),
+                  c.n >= 1 && c.count >= c.n);
     }
 }
 
