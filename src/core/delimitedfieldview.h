@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QStringView>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -17,11 +18,13 @@ inline std::optional<QStringView> FindDelimitedField(QStringView text, int32_t n
         return std::nullopt;
     if (delimiter.isEmpty())
         return text;
-    // A one-character delimiter (the Label's comma) is searched for as a character: cheaper
-    // for the short fields between commas.
-    const auto next = [&](qsizetype from) {
-        return delimiter.size() == 1 ? text.indexOf(delimiter.front(), from)
-                                     : text.indexOf(delimiter, from);
+    // A one-character delimiter (the Label's comma) is found by a plain scan: Qt's search
+    // costs a library call a field, more than the few characters between two commas.
+    const auto next = [&](qsizetype from) -> qsizetype {
+        if (delimiter.size() != 1)
+            return text.indexOf(delimiter, from);
+        const auto at = std::find(text.begin() + from, text.end(), delimiter.front());
+        return at == text.end() ? -1 : at - text.begin();
     };
     qsizetype start = 0;
     for (int32_t field = 1; field < n; ++field) {
