@@ -41,10 +41,7 @@ void FillPlan(int members, int circuits, int others)
     UndoRestoreSeam().RestoreCircuitRecord = [](const UndoRecord &r, int32_t d, int32_t k) {
         return RestoreCircuitUndoRecord(ProjectDocument(), r, d, k);
     };
-    UndoRestoreSeam().RecountCircuits = [](const QStringList &handles) {
-        RecountCircuits(ProjectDocument(),
-                        CircuitSubCategoriesOfHandles(ProjectDocument(), handles));
-    };
+    UndoRestoreSeam().StepListeners = {RecountCircuitsAfterStep};
     for (int c = 0; c < circuits; ++c)
         AddCircuit(doc, 4, QStringLiteral("Circuit %1").arg(c), QString(), false);
     const QString power = GetCategoryLayerName(1, 4);

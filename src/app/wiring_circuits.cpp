@@ -190,8 +190,8 @@ void InstallTreeHooks()
     };
     h.RefreshCategoryNodes = [] { AddCategoryTreeNodes(); };
     h.SetupPanelForSelection = [](int32_t sub, int32_t number) {
-        SetupPropertiesWindow(SelectionToSetupCode(1, sub, number, 0, QStringLiteral("0")),
-                              QStringLiteral("0"), false);
+        SetupPropertiesWindow(SelectionToSetupCode(1, sub, number, 0, WorkingSelectionName),
+                              WorkingSelectionName, false);
     };
 }
 
@@ -234,10 +234,8 @@ void InstallCircuitHooks()
                                                 int32_t kind) {
         return RestoreCircuitUndoRecord(ProjectDocument(), r, direction, kind);
     };
-    UndoRestoreSeam().RecountCircuits = [](const QStringList &handles) {
-        RecountCircuits(ProjectDocument(),
-                        CircuitSubCategoriesOfHandles(ProjectDocument(), handles));
-    };
+    // Every step recorded, undone or redone counts the circuits it touched again.
+    UndoRestoreSeam().StepListeners.push_back(RecountCircuitsAfterStep);
     BuildCurvedWireSlot() = CurveWireIfCurved;
     DrawingToolSeam().FinishWireFigure = [](engine::Document &document, engine::Figure *wire,
                                             int32_t toolCode) {
@@ -246,11 +244,6 @@ void InstallCircuitHooks()
             ParseTreeNodeTag(CallHook(CircuitTreeSeam().SelectedNodeTag)).SubCategory;
         tree.NodeText = CallHook(CircuitTreeSeam().SelectedNodeText);
         FinishWireFigure(document, toolCode, wire, tree);
-    };
-    DrawingToolSeam().CountSweepingWire = [](engine::Document &document, engine::Figure *wire) {
-        if (wire)
-            AddToCircuitWireCount(document, GetLabelField(*wire, LabelField::SubCategory).toInt(),
-                                  GetLabelField(*wire, LabelField::CircuitName), 1);
     };
     CircuitIdColorPickerSlot() = [](int32_t current) {
         frmDrawingToolOptions dialog(MainWindowWidget());

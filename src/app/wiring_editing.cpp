@@ -1,6 +1,7 @@
 // Connects the editing of the selection (move, turn, delete, circuit recounts) to the canvas's
 // input and to the rulers of the plan.
 #include "canvas/canvasinput.h"
+#include "document/projectdocument.h"
 #include "editing/copypaste.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
@@ -17,7 +18,7 @@ void InstallSelectionEditHooks()
 {
     CanvasInputSlots &io = CanvasInputSeam();
     io.MoveSelectionWithMouse = [](const QPointF &press) { MoveSelectionWithMouse(press, -1); };
-    io.RotateSelectionWithMouse = [] { RotateSelectionWithMouse(QStringLiteral("0")); };
+    io.RotateSelectionWithMouse = [] { RotateSelectionWithMouse(WorkingSelectionName); };
     io.MoveSelectionWithKey = MoveSelectionWithKey;
     io.DragGrip = DragGrip;
     io.RotateWithKey = [](double step) { RotateProcedure(step, 82, -1, -1); };
@@ -69,7 +70,7 @@ void InstallPasteTargetHooks()
                                       const QString &name, int32_t request) {
         // Only a circuit has wires to show: asked of a category, the wires bit would report a
         // change that never happens.
-        if (!IsCircuitSubCategory(main, sub) || FindCircuitName(doc, sub, name).isEmpty())
+        if (!IsCircuitCategory(main, sub) || FindCircuitName(doc, sub, name).isEmpty())
             CLEARBIT(request, CategoryStateBit::ShowWires);
         return ApplyLayerStateBits(doc, key(main, sub, name), request);
     };

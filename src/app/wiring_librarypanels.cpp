@@ -11,6 +11,7 @@
 #include "core/messagebox.h"
 #include "core/startup.h"
 #include "document/project.h"
+#include "document/projectdocument.h"
 #include "libraries/frmlibrarymanager.h"
 #include "libraries/librarypanels.h"
 #include "libraries/librarytilepanels.h"
@@ -49,8 +50,8 @@ void InstallLibraryPanelHooks()
         SetupDrawingToolProperties(code, ActiveDrawingTool());
     };
     s.SetupPlacementProperties = [](int32_t sub, int32_t itemType) {
-        SetupPropertiesWindow(SelectionToSetupCode(1, sub, 0, itemType, QStringLiteral("0")),
-                              QStringLiteral("0"), false);
+        SetupPropertiesWindow(SelectionToSetupCode(1, sub, 0, itemType, WorkingSelectionName),
+                              WorkingSelectionName, false);
     };
     s.SelectedTreeNode = [] {
         LibraryTreeChoice choice;

@@ -60,7 +60,7 @@ void InstallPropertiesPanelHooks()
     // the panel show the new state.
     h.LayerControlChanged = [](int32_t box, int32_t value) {
         if (SharedProjectDocument() &&
-            CountSelectionItems(ProjectDocument(), QStringLiteral("0")) > 0)
+            CountSelectionItems(ProjectDocument(), WorkingSelectionName) > 0)
             ClearSelection(0);
         EndCurrentTool(false);
         QTreeWidgetItem *node = ChosenNode();

@@ -15,7 +15,7 @@ void InstallToolHooks()
     DrawingToolSlots &tools = DrawingToolSeam();
     tools.AddUndoStep = [](const QString &what, int32_t kind, engine::Figure *figure,
                            int32_t &group) { return AddUndoStep(what, kind, figure, group); };
-    // FinishWireFigure, CountSweepingWire (circuits) and RemoveSymbolCursor (placement) are
+    // FinishWireFigure (circuits) and RemoveSymbolCursor (placement) are
     // filled by their own wiring.
     tools.SymbolPlacementInteractType = [] {
         const SymbolPlacementState &s = CurrentSymbolPlacement();

@@ -14,6 +14,7 @@
 #include "document/pagemodel.h"
 #include "document/pageselector.h"
 #include "document/project.h"
+#include "document/projectdocument.h"
 #include "document/versioninfo.h"
 #include "platform/engine/document.h"
 #include "platform/engine/view.h"
@@ -96,12 +97,12 @@ InputState &State()
 
 engine::Selection *Working(engine::Document &doc)
 {
-    return doc.Selections().FindName(QStringLiteral("0"));
+    return doc.Selections().FindName(WorkingSelectionName);
 }
 
 int32_t SelectedItems(engine::Document &doc)
 {
-    return CountSelectionItems(doc, QStringLiteral("0"));
+    return CountSelectionItems(doc, WorkingSelectionName);
 }
 
 // The selected item standing for the selection (a text box by its primary).

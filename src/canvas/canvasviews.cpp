@@ -14,6 +14,7 @@
 #include "document/pageinfo.h"
 #include "document/pagerects.h"
 #include "document/project.h"
+#include "document/projectdocument.h"
 #include "platform/engine/selection.h"
 #include "platform/engine/view.h"
 
@@ -259,7 +260,7 @@ void ZoomToSelection()
     engine::DrawingView *view = CanvasView();
     if (!view)
         return;
-    engine::Selection *selection = view->document().Selections().FindName(QStringLiteral("0"));
+    engine::Selection *selection = view->document().Selections().FindName(WorkingSelectionName);
     if (!selection || selection->count() == 0)
         return;
     const QRectF box = selection->GetBoundingBox();

@@ -628,12 +628,6 @@ protected:
         SetLabelField(f, LabelField::SubCategory, QString::number(TreeSubCategory()));
         SetLabelField(f, LabelField::KindCode, QString::number(KindCode::Wire));
     }
-    engine::Figure *Commit(DrawingToolContext &ctx) const override
-    {
-        engine::Figure *added = BulgeTool::Commit(ctx);
-        CallHook(DrawingToolSeam().CountSweepingWire, *ctx.document, added);
-        return added;
-    }
 };
 
 // --- Text, label and image boxes -----------------------------------------------------------

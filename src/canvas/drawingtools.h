@@ -160,8 +160,6 @@ struct DrawingToolSlots
     // circuit's wire count and its "Show Wires" flag); the wire is in `document`.
     std::function<void(engine::Document &document, engine::Figure *wire, int32_t toolCode)>
         FinishWireFigure;
-    // A sweeping wire counted in its circuit (only a circuit that exists).
-    std::function<void(engine::Document &document, engine::Figure *wire)> CountSweepingWire;
     // The scale ratio calculator's offer accepted: the project's scale becomes 1:n.
     std::function<void(int32_t ratio)> ApplyScaleRatio;
     // The dynamic symbol size tool measured `length` (real units) from `start`.

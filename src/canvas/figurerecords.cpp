@@ -11,8 +11,7 @@ namespace {
 
 // The characters no field may hold: they split records (",", ";", chr(127), chr(255)) or
 // separate the program's other lists (chr(129), chr(141)).
-const QString RefusedRecordCharacters =
-    QStringLiteral(",;") + QChar(0x7F) + QChar(0x81) + QChar(0x8D) + QChar(0xFF);
+const QString RefusedRecordCharacters = RecordSeparatorCharacters();
 
 QString fieldSafe(int32_t field, const QString &value)
 {
@@ -30,9 +29,11 @@ QString fieldSafe(int32_t field, const QString &value)
 
 QString UrlSafeText(const QString &text)
 {
-    QString result = text;
-    for (QChar c : {QChar(0x7F), QChar(0x81), QChar(0x8D), QChar(0xFF), QChar(0)})
-        result.remove(c);
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text)
+        if (c == u',' || c == u';' || (!RefusedRecordCharacters.contains(c) && c != QChar(0)))
+            result += c;
     return result;
 }
 

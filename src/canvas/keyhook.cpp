@@ -236,7 +236,7 @@ static KeySituation CurrentSituation(QWidget *canvas, int32_t key, Qt::KeyboardM
     s.focusInTextEntry = IsTextEntry(focus);
     s.focusKeepsEscape = focus && focus->property("keepsEscape").toBool();
     s.focusOnCanvas = canvas && focus && (focus == canvas || canvas->isAncestorOf(focus));
-    if (engine::Selection *sel = ProjectDocument().Selections().FindName(QStringLiteral("0")))
+    if (engine::Selection *sel = ProjectDocument().Selections().FindName(WorkingSelectionName))
         s.selectionCount = sel->count();
     s.symbolSelected = CallHook(io.SymbolPlacementSelected);
     const DrawingToolState &tool = ActiveDrawingTool();
@@ -311,7 +311,7 @@ bool CanvasKeyHook::HandleKeyDown(int32_t key, Qt::KeyboardModifiers mods)
             break;
         }
         case KeyAction::DeleteSelection:
-            CallHook(io.DeleteSelection, QStringLiteral("0"));
+            CallHook(io.DeleteSelection, WorkingSelectionName);
             break;
         case KeyAction::RotateSelection: {
             KeyCommandGuard guard(true);

@@ -36,9 +36,8 @@ void FormPlacement::Load(const QString &section, double widthFraction, double he
     // A number beyond the 32-bit range (a damaged settings file) cannot be read either: it has
     // no int32_t, so it keeps the default.
     auto read = [&section](const QString &name, double fallback) {
-        bool ok = false;
-        const double value = ReadRegistryValue(section, name, QString()).trimmed().toDouble(&ok);
-        return ok && value > double(std::numeric_limits<int32_t>::min()) - 1.0 &&
+        const double value = ReadRegistryNumber(section, name, fallback);
+        return value > double(std::numeric_limits<int32_t>::min()) - 1.0 &&
                        value < double(std::numeric_limits<int32_t>::max()) + 1.0
                    ? value
                    : fallback;

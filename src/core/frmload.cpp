@@ -325,7 +325,7 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
         if (m_busy) {
             LogDetail(QStringLiteral("File list did not report the end of its listing: ") +
                       m_listFolder);
-            endBusy();
+            endBusy(false);
         }
     });
 
@@ -744,8 +744,17 @@ void frmLoad::directoryLoaded(const QString &path)
 {
     const QString folder = CleanFolder(path);
     m_loadedFolders.insert(folder);
-    if (m_busy && folder == m_listFolder)
+    if (folder != m_listFolder)
+        return;
+    if (m_busy) {
         endBusy();
+    } else if (m_startPending) {
+        // The listing ended after the busy limit had freed the dialog: the start name still
+        // picks its file, unless the user has typed meanwhile.
+        m_fileModel->sort(0, Qt::AscendingOrder);
+        applyStartName();
+        updateOkState();
+    }
 }
 
 void frmLoad::beginBusy()
@@ -757,7 +766,7 @@ void frmLoad::beginBusy()
     m_busyLimit->start();
 }
 
-void frmLoad::endBusy()
+void frmLoad::endBusy(bool listed)
 {
     m_busy = false;
     m_busyLimit->stop();
@@ -765,16 +774,22 @@ void frmLoad::endBusy()
     Picture1[0]->setEnabled(true);
     File1->setEnabled(true);
     Command1[1]->setEnabled(true);
-    if (m_startPending) {
-        // The start name becomes the first listed file that it begins.
-        m_startPending = false;
-        m_guard = true;
-        const int index = matchTypedName(m_startName);
-        if (index >= 0)
-            txtFileName->setText(File1->ItemNames().value(index));
-        m_guard = false;
-    }
+    if (listed)
+        applyStartName();
     updateOkState();
+}
+
+void frmLoad::applyStartName()
+{
+    if (!m_startPending)
+        return;
+    // The start name becomes the first listed file that it begins.
+    m_startPending = false;
+    m_guard = true;
+    const int index = matchTypedName(m_startName);
+    if (index >= 0)
+        txtFileName->setText(File1->ItemNames().value(index));
+    m_guard = false;
 }
 
 void frmLoad::updateOkState()

@@ -100,6 +100,9 @@ public:
 
     // True while the file list is filling.
     bool IsBusy() const { return m_busy; }
+    // True once the listing of the listed folder has ended. A listing that is slow to report its
+    // end frees the dialog before (see IsBusy); its files and the start name come when it ends.
+    bool IsListed() const { return m_loadedFolders.contains(m_listFolder); }
     // The folder the folder view has as current one.
     QString CurrentFolder() const;
     // Makes `path` the current folder, as a click in the folder view does.
@@ -150,7 +153,8 @@ private:
     void revealFolder(const QString &path);
     void folderTreeLoaded(const QString &path);
     void beginBusy();
-    void endBusy();
+    void endBusy(bool listed = true);
+    void applyStartName();
     int matchTypedName(const QString &typed); // selects the match; -1 none
     void showUserActionMenu(QAbstractItemView *view, QFileSystemModel *model, const QPoint &pos);
     void unload();

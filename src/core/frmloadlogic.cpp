@@ -13,9 +13,7 @@ const QString kBrowser = QStringLiteral("Browser");
 
 int ReadInt(const QString &name, int fallback)
 {
-    bool ok = false;
-    const int value = ReadRegistryValue(kBrowser, name, fallback).trimmed().toInt(&ok);
-    return ok ? value : fallback;
+    return ReadRegistryInteger(kBrowser, name, fallback);
 }
 
 QString LeftTrimmed(const QString &text)

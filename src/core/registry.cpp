@@ -4,6 +4,7 @@
 #include "platform/registry/settingsstore.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -64,6 +65,20 @@ QString ReadRegistryValue(const QString &section, const QString &valueName,
     if (!stored || stored->trimmed().isEmpty())
         return RegistryText(defaultValue).trimmed();
     return *stored;
+}
+
+int32_t ReadRegistryInteger(const QString &section, const QString &valueName, int32_t fallback)
+{
+    bool ok = false;
+    const int32_t value = ReadRegistryValue(section, valueName).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+double ReadRegistryNumber(const QString &section, const QString &valueName, double fallback)
+{
+    bool ok = false;
+    const double value = ReadRegistryValue(section, valueName).trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : fallback;
 }
 
 void WriteRegistryValue(const QString &section, const QString &valueName, const QString &value)

@@ -17,6 +17,11 @@ class SettingsBatch;
 QString ReadRegistryValue(const QString &section, const QString &valueName,
                           const QVariant &defaultValue = QVariant());
 
+// The one reader of a stored number: the value's text (blanks around it ignored) read as a whole
+// number, or as a finite real; `fallback` when the value is missing, blank or no such number.
+int32_t ReadRegistryInteger(const QString &section, const QString &valueName, int32_t fallback);
+double ReadRegistryNumber(const QString &section, const QString &valueName, double fallback);
+
 // Stores the value as text; section, name and value are trimmed first. Failures are not
 // reported: an unwritten value is simply missing at the next read.
 void WriteRegistryValue(const QString &section, const QString &valueName, const QString &value);

@@ -58,7 +58,7 @@ void EraseProjectInfo()
     ClearTreeSelection();
     CallHook(ProjectLifecycleSeam().ClearProjectTree);
     CallHook(ProjectLifecycleSeam().ClearMainLibrary);
-    CallHook(ProjectLifecycleSeam().SetupPropertiesWindow, -1, QStringLiteral("0"), false);
+    CallHook(ProjectLifecycleSeam().SetupPropertiesWindow, -1, WorkingSelectionName, false);
     CallHook(ProjectLifecycleSeam().RefreshPropertiesPanel);
     engine::Document &document = ProjectDocument();
     for (int32_t category : {1, 3, 4, 2, 6, 5})

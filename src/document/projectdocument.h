@@ -4,7 +4,12 @@
 
 #include "platform/engine/document.h"
 
+#include <QString>
 #include <memory>
+
+// The name of the working selection: the figures the user has selected, which the editors,
+// the properties panel and the commands work on.
+inline const QString WorkingSelectionName = QStringLiteral("0");
 
 // The one project document of the program; routines that work on "the main drawing" use it
 // unless a caller hands them another document.

@@ -97,9 +97,9 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
 {
     engine::Document &document = ProjectDocument();
     LogDetail(QStringLiteral("Create selection set info"));
-    if (!document.Selections().FindName(QStringLiteral("0")))
-        document.Selections().Add(QStringLiteral("0"));
-    document.Selections().FindName(QStringLiteral("0"))->RemoveAll();
+    if (!document.Selections().FindName(WorkingSelectionName))
+        document.Selections().Add(WorkingSelectionName);
+    document.Selections().FindName(WorkingSelectionName)->RemoveAll();
 
     LogDetail(QStringLiteral("Loading VDF File Path: ") + chosenFolder);
     LogDetail(QStringLiteral("Loading VDF File: ") + chosenName);
@@ -118,8 +118,8 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         return loaded;
     }
     // The new document has no selections yet: the working selection comes back.
-    if (!document.Selections().FindName(QStringLiteral("0")))
-        document.Selections().Add(QStringLiteral("0"));
+    if (!document.Selections().FindName(WorkingSelectionName))
+        document.Selections().Add(WorkingSelectionName);
 
     LogDetail(QStringLiteral("Adding background layers process"));
     if (!document.Layers().FindName(BackgroundImageLayerName)) {
@@ -228,9 +228,10 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
     LogDetail(QStringLiteral("Set properties page select vd width"));
     PlacePageSelectThumbnails();
     LogDetail(QStringLiteral("Set properties window for object"));
-    CallHook(ProjectLifecycleSeam().SetupPropertiesWindow,
-             CallHook(ProjectLifecycleSeam().SelectionToSetupCode, 1, 0, 0, 0, QStringLiteral("0")),
-             QStringLiteral("0"), false);
+    CallHook(
+        ProjectLifecycleSeam().SetupPropertiesWindow,
+        CallHook(ProjectLifecycleSeam().SelectionToSetupCode, 1, 0, 0, 0, WorkingSelectionName),
+        WorkingSelectionName, false);
 
     if (templateMode)
         LogDetail(QStringLiteral("Add template MRU"));
@@ -270,16 +271,16 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         ShowOwnerSplashOnLoad(version);
     }
 
-    engine::Selection *working = document.Selections().FindName(QStringLiteral("0"));
+    engine::Selection *working = document.Selections().FindName(WorkingSelectionName);
     for (int32_t ruler : {0, 1}) {
         LogDetail(QStringLiteral("Remove all objects from selectionset"));
         LogDetail(QStringLiteral("Selectionset clear"));
-        CallHook(ProjectLifecycleSeam().RefreshSelectionTextBoxes, QStringLiteral("0"), false);
+        CallHook(ProjectLifecycleSeam().RefreshSelectionTextBoxes, WorkingSelectionName, false);
         working->RemoveAll();
         LogDetail(ruler == 0 ? QStringLiteral("Add page ruler to selectionset")
                              : QStringLiteral("Add floorplan ruler to selectionset"));
         if (engine::Figure *insert = RulerInserts()[size_t(ruler)]) {
-            CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet, insert, QStringLiteral("0"));
+            CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet, insert, WorkingSelectionName);
             LogDetail(ruler == 0 ? QStringLiteral("Change selection set order")
                                  : QStringLiteral("Change selectionset order"));
             CallHook(ProjectLifecycleSeam().ChangeDrawOrder, document, 1, QString());
@@ -306,7 +307,7 @@ ErrorResult LoadSteps(bool templateMode, const QString &chosenFolder, const QStr
         for (const QString &figure : removed)
             LogLine(QStringLiteral("   - ") + figure);
     }
-    CallHook(ProjectLifecycleSeam().RefreshSelectionTextBoxes, QStringLiteral("0"), false);
+    CallHook(ProjectLifecycleSeam().RefreshSelectionTextBoxes, WorkingSelectionName, false);
     LogDetail(QStringLiteral("VD redraw"));
     document.setModified(false);
     return ErrorResult::success();

@@ -60,7 +60,7 @@ int32_t GetDrawOrderIndex(const engine::Figure *figure)
 
 bool IsRulerSelected()
 {
-    engine::Selection *working = ProjectDocument().Selections().FindName(QStringLiteral("0"));
+    engine::Selection *working = ProjectDocument().Selections().FindName(WorkingSelectionName);
     if (!working || working->count() == 0)
         return false;
     engine::Figure *first = working->first();
@@ -215,10 +215,10 @@ ErrorResult SaveProjectFile(bool templateMode, QString &folder, QString &fileNam
     if (visible >= 0 && visible <= 1 && rulerSelected) {
         CallHook(ProjectLifecycleSeam().ResetSelectionProperties, 0);
         CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet, RulerInserts()[size_t(visible)],
-                 QStringLiteral("0"));
+                 WorkingSelectionName);
         // A selected ruler travels with its grid, second in the selection.
         CallHook(ProjectLifecycleSeam().AddObjectToSelectionSet,
-                 RulerGridInserts()[size_t(visible)], QStringLiteral("0"));
+                 RulerGridInserts()[size_t(visible)], WorkingSelectionName);
     }
     CallHook(ProjectLifecycleSeam().SetVisibleRuler, visible, true);
     SetMainWindowEnabled(true);

@@ -68,7 +68,7 @@ int32_t CountDistinctItems(engine::Document &document)
 void AlignSelection(int32_t edge)
 {
     engine::Document &doc = ProjectDocument();
-    engine::Selection *sel = doc.Selections().FindName(QStringLiteral("0"));
+    engine::Selection *sel = doc.Selections().FindName(WorkingSelectionName);
     if (!sel || sel->count() == 0)
         return;
     SetMainWindowEnabled(false);
@@ -84,7 +84,7 @@ void AlignSelection(int32_t edge)
             target = lowest ? std::min(target, e) : std::max(target, e);
         }
         const QString caption =
-            CountSelectionItems(doc, QStringLiteral("0")) == 1
+            CountSelectionItems(doc, WorkingSelectionName) == 1
                 ? QString(GetObjectKindText(sel->first()) + QLatin1Char(' ') + AlignWord(edge))
                 : QString(QStringLiteral("Group ") + AlignWord(edge));
         bool frameMoved = false;
@@ -173,7 +173,7 @@ void ChangeDrawOrder(engine::Document &document, int32_t mode, const QString &ha
 {
     QSet<QString> wanted;
     if (handles.trimmed().isEmpty()) {
-        engine::Selection *sel = document.Selections().FindName(QStringLiteral("0"));
+        engine::Selection *sel = document.Selections().FindName(WorkingSelectionName);
         if (!sel || sel->count() == 0)
             return;
         for (int32_t i = 0; i < sel->count(); ++i)

@@ -43,18 +43,18 @@ bool DeletePolylineVertex(engine::Figure *figure, int32_t vertex)
 
 void AddToWorkingSelection(engine::Figure *figure)
 {
-    AddObjectToSelectionSet(ProjectDocument(), figure, QStringLiteral("0"));
+    AddObjectToSelectionSet(ProjectDocument(), figure, WorkingSelectionName);
 }
 
 void ToggleInWorkingSelection(engine::Figure *figure)
 {
-    ToggleObjectInSelection(ProjectDocument(), figure, QStringLiteral("0"));
+    ToggleObjectInSelection(ProjectDocument(), figure, WorkingSelectionName);
 }
 
 void SelectWindowOnCanvas(const QPointF &a, const QPointF &b)
 {
     SelectInWindow(ProjectDocument(), {}, QStringLiteral("C"), a.x(), a.y(), b.x(), b.y(), {},
-                   QStringLiteral("0"));
+                   WorkingSelectionName);
 }
 
 void CanvasSelectionChanged(bool syncTree, bool fromTreeNode)

@@ -252,11 +252,11 @@ void PasteProcedure(engine::Document &copy, engine::Document &target, int32_t ma
                                 .arg(skipped.size()));
     if (pasted.Figures.empty())
         return;
-    engine::Selection *sel = SelectPastedFigures(target, pasted.Figures, pasted.Circuits, ratio);
+    engine::Selection *sel = SelectPastedFigures(target, pasted.Figures, ratio);
     const QRectF box = sel->GetBoundingBox();
     const QPointF cursor = PasteCursor(box.topLeft());
     OffsetNamedSelection(target, cursor.x() - box.left(), cursor.y() - box.top(),
-                         QStringLiteral("0"));
+                         WorkingSelectionName);
     AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
     AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
     NotifyEditStateChanged();
@@ -311,15 +311,6 @@ const std::vector<int32_t> &PageCategoryKinds()
     static const std::vector<int32_t> kinds{-3, -11, -4, -5, -6, -1, -2, -7, -9, 10101};
     return kinds;
 }
-bool IsCircuitCategoryPair(int32_t mainCategory, int32_t subCategory)
-{
-    return mainCategory == 1 && (subCategory == 4 || subCategory == 5);
-}
-
-namespace {
-const QString RecordDelimiter = QString(QChar(255));
-} // namespace
-
 void CountCircuitMembersByKind(const engine::Document &document, int32_t subCategory,
                                const QString &nodeName, std::vector<int32_t> &counts)
 {
@@ -336,43 +327,6 @@ void CountCircuitMembersByKind(int32_t subCategory, const QString &nodeName,
                                std::vector<int32_t> &counts)
 {
     CountCircuitMembersByKind(ProjectDocument(), subCategory, nodeName, counts);
-}
-
-void RecountTouchedCircuits(const QStringList &circuits)
-{
-    if (circuits.isEmpty())
-        return;
-    engine::Document &doc = ProjectDocument();
-    QHash<int32_t, QHash<QString, CircuitMemberCounts>> bySub;
-    for (const QString &key : circuits) {
-        const int32_t sub = GetDelimitedField(key, 1, Comma).toInt();
-        const QString name = key.mid(key.indexOf(QLatin1Char(',')) + 1);
-        if (!bySub.contains(sub))
-            bySub.insert(sub, CountCircuitMembers(doc, sub));
-        engine::Figure *object = GetMainPropertyObject(doc, GetCircuitPropertiesId(sub));
-        // Only an existing circuit record is written: a stray name makes no new record.
-        if (!object || !GetXpropFromPropertyObject(object, name).isValid())
-            continue;
-        const CircuitMemberCounts c = bySub[sub].value(name.trimmed().toUpper());
-        SetXpropValue(object, name, QString::number(c.Wires), false, 1, RecordDelimiter);
-        SetXpropValue(object, name, QString::number(c.Symbols), false, 2, RecordDelimiter);
-    }
-}
-
-void RecountCircuitsOfHandles(const QStringList &handles)
-{
-    if (handles.isEmpty())
-        return;
-    engine::Document &doc = ProjectDocument();
-    QStringList all;
-    for (int32_t sub : {4, 5}) {
-        const engine::Figure *object = GetMainPropertyObject(doc, GetCircuitPropertiesId(sub));
-        if (!object)
-            continue;
-        for (int i = 0; i < object->XProperties().count(); ++i)
-            all << QString::number(sub) + QLatin1Char(',') + object->XProperties().item(i)->name();
-    }
-    RecountTouchedCircuits(all);
 }
 
 // --- Steps of paste that other pastes share ---------------------------------------------
@@ -552,17 +506,6 @@ void PastedFigures::Add(engine::Document &target, const engine::Figure &from,
     Figures.push_back(&pasted);
     if (ISOBJECTPARTOFTEXTBOX(pasted.url()) != 0)
         TextBoxParts.push_back(&pasted);
-    const QString label = pasted.Label();
-    const int32_t main =
-        GetDelimitedField(label, LabelField::MainCategory, LabelDelimiter).trimmed().toInt();
-    const int32_t sub =
-        GetDelimitedField(label, LabelField::SubCategory, LabelDelimiter).trimmed().toInt();
-    if (IsCircuitCategoryPair(main, sub) && CircuitMemberOf(pasted) != CircuitMember::None) {
-        const QString key = QString::number(sub) + QLatin1Char(',') +
-                            GetDelimitedField(label, LabelField::CircuitName, LabelDelimiter);
-        if (!Circuits.contains(key))
-            Circuits << key;
-    }
 }
 
 void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selection,
@@ -584,16 +527,14 @@ void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selectio
 
 engine::Selection *SelectPastedFigures(engine::Document &target,
                                        const std::vector<engine::Figure *> &pasted,
-                                       const QStringList &circuits, const QVariant &ratio)
+                                       const QVariant &ratio)
 {
     for (engine::Figure *n : pasted) {
         const int32_t part = ISOBJECTPARTOFTEXTBOX(n->url());
         if (part == 0 || part == 1)
-            AddObjectToSelectionSet(target, n, QStringLiteral("0"));
+            AddObjectToSelectionSet(target, n, WorkingSelectionName);
     }
-    engine::Selection *sel = target.Selections().Add(QStringLiteral("0"));
-    if (&target == &ProjectDocument())
-        RecountTouchedCircuits(circuits);
+    engine::Selection *sel = target.Selections().Add(WorkingSelectionName);
     RescaleFromScaleRatio(target, sel, ratio);
     return sel;
 }

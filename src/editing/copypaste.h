@@ -1,6 +1,5 @@
 // Cut, copy and paste through the program's own copy drawing (an engine document without a
-// view that outlives New and Open, never saved), and the circuit member count they share
-// with delete.
+// view that outlives New and Open, never saved).
 #pragma once
 
 #include <QHash>
@@ -48,14 +47,6 @@ void CountCircuitMembersByKind(int32_t subCategory, const QString &nodeName,
 // The same on a given document.
 void CountCircuitMembersByKind(const engine::Document &document, int32_t subCategory,
                                const QString &nodeName, std::vector<int32_t> &counts);
-// Recounts every circuit of the drawing (after an undo or redo touched the given figures;
-// members may have come back or gone, so the names of the figures are not enough).
-void RecountCircuitsOfHandles(const QStringList &handles);
-// Floor plans' power and structured sub categories hold circuits.
-bool IsCircuitCategoryPair(int32_t mainCategory, int32_t subCategory);
-// Writes fields 1 (kinds 250..254) and 2 (kinds 1..244) of the records of the given
-// circuits ("sub,name" texts) from the drawing.
-void RecountTouchedCircuits(const QStringList &circuits);
 
 // --- Steps of paste that other pastes share ---------------------------------------------
 // The name of the target's text style for the source's style `name`: the first target style
@@ -103,7 +94,6 @@ struct PastedFigures
 {
     QHash<QString, QString> Handles; // the source's handle to the pasted one
     std::vector<engine::Figure *> Figures, TextBoxParts;
-    QStringList Circuits; // "sub,name" of each circuit a pasted figure counts in
     // `pasted`, the copy of `from`, joins the lists; it goes on `layer` (added to the target
     // when missing) unless that is empty.
     void Add(engine::Document &target, const engine::Figure &from, engine::Figure &pasted,
@@ -113,8 +103,8 @@ struct PastedFigures
 // value) to the project's scale; nothing when they agree or either is 0.
 void RescaleFromScaleRatio(engine::Document &target, engine::Selection *selection,
                            const QVariant &ratio);
-// Selects the pasted figures (a text box by its first line, which brings its parts), recounts
-// the circuits they joined ("sub,name" texts) and sizes them from the ratio they were made at.
+// Selects the pasted figures (a text box by its first line, which brings its parts) and sizes
+// them from the ratio they were made at. The paste's undo step recounts the circuits they joined.
 engine::Selection *SelectPastedFigures(engine::Document &target,
                                        const std::vector<engine::Figure *> &pasted,
-                                       const QStringList &circuits, const QVariant &ratio);
+                                       const QVariant &ratio);

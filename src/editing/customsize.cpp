@@ -140,7 +140,7 @@ int32_t SelectionScaleMode()
 void GatherValues()
 {
     if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
-        panel->GatherSelectionProperties(QStringLiteral("0"));
+        panel->GatherSelectionProperties(WorkingSelectionName);
 }
 
 // The panel's first label row names the picture file.
@@ -200,7 +200,7 @@ struct FigureCommand
 
 void RunFigureCommand(engine::Selection *sel, const FigureCommand &c, int32_t row, double value)
 {
-    SizeStep step(Caption(CountSelectionItems(ProjectDocument(), QStringLiteral("0")) == 1,
+    SizeStep step(Caption(CountSelectionItems(ProjectDocument(), WorkingSelectionName) == 1,
                           c.captionOne, c.captionGroup),
                   UndoKind::Changed, sel);
     bool changed = false;
@@ -239,7 +239,7 @@ void RunTextBoxCommand(engine::Selection *sel, int32_t row, std::optional<double
     if (!value)
         return;
     const QString word = row == 0 ? QStringLiteral("Width") : QStringLiteral("Height");
-    const bool single = CountSelectionItems(doc, QStringLiteral("0")) == 1;
+    const bool single = CountSelectionItems(doc, WorkingSelectionName) == 1;
     // Laid out again, a box gets new line texts in place of its old ones, so the step replaces
     // figures rather than changing them in place.
     SizeStep step(Caption(single, QStringLiteral("Text Box ") + word + QStringLiteral(" Change"),
@@ -293,7 +293,7 @@ void RunGraphicObjectCommand(engine::Selection *sel, int32_t row, std::optional<
                          NoValue);
     if (!value)
         return;
-    const bool single = CountSelectionItems(doc, QStringLiteral("0")) == 1;
+    const bool single = CountSelectionItems(doc, WorkingSelectionName) == 1;
     const QString kind = sel->count() > 0 ? GetObjectKindText(sel->first()) : QString();
     SizeStep step(
         Caption(single, kind + QStringLiteral(" Size Change"), QStringLiteral("Group Size Change")),
@@ -339,7 +339,7 @@ bool RunImageCommand(engine::Selection *sel)
     const QString pattern =
         GetFilterPattern(GetFilterIndexByName(Settings().ImageBrowseFilter, filter), filter);
     QString current;
-    if (CountSelectionItems(doc, QStringLiteral("0")) == 1)
+    if (CountSelectionItems(doc, WorkingSelectionName) == 1)
         if (auto *image = As<engine::ImageFigure>(sel->first()))
             current = image->SourceFileName().isEmpty() ? image->ImageFileName()
                                                         : image->SourceFileName();
@@ -386,7 +386,7 @@ bool RunImageCommand(engine::Selection *sel)
         picture = bitmap;
     }
 
-    const bool single = CountSelectionItems(doc, QStringLiteral("0")) == 1;
+    const bool single = CountSelectionItems(doc, WorkingSelectionName) == 1;
     SizeStep step(
         Caption(single, QStringLiteral("Image Change"), QStringLiteral("Group Image Change")),
         UndoKind::Changed, sel);
@@ -645,7 +645,7 @@ void CustomSizeProcedure(int32_t commandId, int32_t row, std::optional<double> v
     const auto exitLog = [] { LogLine(QStringLiteral("Exit custome size procedure")); };
 
     engine::Document &doc = ProjectDocument();
-    engine::Selection *sel = doc.Selections().FindName(QStringLiteral("0"));
+    engine::Selection *sel = doc.Selections().FindName(WorkingSelectionName);
     const bool hasFigures = sel && sel->count() > 0;
     const QString kind = hasFigures ? GetObjectKindText(sel->first()) : QString();
     const QString word = row == 0 ? QStringLiteral("Width") : QStringLiteral("Height");

@@ -1,5 +1,4 @@
-// Deleting the figures of a named selection as one undo step, whole text boxes included, and
-// recounting the circuits the deletion touched.
+// Deleting the figures of a named selection as one undo step, whole text boxes included.
 #include "canvas/canvasviews.h"
 #include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
@@ -9,15 +8,11 @@
 #include "core/textroutines.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
-#include "editing/circuitcount.h"
-#include "editing/copypaste.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "platform/engine/document.h"
-
-#include <QSet>
 
 EditingSlots &EditingSeam()
 {
@@ -54,33 +49,17 @@ void DeleteSelection(const QString &selectionName)
         const bool progress = count >= 21;
         if (progress)
             ShowProgressBar(QStringLiteral("Deleting Items..."), std::min(100.0, 100.0 / count));
-        QStringList circuits;
-        QSet<QString> seen;
         std::vector<engine::Figure *> doomed;
         doomed.reserve(size_t(count));
-        for (int32_t i = 0; i < count; ++i) {
-            engine::Figure *f = sel->item(i);
-            // Fields read in place: a deletion reads every selected figure's Label.
-            const QString &label = f->Label();
-            const int32_t main = LabelFieldInPlace(label, LabelField::MainCategory).toInt();
-            const int32_t sub = LabelFieldInPlace(label, LabelField::SubCategory).toInt();
-            if (IsCircuitCategoryPair(main, sub) && CircuitMemberOf(*f) != CircuitMember::None) {
-                const QString key = QString::number(sub) + QLatin1Char(',') +
-                                    LabelFieldInPlace(label, LabelField::CircuitName).toString();
-                if (!seen.contains(key)) {
-                    seen.insert(key);
-                    circuits.append(key);
-                }
-            }
-            doomed.push_back(f);
-        }
+        for (int32_t i = 0; i < count; ++i)
+            doomed.push_back(sel->item(i));
         // One pass over the figure list however many go.
         doc.DeleteFigures(doomed);
         if (progress)
             for (int32_t i = 0; i < count; ++i)
                 StepProgressBar(false);
+        // The step's listeners recount the circuits the deletion touched.
         AddSelectionUndoStep(DeleteCaption(doc, selectionName, sel), UndoKind::Deleted, sel);
-        RecountTouchedCircuits(circuits);
         if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
             panel->ResetSelectionProperties(0);
         const TreeSelection tree = CurrentTreeSelection();

@@ -38,7 +38,7 @@ void SelectAll(bool currentLayerOnly, const QString &filter)
     }
     if (!extents.isEmpty() || extents.width() > 0 || extents.height() > 0)
         SelectInWindow(doc, layers, QStringLiteral("C"), extents.left(), extents.top(),
-                       extents.right(), extents.bottom(), filter, QStringLiteral("0"));
+                       extents.right(), extents.bottom(), filter, WorkingSelectionName);
     RunSelectionChangeSteps(tree.Category, tree.SubCategory, 0);
 }
 
@@ -53,7 +53,7 @@ void PasteProcedure(int32_t category, int32_t subCategory)
 
 int32_t WorkingSelectionCount()
 {
-    return CountSelectionItems(ProjectDocument(), QStringLiteral("0"));
+    return CountSelectionItems(ProjectDocument(), WorkingSelectionName);
 }
 bool CanUndo()
 {

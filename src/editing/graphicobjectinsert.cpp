@@ -41,7 +41,7 @@ void InsertGraphicObject()
     if (!result.ok() || doc.Figures().count() <= count)
         return;
     AddObjectToSelectionSet(doc, doc.Figures().item(doc.Figures().count() - 1),
-                            QStringLiteral("0"));
+                            WorkingSelectionName);
     const TreeSelection tree = CurrentTreeSelection();
     RunSelectionChangeSteps(tree.Category, tree.SubCategory, 10201);
     NotifyEditStateChanged();
@@ -51,7 +51,7 @@ void InsertGraphicObject()
 void ExplodeGraphicObject()
 {
     engine::Document &doc = ProjectDocument();
-    engine::Selection *sel = doc.Selections().FindName(QStringLiteral("0"));
+    engine::Selection *sel = doc.Selections().FindName(WorkingSelectionName);
     engine::Figure *insert = sel ? sel->last() : nullptr;
     if (!insert || insert->kind() != engine::ObjectKind::Insert)
         return;
@@ -88,7 +88,7 @@ void ExplodeGraphicObject()
     AddFiguresUndoStep(caption, UndoKind::Replaced, parts);
     for (engine::Figure *f : parts)
         if (ISOBJECTPARTOFTEXTBOX(f->url()) <= 1)
-            AddObjectToSelectionSet(doc, f, QStringLiteral("0"));
+            AddObjectToSelectionSet(doc, f, WorkingSelectionName);
     DeleteNamedSelection(doc, QStringLiteral("temp_set"));
     RunSelectionChangeSteps(tree.Category, tree.SubCategory, 10201);
     NotifyEditStateChanged();

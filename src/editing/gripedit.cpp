@@ -222,7 +222,7 @@ bool GripDrag::Begin(engine::Figure *figure, int32_t grip, const QPointF &press)
     m_undoKind = m_textPrimary ? UndoKind::Replaced : UndoKind::Changed;
     AddSelectionUndoStep(m_caption, m_undoKind,
                          figure->document()
-                             ? figure->document()->Selections().FindName(QStringLiteral("0"))
+                             ? figure->document()->Selections().FindName(WorkingSelectionName)
                              : nullptr);
     m_preview = figure->Copy();
     if (const auto *dim = engine::figure_cast<engine::DimensionFigure>(figure)) {
@@ -526,7 +526,7 @@ void GripDrag::End()
     m_figure = nullptr;
     TakePreviewOff();
     engine::Selection *sel =
-        f->document() ? f->document()->Selections().FindName(QStringLiteral("0")) : nullptr;
+        f->document() ? f->document()->Selections().FindName(WorkingSelectionName) : nullptr;
     if (m_kind == PolylineKind) {
         ShowMeasurementCaption(0, 0, true, 0, 0, 0);
         ShowMeasurementCaption(1, 0, true, 0, 0, 0);

@@ -199,17 +199,17 @@ void MoveSelectionWithKey(int32_t key)
     }
     engine::DrawingView *view = CanvasView();
     const double pixel = view ? view->PixelSize() : 0.01;
-    MoveSelectionSet(direction, pixel, key, 0.35, 0.01, QStringLiteral("0"));
+    MoveSelectionSet(direction, pixel, key, 0.35, 0.01, WorkingSelectionName);
 }
 
 bool SelectionDrag::Begin(const QPointF &press, bool recordUndo, bool axisLock)
 {
     *this = SelectionDrag();
     engine::Document &doc = ProjectDocument();
-    engine::Selection *sel = doc.Selections().FindName(QStringLiteral("0"));
+    engine::Selection *sel = doc.Selections().FindName(WorkingSelectionName);
     if (!sel || sel->count() == 0)
         return false;
-    if (LockedRulerInSelection(doc, QStringLiteral("0")) >= 0)
+    if (LockedRulerInSelection(doc, WorkingSelectionName) >= 0)
         return false;
     if (sel->count() == 1) {
         const engine::Figure *f = sel->first();
@@ -241,15 +241,15 @@ void SelectionDrag::MoveTo(const QPointF &point)
     if (p == m_last)
         return;
     engine::Document &doc = ProjectDocument();
-    engine::Selection *sel = doc.Selections().FindName(QStringLiteral("0"));
+    engine::Selection *sel = doc.Selections().FindName(WorkingSelectionName);
     if (!sel)
         return;
     if (!m_moved && m_record) {
-        m_caption = MoveCaption(doc, QStringLiteral("0"));
+        m_caption = MoveCaption(doc, WorkingSelectionName);
         AddSelectionUndoStep(m_caption, UndoKind::Changed, sel);
     }
     m_moved = true;
-    OffsetNamedSelection(doc, p.x() - m_last.x(), p.y() - m_last.y(), QStringLiteral("0"));
+    OffsetNamedSelection(doc, p.x() - m_last.x(), p.y() - m_last.y(), WorkingSelectionName);
     if (sel->count() == 1 && ISOBJECTAWALL(sel->first()->Label()) == 0 &&
         EditingSeam().TurnToWallWhileDragged)
         EditingSeam().TurnToWallWhileDragged(sel->first());
@@ -263,7 +263,7 @@ void SelectionDrag::End(bool shiftHeld)
         return;
     m_active = false;
     engine::Document &doc = ProjectDocument();
-    engine::Selection *sel = doc.Selections().FindName(QStringLiteral("0"));
+    engine::Selection *sel = doc.Selections().FindName(WorkingSelectionName);
     // The snap after the drop belongs to the same step, so undo puts the figure back where it
     // was before the drag.
     if (m_moved && !shiftHeld && sel && sel->count() == 1 && EditingSeam().SnapAfterDrop)

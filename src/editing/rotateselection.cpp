@@ -335,13 +335,13 @@ void RotateProcedure(double step, int32_t key, int32_t redraw, int32_t repeat)
         if (hooks.RotateSymbolCursor)
             hooks.RotateSymbolCursor(step, key, 0.35, toolRepeat);
     } else if (engine::Selection *sel =
-                   ProjectDocument().Selections().FindName(QStringLiteral("0"));
+                   ProjectDocument().Selections().FindName(WorkingSelectionName);
                sel && sel->count() > 0) {
         const bool one = sel->count() == 1;
         WriteActivityLog(1, one ? QStringLiteral("  - Single object")
                                 : QStringLiteral("  - Selection Set"));
         RotateSelectionSet(step, one ? -1 : 1, key, redraw, repeat, 0.35, selectionRepeat,
-                           QStringLiteral("0"));
+                           WorkingSelectionName);
     }
     WriteActivityLog(1, QStringLiteral("Exit Rotate Procedure"));
 }

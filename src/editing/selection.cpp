@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString WorkingName = QStringLiteral("0");
-
 int32_t RulerIndexOf(const engine::Figure *figure)
 {
     for (int32_t i = 0; i < 2; ++i)
@@ -94,7 +92,7 @@ void RestFigure(engine::Figure *f)
 // The command states follow every change of the working selection.
 void NotifyWorkingChange(const QString &selectionName)
 {
-    if (selectionName == WorkingName)
+    if (selectionName == WorkingSelectionName)
         NotifyEditStateChanged();
 }
 
@@ -102,7 +100,7 @@ void NotifyWorkingChange(const QString &selectionName)
 
 engine::Selection *SelectionState::WorkingSelection() const
 {
-    return ProjectDocument().Selections().FindName(WorkingName);
+    return ProjectDocument().Selections().FindName(WorkingSelectionName);
 }
 
 SelectionState &CurrentSelection()
@@ -238,10 +236,10 @@ int32_t ClearSelection(int32_t mode)
     KeepModifiedFlag keep(ProjectDocument());
     engine::Selection *s = CurrentSelection().WorkingSelection();
     if (s && s->count() > 0)
-        PreviousSelectionHandles() = GetSelectionHandleList(WorkingName);
+        PreviousSelectionHandles() = GetSelectionHandleList(WorkingSelectionName);
     if (s)
         s->SetShowGrips(false);
-    const int32_t count = RefreshSelectionTextBoxes(WorkingName, mode == 1);
+    const int32_t count = RefreshSelectionTextBoxes(WorkingSelectionName, mode == 1);
     NotifyEditStateChanged();
     if (mode == 2)
         RedrawCanvas();
@@ -435,12 +433,12 @@ void RunSelectionChangeSteps(int32_t mainCategory, int32_t subCategory, int32_t 
 {
     SelectionChangeSlots &h = SelectionChangeSeam();
     if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
-        panel->GatherSelectionProperties(WorkingName);
+        panel->GatherSelectionProperties(WorkingSelectionName);
     if (syncTree)
-        CallHook(h.SyncTreeToSelection, WorkingName);
+        CallHook(h.SyncTreeToSelection, WorkingSelectionName);
     NotifyEditStateChanged();
     RedrawCanvas();
-    const int32_t code =
-        CallHook(h.SelectionToSetupCode, mainCategory, subCategory, number, 0, WorkingName);
-    CallHook(h.SetupPropertiesWindow, code, WorkingName, false);
+    const int32_t code = CallHook(h.SelectionToSetupCode, mainCategory, subCategory, number, 0,
+                                  WorkingSelectionName);
+    CallHook(h.SetupPropertiesWindow, code, WorkingSelectionName, false);
 }

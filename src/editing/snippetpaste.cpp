@@ -11,6 +11,7 @@
 #include "document/categorylayers.h"
 #include "document/projectdocument.h"
 #include "document/propertystore.h"
+#include "editing/circuitcount.h"
 #include "editing/copypaste.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
@@ -92,7 +93,7 @@ bool HasCategory(const engine::Figure *f)
 // something other than the sub category itself.
 bool NamesOwnCircuit(const FigureKey &key)
 {
-    return IsCircuitCategoryPair(key.Main, key.Sub) && !key.Name.isEmpty() &&
+    return IsCircuitCategory(key.Main, key.Sub) && !key.Name.isEmpty() &&
            key.Name.compare(GETDESCRIPTIONFORCATEGORYTYPE(1, key.Sub), Qt::CaseInsensitive) != 0;
 }
 
@@ -299,12 +300,12 @@ ErrorResult PasteSnippetItems(engine::Document &snippet, engine::Document &targe
     if (pasted.Figures.empty())
         return ErrorResult::success();
 
-    engine::Selection *sel = SelectPastedFigures(target, pasted.Figures, pasted.Circuits, ratio);
+    engine::Selection *sel = SelectPastedFigures(target, pasted.Figures, ratio);
     // Centred in the view, wherever the mouse is.
     const QRectF box = sel->GetBoundingBox();
     const QPointF centre = ViewCentre(box.center());
     OffsetNamedSelection(target, centre.x() - box.center().x(), centre.y() - box.center().y(),
-                         QStringLiteral("0"));
+                         WorkingSelectionName);
     AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
     AddSelectionUndoStep(QStringLiteral("Paste"), UndoKind::Created, sel);
     batch.reset(); // the canvas shows the pasted figures before any message

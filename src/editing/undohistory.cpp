@@ -24,9 +24,14 @@
 #include "platform/helper/klvdll.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace {
+
+// The drawing of the figures the step being recorded captured (null until it captures one).
+engine::Document *RecordingDocument = nullptr;
 
 int32_t StepCount()
 {
@@ -121,6 +126,33 @@ bool CompletedStepChangedNothing()
     return true;
 }
 
+void TellStepListeners(UndoStepChange change)
+{
+    if (!change.Document)
+        change.Document = &ProjectDocument();
+    // By index: a listener may not add listeners, but the list must stay readable if it did.
+    const auto &listeners = UndoRestoreSeam().StepListeners;
+    for (size_t i = 0; i < listeners.size(); ++i)
+        if (listeners[i])
+            listeners[i](change);
+}
+
+// The handles the records from `first` on name, each once, in their order.
+QStringList RecordHandles(int32_t first)
+{
+    const UndoHistoryState &h = UndoHistory();
+    QStringList handles;
+    QSet<QString> seen;
+    for (size_t i = size_t(std::max(0, first)); i < h.Records.size(); ++i) {
+        const QString &handle = h.Records[i].Handle;
+        if (!seen.contains(handle)) {
+            seen.insert(handle);
+            handles << handle;
+        }
+    }
+    return handles;
+}
+
 // Opens a half step: cuts the redo part, trims, appends the entry.
 int32_t OpenHalfStep(const QString &caption, int32_t kind, int32_t groupId)
 {
@@ -130,8 +162,10 @@ int32_t OpenHalfStep(const QString &caption, int32_t kind, int32_t groupId)
         DropRecordsFrom(HalfStart(2 * position));
         h.Steps.resize(size_t(2 * position));
     }
-    if (h.Steps.size() % 2 == 0)
+    if (h.Steps.size() % 2 == 0) {
         TrimUndoHistory();
+        RecordingDocument = nullptr;
+    }
     UndoStepEntry e;
     e.Caption = caption;
     e.Kind = kind;
@@ -141,19 +175,27 @@ int32_t OpenHalfStep(const QString &caption, int32_t kind, int32_t groupId)
     return e.GroupId;
 }
 
-// After the capture: an empty change step goes; past the memory ceiling the oldest steps go.
+// After the capture: an empty change step goes; past the memory ceiling the oldest steps go. A
+// step that stays is told to the listeners.
 void CloseHalfStep()
 {
     UndoHistoryState &h = UndoHistory();
     if (h.Steps.size() % 2 == 0) {
+        std::optional<UndoStepChange> recorded;
         if (CompletedStepChangedNothing()) {
             DropRecordsFrom(HalfStart(int32_t(h.Steps.size()) - 2));
             h.Steps.resize(h.Steps.size() - 2);
             UndoStepPosition() = StepCount();
+        } else if (!UndoRestoreSeam().StepListeners.empty()) {
+            const int32_t first = int32_t(h.Steps.size()) - 2;
+            recorded = UndoStepChange{UndoStepEvent::Recorded, h.Steps[size_t(first)].Kind,
+                                      RecordHandles(HalfStart(first)), RecordingDocument};
         }
         const qint64 limit = EffectiveUndoMemoryLimit();
         while (h.RecordBytes > limit && StepCount() > 1)
             DropOldestStep();
+        if (recorded)
+            TellStepListeners(std::move(*recorded));
     }
     RefreshUndoCaptions();
     NotifyEditStateChanged();
@@ -164,6 +206,8 @@ void CaptureInto(engine::Figure *figure, int32_t groupId)
     UndoRecord record;
     if (!CaptureUndoRecord(figure, groupId, record).ok())
         return;
+    if (engine::Document *doc = figure->document())
+        RecordingDocument = doc;
     const int32_t index = AppendUndoRecord(std::move(record));
     UndoStepEntry &e = UndoHistory().Steps.back();
     if (e.FirstRecord < 0)
@@ -227,11 +271,9 @@ qint64 EffectiveUndoMemoryLimit()
 {
     if (UndoMemoryLimitBytes() > 0)
         return UndoMemoryLimitBytes();
-    bool ok = false;
-    const qint64 mb =
-        ReadRegistryValue(QStringLiteral("Settings"), QStringLiteral("Undo Memory Limit MB"), 512)
-            .toLongLong(&ok);
-    return (ok && mb > 0 ? mb : 512) * 1024 * 1024;
+    const qint64 mb = ReadRegistryInteger(QStringLiteral("Settings"),
+                                          QStringLiteral("Undo Memory Limit MB"), 512);
+    return (mb > 0 ? mb : 512) * 1024 * 1024;
 }
 
 UndoRestoreSlots &UndoRestoreSeam()
@@ -340,6 +382,7 @@ void TrimUndoHistory()
 void ResetUndoHistory()
 {
     UndoHistoryState &h = UndoHistory();
+    RecordingDocument = nullptr;
     h.Steps.clear();
     h.Records.clear();
     h.RecordBytes = 0;
@@ -470,7 +513,7 @@ void UndoRedo(int32_t step, int32_t direction)
     // The figure under way may be the one taken back.
     EndCurrentTool(false);
 
-    const QString handles = GetSelectionHandleList(QStringLiteral("0"));
+    const QString handles = GetSelectionHandleList(WorkingSelectionName);
     ClearSelection(0);
     if (PropertiesPanelInterface *panel = CurrentPropertiesPanel())
         panel->SetupPropertiesFromTreeNode();
@@ -500,9 +543,11 @@ void UndoRedo(int32_t step, int32_t direction)
     }
 
     UndoStepPosition() += direction == 0 ? -1 : 1;
-    AddHandlesToSelection(handles, QStringLiteral("0"));
+    AddHandlesToSelection(handles, WorkingSelectionName);
     RefreshUndoCaptions();
-    CallHook(UndoRestoreSeam().RecountCircuits, touched);
+    touched.removeDuplicates();
+    TellStepListeners({direction == 0 ? UndoStepEvent::Undone : UndoStepEvent::Redone, entry.Kind,
+                       touched, &ProjectDocument()});
     RedrawCanvas();
     if (progress)
         HideProgressBar();

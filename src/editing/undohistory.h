@@ -111,14 +111,27 @@ int32_t RedoableStepCount();
 QString UndoStepCaptionText();
 QString RedoStepCaptionText();
 
+// What a complete step touched, as its listeners hear it once it is recorded, undone or redone.
+enum class UndoStepEvent { Recorded, Undone, Redone };
+struct UndoStepChange
+{
+    UndoStepEvent Event = UndoStepEvent::Recorded;
+    int32_t Kind = UndoKind::Changed; // the step's kind (UndoKind)
+    // The handles its records name, each once; "" stands for a circuit record, tree node or
+    // circuit name. A handle may name a figure no longer in the drawing.
+    QStringList Handles;
+    // The drawing its figures belong to; the project's when it recorded none.
+    engine::Document *Document = nullptr;
+};
+
 // Routines of later subsystems that undo calls; empty slots do nothing.
 struct UndoRestoreSlots
 {
     // Restores a record of kind 2 to 4 (circuits, their names, tree nodes): direction, step
     // kind. The circuits fill it.
     std::function<ErrorResult(const UndoRecord &, int32_t, int32_t)> RestoreCircuitRecord;
-    // Recounts the circuits of the figures a restored step touched (their handles).
-    std::function<void(const QStringList &)> RecountCircuits;
-    // Rebuilds the properties panel for the project tree's node.
+    // Heard once at the end of every recorded step (after its second half), undo and redo:
+    // what follows an edit (the circuit recount) hangs here instead of in each edit.
+    std::vector<std::function<void(const UndoStepChange &)>> StepListeners;
 };
 UndoRestoreSlots &UndoRestoreSeam();

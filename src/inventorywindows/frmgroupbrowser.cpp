@@ -153,12 +153,8 @@ void frmInventoryGroupBrowser::Setup(const QString &category, bool includeWithou
     PRV_RetValue.clear();
     Placement.Load(GroupBrowserSection, 0.5, 0.75);
     Placement.Apply(this);
-    bool ok = false;
-    const double divider =
-        ReadRegistryValue(GroupBrowserSection, QStringLiteral("Horizontal Divider Groups"))
-            .trimmed()
-            .toDouble(&ok);
-    DividerGroups = ok && std::isfinite(divider) ? divider : height() / 2.5;
+    DividerGroups = ReadRegistryNumber(GroupBrowserSection,
+                                       QStringLiteral("Horizontal Divider Groups"), height() / 2.5);
     SetControlColors();
     const QStringList names = ListInventoryGroups(category, includeWithoutMain, maxAdditionalItems);
     {

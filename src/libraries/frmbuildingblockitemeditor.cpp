@@ -428,9 +428,7 @@ void frmBuildingBlockItemEditor::loadPlacement()
                              : QSize(1280, 1024);
     const int32_t sw = screen.width() * TwipsPerPixel, sh = screen.height() * TwipsPerPixel;
     const auto value = [](const QString &name, int32_t fallback) {
-        bool ok = false;
-        const int32_t v = ReadRegistryValue(Section, name, QString::number(fallback)).toInt(&ok);
-        return ok ? v : fallback;
+        return ReadRegistryInteger(Section, name, fallback);
     };
     EditorPlacement p;
     p.Width = value(QStringLiteral("Form Width"), sw * 3 / 4);

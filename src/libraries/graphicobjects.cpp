@@ -161,7 +161,7 @@ ErrorResult WriteFile(GraphicFileKind kind, const QString &folder, const QString
 ErrorResult SaveFile(GraphicFileKind kind, QString &folder, bool showMessages, bool askForFile)
 {
     const bool object = kind == GraphicFileKind::GraphicObject;
-    if (object && SelectionScaleReference(ProjectDocument(), QStringLiteral("0")) < 0) {
+    if (object && SelectionScaleReference(ProjectDocument(), WorkingSelectionName) < 0) {
         const QString text = QStringLiteral(
             "Please select either 'Page Scale' or 'Floor Plan Scale' in the properties window "
             "for this new graphic object.");

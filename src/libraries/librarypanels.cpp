@@ -4,6 +4,7 @@
 
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
+#include "canvas/figurerecords.h"
 #include "canvas/keyhook.h"
 #include "canvas/mouseinfo.h"
 #include "core/colortable.h"
@@ -187,7 +188,7 @@ void LibraryOrganizerChosen(int32_t subCategory)
         return;
     const LibraryTreeChoice node = LibraryPanelSeam().SelectedTreeNode();
     engine::Document &doc = ProjectDocument();
-    const QString sep(QChar(255));
+    const QString &sep = CircuitDelimiter;
     if (subCategory == 4 || subCategory == 5) {
         // Only a circuit that has its record: a missing one is not made here.
         engine::Figure *object =
@@ -483,7 +484,7 @@ void ShowTreeNodeLibrary(const LibraryTreeChoice &node)
     if (name != v.KeypadLibraryName)
         ShowMainLibrary(node.MainCategory, sub);
     engine::Document &doc = ProjectDocument();
-    const QString sep(QChar(255));
+    const QString &sep = CircuitDelimiter;
     QString order;
     int32_t position = 0;
     if (node.Number < 0) {

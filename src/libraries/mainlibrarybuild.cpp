@@ -1,6 +1,7 @@
 // Building the main keypad drawing from the sub libraries' keypad drawings and data files.
 #include "libraries/mainlibrarybuild.h"
 
+#include "canvas/figurerecords.h"
 #include "core/activitylog.h"
 #include "core/fileio.h"
 #include "core/globals.h"
@@ -26,11 +27,7 @@ struct Entry
 // Texts that enter a comma record lose the record's separators.
 QString labelText(const QString &text)
 {
-    QString t = TrimBlanks(text);
-    for (const QChar c :
-         {QChar(u','), QChar(u';'), QChar(0x7F), QChar(0x81), QChar(0x8D), QChar(0xFF)})
-        t.remove(c);
-    return t;
+    return RecordSafeText(TrimBlanks(text));
 }
 
 QString plainNumber(double v)

@@ -2,6 +2,7 @@
 // button, and the leave watch that closes the library windows.
 #include "libraries/mainlibraryview.h"
 
+#include "canvas/figurerecords.h"
 #include "core/activitylog.h"
 #include "core/colortable.h"
 #include "core/globals.h"
@@ -513,7 +514,7 @@ void MainLibraryPanel::storeScrollPosition(int32_t left)
         return;
     const LibraryTreeChoice node = LibraryPanelSeam().SelectedTreeNode();
     engine::Document &doc = ProjectDocument();
-    const QString sep(QChar(255));
+    const QString &sep = CircuitDelimiter;
     if (node.Number < 0) {
         engine::Figure *object =
             GetMainPropertyObject(doc, GetCircuitPropertiesId(node.SubCategory));

@@ -6,6 +6,7 @@
 #include "core/about.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
+#include "document/projectdocument.h"
 #include "document/projectfiles.h"
 #include "document/versioninfo.h"
 #include "editing/editcommands.h"
@@ -125,8 +126,8 @@ void RecentProject(int index)
 void Cut()
 {
     // Only what was really copied is deleted: a refused copy leaves the drawing as it was.
-    if (CopySelection(QStringLiteral("0")) > 0)
-        DeleteSelection(QStringLiteral("0"));
+    if (CopySelection(WorkingSelectionName) > 0)
+        DeleteSelection(WorkingSelectionName);
     UpdateEditCommandStates();
 }
 
@@ -209,7 +210,7 @@ void RunCommandBranch(frmMain &window, int32_t id)
         Cut();
         break;
     case CommandId::Copy:
-        CopySelection(QStringLiteral("0"));
+        CopySelection(WorkingSelectionName);
         break;
     case CommandId::Paste:
         PasteProcedure(CurrentTreeSelection().Category, CurrentTreeSelection().SubCategory);
@@ -217,7 +218,7 @@ void RunCommandBranch(frmMain &window, int32_t id)
         window.VDPro1->update();
         break;
     case CommandId::Delete:
-        DeleteSelection(QStringLiteral("0"));
+        DeleteSelection(WorkingSelectionName);
         UpdateEditCommandStates();
         break;
     case CommandId::AlignLeft:

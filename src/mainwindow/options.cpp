@@ -46,7 +46,7 @@ void AfterMeasurementChange(int32_t id)
 {
     ProjectDocument().setModified(true);
     SetOptionsMenu();
-    SetupPropertiesWindow(-1, QStringLiteral("0"), false);
+    SetupPropertiesWindow(-1, WorkingSelectionName, false);
     DrawingToolState &tool = ActiveDrawingTool();
     if (tool.toolCode != 0) {
         tool.previewDrawn = 0;
@@ -57,14 +57,14 @@ void AfterMeasurementChange(int32_t id)
         const bool rulerSelected = SelectedRuler() >= 0;
         int32_t code;
         if ((id == 192 || id == 193) && rulerSelected)
-            code = SelectionToSetupCode(0, 0, 0, 0, QStringLiteral("0"));
+            code = SelectionToSetupCode(0, 0, 0, 0, WorkingSelectionName);
         else if (id >= 196 && id <= 208 && rulerSelected)
             code = SelectionToSetupCode(0, t.SubCategory, CurrentTreeNodeNumber(), 0,
-                                        QStringLiteral("0"));
+                                        WorkingSelectionName);
         else
             code = SelectionToSetupCode(t.Category, t.SubCategory, CurrentTreeNodeNumber(), 0,
-                                        QStringLiteral("0"));
-        SetupPropertiesWindow(code, QStringLiteral("0"), false);
+                                        WorkingSelectionName);
+        SetupPropertiesWindow(code, WorkingSelectionName, false);
     }
     ReformatDimensionTexts(ProjectDocument());
     if (id == 192 || id == 193) {

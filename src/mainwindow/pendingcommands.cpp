@@ -74,5 +74,5 @@ void PlaceSmartBlockAtCursor(engine::Document &document, engine::Figure *figure,
     int32_t group = 0;
     AddUndoStep(QStringLiteral("Insert Smart Block"), UndoKind::Created, reference, group);
     AddUndoStep(QStringLiteral("Insert Smart Block"), UndoKind::Created, reference, group);
-    AddObjectToSelectionSet(document, reference, QStringLiteral("0"));
+    AddObjectToSelectionSet(document, reference, WorkingSelectionName);
 }

@@ -37,7 +37,7 @@ constexpr int32_t GraphicObjectKind = 10201;
 void ReadSelection(CommandStateSummary &s)
 {
     const engine::Selection *selection =
-        ProjectDocument().Selections().FindName(QStringLiteral("0"));
+        ProjectDocument().Selections().FindName(WorkingSelectionName);
     s.SelectionCount = WorkingSelectionCount();
     if (!selection || selection->count() == 0) {
         s.SelectionItemCount = s.SelectionCount;

@@ -15,6 +15,7 @@
 #include "document/pageselector.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
+#include "editing/circuitcount.h"
 #include "editing/selection.h"
 #include "libraries/librarypanels.h"
 #include "mainwindow/frmmain.h"
@@ -121,7 +122,7 @@ void RearrangeKeypadForSelectedNode(int32_t main, int32_t sub, int32_t number, c
     const TreeNodeKey key = ParseTreeNodeTag(TreeNodeTagOf(chosen));
     if (key.MainCategory != main || key.SubCategory != sub)
         return;
-    const bool circuit = IsCircuitSubCategory(key.MainCategory, key.SubCategory) && key.Number > 0;
+    const bool circuit = IsCircuitCategory(key.MainCategory, key.SubCategory) && key.Number > 0;
     if (number != 0 &&
         (!circuit || chosen->text(0).trimmed().compare(text.trimmed(), Qt::CaseInsensitive) != 0))
         return;
@@ -222,7 +223,7 @@ void BuildTreeFromDocument()
             bits = 1;
         SetCheck(node, EXAMINEBIT(bits, CategoryStateBit::Visible));
         SetLayerState(1, sub, bits, 0, document);
-        if (IsCircuitSubCategory(1, sub)) {
+        if (IsCircuitCategory(1, sub)) {
             LogLine(sub == 4 ? QStringLiteral("  - Adding power circuit nodes")
                              : QStringLiteral("  - Adding structured circuit nodes"));
             const QStringList circuits = CircuitNames(document, sub);
@@ -258,7 +259,7 @@ void AddCategoryTreeNodes()
             continue;
         const int32_t subBits = ReadSubCategoryStateBits(document, 1, sub);
         SetCheck(node, EXAMINEBIT(subBits, CategoryStateBit::Visible));
-        if (!IsCircuitSubCategory(1, sub))
+        if (!IsCircuitCategory(1, sub))
             continue;
         const QColor text = EXAMINEBIT(subBits, CategoryStateBit::Visible)
                                 ? palette.color(QPalette::Active, QPalette::ButtonText)
@@ -344,10 +345,10 @@ void SetupPropertiesFromTreeNode()
     QTreeWidget *tree = Tree();
     const TreeNodeKey key = ParseTreeNodeTag(TreeNodeTagOf(tree ? tree->currentItem() : nullptr));
     const int32_t number =
-        IsCircuitSubCategory(key.MainCategory, key.SubCategory) ? -key.Number : key.Number;
+        IsCircuitCategory(key.MainCategory, key.SubCategory) ? -key.Number : key.Number;
     SetupPropertiesWindow(
-        SelectionToSetupCode(key.MainCategory, key.SubCategory, number, 0, QStringLiteral("0")),
-        QStringLiteral("0"), false);
+        SelectionToSetupCode(key.MainCategory, key.SubCategory, number, 0, WorkingSelectionName),
+        WorkingSelectionName, false);
 }
 
 bool ObjectKindKeysEqual(const ObjectKindKey &a, const ObjectKindKey &b)
@@ -429,7 +430,7 @@ void SyncTreeToSelection(const QString &selectionName)
     if (CollectSelectionKinds(kinds, selectionName) == 0) {
         QTreeWidgetItem *current = tree->currentItem();
         const TreeNodeKey key = ParseTreeNodeTag(TreeNodeTagOf(current));
-        if (current && IsCircuitSubCategory(key.MainCategory, key.SubCategory) && key.Number > 0 &&
+        if (current && IsCircuitCategory(key.MainCategory, key.SubCategory) && key.Number > 0 &&
             current->parent())
             Highlight(tree, current->parent());
         return;
@@ -476,15 +477,15 @@ void TreeNodeChosen(QTreeWidgetItem *node)
     selection.SubCategory = key.SubCategory;
     PageModel().CurrentCategory = key.MainCategory;
     CurrentTreeNodeNumber() =
-        IsCircuitSubCategory(key.MainCategory, key.SubCategory) ? -key.Number : key.Number;
+        IsCircuitCategory(key.MainCategory, key.SubCategory) ? -key.Number : key.Number;
     if (categoryChanged) {
         // Rulers sized to the page take the new category's paper.
         RebuildAutoSizeRulers();
         ShowCategoryView(key.MainCategory, true);
     }
     SetupPropertiesWindow(SelectionToSetupCode(key.MainCategory, key.SubCategory,
-                                               CurrentTreeNodeNumber(), 0, QStringLiteral("0")),
-                          QStringLiteral("0"), false);
+                                               CurrentTreeNodeNumber(), 0, WorkingSelectionName),
+                          WorkingSelectionName, false);
     DrawPageSelector(0, key.MainCategory, -1, 0);
     ShowTreeNodeLibrary(
         {key.MainCategory, key.SubCategory, CurrentTreeNodeNumber(), node->text(0),

@@ -140,8 +140,8 @@ void ToggleRuler(frmMain &w, int32_t ruler)
             ResetSelectionProperties(0);
             const TreeSelection &t = CurrentTreeSelection();
             SetupPropertiesWindow(
-                SelectionToSetupCode(t.Category, t.SubCategory, 0, 0, QStringLiteral("0")),
-                QStringLiteral("0"), false);
+                SelectionToSetupCode(t.Category, t.SubCategory, 0, 0, WorkingSelectionName),
+                WorkingSelectionName, false);
         }
     }
     ExecuteRulerCommand(ruler);

@@ -44,9 +44,7 @@ const char *const FormatNames[] = {"BMP", "EMF", "GIF", "JPG", "PNG", "TGA", "TI
 
 int readNumber(const QString &section, const QString &name, int fallback)
 {
-    bool ok = false;
-    const int value = ReadRegistryValue(section, name, fallback).trimmed().toInt(&ok);
-    return ok ? value : fallback;
+    return ReadRegistryInteger(section, name, fallback);
 }
 
 QLabel *warningLabel(const QString &text, QWidget *parent)

@@ -390,18 +390,14 @@ void PageSelectionGrid::FirstActivation()
         return;
     m_activated = true;
     SetupControls();
-    bool ok = false;
-    int32_t category =
-        ReadRegistryValue(m_options.registrySection, QStringLiteral("Page Highlight Category"), 1)
-            .trimmed()
-            .toInt(&ok);
     // A remembered category outside the six is taken as the nearest one.
-    category = std::clamp(ok ? category : 1, FirstPageCategory, LastPageCategory);
-    int32_t page = ReadRegistryValue(m_options.registrySection,
-                                     QStringLiteral("Page Highlight Page Number"), 1)
-                       .trimmed()
-                       .toInt(&ok);
-    if (!ok || page < 1 || page > pageCount(category))
+    const int32_t category =
+        std::clamp(ReadRegistryInteger(m_options.registrySection,
+                                       QStringLiteral("Page Highlight Category"), 1),
+                   FirstPageCategory, LastPageCategory);
+    int32_t page = ReadRegistryInteger(m_options.registrySection,
+                                       QStringLiteral("Page Highlight Page Number"), 1);
+    if (page < 1 || page > pageCount(category))
         page = 1;
     HighlightPage(category, page);
 }

@@ -458,10 +458,7 @@ ErrorResult WritePdfPage(ExportState &state, engine::Document &drawing, int32_t 
             QStringLiteral("Exporting To PDF  ( press escape key to cancel ) "),
             state.ExportProgressStep);
 
-    bool okEmbed = false;
-    const int embedValue =
-        ReadRegistryValue(PdfSection, QStringLiteral("Embed Fonts"), 0).trimmed().toInt(&okEmbed);
-    const bool embed = okEmbed && embedValue == 1;
+    const bool embed = ReadRegistryInteger(PdfSection, QStringLiteral("Embed Fonts"), 0) == 1;
     for (const auto &style : drawing.TextStyles()) {
         const QString name = pdf::PdfFontName(style->FontName(), style->bold(), style->italic());
         if (!fonts.FindCachedPdfFont(name)) {

@@ -41,7 +41,7 @@ int32_t ReadKeyBit(engine::Document &document, const ObjectKindKey &key, int32_t
         return 2;
     const int32_t subBits = ReadSubCategoryStateBits(document, key.MainCategory, key.SubCategory);
     const int32_t subBit = EXAMINEBIT(subBits, bit);
-    if (!IsCircuitSubCategory(key.MainCategory, key.SubCategory) || key.Name.trimmed().isEmpty())
+    if (!IsCircuitCategory(key.MainCategory, key.SubCategory) || key.Name.trimmed().isEmpty())
         return subBit;
     const int32_t circuitBits = ReadCircuitStateBits(document, key.SubCategory, key.Name);
     if (circuitBits < 0)
@@ -72,11 +72,6 @@ void ApplySubCategoryRequest(engine::Document &document, const ObjectKindKey &ke
 }
 
 } // namespace
-
-bool IsCircuitSubCategory(int32_t mainCategory, int32_t subCategory)
-{
-    return mainCategory == 1 && (subCategory == 4 || subCategory == 5);
-}
 
 int32_t ReadSubCategoryStateBits(engine::Document &document, int32_t mainCategory,
                                  int32_t subCategory)
@@ -203,7 +198,7 @@ int32_t CategoryStateSnapshot::Bit(const ObjectKindKey &key, int32_t bit, int32_
     const bool floorPlanSub = key.MainCategory == 1 && key.SubCategory >= 1 && key.SubCategory <= 5;
     const int32_t subBit = floorPlanSub ? EXAMINEBIT(m_subBits[size_t(key.SubCategory)], bit) : 0;
     const QString name = key.Name.trimmed().toUpper();
-    if (!IsCircuitSubCategory(key.MainCategory, key.SubCategory) || name.isEmpty())
+    if (!IsCircuitCategory(key.MainCategory, key.SubCategory) || name.isEmpty())
         return subBit;
     const auto it = m_circuits[size_t(key.SubCategory)].constFind(name);
     if (it == m_circuits[size_t(key.SubCategory)].constEnd())
@@ -243,7 +238,7 @@ int32_t ApplyLayerStateBits(engine::Document &document, const ObjectKindKey &key
         return -1;
     }
     const QString layer = GetCategoryLayerName(key.MainCategory, key.SubCategory);
-    const int32_t circuitBits = IsCircuitSubCategory(key.MainCategory, key.SubCategory)
+    const int32_t circuitBits = IsCircuitCategory(key.MainCategory, key.SubCategory)
                                     ? ReadCircuitStateBits(document, key.SubCategory, key.Name)
                                     : -1;
     if (circuitBits >= 0) {

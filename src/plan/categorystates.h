@@ -3,6 +3,7 @@
 // figures of one circuit. The states live in the document's property objects.
 #pragma once
 
+#include "editing/circuitcount.h"
 #include "platform/engine/document.h"
 
 #include <QHash>
@@ -30,8 +31,7 @@ struct ObjectKindKey
     bool operator==(const ObjectKindKey &) const = default;
 };
 
-// True for main 1 with sub 4 (power) or 5 (structured wiring).
-bool IsCircuitSubCategory(int32_t mainCategory, int32_t subCategory);
+// IsCircuitCategory: which sub categories hold circuits.
 
 // Field 1 of property "1" of the sub category's property object; 0 when it is missing.
 int32_t ReadSubCategoryStateBits(engine::Document &document, int32_t mainCategory,

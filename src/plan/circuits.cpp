@@ -36,8 +36,6 @@ void ShowCircuitName(const QString &name)
         CircuitSections().Info->lblPropertiesCircuitInfo[2]->setText(name.trimmed());
 }
 
-const QString WorkingSelectionName = QStringLiteral("0");
-
 engine::Figure *CircuitList(engine::Document &document, int32_t subCategory)
 {
     return GetMainPropertyObject(document, GetCircuitPropertiesId(subCategory));
@@ -56,28 +54,6 @@ engine::XProperty *FindCircuitProperty(engine::Document &document, int32_t subCa
     return nullptr;
 }
 
-// Field n (from 1) of a Label without copying it; `count` gets how many fields it has up to n
-// (n when it has at least n). Large plans read two fields of every figure on a layer.
-QStringView LabelFieldView(const QString &label, int n, int *count = nullptr)
-{
-    const QChar comma = QLatin1Char(',');
-    qsizetype start = 0;
-    int field = 1;
-    while (field < n) {
-        const qsizetype at = label.indexOf(comma, start);
-        if (at < 0)
-            break;
-        start = at + 1;
-        ++field;
-    }
-    if (count)
-        *count = label.isEmpty() ? 0 : field;
-    if (field < n || label.isEmpty())
-        return {};
-    const qsizetype end = label.indexOf(comma, start);
-    return QStringView(label).mid(start, end < 0 ? label.size() - start : end - start);
-}
-
 bool OnLayer(const engine::Figure &figure, const QString &layer)
 {
     return figure.LayerName().size() == layer.size() &&
@@ -86,7 +62,7 @@ bool OnLayer(const engine::Figure &figure, const QString &layer)
 
 int32_t KindOf(const engine::Figure &figure)
 {
-    return LabelFieldView(figure.Label(), LabelField::KindCode).trimmed().toInt();
+    return LabelFieldInPlace(figure.Label(), LabelField::KindCode).trimmed().toInt();
 }
 
 QString CircuitTag(int32_t subCategory, int32_t number)
@@ -176,18 +152,6 @@ void MoveCircuitTo(engine::Figure &list, const QString &name, int32_t place)
 
 } // namespace
 
-void SetCircuitRecordText(QString &text, int32_t field, const QString &value)
-{
-    // Split by hand: the ID in the last field keeps its blanks as typed.
-    QStringList fields = text.split(CircuitDelimiter, Qt::KeepEmptyParts);
-    if (text.isEmpty())
-        fields.clear();
-    while (fields.size() < field)
-        fields << QString();
-    fields[field - 1] = value;
-    text = fields.join(CircuitDelimiter);
-}
-
 CircuitRecord CircuitRecord::FromText(const QString &value)
 {
     CircuitRecord r;
@@ -207,11 +171,6 @@ QString CircuitRecord::ToText() const
                        QString::number(StateBits),    OrganizerCodes,
                        QString::number(KeypadScroll), CircuitId}
         .join(CircuitDelimiter);
-}
-
-bool IsCircuitCategory(int32_t mainCategory, int32_t subCategory)
-{
-    return mainCategory == 1 && (subCategory == 4 || subCategory == 5);
 }
 
 QString CircuitNameRefusedCharacters()
@@ -281,16 +240,6 @@ bool SetCircuitRecordField(engine::Document &document, int32_t subCategory, cons
     return true;
 }
 
-bool AddToCircuitWireCount(engine::Document &document, int32_t subCategory, const QString &name,
-                           int32_t add)
-{
-    CircuitRecord r;
-    if (name.trimmed().isEmpty() || !ReadCircuitRecord(document, subCategory, name, r))
-        return false;
-    return SetCircuitRecordField(document, subCategory, name, 1,
-                                 QString::number(std::max(0, r.WireCount + add)));
-}
-
 void AddCircuit(engine::Document &document, int32_t subCategory, const QString &name,
                 const QString &organizerCodes, bool recordUndo)
 {
@@ -336,7 +285,7 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
         for (engine::Figure *f : onLayer) {
             int fields = 0;
             const QStringView circuit =
-                LabelFieldView(f->Label(), LabelField::CircuitName, &fields).trimmed();
+                LabelFieldInPlace(f->Label(), LabelField::CircuitName, &fields).trimmed();
             if (fields < LabelField::CircuitName)
                 continue;
             // Only text-box parts carry a url that names their part.
@@ -535,56 +484,6 @@ bool ChangeCircuitId(engine::Document &document, int32_t subCategory, const QStr
     const int32_t second = OpenFiguresHalf(caption, UndoKind::Changed, {});
     AppendCircuitUndoRecord(2, second, subCategory, stored, after);
     return true;
-}
-
-void RecountCircuits(engine::Document &document, const std::vector<int32_t> &subCategories)
-{
-    std::vector<int32_t> subs;
-    for (int32_t s : subCategories)
-        if (IsCircuitCategory(1, s) && std::find(subs.begin(), subs.end(), s) == subs.end())
-            subs.push_back(s);
-    for (int32_t sub : subs) {
-        engine::Figure *list = CircuitList(document, sub);
-        if (!list || list->XProperties().count() == 0)
-            continue;
-        // Counting never makes a record: only the listed circuits are written.
-        const QHash<QString, CircuitMemberCounts> counts = CountCircuitMembers(document, sub);
-        const engine::XPropertyList &props = list->XProperties();
-        for (int i = 0; i < props.count(); ++i) {
-            engine::XProperty *p = props.item(i);
-            const CircuitMemberCounts c = counts.value(p->name().trimmed().toUpper());
-            QString text = p->valueText();
-            SetCircuitRecordText(text, 1, QString::number(c.Wires));
-            SetCircuitRecordText(text, 2, QString::number(c.Symbols));
-            if (text != p->valueText())
-                p->setValue(text);
-        }
-    }
-}
-
-std::vector<int32_t> CircuitSubCategoriesOfHandles(engine::Document &document,
-                                                   const QStringList &handles)
-{
-    std::vector<int32_t> subs;
-    bool unknown = false;
-    for (const QString &h : handles) {
-        const engine::Figure *f = h.isEmpty() ? nullptr : document.FindFromHandle(h);
-        if (!f) {
-            // Gone (an erased figure) or a circuit record: its circuit is not known here.
-            unknown = true;
-            continue;
-        }
-        const int32_t main = GetLabelField(*f, LabelField::MainCategory).toInt(),
-                      sub = GetLabelField(*f, LabelField::SubCategory).toInt();
-        if (IsCircuitCategory(main, sub) && std::find(subs.begin(), subs.end(), sub) == subs.end())
-            subs.push_back(sub);
-    }
-    if (unknown)
-        for (int32_t s : {4, 5})
-            if (std::find(subs.begin(), subs.end(), s) == subs.end())
-                subs.push_back(s);
-    std::sort(subs.begin(), subs.end());
-    return subs;
 }
 
 ErrorResult RestoreCircuitUndoRecord(engine::Document &document, const UndoRecord &record,

@@ -6,6 +6,8 @@
 // The id of a sub category's circuit list, GetCircuitPropertiesId, is part of the project's
 // property objects.
 #include "document/propertystore.h"
+// Which categories hold circuits, SetCircuitRecordText and the recount live with the count.
+#include "editing/circuitcount.h"
 #include "editing/undohistory.h"
 
 #include <QString>
@@ -44,8 +46,6 @@ QString CircuitNameRefusedCharacters();
 // The most circuits a sub category holds.
 int32_t MaxCircuitsInCategory(int32_t subCategory);
 
-// Main 1 with sub 4 (power) or 5 (structured wiring).
-bool IsCircuitCategory(int32_t mainCategory, int32_t subCategory);
 // The number of circuits of the sub category; 0 when its list is missing.
 int32_t CountCircuitsInCategory(engine::Document &document, int32_t subCategory);
 // Position (from 0) of the circuit whose name equals `name` ignoring case; -1 when absent.
@@ -57,14 +57,9 @@ bool ReadCircuitRecord(engine::Document &document, int32_t subCategory, const QS
 bool WriteCircuitRecord(engine::Document &document, int32_t subCategory, const QString &name,
                         const CircuitRecord &record);
 
-// Sets field `field` (from 1) of a record's text, keeping every other character as it is.
-void SetCircuitRecordText(QString &text, int32_t field, const QString &value);
 // Writes field `field` (1 to 6) of an existing circuit's record; false when there is none.
 bool SetCircuitRecordField(engine::Document &document, int32_t subCategory, const QString &name,
                            int32_t field, const QString &value);
-// Adds to the wire count of an existing circuit (never below 0); false when there is none.
-bool AddToCircuitWireCount(engine::Document &document, int32_t subCategory, const QString &name,
-                           int32_t add);
 
 // Adds a circuit (trimmed name, a new record) and its tree node; with `recordUndo` one undo
 // step "Add Circuit". The caller has checked the limit and that the name is new.
@@ -88,14 +83,6 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
 // circuit.
 bool ChangeCircuitId(engine::Document &document, int32_t subCategory, const QString &name,
                      const QString &id);
-
-// Sets the wire and symbol counts of every circuit of the given sub categories from their
-// members, one pass over each layer; counting never creates a record.
-void RecountCircuits(engine::Document &document, const std::vector<int32_t> &subCategories);
-// The sub categories of circuits that the figures of the given handles belong to (figures
-// gone from the drawing are skipped).
-std::vector<int32_t> CircuitSubCategoriesOfHandles(engine::Document &document,
-                                                   const QStringList &handles);
 
 // Undo and redo of a circuit record (kind 2: re-made or removed with its node, or its value
 // written back), a circuit's name (kind 3: the circuit named by the key takes the text) and

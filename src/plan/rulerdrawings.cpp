@@ -3,6 +3,7 @@
 #include "plan/rulerdrawings.h"
 
 #include "core/textroutines.h"
+#include "document/modifiedflag.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "plan/rulers.h"
@@ -253,7 +254,7 @@ QString RulerLabelRecord(int32_t ruler, double rotation)
 void BuildRuler(int32_t ruler, QString settings)
 {
     engine::Document &doc = ProjectDocument();
-    KeepProjectModified keep;
+    KeepModifiedFlag keep(ProjectDocument());
     engine::ChangeBatch batch(&doc);
     const QString n = QString::number(ruler);
     const QString rulerBlock = QStringLiteral("RULER_") + n;
@@ -265,7 +266,7 @@ void BuildRuler(int32_t ruler, QString settings)
 
     engine::Figure *anchor = nullptr;
     bool wasSelected = false;
-    engine::Selection *working = doc.Selections().FindName(QStringLiteral("0"));
+    engine::Selection *working = doc.Selections().FindName(WorkingSelectionName);
     if (engine::Figure *old = RulerInserts()[size_t(ruler)]) {
         anchor = GetPreviousNonRulerEntity(old);
         if (working && working->count() > 0 && working->first() == old) {

@@ -7,6 +7,7 @@
 #include "core/mainwindowinterface.h"
 #include "core/registry.h"
 #include "core/textroutines.h"
+#include "document/modifiedflag.h"
 #include "document/pagemodel.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
@@ -114,7 +115,7 @@ engine::InsertFigure *GridInsert(int32_t ruler)
 
 engine::Selection *WorkingSelection()
 {
-    return ProjectDocument().Selections().FindName(QStringLiteral("0"));
+    return ProjectDocument().Selections().FindName(WorkingSelectionName);
 }
 
 } // namespace
@@ -266,7 +267,7 @@ void SetRulerSetting(int32_t ruler, int32_t option, const QVariant &value)
     const int32_t n = RulerOptionField(option, RulerMeasurementSystem());
     if (!insert || n == 0)
         return;
-    KeepProjectModified keep;
+    KeepModifiedFlag keep(ProjectDocument());
     QString url = insert->url();
     SetDelimitedField(url, n, NumberText(value), Comma);
     insert->setUrl(url);
@@ -328,7 +329,7 @@ void DeleteRuler(int32_t ruler)
     if (ruler < 0 || ruler > 1)
         return;
     engine::Document &document = ProjectDocument();
-    KeepProjectModified keep;
+    KeepModifiedFlag keep(ProjectDocument());
     engine::ChangeBatch batch(&document);
     // Every reference to the ruler's blocks goes, not only the two the project keeps: a pasted
     // copy of a ruler would otherwise be saved, pointing at a block that no longer exists.
@@ -364,7 +365,7 @@ void SetVisibleRuler(int32_t ruler, bool redraw)
     if (!inserts[0] || !inserts[1])
         return;
     {
-        KeepProjectModified keep;
+        KeepModifiedFlag keep(ProjectDocument());
         const engine::Selection *working = WorkingSelection();
         const bool shown = ruler == 0 || ruler == 1;
         const bool selected =
@@ -471,7 +472,7 @@ void MoveEntityInDrawOrder(engine::Figure *reference, engine::Figure *figure, bo
 {
     if (!reference || !figure || reference == figure)
         return;
-    KeepProjectModified keep;
+    KeepModifiedFlag keep(ProjectDocument());
     ProjectDocument().Figures().MoveEntityInDrawOrder(figure, reference, after);
     figure->Update();
 }
@@ -535,10 +536,4 @@ void AlignVisibleRuler(int32_t command, int32_t pageRow, int32_t pageColumn)
     if (!IsRulerVisible(ruler) || pageRow < 1 || pageColumn < 1)
         return;
     AlignRuler(ruler, pageRow - 1, pageColumn - 1, command - 145);
-}
-
-KeepProjectModified::KeepProjectModified() : m_modified(ProjectDocument().modified()) {}
-KeepProjectModified::~KeepProjectModified()
-{
-    ProjectDocument().setModified(m_modified);
 }

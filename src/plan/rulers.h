@@ -70,19 +70,6 @@ engine::Figure *GetPreviousNonRulerEntity(engine::Figure *figure);
 // Places `figure` directly after (or before) `reference` in the document's figure order.
 void MoveEntityInDrawOrder(engine::Figure *reference, engine::Figure *figure, bool after);
 
-// Keeps the project's modified flag across a ruler operation: rulers are never content.
-class KeepProjectModified
-{
-public:
-    KeepProjectModified();
-    ~KeepProjectModified();
-    KeepProjectModified(const KeepProjectModified &) = delete;
-    KeepProjectModified &operator=(const KeepProjectModified &) = delete;
-
-private:
-    bool m_modified;
-};
-
 // Commands 240 (page ruler) and 241 (floor-plan ruler), toolbar buttons 31 and 32: shows the
 // ruler (hiding the other) or hides it when shown; a hidden ruler leaves the selection.
 void ExecuteRulerCommand(int32_t ruler);

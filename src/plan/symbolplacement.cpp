@@ -156,16 +156,14 @@ QPointF CurrentPoint()
     return QPointF(CrosshairCursor().x, CrosshairCursor().y);
 }
 
-// A symbol counts in its circuit only when that circuit exists: a placement on another node
-// never makes a circuit record.
-void CountCircuitSymbol(engine::Document &doc, engine::Figure &placed, int32_t sub,
-                        const QString &circuit)
+// The symbol's undo step has counted it in its circuit (a placement on another node never
+// makes a circuit record); the circuit's ID goes beside it when that option is on.
+void AddCircuitIdTextBox(engine::Document &doc, engine::Figure &placed, int32_t sub,
+                         const QString &circuit)
 {
     CircuitRecord record;
     if (FindCircuitIndex(doc, sub, circuit) < 0 || !ReadCircuitRecord(doc, sub, circuit, record))
         return;
-    ++record.SymbolCount;
-    WriteCircuitRecord(doc, sub, circuit, record);
     if (Settings().AddCircuitIdTextBox && !record.CircuitId.trimmed().isEmpty())
         AddTextBox(placed.GetBoundingBox(), record.CircuitId, sub, circuit);
 }
@@ -426,7 +424,7 @@ void AddNewSymbol(double x, double y, const QString &treeNodeName)
     AddUndoStep(caption, UndoKind::Created, placed, group);
     AddUndoStep(caption, UndoKind::Created, placed, group);
     if (IsCircuitCategory(s.MainCategory, s.SubCategory))
-        CountCircuitSymbol(doc, *placed, s.SubCategory, treeNodeName);
+        AddCircuitIdTextBox(doc, *placed, s.SubCategory, treeNodeName);
     // The view repaints the new symbol's area by itself: no full redraw of the plan.
     if (s.Placing)
         MoveNewSymbolTo(CrosshairCursor().drawn ? QPointF(CrosshairCursor().x, CrosshairCursor().y)

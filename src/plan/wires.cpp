@@ -58,11 +58,6 @@ double CornerBulge(const QPointF &previous, const QPointF &corner, const QPointF
     return positive ? magnitude : -magnitude;
 }
 
-void CountWireInCircuit(engine::Document &document, const engine::Figure &wire, int32_t subCategory)
-{
-    AddToCircuitWireCount(document, subCategory, GetLabelField(wire, LabelField::CircuitName), 1);
-}
-
 // A circuit whose wires are hidden shows them again, and says so.
 void ShowWiresOfCircuit(engine::Document &document, const WireTreeSelection &tree)
 {
@@ -154,7 +149,6 @@ void FinishWireFigure(engine::Document &document, int32_t toolCode, engine::Figu
         return;
     if (figure && tool == 12) {
         BuildCurvedWire(figure, 0.5);
-        CountWireInCircuit(document, *figure, tree.SubCategory);
     } else if (figure && tool == 13) {
         QString label = figure->Label();
         SetDelimitedField(label, LabelField::SubCategory, QString::number(tree.SubCategory),
@@ -162,7 +156,6 @@ void FinishWireFigure(engine::Document &document, int32_t toolCode, engine::Figu
         SetDelimitedField(label, LabelField::KindCode, QStringLiteral("254"), LabelDelimiter);
         figure->setLabel(label);
         figure->Update();
-        CountWireInCircuit(document, *figure, tree.SubCategory);
     }
     ShowWiresOfCircuit(document, tree);
 }

@@ -1,4 +1,5 @@
-// Wires: polylines drawn by the three wire tools, counted in their circuit; turning a curved
+// Wires: polylines drawn by the three wire tools (the undo step that records one counts it in
+// its circuit); turning a curved
 // wire's control polyline into straight pieces joined by arcs, and the wire work done when the
 // user finishes a figure.
 #pragma once
@@ -32,8 +33,8 @@ struct WireTreeSelection
 };
 
 // The wire rows of finishing a figure: a curved wire is curved, a straight one gets its sub
-// category and kind; the wire counts in its circuit (only a circuit that exists), and a
-// circuit whose wires were hidden shows them again, saying so once. Other tools: nothing.
+// category and kind, and a circuit whose wires were hidden shows them again, saying so once.
+// Other tools: nothing. The count is not written here: the wire's undo step recounts it.
 void FinishWireFigure(engine::Document &document, int32_t toolCode, engine::Figure *figure,
                       const WireTreeSelection &tree);
 // The same for the project document and the project tree's selection.

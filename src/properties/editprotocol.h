@@ -2,6 +2,8 @@
 // the symbol being placed, else the working selection as one undo step with a readable caption.
 #pragma once
 
+#include "document/projectdocument.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -11,9 +13,6 @@ class Document;
 class Figure;
 class Selection;
 } // namespace engine
-
-// The name of the working selection the editors change.
-inline const QString WorkingSelectionName = QStringLiteral("0");
 
 enum class EditTarget { Nothing, DrawingTool, SymbolCursor, Selection };
 

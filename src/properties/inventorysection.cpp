@@ -46,7 +46,6 @@
 namespace {
 
 constexpr int32_t LineHeight = 18;
-const QString WorkingSelection = QStringLiteral("0");
 const QString MaxTitle = QStringLiteral("Maximum Inventory Items");
 const QString GroupTitle = QStringLiteral("Inventory Group");
 const QString DeleteItemTitle = QStringLiteral("Delete Inventory Item");
@@ -91,7 +90,7 @@ QString CursorCategory()
 
 QString FirstSelectedCategory()
 {
-    engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelection);
+    engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelectionName);
     if (!s || s->count() == 0 || !s->item(0))
         return {};
     return GetLabelField(*s->item(0), LabelField::InventoryCategory).trimmed();
@@ -125,7 +124,7 @@ void Refresh()
 
 void Regather()
 {
-    GatherSelectionProperties(WorkingSelection);
+    GatherSelectionProperties(WorkingSelectionName);
 }
 
 QString MaxReachedText(const QString &lead, const QString &tail)
@@ -837,11 +836,11 @@ void AddOneItem()
                             MsgFlags::Information, MaxTitle);
             }
         }
-    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelection) <= MaxAdditionalItems) {
-        AddAdditionalInventoryItem(FindOrAppend(chosen), 1, WorkingSelection);
+    } else if (CountAdditionalItemsAfterAdd(adding, WorkingSelectionName) <= MaxAdditionalItems) {
+        AddAdditionalInventoryItem(FindOrAppend(chosen), 1, WorkingSelectionName);
         Regather();
     } else {
-        engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelection);
+        engine::Selection *s = ProjectDocument().Selections().FindName(WorkingSelectionName);
         const bool one = s && s->count() == 1;
         ShowMessage(one ? MaxReachedText(QStringLiteral("The selected item has already reached "
                                                         "the maximum number of individual "
@@ -874,7 +873,7 @@ void DeleteAllItems()
                                    ProjectItem(), &r);
         ShowDefaultsFailure(DeleteAllTitle, r);
     } else {
-        RemoveAdditionalInventoryItem(-2, WorkingSelection);
+        RemoveAdditionalInventoryItem(-2, WorkingSelectionName);
         Regather();
     }
     Refresh();
@@ -884,7 +883,7 @@ void ApplyGroup(bool replace)
 {
     const QString category = DefaultMode() ? CursorCategory() : [] {
         QString c;
-        GetSelectionInventoryCategory(WorkingSelection, c);
+        GetSelectionInventoryCategory(WorkingSelectionName, c);
         return c;
     }();
     auto &browse = InventorySectionSeam().BrowseInventoryGroup;
@@ -907,7 +906,7 @@ void ApplyGroup(bool replace)
         count = CountSymbolDefaultItemsAfterAdd(nullptr, k.SubCategory, k.ItemType, k.SubItemType,
                                                 items);
     } else {
-        count = CountAdditionalItemsAfterAdd(items, WorkingSelection);
+        count = CountAdditionalItemsAfterAdd(items, WorkingSelectionName);
     }
     if (std::max(count, 0) > MaxAdditionalItems) {
         ShowMessage(MaxReachedText(QStringLiteral("One or more of the selected items have already "
@@ -968,15 +967,15 @@ void ApplyGroup(bool replace)
         return;
     }
 
-    if (GetSelectionMainInventoryIndex(WorkingSelection) == -2) {
+    if (GetSelectionMainInventoryIndex(WorkingSelectionName) == -2) {
         ShowMessage(QStringLiteral("One or more selected items do not support having an "
                                    "inventory item assigned to it."),
                     MsgFlags::Information, GroupTitle);
         return;
     }
-    if (hasMain && MatchSelectionInventoryCategory(mainClass, WorkingSelection) != 1) {
+    if (hasMain && MatchSelectionInventoryCategory(mainClass, WorkingSelectionName) != 1) {
         QString symbolClass;
-        GetSelectionInventoryCategory(WorkingSelection, symbolClass);
+        GetSelectionInventoryCategory(WorkingSelectionName, symbolClass);
         if (!symbolClass.isEmpty())
             ShowMessage(MismatchMessage(mainClass, symbolClass), MsgFlags::Information, GroupTitle);
         else
@@ -988,15 +987,15 @@ void ApplyGroup(bool replace)
         return;
     }
     if (replace) {
-        ClearMainInventoryItem(WorkingSelection);
-        RemoveAdditionalInventoryItem(-2, WorkingSelection);
+        ClearMainInventoryItem(WorkingSelectionName);
+        RemoveAdditionalInventoryItem(-2, WorkingSelectionName);
     }
     for (qsizetype i = hasMain ? 1 : 2; i < group.size(); ++i) {
         const int32_t x = FindOrAppend(group[i]);
         if (i == 1)
-            SetMainInventoryItem(x, WorkingSelection);
+            SetMainInventoryItem(x, WorkingSelectionName);
         else
-            AddAdditionalInventoryItem(x, group[i].Quantity, WorkingSelection);
+            AddAdditionalInventoryItem(x, group[i].Quantity, WorkingSelectionName);
     }
     Regather();
     Refresh();
@@ -1068,7 +1067,7 @@ void InventoryMainButtonClick()
                                            true, item, &r);
             ShowDefaultsFailure(DeleteItemTitle, r);
         } else {
-            ClearMainInventoryItem(WorkingSelection);
+            ClearMainInventoryItem(WorkingSelectionName);
             PruneProjectInventory();
             Regather();
         }
@@ -1082,7 +1081,7 @@ void InventoryMainButtonClick()
             if (std::unique_ptr<QFile> file = OpenDefaultsFor(MainItemTitle))
                 ShowDefaultsFailure(MainItemTitle, WriteMainDefault(file.get(), k, chosen));
         } else {
-            SetMainInventoryItem(FindOrAppend(chosen), WorkingSelection);
+            SetMainInventoryItem(FindOrAppend(chosen), WorkingSelectionName);
             Regather();
         }
         Refresh();
@@ -1121,7 +1120,7 @@ void InventoryAdditionalDeleteClick(int32_t x)
                                        true, item, &r);
         ShowDefaultsFailure(DeleteItemTitle, r);
     } else {
-        RemoveAdditionalInventoryItem(x, WorkingSelection);
+        RemoveAdditionalInventoryItem(x, WorkingSelectionName);
         PruneProjectInventory();
         Regather();
     }
@@ -1153,6 +1152,6 @@ void InventoryQuantityCommitted(int32_t x, const QString &text)
         ShowDefaultsFailure(QuantityTitle, r);
         return;
     }
-    SetAdditionalItemQuantity(x, q, WorkingSelection);
+    SetAdditionalItemQuantity(x, q, WorkingSelectionName);
     Regather();
 }

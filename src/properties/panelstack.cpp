@@ -2,6 +2,7 @@
 // scrolling and the main-properties button's tip.
 #include "properties/panelstack.h"
 
+#include "editing/circuitcount.h"
 #include "platform/helper/klvdll.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ QString MainPropertiesButtonTip(int32_t mainCategory, int32_t subCategory, int32
 {
     keepPrevious = false;
     // The wires of a circuit selected on the canvas lead back to the circuit itself.
-    const bool circuitNode = mainCategory == 1 && (subCategory == 4 || subCategory == 5);
+    const bool circuitNode = IsCircuitCategory(mainCategory, subCategory);
     if (circuitNode && selectedCount != 0)
         number = -number;
     if (number < 0)

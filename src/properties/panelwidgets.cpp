@@ -26,9 +26,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cstddef>
 #include <type_traits>
 
 namespace {
+
+using P = PropertiesPanelWidgets;
 
 constexpr int32_t SectionWidth = 260;
 
@@ -41,21 +44,6 @@ template <class W> W *Place(W *w, int32_t left, int32_t top, int32_t width = 0, 
     else
         w->adjustSize();
     return w;
-}
-
-QLabel *Caption(QWidget *parent, const char *name, const QString &text, int32_t left, int32_t top)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return Place(l, left, top);
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &text, int32_t left,
-                    int32_t top, int32_t width, int32_t height = 345)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return Place(b, left, top, width, height);
 }
 
 // A radio button or check box whose caption wraps onto further lines when it is given less width
@@ -111,46 +99,6 @@ private:
     }
 };
 
-QRadioButton *Option(QWidget *parent, const QString &name, const QString &text, int32_t left,
-                     int32_t top, int32_t width = 3600)
-{
-    auto *o = new WrappingButton<QRadioButton>(text, parent);
-    o->setObjectName(name);
-    o->setAutoExclusive(true);
-    return Place(o, left, top, width, 255);
-}
-
-QCheckBox *Check(QWidget *parent, const QString &name, const QString &text, int32_t left,
-                 int32_t top, int32_t width = 1800)
-{
-    auto *c = new WrappingButton<QCheckBox>(text, parent);
-    c->setObjectName(name);
-    return Place(c, left, top, width, 255);
-}
-
-QToolBar *ToolBar(QWidget *parent, const char *name, const QStringList &tips, int32_t left,
-                  int32_t top)
-{
-    auto *bar = new QToolBar(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setIconSize(QSize(16, 16));
-    int i = 1;
-    for (const QString &tip : tips) {
-        QAction *a = bar->addAction(QString::number(i++));
-        a->setToolTip(tip);
-    }
-    bar->move(TwipsToPixels(left), TwipsToPixels(top));
-    bar->adjustSize();
-    return bar;
-}
-
-QLabel *Value(QWidget *parent, const char *name, int32_t left, int32_t top, int32_t width = 2400)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return Place(l, left, top, width, 255);
-}
-
 // A number entry that shows its value without trailing zeros ("45", "359.99").
 class DecimalEntry : public QDoubleSpinBox
 {
@@ -203,13 +151,589 @@ QIcon PositionImage(int32_t button)
     return QIcon(pixmap);
 }
 
-const QStringList RotateTips{QStringLiteral("Rotate By 1°"),
-                             QStringLiteral("Rotate To The Next 15° Position"),
-                             QStringLiteral("Rotate To The Next 22.5° Position"),
-                             QStringLiteral("Rotate To The Next 45° Position"),
-                             QStringLiteral("Rotate To The Next 90° Position"),
-                             QStringLiteral("Rotate To The Next 180° Position"),
-                             QStringLiteral("Change The Rotation Direction For The Controls")};
+// What a row of the control table makes.
+enum class ControlKind {
+    Section, // the next section's frame: the rows after it go into it
+    Box,     // a plain widget that groups the rows naming it as their host
+    Label,   // a caption, or with no text a value shown later
+    Button,  // a push button
+    Option,  // a radio button whose caption wraps
+    Check,   // a check box whose caption wraps
+    Slider,  // a horizontal slider over the row's range
+    Whole,   // a spin box over the row's range
+    Number,  // a number entry over the row's range
+    Decimal, // a number entry without trailing zeros, with the row's decimals and range
+    Edit,    // a one-line entry holding the row's text, as long as the row allows
+    TextBox, // a text entry of several lines, its vertical scroll bar always there
+    Combo,   // a drop-down list
+    ToolBar, // a tool bar: a button for each line of the row's text, which is its tip
+    Sample,  // a drawing view showing a sample
+    Swatch,  // a box filled with a colour
+};
+
+// How a row's place is given: in twips (sized by its content without a width and height), in
+// pixels (the same), or in pixels moved only and sized when first shown.
+enum class Unit { Twips, Pixels, PixelsMoved };
+
+// Where the builder keeps a control it made: a member of the panel's widgets.
+using KeepControl = void (*)(P &panel, QWidget *control);
+
+template <class W> void Store(W *&slot, QWidget *control)
+{
+    slot = dynamic_cast<W *>(control);
+    Q_ASSERT(slot);
+}
+template <auto Member> void Keep(P &panel, QWidget *control)
+{
+    Store(panel.*Member, control);
+}
+template <auto Member, std::size_t Index> void Keep(P &panel, QWidget *control)
+{
+    Store((panel.*Member)[Index], control);
+}
+template <std::size_t Row, auto Field> void KeepColor(P &panel, QWidget *control)
+{
+    Store(panel.ColorRows[Row].*Field, control);
+}
+template <std::size_t Row, auto Field> void KeepLabel(P &panel, QWidget *control)
+{
+    Store(panel.LabelRows[Row].*Field, control);
+}
+// The invisible template of a label row's quick-value buttons.
+template <std::size_t Row> void KeepExtraTemplate(P &panel, QWidget *control)
+{
+    QPushButton *button = nullptr;
+    Store(button, control);
+    panel.LabelRows[Row].Extra.push_back(button);
+}
+
+// One control of the panel: what it is, where it is kept, its name, caption and place, and
+// what some kinds take besides.
+struct ControlRow
+{
+    ControlKind Kind;
+    KeepControl Keeper;
+    const char *Name;
+    const char *Text;
+    int32_t Left, Top, Width, Height;
+    Unit Units = Unit::Twips;
+    const char *Host = nullptr; // the name of a Box of the same section; none: the section
+    const char *ToolTip = nullptr;
+    double Min = 0, Max = 0;
+    int32_t Limit = 0; // an entry's length, a number's decimals, a section's height
+    PanelSection Section = PanelSection::Scale;
+    bool IsHidden = false, IsTristate = false, IsWrapped = false, IsEditable = false;
+    QIcon (*Picture)(int32_t button) = nullptr; // a tool bar's pictures, by button from 1
+
+    constexpr ControlRow Pixels() const { return With(&ControlRow::Units, Unit::Pixels); }
+    constexpr ControlRow PixelsMoved() const { return With(&ControlRow::Units, Unit::PixelsMoved); }
+    constexpr ControlRow In(const char *box) const { return With(&ControlRow::Host, box); }
+    constexpr ControlRow Tip(const char *tip) const { return With(&ControlRow::ToolTip, tip); }
+    constexpr ControlRow Range(double min, double max) const
+    {
+        ControlRow r = *this;
+        r.Min = min;
+        r.Max = max;
+        return r;
+    }
+    constexpr ControlRow MaxLength(int32_t n) const { return With(&ControlRow::Limit, n); }
+    constexpr ControlRow Decimals(int32_t n) const { return With(&ControlRow::Limit, n); }
+    constexpr ControlRow Hidden() const { return With(&ControlRow::IsHidden, true); }
+    constexpr ControlRow Tristate() const { return With(&ControlRow::IsTristate, true); }
+    constexpr ControlRow WordWrap() const { return With(&ControlRow::IsWrapped, true); }
+    constexpr ControlRow Editable() const { return With(&ControlRow::IsEditable, true); }
+    constexpr ControlRow Pictures(QIcon (*picture)(int32_t)) const
+    {
+        return With(&ControlRow::Picture, picture);
+    }
+
+private:
+    template <class T, class V> constexpr ControlRow With(T ControlRow::*field, V value) const
+    {
+        ControlRow r = *this;
+        r.*field = value;
+        return r;
+    }
+};
+
+using K = ControlKind;
+
+constexpr ControlRow Section(PanelSection section, int32_t height)
+{
+    ControlRow r{K::Section, nullptr, "", "", 0, 0, 0, 0};
+    r.Section = section;
+    r.Limit = height;
+    return r;
+}
+constexpr ControlRow Row(K kind, KeepControl keep, const char *name, const char *text, int32_t left,
+                         int32_t top, int32_t width = 0, int32_t height = 0)
+{
+    return {kind, keep, name, text, left, top, width, height};
+}
+constexpr ControlRow Caption(KeepControl keep, const char *name, const char *text, int32_t left,
+                             int32_t top, int32_t width = 0, int32_t height = 0)
+{
+    return Row(K::Label, keep, name, text, left, top, width, height);
+}
+// A value label: empty until the panel shows a value.
+constexpr ControlRow Value(KeepControl keep, const char *name, int32_t left, int32_t top,
+                           int32_t width = 2400)
+{
+    return Caption(keep, name, "", left, top, width, 255);
+}
+constexpr ControlRow Button(KeepControl keep, const char *name, const char *text, int32_t left,
+                            int32_t top, int32_t width, int32_t height = 345)
+{
+    return Row(K::Button, keep, name, text, left, top, width, height);
+}
+constexpr ControlRow Option(KeepControl keep, const char *name, const char *text, int32_t left,
+                            int32_t top, int32_t width = 3600)
+{
+    return Row(K::Option, keep, name, text, left, top, width, 255);
+}
+constexpr ControlRow Check(KeepControl keep, const char *name, const char *text, int32_t left,
+                           int32_t top, int32_t width = 1800)
+{
+    return Row(K::Check, keep, name, text, left, top, width, 255);
+}
+
+constexpr const char *RotateTips = "Rotate By 1°\n"
+                                   "Rotate To The Next 15° Position\n"
+                                   "Rotate To The Next 22.5° Position\n"
+                                   "Rotate To The Next 45° Position\n"
+                                   "Rotate To The Next 90° Position\n"
+                                   "Rotate To The Next 180° Position\n"
+                                   "Change The Rotation Direction For The Controls";
+
+// A control kept in a member of the panel and named after it ("ctlblScale"), or in an element of
+// a member array or of a colour or label row, named after it with its index ("lblScaleCaption0").
+#define MEMBER(member) Keep<&P::member>, #member
+#define ELEMENT(member, index) Keep<&P::member, index>, #member #index
+#define COLOR_ROW(field, row) KeepColor<row, &PanelColorRow::field>, #field #row
+#define LABEL_ROW(field, row) KeepLabel<row, &PanelLabelRow::field>, #field #row
+
+// Every section and its controls in the order they are made, which is also their tab order.
+constexpr ControlRow PanelControls[] = {
+    Section(PanelSection::Scale, 90),
+    Caption(ELEMENT(lblScaleCaption, 0), "Scale:", 135, 75),
+    Value(MEMBER(ctlblScale), 765, 75, 1200),
+    Row(K::Slider, MEMBER(ctslidePropertiesScale), "", 135, 360, 3600, 300).Range(0, 1000),
+    Button(MEMBER(ctcmdPropertiesSetScale), "Set To This Scale", 135, 870, 1600),
+    Row(K::Number, MEMBER(ctneditPropertiesScale), "", 1800, 870, 1200, 345).Range(0, 100000),
+    Caption(ELEMENT(lblScaleCaption, 1), "%", 3030, 915),
+
+    Section(PanelSection::Position, 120),
+    Caption(MEMBER(lblPositionCaption), "Position:", 135, 75),
+    Row(K::ToolBar, MEMBER(cttbPosition),
+        "Move Left\nMove Right\nMove Up\nMove Down\nMove Forward\nMove Backward", 1125, 15)
+        .Pictures(PositionImage),
+    Option(ELEMENT(ctoptOffsetPosition, 0), "Arrows Use Normal Positioning Distance", 135, 450)
+        .Tip("The Arrow Buttons Will Use The Normal Positioning Distance Which Varies "
+             "Depending On The Current Zoom Level"),
+    Option(ELEMENT(ctoptOffsetPosition, 1), "", 135, 750),
+    Value(MEMBER(ctlblCustomDistance), 135, 1110, 1900),
+    Button(MEMBER(ctcmdPropertiesSetCustomDistance), "Set Distance...", 2100, 1050, 1500),
+
+    Section(PanelSection::ArcBulge, 60),
+    Caption(ELEMENT(lblBulgeCaption, 0), "Bulge:", 135, 75),
+    Value(MEMBER(lblBulge), 765, 75, 2400),
+    Row(K::Edit, MEMBER(txtBulge), "0", 135, 420, 600, 345).MaxLength(3),
+    Caption(ELEMENT(lblBulgeCaption, 1), "%", 780, 465),
+    Button(MEMBER(ctcmdPropertiesSetArcBulge), "Set Percentage", 1050, 420, 1500),
+
+    Section(PanelSection::LineStyle, 80),
+    Value(ELEMENT(lblPropertiesLineStyleCaption, 0), 135, 75, 1200),
+    Row(K::Sample, MEMBER(vdLineStyleSample), "", 1350, 60, 2250, 300),
+    Button(MEMBER(ctcmdPropertiesPenStyle), "Change Style...", 2250, 600, 1350),
+    Value(ELEMENT(lblPropertiesLineStyleCaption, 1), 135, 645, 2000),
+
+    Section(PanelSection::LineWidth, 37),
+    Caption(MEMBER(lblPropertiesLineWidthCaption), "Point Size:", 135, 135),
+    Row(K::Combo, MEMBER(ctcomboLineSize), "", 1350, 75, 1500, 345).Editable(),
+
+    Section(PanelSection::Rotation, 140),
+    Value(ELEMENT(lblRotateCaption, 0), 135, 75, 1500),
+    Value(MEMBER(ctlblRotate), 300, 435, 1500),
+    Row(K::ToolBar, MEMBER(cttbRotate), RotateTips, 1650, 15),
+    Button(MEMBER(ctcmdPropertiesResetAngleToZero), "Reset To Zero", 255, 870, 1500),
+    Button(MEMBER(ctcmdPropertiesSetRotation), "Set New Angle", 1860, 870, 1455),
+    Row(K::Number, MEMBER(ctneditRotate), "", 3345, 870, 900, 345).Range(-360, 360),
+    Caption(ELEMENT(lblRotateCaption, 1), "°", 4260, 915),
+    // Room for the options on a second line where one line is too narrow for them.
+    Row(K::Box, MEMBER(picPropertiesRKeyRotate), "", TwipsToPixels(135), TwipsToPixels(1260), 240,
+        50)
+        .Pixels(),
+    Caption(ELEMENT(lblRotateCaption, 2), "Keyboard \"R\" Offset Value:", 0, 0)
+        .In("picPropertiesRKeyRotate"),
+    Option(ELEMENT(ctoptRKeyRotate, 0), "1°", 0, 240, 600)
+        .In("picPropertiesRKeyRotate")
+        .Tip("Press The 'R' Key To Rotate By 1° (Shift + R For Reverse Direction)"),
+    Option(ELEMENT(ctoptRKeyRotate, 1), "15°", 600, 240, 600)
+        .In("picPropertiesRKeyRotate")
+        .Tip("Press The 'R' Key To Rotate By 15° (Shift + R For Reverse Direction)"),
+    Option(ELEMENT(ctoptRKeyRotate, 2), "22.5°", 1200, 240, 600)
+        .In("picPropertiesRKeyRotate")
+        .Tip("Press The 'R' Key To Rotate By 22.5° (Shift + R For Reverse Direction)"),
+    Option(ELEMENT(ctoptRKeyRotate, 3), "45°", 1800, 240, 600)
+        .In("picPropertiesRKeyRotate")
+        .Tip("Press The 'R' Key To Rotate By 45° (Shift + R For Reverse Direction)"),
+    Option(ELEMENT(ctoptRKeyRotate, 4), "90°", 2400, 240, 600)
+        .In("picPropertiesRKeyRotate")
+        .Tip("Press The 'R' Key To Rotate By 90° (Shift + R For Reverse Direction)"),
+    Option(ELEMENT(ctoptRKeyRotate, 5), "180°", 3000, 240, 600)
+        .In("picPropertiesRKeyRotate")
+        .Tip("Press The 'R' Key To Rotate By 180° (Shift + R For Reverse Direction)"),
+
+    Section(PanelSection::FillScale, 90),
+    Caption(ELEMENT(lblFillScaleCaption, 0), "Fill Scale:", 135, 75),
+    Value(MEMBER(ctlblHatchScale), 1100, 75, 1200),
+    Row(K::Slider, MEMBER(ctslideHatchScale), "", 135, 360, 3600, 300).Range(1, 100),
+    Button(MEMBER(ctcmdPropertiesSetHatchScale), "Set To This Scale", 135, 870, 1600),
+    // Wide enough to take any typed number whole: "Set To This Scale" refuses one outside the
+    // slider's range with its message, where a narrow range would cut "150" to "15" unseen.
+    Row(K::Whole, MEMBER(ctnFillScale), "", 1800, 870, 900, 345).Range(-99999, 99999),
+    Caption(ELEMENT(lblFillScaleCaption, 1), "%", 2730, 915),
+
+    Section(PanelSection::Filled, 37),
+    Option(ELEMENT(ctoptFilled, 0), "Transparent", 135, 135, 1600),
+    Option(ELEMENT(ctoptFilled, 1), "Filled", 1900, 135, 1400),
+
+    Section(PanelSection::DbInfo, 100),
+    Caption(MEMBER(lblPropertiesdbInfoMainLabel), "Inventory:", 135, 75),
+    Row(K::ToolBar, MEMBER(cttbPropertiesAdditionalInventory),
+        "Add A New Additional Inventory Item\n"
+        "Delete All Additional Inventory Items\n"
+        "Set The Entire Inventory To A Specific Inventory Group\n"
+        "Add An Inventory Group To The Existing Inventory Items \n"
+        "Show Detailed Information",
+        1500, 15),
+    Button(MEMBER(ctcmdPropertiesdbInfo), "(Select...)", 135, 450, 1600),
+    Button(MEMBER(ctcmdPropertiesdbInfoEdit), "(Edit...)", 1800, 450, 1200),
+    Value(MEMBER(lblMixedItemMessage), 135, 900, 3600),
+
+    // Page information, in pixels: captions, then the values beside them.
+    Section(PanelSection::PageInfo, 205),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 0), "Paper Name:", 9, 6).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 4), "Paper Size:", 9, 22).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 13), "Paper Orientation:", 9, 38).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 6), "Printer Name:", 9, 54).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 11), "Printer Paper Bin:", 9, 70).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 9), "Page Count:", 9, 86).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 3), "Rows:", 9, 102).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 2), "Columns:", 130, 102).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 1), "", 125, 6, SectionWidth - 131, 15).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 5), "", 125, 22, SectionWidth - 131, 15).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 12), "", 125, 38, SectionWidth - 131, 15).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 7), "", 125, 54, SectionWidth - 131, 15).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 10), "", 125, 70, SectionWidth - 131, 15).Pixels(),
+    // Rows, columns, and the pages they make beside "Page Count:".
+    Caption(ELEMENT(lblPageCount, 0), "", 60, 102, 50, 15).Pixels(),
+    Caption(ELEMENT(lblPageCount, 1), "", 190, 102, 50, 15).Pixels(),
+    Caption(ELEMENT(lblPageCount, 2), "", 125, 86, 50, 15).Pixels(),
+    Button(MEMBER(ctcmdPropertiesMainPageInfo), "Change The Paper Type...", 9, 126, 200, 24)
+        .Pixels(),
+    Button(MEMBER(ctcmdSetPageCount), "Add / Remove Pages...", 9, 156, 200, 24).Pixels(),
+
+    Section(PanelSection::Font, 242),
+    Caption(ELEMENT(lblPropertiesFontCaption, 0), "Font:", 135, 75),
+    Caption(ELEMENT(lblPropertiesFontCaption, 1), "Name", 135, 345),
+    Caption(ELEMENT(lblPropertiesFontCaption, 2), "Size", 2850, 345),
+    Caption(ELEMENT(lblPropertiesFontCaption, 4), "Horizontal Alignment", 135, 1500),
+    Caption(ELEMENT(lblPropertiesFontCaption, 5), "Vertical Alignment", 135, 2550),
+    Row(K::Combo, MEMBER(ctcomboPropertiesFontNames), "", 135, 585, 2600, 345),
+    Row(K::Combo, MEMBER(ctcomboPropertiesFontSizes), "", 2850, 585, 900, 345),
+    Check(ELEMENT(ctchkPropertiesFontOptions, 0), "Bold", 135, 1000).Tristate(),
+    Check(ELEMENT(ctchkPropertiesFontOptions, 1), "Italic", 1935, 1000).Tristate(),
+    Check(ELEMENT(ctchkPropertiesFontOptions, 2), "Underline", 135, 1270).Tristate(),
+    Check(ELEMENT(ctchkPropertiesFontOptions, 3), "Strike Out", 1935, 1270).Tristate(),
+    Row(K::Box, MEMBER(picPropertiesHJustify), "", TwipsToPixels(135), TwipsToPixels(1770), 240, 30)
+        .Pixels(),
+    Row(K::Box, MEMBER(picPropertiesVJustify), "", TwipsToPixels(135), TwipsToPixels(2820), 240, 30)
+        .Pixels(),
+    Option(ELEMENT(ctoptPropertiesHJustify, 0), "Left", 0, 60, 1150).In("picPropertiesHJustify"),
+    Option(ELEMENT(ctoptPropertiesVJustify, 0), "Top", 0, 60, 1150).In("picPropertiesVJustify"),
+    Option(ELEMENT(ctoptPropertiesHJustify, 1), "Center", 1200, 60, 1150)
+        .In("picPropertiesHJustify"),
+    Option(ELEMENT(ctoptPropertiesVJustify, 1), "Center", 1200, 60, 1150)
+        .In("picPropertiesVJustify"),
+    Option(ELEMENT(ctoptPropertiesHJustify, 2), "Right", 2400, 60, 1150)
+        .In("picPropertiesHJustify"),
+    Option(ELEMENT(ctoptPropertiesVJustify, 2), "Bottom", 2400, 60, 1150)
+        .In("picPropertiesVJustify"),
+
+    Section(PanelSection::DimensionTextInput, 88),
+    Caption(MEMBER(lblPropertiesTextInputCaption), "Text:", 135, 75),
+    Button(MEMBER(ctcmdPropertiesDimensionApplyChanges), "Apply Text Changes", 1800, 15, 1800, 300)
+        .Hidden(),
+    Row(K::TextBox, MEMBER(txtPropertiesDimensionTextInput0), "", 135, 360, 3600, 1700),
+    Row(K::Edit, MEMBER(txtPropertiesDimensionTextInput1), "", 135, 360, 3600, 330).MaxLength(500),
+    Option(ELEMENT(ctoptPropertiesDimensionDisplay, 0), "Display Measurement", 135, 780, 1900),
+    Option(ELEMENT(ctoptPropertiesDimensionDisplay, 1), "Display Text", 2100, 780, 1500),
+
+    Section(PanelSection::LayerControl, 37),
+    Check(ELEMENT(ctchkLayerControl, 0), "Visible", 135, 135, 1200),
+    Check(ELEMENT(ctchkLayerControl, 1), "Locked", 1385, 135, 1200),
+    Check(ELEMENT(ctchkLayerControl, 2), "Show Wires", 2635, 135, 1200),
+
+    Section(PanelSection::TextOpaque, 37),
+    Option(ELEMENT(ctoptOpaque, 0), "Opaque", 135, 135, 1500),
+    Option(ELEMENT(ctoptOpaque, 1), "Transparent", 1900, 135, 1600),
+
+    // Library organizer: one of five boxes shows; the sixth stays hidden.
+    Section(PanelSection::LibraryOrganizer, 55),
+    Caption(MEMBER(lblPropertiesLibraryOrganizer), "Library Organizer:", 135, 75),
+    Row(K::Combo, ELEMENT(ctComboLibraryOrganizer, 1), "", 135, 360, 3600, 345).Hidden(),
+    Row(K::Combo, ELEMENT(ctComboLibraryOrganizer, 2), "", 135, 360, 3600, 345).Hidden(),
+    Row(K::Combo, ELEMENT(ctComboLibraryOrganizer, 3), "", 135, 360, 3600, 345).Hidden(),
+    Row(K::Combo, ELEMENT(ctComboLibraryOrganizer, 4), "", 135, 360, 3600, 345).Hidden(),
+    Row(K::Combo, ELEMENT(ctComboLibraryOrganizer, 5), "", 135, 360, 3600, 345).Hidden(),
+    Row(K::Combo, ELEMENT(ctComboLibraryOrganizer, 6), "", 135, 360, 3600, 345).Hidden(),
+
+    // Command button (no action of its own)
+    Section(PanelSection::CommandButton, 37),
+    Button(MEMBER(cmdPropertiesCommandButton), "Change...", 135, 90, 1500),
+
+    // Smart Block, in pixels.
+    Section(PanelSection::SmartBlockInfo, 60),
+    Caption(ELEMENT(lblPropertiesBuildingBlockText, 0), "Smart Block:", 9, 6).PixelsMoved(),
+    Caption(ELEMENT(lblPropertiesBuildingBlockText, 1), "", 90, 6, SectionWidth - 96, 15).Pixels(),
+    Button(MEMBER(ctcmdPropertiesBuildingBlockInfo), "Edit Smart Block...", 9, 28, 150, 24)
+        .Pixels(),
+
+    Section(PanelSection::ScaleReference, 37),
+    Option(ELEMENT(ctoptScaleReference, 0), "Page Scale", 135, 135, 1600),
+    Option(ELEMENT(ctoptScaleReference, 1), "Floor Plan Scale", 1900, 135, 1800),
+
+    Section(PanelSection::FillType, 60),
+    Caption(MEMBER(lblPropertiesFillTypeCaption), "Fill Type:", 135, 75),
+    Value(MEMBER(lblPropertiesFillTypeName), 1100, 75, 2500),
+    Button(MEMBER(ctcmdPropertiesFillType), "Change Fill Type...", 135, 420, 1800),
+
+    // Scale ratio, in pixels.
+    Section(PanelSection::ScaleRatio, 150),
+    Caption(ELEMENT(lblPropertiesScaleRatioCaption, 0), "Scale Ratio:", 9, 6, 80, 15).Pixels(),
+    Caption(ELEMENT(lblPropertiesScaleRatioCaption, 1), "Scale Ratio Calculator Tool:", 9, 58,
+            SectionWidth - 16, 15)
+        .Pixels(),
+    Caption(ELEMENT(lblPropertiesScaleRatioCaption, 4),
+            "(This tool will help you determine the scale ratio used on background images)", 9, 74,
+            SectionWidth - 16, 30)
+        .Pixels()
+        .WordWrap(),
+    Caption(MEMBER(lblScaleRatio), "", 92, 6, 100, 15).Pixels(),
+    Button(MEMBER(ctcmdPropertiesScaleRatio), "Change The Ratio...", 9, 26, 150, 24).Pixels(),
+    Button(MEMBER(ctcmdPropertiesScaleRatioCalculator), "Start The Calculator Tool", 9, 106, 170,
+           24)
+        .Pixels(),
+    Row(K::Box, Keep<&P::picPropertiesScaleRatioCalculator>, "picPropertiesScaleRatioCalculator1",
+        "", 0, 132, SectionWidth, 17)
+        .Pixels(),
+    Caption(ELEMENT(lblPropertiesScaleRatioCaption, 3), "Calculated Scale Ratio:", 9, 0)
+        .PixelsMoved()
+        .In("picPropertiesScaleRatioCalculator1"),
+    Caption(Keep<&P::lblPropertiesScaleRatioCalculatorText>,
+            "lblPropertiesScaleRatioCalculatorText1", "", 140, 0, 110, 15)
+        .Pixels()
+        .In("picPropertiesScaleRatioCalculator1"),
+
+    // Wall dimension option, top to bottom: 0, 2, 1.
+    Section(PanelSection::IncludeWallDimension, 70),
+    Option(ELEMENT(ctoptDimension, 0), "No Dimension Label", 135, 90),
+    Option(ELEMENT(ctoptDimension, 2), "Only Show Dimension Label While Drawing", 135, 390),
+    Option(ELEMENT(ctoptDimension, 1), "Include Dimension Label With Wall", 135, 690),
+
+    // Pen size, in pixels.
+    Section(PanelSection::PenSize, 88),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 14), "Pen Size For Power & Structured Symbols:", 9,
+            6)
+        .Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 18), "Thin", 9, 30).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 15), "Thick", 220, 30).Pixels(),
+    Caption(ELEMENT(lblPropertiesMainPageInfo, 19),
+            "(Zoom In To See Changes Clearly While Adjusting)", 9, 64)
+        .Pixels(),
+    Row(K::Slider, MEMBER(ctslideSymbolsPointSize), "", 40, 28, 175, 24).Pixels().Range(1, 40),
+
+    Section(PanelSection::ColorPalette0, 37),
+    Caption(COLOR_ROW(lblPropertiesColorCaption, 0), "Pen Color:", 135, 150),
+    Row(K::Swatch, COLOR_ROW(picPropertiesColors, 0), "", 1400, 135, 600, 255),
+    Button(COLOR_ROW(ctcmdPropertiesColors, 0), "Change Color...", 2100, 90, 1400),
+    Section(PanelSection::ColorPalette1, 37),
+    Caption(COLOR_ROW(lblPropertiesColorCaption, 1), "Pen Color:", 135, 150),
+    Row(K::Swatch, COLOR_ROW(picPropertiesColors, 1), "", 1400, 135, 600, 255),
+    Button(COLOR_ROW(ctcmdPropertiesColors, 1), "Change Color...", 2100, 90, 1400),
+    Section(PanelSection::ColorPalette2, 37),
+    Caption(COLOR_ROW(lblPropertiesColorCaption, 2), "Pen Color:", 135, 150),
+    Row(K::Swatch, COLOR_ROW(picPropertiesColors, 2), "", 1400, 135, 600, 255),
+    Button(COLOR_ROW(ctcmdPropertiesColors, 2), "Change Color...", 2100, 90, 1400),
+    Section(PanelSection::ColorPalette3, 37),
+    Caption(COLOR_ROW(lblPropertiesColorCaption, 3), "Pen Color:", 135, 150),
+    Row(K::Swatch, COLOR_ROW(picPropertiesColors, 3), "", 1400, 135, 600, 255),
+    Button(COLOR_ROW(ctcmdPropertiesColors, 3), "Change Color...", 2100, 90, 1400),
+
+    Section(PanelSection::FillAngle, 100),
+    Caption(ELEMENT(lblFillAngleCaption, 0), "Fill Angle:", 135, 75),
+    Value(MEMBER(ctlblHatchAngle), 300, 435, 1200),
+    Row(K::ToolBar, MEMBER(cttbFillAngle), RotateTips, 1650, 15),
+    Button(MEMBER(ctcmdPropertiesSetHatchAngleToZero), "Reset To Zero", 255, 870, 1500),
+    Button(MEMBER(ctcmdPropertiesSetHatchAngle), "Set Angle", 1860, 870, 1100),
+    Row(K::Decimal, MEMBER(ctnFillAngle), "", 3000, 870, 900, 345)
+        .Decimals(2)
+        .Range(-99999.99, 99999.99),
+    Caption(ELEMENT(lblFillAngleCaption, 1), "°", 3930, 915),
+
+    // Label rows: caption, value, main button and the invisible template of its quick-value
+    // buttons.
+    Section(PanelSection::Label0, 37),
+    Value(LABEL_ROW(lblPropertiesLabelCaption, 0), 135, 135, 1400),
+    Value(LABEL_ROW(lblPropertiesLabelText, 0), 300, 435, 3600),
+    Button(LABEL_ROW(ctcmdPropertiesLabelButton, 0), "", 225, 750, 930).Hidden(),
+    Button(KeepExtraTemplate<0>, "ctcmdPropertiesLabelButtonExtra0_0", "", 225, 750, 390, 300)
+        .Hidden(),
+    Section(PanelSection::Label1, 37),
+    Value(LABEL_ROW(lblPropertiesLabelCaption, 1), 135, 135, 1400),
+    Value(LABEL_ROW(lblPropertiesLabelText, 1), 300, 435, 3600),
+    Button(LABEL_ROW(ctcmdPropertiesLabelButton, 1), "", 225, 750, 930).Hidden(),
+    Button(KeepExtraTemplate<1>, "ctcmdPropertiesLabelButtonExtra1_0", "", 225, 750, 390, 300)
+        .Hidden(),
+    Section(PanelSection::Label2, 37),
+    Value(LABEL_ROW(lblPropertiesLabelCaption, 2), 135, 135, 1400),
+    Value(LABEL_ROW(lblPropertiesLabelText, 2), 300, 435, 3600),
+    Button(LABEL_ROW(ctcmdPropertiesLabelButton, 2), "", 225, 750, 930).Hidden(),
+    Button(KeepExtraTemplate<2>, "ctcmdPropertiesLabelButtonExtra2_0", "", 225, 750, 390, 300)
+        .Hidden(),
+};
+
+#undef MEMBER
+#undef ELEMENT
+#undef COLOR_ROW
+#undef LABEL_ROW
+
+// Makes the control of a row inside `parent`, named, placed and set up as the row says.
+QWidget *MakeControl(const ControlRow &row, QWidget *parent)
+{
+    const QString text = QString::fromUtf8(row.Text);
+    QWidget *control = nullptr;
+    switch (row.Kind) {
+    case K::Section:
+        break;
+    case K::Box:
+        control = new QWidget(parent);
+        break;
+    case K::Label: {
+        auto *label = new QLabel(text, parent);
+        if (row.IsWrapped)
+            label->setWordWrap(true);
+        control = label;
+        break;
+    }
+    case K::Button:
+        control = new QPushButton(text, parent);
+        break;
+    case K::Option: {
+        auto *option = new WrappingButton<QRadioButton>(text, parent);
+        option->setAutoExclusive(true);
+        control = option;
+        break;
+    }
+    case K::Check: {
+        auto *check = new WrappingButton<QCheckBox>(text, parent);
+        if (row.IsTristate)
+            check->setTristate(true);
+        control = check;
+        break;
+    }
+    case K::Slider: {
+        auto *slider = new QSlider(Qt::Horizontal, parent);
+        slider->setRange(int(row.Min), int(row.Max));
+        control = slider;
+        break;
+    }
+    case K::Whole: {
+        auto *entry = new QSpinBox(parent);
+        entry->setRange(int(row.Min), int(row.Max));
+        control = entry;
+        break;
+    }
+    case K::Number:
+    case K::Decimal: {
+        auto *entry =
+            row.Kind == K::Decimal ? new DecimalEntry(parent) : new QDoubleSpinBox(parent);
+        if (row.Limit > 0)
+            entry->setDecimals(row.Limit);
+        entry->setRange(row.Min, row.Max);
+        control = entry;
+        break;
+    }
+    case K::Edit: {
+        auto *edit = new QLineEdit(text, parent);
+        if (row.Limit > 0)
+            edit->setMaxLength(row.Limit);
+        control = edit;
+        break;
+    }
+    case K::TextBox: {
+        auto *edit = new QPlainTextEdit(parent);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        control = edit;
+        break;
+    }
+    case K::Combo: {
+        auto *combo = new QComboBox(parent);
+        if (row.IsEditable)
+            combo->setEditable(true);
+        control = combo;
+        break;
+    }
+    case K::ToolBar: {
+        auto *bar = new QToolBar(parent);
+        bar->setIconSize(QSize(16, 16));
+        int i = 1;
+        for (const QString &tip : text.split(QLatin1Char('\n')))
+            bar->addAction(QString::number(i++))->setToolTip(tip);
+        control = bar;
+        break;
+    }
+    case K::Sample:
+        control = new engine::DrawingView(parent);
+        break;
+    case K::Swatch: {
+        auto *swatch = new QFrame(parent);
+        swatch->setFrameShape(QFrame::Box);
+        swatch->setAutoFillBackground(true);
+        control = swatch;
+        break;
+    }
+    }
+    control->setObjectName(QString::fromUtf8(row.Name));
+    switch (row.Units) {
+    case Unit::Twips:
+        Place(control, row.Left, row.Top, row.Width, row.Height);
+        break;
+    case Unit::Pixels:
+        if (row.Width > 0 && row.Height > 0) {
+            control->setGeometry(row.Left, row.Top, row.Width, row.Height);
+        } else {
+            control->move(row.Left, row.Top);
+            control->adjustSize();
+        }
+        break;
+    case Unit::PixelsMoved:
+        control->move(row.Left, row.Top);
+        break;
+    }
+    // Pictures come after the bar took the size of its numbered buttons.
+    if (row.Picture) {
+        const QList<QAction *> actions = static_cast<QToolBar *>(control)->actions();
+        for (int i = 0; i < actions.size(); ++i)
+            actions.at(i)->setIcon(row.Picture(i + 1));
+    }
+    if (row.ToolTip)
+        control->setToolTip(QString::fromUtf8(row.ToolTip));
+    if (row.IsHidden)
+        control->hide();
+    return control;
+}
 
 } // namespace
 
@@ -242,6 +766,41 @@ QWidget *PropertiesPanelWidgets::section(PanelSection s) const
 }
 
 PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(frame)
+{
+    BuildFrame(frame);
+    QWidget *section = nullptr;
+    std::vector<QWidget *> boxes;
+    for (const ControlRow &row : PanelControls) {
+        if (row.Kind == K::Section) {
+            section = MakeSection(row.Section, row.Limit);
+            boxes.clear();
+            continue;
+        }
+        QWidget *parent = section;
+        if (row.Host)
+            for (QWidget *box : boxes)
+                if (box->objectName() == QLatin1String(row.Host))
+                    parent = box;
+        QWidget *control = MakeControl(row, parent);
+        if (row.Kind == K::Box)
+            boxes.push_back(control);
+        row.Keeper(*this, control);
+    }
+
+    // Sections that other layers own: the panel is their host.
+    Ruler = CreateRulerSection(Container);
+    Ruler->resize(SectionWidth + 7, Ruler->height());
+    Sections[PanelSection::RulerOptions] = Ruler;
+    CreateCircuitSections(Container);
+    CircuitGeneral = CircuitSections().General;
+    CircuitInfo = CircuitSections().Info;
+    Sections[PanelSection::CircuitGeneral] = CircuitGeneral;
+    Sections[PanelSection::CircuitInfo] = CircuitInfo;
+}
+
+// The frame's parts around the sections: the tool bar with its one button, the title, the
+// container the sections stack in, and the scroll bar.
+void PropertiesPanelWidgets::BuildFrame(QWidget *frame)
 {
     picPropertiesToolBar = new QWidget(frame);
     picPropertiesToolBar->setObjectName(QStringLiteral("picPropertiesToolBar"));
@@ -277,466 +836,19 @@ PropertiesPanelWidgets::PropertiesPanelWidgets(QWidget *frame) : picProperties(f
     vscrollProperties->setSingleStep(10);
     vscrollProperties->setPageStep(25);
     vscrollProperties->setRange(0, 0);
+}
 
-    auto make = [this](PanelSection s, int32_t height) {
-        auto *w = new QFrame(Container);
-        w->setObjectName(PanelSectionObjectName(s));
-        w->setFrameShape(QFrame::Box);
-        w->setAutoFillBackground(true);
-        w->setGeometry(0, 0, SectionWidth + 7, height);
-        w->hide();
-        Sections[s] = w;
-        return w;
-    };
-
-    // Scale
-    QWidget *s = make(PanelSection::Scale, 90);
-    lblScaleCaption[0] = Caption(s, "lblScaleCaption0", QStringLiteral("Scale:"), 135, 75);
-    ctlblScale = Value(s, "ctlblScale", 765, 75, 1200);
-    ctslidePropertiesScale = new QSlider(Qt::Horizontal, s);
-    ctslidePropertiesScale->setObjectName(QStringLiteral("ctslidePropertiesScale"));
-    ctslidePropertiesScale->setRange(0, 1000);
-    Place(ctslidePropertiesScale, 135, 360, 3600, 300);
-    ctcmdPropertiesSetScale =
-        Button(s, "ctcmdPropertiesSetScale", QStringLiteral("Set To This Scale"), 135, 870, 1600);
-    ctneditPropertiesScale = new QDoubleSpinBox(s);
-    ctneditPropertiesScale->setObjectName(QStringLiteral("ctneditPropertiesScale"));
-    ctneditPropertiesScale->setRange(0, 100000);
-    Place(ctneditPropertiesScale, 1800, 870, 1200, 345);
-    lblScaleCaption[1] = Caption(s, "lblScaleCaption1", QStringLiteral("%"), 3030, 915);
-
-    // Position
-    s = make(PanelSection::Position, 120);
-    lblPositionCaption = Caption(s, "lblPositionCaption", QStringLiteral("Position:"), 135, 75);
-    cttbPosition = ToolBar(s, "cttbPosition",
-                           {QStringLiteral("Move Left"), QStringLiteral("Move Right"),
-                            QStringLiteral("Move Up"), QStringLiteral("Move Down"),
-                            QStringLiteral("Move Forward"), QStringLiteral("Move Backward")},
-                           1125, 15);
-    for (int i = 0; i < 6; ++i)
-        cttbPosition->actions().at(i)->setIcon(PositionImage(i + 1));
-    ctoptOffsetPosition[0] =
-        Option(s, QStringLiteral("ctoptOffsetPosition0"),
-               QStringLiteral("Arrows Use Normal Positioning Distance"), 135, 450);
-    ctoptOffsetPosition[0]->setToolTip(
-        QStringLiteral("The Arrow Buttons Will Use The Normal Positioning Distance Which Varies "
-                       "Depending On The Current Zoom Level"));
-    ctoptOffsetPosition[1] = Option(s, QStringLiteral("ctoptOffsetPosition1"), QString(), 135, 750);
-    ctlblCustomDistance = Value(s, "ctlblCustomDistance", 135, 1110, 1900);
-    ctcmdPropertiesSetCustomDistance = Button(s, "ctcmdPropertiesSetCustomDistance",
-                                              QStringLiteral("Set Distance..."), 2100, 1050, 1500);
-
-    // Arc bulge
-    s = make(PanelSection::ArcBulge, 60);
-    lblBulgeCaption[0] = Caption(s, "lblBulgeCaption0", QStringLiteral("Bulge:"), 135, 75);
-    lblBulge = Value(s, "lblBulge", 765, 75, 2400);
-    txtBulge = new QLineEdit(QStringLiteral("0"), s);
-    txtBulge->setObjectName(QStringLiteral("txtBulge"));
-    txtBulge->setMaxLength(3);
-    Place(txtBulge, 135, 420, 600, 345);
-    lblBulgeCaption[1] = Caption(s, "lblBulgeCaption1", QStringLiteral("%"), 780, 465);
-    ctcmdPropertiesSetArcBulge =
-        Button(s, "ctcmdPropertiesSetArcBulge", QStringLiteral("Set Percentage"), 1050, 420, 1500);
-
-    // Line style
-    s = make(PanelSection::LineStyle, 80);
-    lblPropertiesLineStyleCaption[0] = Value(s, "lblPropertiesLineStyleCaption0", 135, 75, 1200);
-    vdLineStyleSample = new engine::DrawingView(s);
-    vdLineStyleSample->setObjectName(QStringLiteral("vdLineStyleSample"));
-    Place(vdLineStyleSample, 1350, 60, 2250, 300);
-    ctcmdPropertiesPenStyle =
-        Button(s, "ctcmdPropertiesPenStyle", QStringLiteral("Change Style..."), 2250, 600, 1350);
-    lblPropertiesLineStyleCaption[1] = Value(s, "lblPropertiesLineStyleCaption1", 135, 645, 2000);
-
-    // Line width
-    s = make(PanelSection::LineWidth, 37);
-    lblPropertiesLineWidthCaption =
-        Caption(s, "lblPropertiesLineWidthCaption", QStringLiteral("Point Size:"), 135, 135);
-    ctcomboLineSize = new QComboBox(s);
-    ctcomboLineSize->setObjectName(QStringLiteral("ctcomboLineSize"));
-    ctcomboLineSize->setEditable(true);
-    Place(ctcomboLineSize, 1350, 75, 1500, 345);
-
-    // Rotation
-    s = make(PanelSection::Rotation, 140);
-    lblRotateCaption[0] = Value(s, "lblRotateCaption0", 135, 75, 1500);
-    ctlblRotate = Value(s, "ctlblRotate", 300, 435, 1500);
-    cttbRotate = ToolBar(s, "cttbRotate", RotateTips, 1650, 15);
-    ctcmdPropertiesResetAngleToZero = Button(s, "ctcmdPropertiesResetAngleToZero",
-                                             QStringLiteral("Reset To Zero"), 255, 870, 1500);
-    ctcmdPropertiesSetRotation =
-        Button(s, "ctcmdPropertiesSetRotation", QStringLiteral("Set New Angle"), 1860, 870, 1455);
-    ctneditRotate = new QDoubleSpinBox(s);
-    ctneditRotate->setObjectName(QStringLiteral("ctneditRotate"));
-    ctneditRotate->setRange(-360, 360);
-    Place(ctneditRotate, 3345, 870, 900, 345);
-    lblRotateCaption[1] = Caption(s, "lblRotateCaption1", QStringLiteral("°"), 4260, 915);
-    picPropertiesRKeyRotate = new QWidget(s);
-    picPropertiesRKeyRotate->setObjectName(QStringLiteral("picPropertiesRKeyRotate"));
-    // Room for the options on a second line where one line is too narrow for them.
-    picPropertiesRKeyRotate->setGeometry(TwipsToPixels(135), TwipsToPixels(1260), 240, 50);
-    lblRotateCaption[2] = Caption(picPropertiesRKeyRotate, "lblRotateCaption2",
-                                  QStringLiteral("Keyboard \"R\" Offset Value:"), 0, 0);
-    const char *steps[6] = {"1°", "15°", "22.5°", "45°", "90°", "180°"};
-    for (int i = 0; i < 6; ++i) {
-        ctoptRKeyRotate[i] =
-            Option(picPropertiesRKeyRotate, QStringLiteral("ctoptRKeyRotate%1").arg(i),
-                   QString::fromUtf8(steps[i]), 600 * i, 240, 600);
-        ctoptRKeyRotate[i]->setToolTip(
-            QStringLiteral("Press The 'R' Key To Rotate By %1 (Shift + R For Reverse Direction)")
-                .arg(QString::fromUtf8(steps[i])));
-    }
-
-    // Fill scale
-    s = make(PanelSection::FillScale, 90);
-    lblFillScaleCaption[0] =
-        Caption(s, "lblFillScaleCaption0", QStringLiteral("Fill Scale:"), 135, 75);
-    ctlblHatchScale = Value(s, "ctlblHatchScale", 1100, 75, 1200);
-    ctslideHatchScale = new QSlider(Qt::Horizontal, s);
-    ctslideHatchScale->setObjectName(QStringLiteral("ctslideHatchScale"));
-    ctslideHatchScale->setRange(1, 100);
-    Place(ctslideHatchScale, 135, 360, 3600, 300);
-    ctcmdPropertiesSetHatchScale = Button(s, "ctcmdPropertiesSetHatchScale",
-                                          QStringLiteral("Set To This Scale"), 135, 870, 1600);
-    ctnFillScale = new QSpinBox(s);
-    ctnFillScale->setObjectName(QStringLiteral("ctnFillScale"));
-    // Wide enough to take any typed number whole: "Set To This Scale" refuses one outside the
-    // slider's range with its message, where a narrow range would cut "150" to "15" unseen.
-    ctnFillScale->setRange(-99999, 99999);
-    Place(ctnFillScale, 1800, 870, 900, 345);
-    lblFillScaleCaption[1] = Caption(s, "lblFillScaleCaption1", QStringLiteral("%"), 2730, 915);
-
-    // Filled
-    s = make(PanelSection::Filled, 37);
-    ctoptFilled[0] =
-        Option(s, QStringLiteral("ctoptFilled0"), QStringLiteral("Transparent"), 135, 135, 1600);
-    ctoptFilled[1] =
-        Option(s, QStringLiteral("ctoptFilled1"), QStringLiteral("Filled"), 1900, 135, 1400);
-
-    // Inventory
-    s = make(PanelSection::DbInfo, 100);
-    lblPropertiesdbInfoMainLabel =
-        Caption(s, "lblPropertiesdbInfoMainLabel", QStringLiteral("Inventory:"), 135, 75);
-    cttbPropertiesAdditionalInventory =
-        ToolBar(s, "cttbPropertiesAdditionalInventory",
-                {QStringLiteral("Add A New Additional Inventory Item"),
-                 QStringLiteral("Delete All Additional Inventory Items"),
-                 QStringLiteral("Set The Entire Inventory To A Specific Inventory Group"),
-                 QStringLiteral("Add An Inventory Group To The Existing Inventory Items "),
-                 QStringLiteral("Show Detailed Information")},
-                1500, 15);
-    ctcmdPropertiesdbInfo =
-        Button(s, "ctcmdPropertiesdbInfo", QStringLiteral("(Select...)"), 135, 450, 1600);
-    ctcmdPropertiesdbInfoEdit =
-        Button(s, "ctcmdPropertiesdbInfoEdit", QStringLiteral("(Edit...)"), 1800, 450, 1200);
-    lblMixedItemMessage = Value(s, "lblMixedItemMessage", 135, 900, 3600);
-
-    // Page information: captions and values by index, in pixels.
-    s = make(PanelSection::PageInfo, 205);
-    const std::pair<int, const char *> pageCaptions[] = {{0, "Paper Name:"},
-                                                         {4, "Paper Size:"},
-                                                         {13, "Paper Orientation:"},
-                                                         {6, "Printer Name:"},
-                                                         {11, "Printer Paper Bin:"},
-                                                         {9, "Page Count:"},
-                                                         {3, "Rows:"},
-                                                         {2, "Columns:"}};
-    int y = 6;
-    for (const auto &[index, text] : pageCaptions) {
-        auto *l = new QLabel(QString::fromLatin1(text), s);
-        l->setObjectName(QStringLiteral("lblPropertiesMainPageInfo%1").arg(index));
-        l->move(index == 2 ? 130 : 9, index == 2 ? y - 16 : y);
-        l->adjustSize();
-        lblPropertiesMainPageInfo[size_t(index)] = l;
-        if (index != 3)
-            y += 16;
-    }
-    const std::pair<int, int> pageValues[] = {{1, 6}, {5, 22}, {12, 38}, {7, 54}, {10, 70}};
-    for (const auto &[index, top] : pageValues) {
-        auto *l = new QLabel(s);
-        l->setObjectName(QStringLiteral("lblPropertiesMainPageInfo%1").arg(index));
-        l->setGeometry(125, top, SectionWidth - 131, 15);
-        lblPropertiesMainPageInfo[size_t(index)] = l;
-    }
-    for (int i = 0; i < 3; ++i) {
-        lblPageCount[i] = new QLabel(s);
-        lblPageCount[i]->setObjectName(QStringLiteral("lblPageCount%1").arg(i));
-        lblPageCount[i]->setGeometry(i == 0 ? 60 : i == 1 ? 190 : 125, i == 2 ? 86 : 102, 50, 15);
-    }
-    lblPropertiesMainPageInfo[3]->move(9, 102);
-    lblPropertiesMainPageInfo[2]->move(130, 102);
-    lblPropertiesMainPageInfo[9]->move(9, 86);
-    ctcmdPropertiesMainPageInfo = new QPushButton(QStringLiteral("Change The Paper Type..."), s);
-    ctcmdPropertiesMainPageInfo->setObjectName(QStringLiteral("ctcmdPropertiesMainPageInfo"));
-    ctcmdPropertiesMainPageInfo->setGeometry(9, 126, 200, 24);
-    ctcmdSetPageCount = new QPushButton(QStringLiteral("Add / Remove Pages..."), s);
-    ctcmdSetPageCount->setObjectName(QStringLiteral("ctcmdSetPageCount"));
-    ctcmdSetPageCount->setGeometry(9, 156, 200, 24);
-
-    // Font
-    s = make(PanelSection::Font, 242);
-    const char *fontCaptions[6] = {
-        "Font:", "Name", "Size", "", "Horizontal Alignment", "Vertical Alignment"};
-    const int fontCaptionPlace[6][2] = {{135, 75}, {135, 345},  {2850, 345},
-                                        {0, 0},    {135, 1500}, {135, 2550}};
-    for (int i = 0; i < 6; ++i)
-        if (i != 3)
-            lblPropertiesFontCaption[i] = Caption(
-                s, QStringLiteral("lblPropertiesFontCaption%1").arg(i).toLatin1().constData(),
-                QString::fromLatin1(fontCaptions[i]), fontCaptionPlace[i][0],
-                fontCaptionPlace[i][1]);
-    lblPropertiesFontCaption[3] = nullptr;
-    ctcomboPropertiesFontNames = new QComboBox(s);
-    ctcomboPropertiesFontNames->setObjectName(QStringLiteral("ctcomboPropertiesFontNames"));
-    Place(ctcomboPropertiesFontNames, 135, 585, 2600, 345);
-    ctcomboPropertiesFontSizes = new QComboBox(s);
-    ctcomboPropertiesFontSizes->setObjectName(QStringLiteral("ctcomboPropertiesFontSizes"));
-    Place(ctcomboPropertiesFontSizes, 2850, 585, 900, 345);
-    const char *fontOptions[4] = {"Bold", "Italic", "Underline", "Strike Out"};
-    for (int i = 0; i < 4; ++i) {
-        ctchkPropertiesFontOptions[i] =
-            Check(s, QStringLiteral("ctchkPropertiesFontOptions%1").arg(i),
-                  QString::fromLatin1(fontOptions[i]), 135 + (i % 2) * 1800, 1000 + (i / 2) * 270);
-        ctchkPropertiesFontOptions[i]->setTristate(true);
-    }
-    picPropertiesHJustify = new QWidget(s);
-    picPropertiesHJustify->setObjectName(QStringLiteral("picPropertiesHJustify"));
-    picPropertiesHJustify->setGeometry(TwipsToPixels(135), TwipsToPixels(1770), 240, 30);
-    picPropertiesVJustify = new QWidget(s);
-    picPropertiesVJustify->setObjectName(QStringLiteral("picPropertiesVJustify"));
-    picPropertiesVJustify->setGeometry(TwipsToPixels(135), TwipsToPixels(2820), 240, 30);
-    const char *hj[3] = {"Left", "Center", "Right"};
-    const char *vj[3] = {"Top", "Center", "Bottom"};
-    for (int i = 0; i < 3; ++i) {
-        ctoptPropertiesHJustify[i] =
-            Option(picPropertiesHJustify, QStringLiteral("ctoptPropertiesHJustify%1").arg(i),
-                   QString::fromLatin1(hj[i]), 1200 * i, 60, 1150);
-        ctoptPropertiesVJustify[i] =
-            Option(picPropertiesVJustify, QStringLiteral("ctoptPropertiesVJustify%1").arg(i),
-                   QString::fromLatin1(vj[i]), 1200 * i, 60, 1150);
-    }
-
-    // Dimension text input
-    s = make(PanelSection::DimensionTextInput, 88);
-    lblPropertiesTextInputCaption =
-        Caption(s, "lblPropertiesTextInputCaption", QStringLiteral("Text:"), 135, 75);
-    ctcmdPropertiesDimensionApplyChanges =
-        Button(s, "ctcmdPropertiesDimensionApplyChanges", QStringLiteral("Apply Text Changes"),
-               1800, 15, 1800, 300);
-    ctcmdPropertiesDimensionApplyChanges->hide();
-    txtPropertiesDimensionTextInput0 = new QPlainTextEdit(s);
-    txtPropertiesDimensionTextInput0->setObjectName(
-        QStringLiteral("txtPropertiesDimensionTextInput0"));
-    txtPropertiesDimensionTextInput0->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Place(txtPropertiesDimensionTextInput0, 135, 360, 3600, 1700);
-    txtPropertiesDimensionTextInput1 = new QLineEdit(s);
-    txtPropertiesDimensionTextInput1->setObjectName(
-        QStringLiteral("txtPropertiesDimensionTextInput1"));
-    txtPropertiesDimensionTextInput1->setMaxLength(500);
-    Place(txtPropertiesDimensionTextInput1, 135, 360, 3600, 330);
-    ctoptPropertiesDimensionDisplay[0] =
-        Option(s, QStringLiteral("ctoptPropertiesDimensionDisplay0"),
-               QStringLiteral("Display Measurement"), 135, 780, 1900);
-    ctoptPropertiesDimensionDisplay[1] =
-        Option(s, QStringLiteral("ctoptPropertiesDimensionDisplay1"),
-               QStringLiteral("Display Text"), 2100, 780, 1500);
-
-    // Layer control
-    s = make(PanelSection::LayerControl, 37);
-    const char *layerBoxes[3] = {"Visible", "Locked", "Show Wires"};
-    for (int i = 0; i < 3; ++i)
-        ctchkLayerControl[i] = Check(s, QStringLiteral("ctchkLayerControl%1").arg(i),
-                                     QString::fromLatin1(layerBoxes[i]), 135 + 1250 * i, 135, 1200);
-
-    // Text opaque
-    s = make(PanelSection::TextOpaque, 37);
-    ctoptOpaque[0] =
-        Option(s, QStringLiteral("ctoptOpaque0"), QStringLiteral("Opaque"), 135, 135, 1500);
-    ctoptOpaque[1] =
-        Option(s, QStringLiteral("ctoptOpaque1"), QStringLiteral("Transparent"), 1900, 135, 1600);
-
-    // Library organizer: one of five boxes shows; the sixth stays hidden.
-    s = make(PanelSection::LibraryOrganizer, 55);
-    lblPropertiesLibraryOrganizer =
-        Caption(s, "lblPropertiesLibraryOrganizer", QStringLiteral("Library Organizer:"), 135, 75);
-    for (int i = 1; i <= 6; ++i) {
-        ctComboLibraryOrganizer[i] = new QComboBox(s);
-        ctComboLibraryOrganizer[i]->setObjectName(
-            QStringLiteral("ctComboLibraryOrganizer%1").arg(i));
-        Place(ctComboLibraryOrganizer[i], 135, 360, 3600, 345);
-        ctComboLibraryOrganizer[i]->hide();
-    }
-
-    // Command button (no action of its own)
-    s = make(PanelSection::CommandButton, 37);
-    cmdPropertiesCommandButton =
-        Button(s, "cmdPropertiesCommandButton", QStringLiteral("Change..."), 135, 90, 1500);
-
-    // Smart Block
-    s = make(PanelSection::SmartBlockInfo, 60);
-    lblPropertiesBuildingBlockText[0] = new QLabel(QStringLiteral("Smart Block:"), s);
-    lblPropertiesBuildingBlockText[0]->setObjectName(
-        QStringLiteral("lblPropertiesBuildingBlockText0"));
-    lblPropertiesBuildingBlockText[0]->move(9, 6);
-    lblPropertiesBuildingBlockText[1] = new QLabel(s);
-    lblPropertiesBuildingBlockText[1]->setObjectName(
-        QStringLiteral("lblPropertiesBuildingBlockText1"));
-    lblPropertiesBuildingBlockText[1]->setGeometry(90, 6, SectionWidth - 96, 15);
-    ctcmdPropertiesBuildingBlockInfo = new QPushButton(QStringLiteral("Edit Smart Block..."), s);
-    ctcmdPropertiesBuildingBlockInfo->setObjectName(
-        QStringLiteral("ctcmdPropertiesBuildingBlockInfo"));
-    ctcmdPropertiesBuildingBlockInfo->setGeometry(9, 28, 150, 24);
-
-    // Scale reference
-    s = make(PanelSection::ScaleReference, 37);
-    ctoptScaleReference[0] = Option(s, QStringLiteral("ctoptScaleReference0"),
-                                    QStringLiteral("Page Scale"), 135, 135, 1600);
-    ctoptScaleReference[1] = Option(s, QStringLiteral("ctoptScaleReference1"),
-                                    QStringLiteral("Floor Plan Scale"), 1900, 135, 1800);
-
-    // Fill type
-    s = make(PanelSection::FillType, 60);
-    lblPropertiesFillTypeCaption =
-        Caption(s, "lblPropertiesFillTypeCaption", QStringLiteral("Fill Type:"), 135, 75);
-    lblPropertiesFillTypeName = Value(s, "lblPropertiesFillTypeName", 1100, 75, 2500);
-    ctcmdPropertiesFillType =
-        Button(s, "ctcmdPropertiesFillType", QStringLiteral("Change Fill Type..."), 135, 420, 1800);
-
-    // Scale ratio (pixels)
-    s = make(PanelSection::ScaleRatio, 150);
-    const char *ratioCaptions[5] = {"Scale Ratio:", "Scale Ratio Calculator Tool:", "",
-                                    "Calculated Scale Ratio:",
-                                    ("(This tool will help you determine the scale ratio used on "
-                                     "background images)")};
-    for (int i = 0; i < 5; ++i) {
-        if (i == 2 || i == 3) {
-            lblPropertiesScaleRatioCaption[i] = nullptr;
-            continue;
-        }
-        auto *l = new QLabel(QString::fromLatin1(ratioCaptions[i]), s);
-        l->setObjectName(QStringLiteral("lblPropertiesScaleRatioCaption%1").arg(i));
-        lblPropertiesScaleRatioCaption[i] = l;
-    }
-    lblPropertiesScaleRatioCaption[0]->setGeometry(9, 6, 80, 15);
-    lblScaleRatio = new QLabel(s);
-    lblScaleRatio->setObjectName(QStringLiteral("lblScaleRatio"));
-    lblScaleRatio->setGeometry(92, 6, 100, 15);
-    ctcmdPropertiesScaleRatio = new QPushButton(QStringLiteral("Change The Ratio..."), s);
-    ctcmdPropertiesScaleRatio->setObjectName(QStringLiteral("ctcmdPropertiesScaleRatio"));
-    ctcmdPropertiesScaleRatio->setGeometry(9, 26, 150, 24);
-    lblPropertiesScaleRatioCaption[1]->setGeometry(9, 58, SectionWidth - 16, 15);
-    lblPropertiesScaleRatioCaption[4]->setWordWrap(true);
-    lblPropertiesScaleRatioCaption[4]->setGeometry(9, 74, SectionWidth - 16, 30);
-    ctcmdPropertiesScaleRatioCalculator =
-        new QPushButton(QStringLiteral("Start The Calculator Tool"), s);
-    ctcmdPropertiesScaleRatioCalculator->setObjectName(
-        QStringLiteral("ctcmdPropertiesScaleRatioCalculator"));
-    ctcmdPropertiesScaleRatioCalculator->setGeometry(9, 106, 170, 24);
-    picPropertiesScaleRatioCalculator = new QWidget(s);
-    picPropertiesScaleRatioCalculator->setObjectName(
-        QStringLiteral("picPropertiesScaleRatioCalculator1"));
-    picPropertiesScaleRatioCalculator->setGeometry(0, 132, SectionWidth, 17);
-    lblPropertiesScaleRatioCaption[3] =
-        new QLabel(QStringLiteral("Calculated Scale Ratio:"), picPropertiesScaleRatioCalculator);
-    lblPropertiesScaleRatioCaption[3]->setObjectName(
-        QStringLiteral("lblPropertiesScaleRatioCaption3"));
-    lblPropertiesScaleRatioCaption[3]->move(9, 0);
-    lblPropertiesScaleRatioCalculatorText = new QLabel(picPropertiesScaleRatioCalculator);
-    lblPropertiesScaleRatioCalculatorText->setObjectName(
-        QStringLiteral("lblPropertiesScaleRatioCalculatorText1"));
-    lblPropertiesScaleRatioCalculatorText->setGeometry(140, 0, 110, 15);
-
-    // Wall dimension option, top to bottom: 0, 2, 1.
-    s = make(PanelSection::IncludeWallDimension, 70);
-    ctoptDimension[0] =
-        Option(s, QStringLiteral("ctoptDimension0"), QStringLiteral("No Dimension Label"), 135, 90);
-    ctoptDimension[2] = Option(s, QStringLiteral("ctoptDimension2"),
-                               QStringLiteral("Only Show Dimension Label While Drawing"), 135, 390);
-    ctoptDimension[1] = Option(s, QStringLiteral("ctoptDimension1"),
-                               QStringLiteral("Include Dimension Label With Wall"), 135, 690);
-
-    // Pen size (pixels)
-    s = make(PanelSection::PenSize, 88);
-    auto pageLabel = [&](int index, const char *text, int x, int y) {
-        auto *l = new QLabel(QString::fromLatin1(text), s);
-        l->setObjectName(QStringLiteral("lblPropertiesMainPageInfo%1").arg(index));
-        l->move(x, y);
-        l->adjustSize();
-        lblPropertiesMainPageInfo[size_t(index)] = l;
-    };
-    pageLabel(14, "Pen Size For Power & Structured Symbols:", 9, 6);
-    pageLabel(18, "Thin", 9, 30);
-    pageLabel(15, "Thick", 220, 30);
-    pageLabel(19, "(Zoom In To See Changes Clearly While Adjusting)", 9, 64);
-    ctslideSymbolsPointSize = new QSlider(Qt::Horizontal, s);
-    ctslideSymbolsPointSize->setObjectName(QStringLiteral("ctslideSymbolsPointSize"));
-    ctslideSymbolsPointSize->setRange(1, 40);
-    ctslideSymbolsPointSize->setGeometry(40, 28, 175, 24);
-
-    // Colour rows
-    for (int i = 0; i < 4; ++i) {
-        s = make(PanelSection(int32_t(PanelSection::ColorPalette0) + i), 37);
-        PanelColorRow &row = ColorRows[size_t(i)];
-        row.lblPropertiesColorCaption =
-            Caption(s, QStringLiteral("lblPropertiesColorCaption%1").arg(i).toLatin1().constData(),
-                    QStringLiteral("Pen Color:"), 135, 150);
-        row.picPropertiesColors = new QFrame(s);
-        row.picPropertiesColors->setObjectName(QStringLiteral("picPropertiesColors%1").arg(i));
-        row.picPropertiesColors->setFrameShape(QFrame::Box);
-        row.picPropertiesColors->setAutoFillBackground(true);
-        Place(row.picPropertiesColors, 1400, 135, 600, 255);
-        row.ctcmdPropertiesColors =
-            Button(s, QStringLiteral("ctcmdPropertiesColors%1").arg(i).toLatin1().constData(),
-                   QStringLiteral("Change Color..."), 2100, 90, 1400, 345);
-    }
-
-    // Fill angle
-    s = make(PanelSection::FillAngle, 100);
-    lblFillAngleCaption[0] =
-        Caption(s, "lblFillAngleCaption0", QStringLiteral("Fill Angle:"), 135, 75);
-    ctlblHatchAngle = Value(s, "ctlblHatchAngle", 300, 435, 1200);
-    cttbFillAngle = ToolBar(s, "cttbFillAngle", RotateTips, 1650, 15);
-    ctcmdPropertiesSetHatchAngleToZero = Button(s, "ctcmdPropertiesSetHatchAngleToZero",
-                                                QStringLiteral("Reset To Zero"), 255, 870, 1500);
-    ctcmdPropertiesSetHatchAngle =
-        Button(s, "ctcmdPropertiesSetHatchAngle", QStringLiteral("Set Angle"), 1860, 870, 1100);
-    ctnFillAngle = new DecimalEntry(s);
-    ctnFillAngle->setObjectName(QStringLiteral("ctnFillAngle"));
-    ctnFillAngle->setDecimals(2);
-    ctnFillAngle->setRange(-99999.99, 99999.99);
-    Place(ctnFillAngle, 3000, 870, 900, 345);
-    lblFillAngleCaption[1] = Caption(s, "lblFillAngleCaption1", QStringLiteral("°"), 3930, 915);
-
-    // Label rows
-    for (int i = 0; i < 3; ++i) {
-        s = make(PanelSection(int32_t(PanelSection::Label0) + i), 37);
-        PanelLabelRow &row = LabelRows[size_t(i)];
-        row.lblPropertiesLabelCaption =
-            Value(s, QStringLiteral("lblPropertiesLabelCaption%1").arg(i).toLatin1().constData(),
-                  135, 135, 1400);
-        row.lblPropertiesLabelText =
-            Value(s, QStringLiteral("lblPropertiesLabelText%1").arg(i).toLatin1().constData(), 300,
-                  435, 3600);
-        row.ctcmdPropertiesLabelButton =
-            Button(s, QStringLiteral("ctcmdPropertiesLabelButton%1").arg(i).toLatin1().constData(),
-                   QString(), 225, 750, 930);
-        row.ctcmdPropertiesLabelButton->hide();
-        auto *extraTemplate = Button(
-            s, QStringLiteral("ctcmdPropertiesLabelButtonExtra%1_0").arg(i).toLatin1().constData(),
-            QString(), 225, 750, 390, 300);
-        extraTemplate->hide();
-        row.Extra.push_back(extraTemplate);
-    }
-
-    // Sections that other layers own: the panel is their host.
-    Ruler = CreateRulerSection(Container);
-    Ruler->resize(SectionWidth + 7, Ruler->height());
-    Sections[PanelSection::RulerOptions] = Ruler;
-    CreateCircuitSections(Container);
-    CircuitGeneral = CircuitSections().General;
-    CircuitInfo = CircuitSections().Info;
-    Sections[PanelSection::CircuitGeneral] = CircuitGeneral;
-    Sections[PanelSection::CircuitInfo] = CircuitInfo;
+// A section's frame in the container, hidden until a layout shows it.
+QWidget *PropertiesPanelWidgets::MakeSection(PanelSection s, int32_t height)
+{
+    auto *w = new QFrame(Container);
+    w->setObjectName(PanelSectionObjectName(s));
+    w->setFrameShape(QFrame::Box);
+    w->setAutoFillBackground(true);
+    w->setGeometry(0, 0, SectionWidth + 7, height);
+    w->hide();
+    Sections[s] = w;
+    return w;
 }
 
 QPushButton *PropertiesPanelWidgets::MakeExtraButton(int32_t row)

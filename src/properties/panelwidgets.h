@@ -142,7 +142,7 @@ public:
     QPushButton *ctcmdPropertiesMainPageInfo;
     QPushButton *ctcmdSetPageCount;
     // Font
-    QLabel *lblPropertiesFontCaption[6];
+    QLabel *lblPropertiesFontCaption[6] = {}; // 3 is not used
     QComboBox *ctcomboPropertiesFontNames;
     QComboBox *ctcomboPropertiesFontSizes;
     QCheckBox *ctchkPropertiesFontOptions[4];
@@ -166,7 +166,7 @@ public:
     QPushButton *ctcmdPropertiesBuildingBlockInfo;
     // Scale reference, scale ratio
     QRadioButton *ctoptScaleReference[2];
-    QLabel *lblPropertiesScaleRatioCaption[5];
+    QLabel *lblPropertiesScaleRatioCaption[5] = {}; // 2 is not used
     QLabel *lblScaleRatio;
     QPushButton *ctcmdPropertiesScaleRatio;
     QPushButton *ctcmdPropertiesScaleRatioCalculator;
@@ -197,6 +197,9 @@ public:
     std::function<void(QPushButton *, int32_t row)> ExtraButtonMade;
 
 private:
+    void BuildFrame(QWidget *frame);
+    QWidget *MakeSection(PanelSection s, int32_t height);
+
     QWidget *m_lastInTabOrder = nullptr;
 };
 

@@ -448,7 +448,7 @@ void SetPropertiesWindowMainPropertiesButtonTip()
     if (!w)
         return;
     const int32_t n =
-        SharedProjectDocument() ? CountSelectionItems(ProjectDocument(), QStringLiteral("0")) : 0;
+        SharedProjectDocument() ? CountSelectionItems(ProjectDocument(), WorkingSelectionName) : 0;
     QString tag;
     bool namedParent = false;
     auto &chosen = PropertiesPanelSeam().ChosenTreeNode;
@@ -468,9 +468,9 @@ void MainPropertiesButtonClick()
 {
     PropertiesPanelSlots &h = PropertiesPanelSeam();
     if (SharedProjectDocument() &&
-        CountSelectionItems(ProjectDocument(), QStringLiteral("0")) > 0) {
+        CountSelectionItems(ProjectDocument(), WorkingSelectionName) > 0) {
         ClearSelection(2);
-        GatherSelectionProperties(QStringLiteral("0"));
+        GatherSelectionProperties(WorkingSelectionName);
     } else if (h.ChooseParentTreeNode) {
         h.ChooseParentTreeNode();
     }

@@ -8,6 +8,7 @@
 #include "canvas/figurerecords.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
+#include "editing/circuitcount.h"
 #include "editing/selection.h"
 #include "inventory/figureitems.h"
 #include "inventory/itemlists.h"
@@ -370,7 +371,7 @@ double ScaleValueOf(const GatherFigures &figures)
             return Visit::Count;
         }
         const int32_t sub = g.whole(LabelField::SubCategory);
-        if (g.whole(LabelField::MainCategory) == 1 && (sub == 4 || sub == 5) && k > 0) {
+        if (IsCircuitCategory(g.whole(LabelField::MainCategory), sub) && k > 0) {
             v = g.number(LabelField::SymbolScalePercent) / 100.0;
             return Visit::Count;
         }

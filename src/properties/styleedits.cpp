@@ -12,6 +12,7 @@
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
+#include "editing/circuitcount.h"
 #include "plan/rulerdrawings.h"
 #include "plan/rulers.h"
 #include "plan/symbolplacement.h"
@@ -331,13 +332,13 @@ engine::Block *PenSizedSymbolBlock(const engine::Figure *figure)
     const auto *insert = engine::figure_cast<engine::InsertFigure>(figure);
     if (!insert || !insert->document())
         return nullptr;
-    const QStringList fields = insert->Label().split(QLatin1Char(','));
-    if (fields.size() < 17 || fields[0].trimmed() != QLatin1String("1"))
-        return nullptr;
-    const QString sub = fields[1].trimmed();
-    if (sub != QLatin1String("4") && sub != QLatin1String("5"))
-        return nullptr;
-    if (fields[2].trimmed().toDouble() >= 100)
+    const QString &label = insert->Label();
+    int fields = 0;
+    LabelFieldInPlace(label, LabelField::CircuitName, &fields);
+    if (fields < LabelField::CircuitName ||
+        !IsCircuitCategory(LabelFieldInPlace(label, LabelField::MainCategory).trimmed().toInt(),
+                           LabelFieldInPlace(label, LabelField::SubCategory).trimmed().toInt()) ||
+        LabelFieldInPlace(label, LabelField::KindCode).trimmed().toDouble() >= 100)
         return nullptr;
     return insert->document()->Blocks().FindName(insert->BlockName().trimmed());
 }

@@ -103,7 +103,6 @@ std::vector<SlotRow> AllSlots()
         // The drawing tools.
         HOOK(DrawingToolSeam, AddUndoStep, F),
         HOOK(DrawingToolSeam, FinishWireFigure, F),
-        HOOK(DrawingToolSeam, CountSweepingWire, F),
         HOOK(DrawingToolSeam, ApplyScaleRatio, F),
         HOOK(DrawingToolSeam, DynamicSymbolSizeMeasured, F),
         HOOK(DrawingToolSeam, RemoveSymbolCursor, F),
@@ -137,7 +136,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(SelectionChangeSeam, SetupPropertiesWindow, F),
         // Undo and redo.
         HOOK(UndoRestoreSeam, RestoreCircuitRecord, F),
-        HOOK(UndoRestoreSeam, RecountCircuits, F),
+        SlotRow{"UndoRestoreSeam()", "StepListeners", !UndoRestoreSeam().StepListeners.empty(), F},
         // The main window's commands.
         // Pages.
         HOOK(PageSettingsSeam, ChoosePaper, F),
@@ -347,7 +346,12 @@ std::vector<Seam> Seams()
         SEAM(EditingSeam, EditingSlots, "src/editing/editinghooks.h"),
         SEAM(RotateSeam, RotateSlots, "src/editing/rotateselection.h"),
         SEAM(SelectionChangeSeam, SelectionChangeSlots, "src/editing/selection.h"),
-        SEAM(UndoRestoreSeam, UndoRestoreSlots, "src/editing/undohistory.h"),
+        // Less the listener list, counted as one row.
+        {"UndoRestoreSeam()", "src/editing/undohistory.h",
+         (sizeof(UndoRestoreSlots) -
+          sizeof(std::vector<std::function<void(const UndoStepChange &)>>)) /
+                 sizeof(std::function<void()>) +
+             1},
         SEAM(GraphicObjectInsertSeam, GraphicObjectInsertSlots,
              "src/editing/graphicobjectinsert.h"),
         SEAM(SnippetSeam, SnippetSlots, "src/editing/snippethooks.h"),
@@ -556,10 +560,12 @@ TEST_F(ComposedProgram, EachSlotIsFilledByOnePartOfTheCompositionAndByNothingEls
     // Installing twice gives the same program: no list grows, no slot changes.
     InstallProgramHooks();
     const size_t lists[] = {StartupSeam().InitializeGlobalValues.size(),
-                            StartupSeam().MainWindowCreated.size()};
+                            StartupSeam().MainWindowCreated.size(),
+                            UndoRestoreSeam().StepListeners.size()};
     InstallProgramHooks();
     EXPECT_EQ(StartupSeam().InitializeGlobalValues.size(), lists[0]);
     EXPECT_EQ(StartupSeam().MainWindowCreated.size(), lists[1]);
+    EXPECT_EQ(UndoRestoreSeam().StepListeners.size(), lists[2]);
     EXPECT_EQ(SlotStates(), installed);
 
     // No part keeps what a slot held before to call it from its own fill.
@@ -576,17 +582,22 @@ TEST(CompositionCheck, ASlotFilledByTwoPartsIsReported)
 {
     testsupport::ScopedOverride<UndoRestoreSlots> undo{UndoRestoreSeam()};
     const std::vector<HookInstaller> twice{
-        {"First", [] { UndoRestoreSeam().RecountCircuits = [](const QStringList &) {}; }},
-        {"Second", [] { UndoRestoreSeam().RecountCircuits = [](const QStringList &) {}; }},
-        {"Other",
+        {"First",
          [] {
-             UndoRestoreSeam().RestoreCircuitRecord = [](const UndoRecord &, int32_t, int32_t) {
+             UndoRestoreSeam().RestoreCircuitRecord = [](auto &, int32_t, int32_t) {
                  return ErrorResult();
              };
          }},
+        {"Second",
+         [] {
+             UndoRestoreSeam().RestoreCircuitRecord = [](auto &, int32_t, int32_t) {
+                 return ErrorResult();
+             };
+         }},
+        {"Other", [] { UndoRestoreSeam().StepListeners.push_back([](const UndoStepChange &) {}); }},
     };
     EXPECT_EQ(FilledTwice(SlotOwners(twice)),
-              QStringList{"UndoRestoreSeam() RecountCircuits is filled by First and Second"});
+              QStringList{"UndoRestoreSeam() RestoreCircuitRecord is filled by First and Second"});
     InstallProgramHooks();
 }
 

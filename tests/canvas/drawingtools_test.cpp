@@ -634,7 +634,7 @@ TEST_F(DrawingToolTest, TheLabelAndMeasuringToolsAddNothingAndTheSizeToolHandsOn
     EXPECT_NEAR(measured, 4, 2 * Near) << "2 inches on paper at 1:2";
 }
 
-TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsCounted)
+TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsRecordedOnce)
 {
     panel.textInput = QStringLiteral("Kitchen");
     draw(TextBoxTool, 1, {{1, 3}, {3, 2}});
@@ -645,13 +645,13 @@ TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsCounte
     EXPECT_TRUE(found);
     EXPECT_EQ(QStringList(undo.begin(), undo.end()), Twice("Text Box Creation"));
 
-    std::vector<engine::Figure *> counted;
-    DrawingToolSeam().CountSweepingWire = [&](engine::Document &, engine::Figure *wire) {
-        counted.push_back(wire);
-    };
+    // The wire's one creation step is what counts it in its circuit (the undo history's
+    // listeners recount the circuits a step touched).
+    undo.clear();
     draw(SweepingWireTool, 1, {{1, 1}, {3, 1}});
-    ASSERT_EQ(counted.size(), 1u);
-    EXPECT_EQ(counted[0], last());
+    EXPECT_EQ(QStringList(undo.begin(), undo.end()), Twice("Sweeping Wire Creation"));
+    EXPECT_EQ(GetLabelField(*last(), LabelField::KindCode),
+              QString::number(KindCode::Wire));
 }
 
 TEST_F(DrawingToolTest, AWireJoinsTheMainWindowsChosenNodeAndTheToolsEndResetsThePanel)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,18 +106,28 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
     }
-    // Runs `action` on the chooser's dialog once it is modal and has listed its folder.
+    // Runs `action` on the chooser's dialog once it is modal and has listed its folder. A
+    // dialog that never gets there is cancelled, so that the test fails instead of hanging.
     static void Drive(std::function<void(frmLoad &)> action)
     {
         auto *timer = new QTimer;
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(timer, &QTimer::timeout, [timer, action, clock] {
             auto *dlg = qobject_cast<frmLoad *>(QApplication::activeModalWidget());
-            if (!dlg || dlg->IsBusy())
+            const bool ready = dlg && !dlg->IsBusy() && dlg->IsListed();
+            if (!ready && clock.elapsed() < 30000)
                 return;
             timer->stop();
             timer->deleteLater();
-            action(*dlg);
+            if (ready) {
+                action(*dlg);
+            } else {
+                ADD_FAILURE() << "the image chooser did not list its folder";
+                if (dlg)
+                    dlg->reject();
+            }
         });
         timer->start();
     }

@@ -137,8 +137,11 @@ protected:
         dlg.SetupWindow(folder, startName, false);
         dlg.show();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !dlg.IsBusy() && (listed < 0 || dlg.File1->ItemCount() == listed); },
-            5000));
+            [&] {
+                return !dlg.IsBusy() && dlg.IsListed() &&
+                       (listed < 0 || dlg.File1->ItemCount() == listed);
+            },
+            30000));
     }
     static void openSettings(frmLoad &dlg)
     {
@@ -369,7 +372,7 @@ TEST_F(FileDialog, CancelAndCloseReturnNothingChosen)
     QString name = "Alpha";
     bool sawAlpha = false;
     WhenModal(&dlg, [&] {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsBusy(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsBusy() && dlg.IsListed(); }, 30000));
         sawAlpha = dlg.txtFileName->text() == "Alpha.vdf";
         QTest::mouseClick(dlg.Command1[1], Qt::LeftButton);
     });
@@ -484,17 +487,17 @@ TEST_F(FileDialog, FolderTreeOpensAtTheDialogsFolderAndFollowsAFolderChange)
     dlg.SetupWindow(deep, QString(), false);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(deep); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(deep); }, 30000))
         << dlg.CurrentFolder().toStdString() << " | " << deep.toStdString() << " rect "
         << dlg.Dir1->visualRect(dlg.Dir1->currentIndex()).y() << " of "
         << dlg.Dir1->viewport()->height();
     // Later loads of the tree bring it back there: rows the loader inserts meanwhile may shift
     // the view for a moment before the dialog scrolls again.
     QTest::qWait(300);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(deep); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(deep); }, 30000));
 
     dlg.OpenFolder(other);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(other); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(other); }, 30000));
 }
 
 TEST_F(FileDialog, ListIsLockedWhileTheFolderIsListed)
@@ -509,7 +512,7 @@ TEST_F(FileDialog, ListIsLockedWhileTheFolderIsListed)
     EXPECT_EQ(dlg.File1->isEnabled(), !dlg.IsBusy());
     EXPECT_EQ(dlg.Command1[1]->isEnabled(), !dlg.IsBusy());
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsBusy() && dlg.IsListed(); }, 30000));
     EXPECT_TRUE(dlg.File1->isEnabled());
     EXPECT_TRUE(dlg.Command1[1]->isEnabled());
     EXPECT_EQ(dlg.File1->ItemCount(), 1);

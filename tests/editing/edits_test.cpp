@@ -2,6 +2,7 @@
 // with its caption, undo gives back the figures before and redo those after.
 #include "canvas/textboxselection.h"
 #include "editing/alignorder.h"
+#include "editing/circuitcount.h"
 #include "editing/copypaste.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
@@ -63,8 +64,9 @@ struct EditCase
 
 TEST_F(EditsTest, EachEditIsOneStepThatUndoAndRedoGiveBack)
 {
-    testsupport::ScopedOverride<std::function<void(const QStringList &)>> recount{
-        UndoRestoreSeam().RecountCircuits, RecountCircuitsOfHandles};
+    // The recount the program hangs on every step.
+    testsupport::ScopedOverride<std::vector<std::function<void(const UndoStepChange &)>>> recount{
+        UndoRestoreSeam().StepListeners, {RecountCircuitsAfterStep}};
     const std::vector<EditCase> cases = {
         {"arrow key moves a lone symbol one pixel left", [](EditsTest &t) { t.Select({t.symbol}); },
          [](EditsTest &) { MoveSelectionWithKey(37); }, "Outlet Move (Power)",

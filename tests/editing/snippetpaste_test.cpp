@@ -2,6 +2,7 @@
 // own category and circuit, new circuits within the limit, invalid circuit names refused,
 // hidden targets turned on and reported, pictures carried, centred in the view, undo and redo.
 #include "document/projectinfo.h"
+#include "editing/circuitcount.h"
 #include "editing/copypaste.h"
 #include "editing/editcommands.h"
 #include "editing/editinghooks.h"
@@ -70,6 +71,9 @@ public:
         }};
     testsupport::ScopedOverride<std::function<int32_t(int32_t)>> limit{
         SnippetSeam().MaxCircuitsInCategory, [](int32_t) { return 99; }};
+    // The recount the program hangs on every undo step.
+    testsupport::ScopedOverride<std::vector<std::function<void(const UndoStepChange &)>>> recount{
+        UndoRestoreSeam().StepListeners, {RecountCircuitsAfterStep}};
     testsupport::ScopedOverride<
         std::function<void(engine::Document &, int32_t, int32_t, const QString &)>>
         add{SnippetSeam().AddCircuit,

@@ -212,7 +212,8 @@ TEST_F(CircuitTest, CountsFollowDrawingDeletingAndUndo)
     // Deleting, then undo and redo of each step: the counts stay a fresh recount.
     engine::Figure *symbol = nullptr;
     for (const auto &f : doc().Figures())
-        if (GetLabelField(*f, LabelField::KindCode) == "3" && GetLabelField(*f, LabelField::CircuitName).trimmed() == "kitchen")
+        if (GetLabelField(*f, LabelField::KindCode) == "3" &&
+            GetLabelField(*f, LabelField::CircuitName).trimmed() == "kitchen")
             symbol = f.get();
     ASSERT_NE(symbol, nullptr);
     int32_t group = 0;
@@ -237,17 +238,78 @@ TEST_F(CircuitTest, CountsFollowDrawingDeletingAndUndo)
     EXPECT_EQ(Record(4, "Kitchen").SymbolCount, 3);
 }
 
-// Paste and delete (editing) and undo (the circuit list) write the same counts.
-TEST_F(CircuitTest, EveryRecountAgreesOnWiresUnderWay)
+// Whatever changes a circuit's members, the step that records it, and its undo and redo, leave
+// every circuit record as a fresh count of the members finds it.
+TEST_F(CircuitTest, EveryStepLeavesTheCountsOfTheMembers)
 {
-    Wire(4, QStringLiteral("Kitchen"), {{0, 30}, {2, 30}}, -12);
-    Symbol(4, QStringLiteral("Kitchen"), 20, 246);
-    RecountTouchedCircuits({QStringLiteral("4,Kitchen")});
-    const CircuitRecord touched = Record(4, "Kitchen");
-    RecountCircuits(doc(), {4});
-    EXPECT_EQ(Record(4, "Kitchen"), touched);
-    EXPECT_EQ(touched.WireCount, 4);
-    EXPECT_EQ(touched.SymbolCount, 4);
+    // The node a pasted member joins.
+    window.TreeNodeText = QStringLiteral("Kitchen");
+    const auto expectCounted = [this](const std::string &what) {
+        for (int sub : {4, 5}) {
+            const QHash<QString, CircuitMemberCounts> members = CountCircuitMembers(doc(), sub);
+            for (const QString &n : CircuitNames(doc(), sub)) {
+                const CircuitRecord r = Record(sub, n);
+                const CircuitMemberCounts c = members.value(n.trimmed().toUpper());
+                EXPECT_EQ(std::make_pair(r.WireCount, r.SymbolCount),
+                          std::make_pair(c.Wires, c.Symbols))
+                    << what << ", circuit " << n.toStdString();
+            }
+        }
+    };
+    // As the tools draw them: the figure, its creation step, then the wire tool's finish.
+    struct Member
+    {
+        const char *kind;
+        std::function<engine::Figure *()> draw;
+    };
+    const Member members[] = {
+        {"wire",
+         [this] {
+             engine::PolylineFigure *w =
+                 Wire(4, QStringLiteral("Kitchen"), {{0, 70}, {2, 70}, {2, 72}}, -13);
+             int32_t group = 0;
+             AddUndoStep(QStringLiteral("Wire"), UndoKind::Created, w, group);
+             AddUndoStep(QStringLiteral("Wire"), UndoKind::Created, w, group);
+             FinishWireFigure(doc(), 13, w, WireTreeSelection{4, QStringLiteral("Kitchen")});
+             return w;
+         }},
+        {"symbol",
+         [this] {
+             engine::Figure *s = Symbol(4, QStringLiteral("Kitchen"), 30);
+             int32_t group = 0;
+             AddUndoStep(QStringLiteral("Add Outlet"), UndoKind::Created, s, group);
+             AddUndoStep(QStringLiteral("Add Outlet"), UndoKind::Created, s, group);
+             return s;
+         }},
+    };
+    const auto selectOnly = [this](engine::Figure *f) {
+        ClearSelection(0);
+        AddObjectToSelectionSet(doc(), f, QStringLiteral("0"));
+    };
+    for (const Member &m : members) {
+        const std::string kind = m.kind;
+        const CircuitRecord before = Record(4, "Kitchen");
+        engine::Figure *drawn = m.draw();
+        expectCounted("draw " + kind);
+        EXPECT_NE(Record(4, "Kitchen"), before) << kind << " was not counted";
+
+        selectOnly(drawn);
+        ASSERT_EQ(CopySelection(doc(), CopyDrawing(), QStringLiteral("0")), 1) << kind;
+        PasteProcedure(CopyDrawing(), doc(), 1, 4);
+        expectCounted("paste " + kind);
+
+        selectOnly(drawn);
+        DeleteSelection(QStringLiteral("0"));
+        expectCounted("delete " + kind);
+
+        UndoRedo(UndoStepPosition(), 0);
+        expectCounted("undo of the delete of " + kind);
+        UndoRedo(UndoStepPosition() + 1, 1);
+        expectCounted("redo of the delete of " + kind);
+        UndoRedo(UndoStepPosition(), 0);
+        UndoRedo(UndoStepPosition(), 0);
+        expectCounted("undo of the paste of " + kind);
+    }
 }
 
 TEST_F(CircuitTest, WireIntoCircuitWithHiddenWiresShowsThemOnce)
@@ -264,7 +326,8 @@ TEST_F(CircuitTest, WireIntoCircuitWithHiddenWiresShowsThemOnce)
     EXPECT_EQ(Record(4, "Kitchen").StateBits, 5);
     EXPECT_EQ(tree.Refreshes, 1);
     for (const auto &f : doc().Figures()) {
-        if (GetLabelField(*f, LabelField::KindCode) == "254" && GetLabelField(*f, LabelField::CircuitName) == "Kitchen") {
+        if (GetLabelField(*f, LabelField::KindCode) == "254" &&
+            GetLabelField(*f, LabelField::CircuitName) == "Kitchen") {
             EXPECT_NE(f->HighLight(), engine::DisplayState::Hidden);
         }
     }

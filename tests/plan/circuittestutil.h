@@ -10,7 +10,10 @@
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "document/versioninfo.h"
+#include "editing/circuitcount.h"
 #include "editing/copypaste.h"
+#include "editing/editcommands.h"
+#include "editing/editinghooks.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "plan/categorystates.h"
@@ -126,10 +129,7 @@ protected:
         UndoRestoreSeam().RestoreCircuitRecord = [](const UndoRecord &r, int32_t d, int32_t k) {
             return RestoreCircuitUndoRecord(ProjectDocument(), r, d, k);
         };
-        UndoRestoreSeam().RecountCircuits = [](const QStringList &handles) {
-            RecountCircuits(ProjectDocument(),
-                            CircuitSubCategoriesOfHandles(ProjectDocument(), handles));
-        };
+        UndoRestoreSeam().StepListeners = {RecountCircuitsAfterStep};
         BuildCurvedWireSlot() = CurveWireIfCurved;
         plantest::MakePlan(doc());
         // MakePlan's own circuits make way for the fixture's.

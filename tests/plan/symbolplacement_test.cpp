@@ -190,6 +190,9 @@ protected:
     testsupport::ScopedOverride<CanvasInputSlots> m_io{CanvasInputSeam()};
     testsupport::FakeMainWindow m_window;
     testsupport::ScopedOverride<DrawingToolSlots> m_tools{DrawingToolSeam()};
+    // The recount the program hangs on every undo step, which counts a placed symbol.
+    testsupport::ScopedOverride<UndoRestoreSlots> m_undo{
+        UndoRestoreSeam(), UndoRestoreSlots{{}, {RecountCircuitsAfterStep}}};
     testsupport::ScopedOverride<SymbolPlacementSlots> m_hooks{SymbolPlacementSeam()};
     testsupport::ScopedOverride<SymbolPlacementOverrides> m_hooksOverrides{
         SymbolPlacementOverride()};
@@ -393,6 +396,10 @@ TEST_F(SymbolPlacementTest, SymbolsCountOnlyInCircuitsThatExist)
     Start("Dup.lex", false);
     ClickAt({20, 20}); // the tree's node: "Kitchen"
     ClickAt({30, 20});
+    // A node that names no circuit: its symbol is counted nowhere and makes no circuit. The
+    // symbol carries the node it was chosen on, as the program places it.
+    m_window.TreeNodeText = QStringLiteral("Nowhere");
+    Start("Dup.lex", false);
     AddNewSymbol(40, 20, "Nowhere");
     CircuitRecord record;
     ASSERT_TRUE(ReadCircuitRecord(doc, 4, "Kitchen", record));

@@ -1,7 +1,7 @@
 // Wires: the wire tools, curving a control polyline (legs, bulges, offsets that give the control
 // corners back exactly) and the straight wire's finishing.
-#include "circuittestutil.h"
 #include "canvas/figurerecords.h"
+#include "circuittestutil.h"
 #include "editing/undorestore.h"
 
 #include <QRandomGenerator>
@@ -145,26 +145,27 @@ TEST_F(CircuitTest, FinishingWiresByTool)
         int tool;
         int vertices; // after finishing a three-vertex wire
         QString kind;
-        int wireCount;
     };
     const Case cases[] = {
-        {12, 4, "254", 4}, // curved and counted
-        {13, 3, "254", 5}, // kind and sub category written, counted
-        {14, 3, "-14", 5}, // counted when it was made
-        {2, 3, "-13", 5},  // no wire tool: nothing
+        {12, 4, "254"}, // curved
+        {13, 3, "254"}, // kind and sub category written
+        {14, 3, "-14"}, // a sweeping wire is finished when it is made
+        {2, 3, "-13"},  // no wire tool: nothing
     };
     for (const Case &c : cases) {
         engine::PolylineFigure *w = Wire(0, "Kitchen", {{0, 50}, {2, 50}, {2, 52}}, -13, 1);
         w->setLayerName(GetCategoryLayerName(1, 4));
         if (c.tool == 14)
             w->setLabel(plantest::Label(1, 4, -14, 3, "Wire", "Kitchen"));
+        const CircuitRecord before = Record(4, "Kitchen");
         FinishWireFigure(doc(), c.tool, w, WireTreeSelection{4, "Kitchen"});
+        // The wire's undo step counts it: finishing never counts it a second time.
+        EXPECT_EQ(Record(4, "Kitchen"), before) << c.tool;
         EXPECT_EQ(w->vertexCount(), c.vertices) << c.tool;
         EXPECT_EQ(GetLabelField(*w, LabelField::KindCode), c.kind) << c.tool;
         if (c.tool == 13) {
             EXPECT_EQ(GetLabelField(*w, LabelField::SubCategory), "4");
         }
-        EXPECT_EQ(Record(4, "Kitchen").WireCount, c.wireCount) << c.tool;
     }
     // A circuit that does not exist is neither counted nor made.
     engine::PolylineFigure *w = Wire(4, "Attic", {{0, 60}, {2, 60}}, -13);

@@ -81,6 +81,11 @@ double leadingNumber(QStringView field)
 
 } // namespace
 
+QString RecordSeparatorCharacters()
+{
+    return QStringLiteral(",;") + QChar(0x7F) + QChar(0x81) + QChar(0x8D) + QChar(0xFF);
+}
+
 double GETVALUEFROMSTRINGBYPOSITION(const QString &text, int32_t position, const QString &delimiter)
 {
     if (position < 1 || text.isEmpty())

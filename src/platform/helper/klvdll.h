@@ -21,6 +21,11 @@ int32_t RANDOMIZEDLLGENERATOR();
 
 // ---- Delimited texts and sets --------------------------------------------------------------
 
+// The record separators, the one set every record writer and name check takes them from: ","
+// and ";" (a figure's Label and its lists), chr(127) (the url), chr(129) and chr(141) (the
+// program's other lists) and chr(255) (circuit and sub-category records).
+QString RecordSeparatorCharacters();
+
 // Field n (from 1) read as a number: its leading number in the C locale ("12.5abc" gives 12.5);
 // 0 when the field is empty, missing or does not start with a number.
 double GETVALUEFROMSTRINGBYPOSITION(const QString &text, int32_t position,

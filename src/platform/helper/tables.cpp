@@ -233,8 +233,7 @@ QString baseInvalidCharacters()
 {
     // Record separators first (figure records, lists, url, circuit records), then the
     // characters no file or folder name may hold, then character 0.
-    return QStringLiteral(",;") + QChar(0x7F) + QChar(0x81) + QChar(0x8D) + QChar(0xFF) +
-           QStringLiteral("/\\:*?\"<>|") + QChar(0);
+    return RecordSeparatorCharacters() + QStringLiteral("/\\:*?\"<>|") + QChar(0);
 }
 
 double labelField(const QString &label, int32_t field)
