@@ -76,8 +76,7 @@ void MakeProject(bool halfUsed)
     for (int32_t c = 0; c < Carriers; ++c) {
         std::unique_ptr<engine::Figure> figure = engine::CreateFigure(
             c % 10 == 9 ? engine::ObjectKind::Polyline : engine::ObjectKind::Insert);
-        const QString extra =
-            QStringLiteral("%1;%2").arg(pick(c * 7 + 3)).arg(pick(c * 13 + 5));
+        const QString extra = QStringLiteral("%1;%2").arg(pick(c * 7 + 3)).arg(pick(c * 13 + 5));
         figure->setLabel(CarrierLabel(pick(c), extra, QStringLiteral("2;1")));
         ProjectDocument().AddFigure(std::move(figure));
     }

@@ -56,26 +56,6 @@ QString GetDelimitedField(const QString &text, int32_t n, const QString &delimit
     return field.toString();
 }
 
-QStringView DelimitedFieldView(const QString &text, int32_t n, const QString &delimiter)
-{
-    if (n < 1 || text.isEmpty())
-        return {};
-    if (delimiter.isEmpty())
-        return n == 1 ? QStringView(text) : QStringView();
-    // Found as splitting finds them: left to right, occurrences not overlapping.
-    qsizetype start = 0;
-    for (int32_t field = 1; field < n; ++field) {
-        const qsizetype at = text.indexOf(delimiter, start);
-        if (at < 0)
-            return {};
-        start = at + delimiter.size();
-    }
-    qsizetype end = text.indexOf(delimiter, start);
-    if (end < 0)
-        end = text.size();
-    return QStringView(text).mid(start, end - start);
-}
-
 int32_t ReplaceDelimitedField(QString &text, int32_t n, const QString &value,
                               const QString &delimiter)
 {

@@ -74,9 +74,8 @@ std::optional<double> readNumber(const Figure *object, const char *name)
     if (!p || p->groupCode() == engine::GroupCode::Point)
         return std::nullopt;
     bool ok = true;
-    const double d = p->groupCode() == Text
-                         ? QLocale::c().toDouble(p->valueText().trimmed(), &ok)
-                         : p->valueReal();
+    const double d = p->groupCode() == Text ? QLocale::c().toDouble(p->valueText().trimmed(), &ok)
+                                            : p->valueReal();
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;

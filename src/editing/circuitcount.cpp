@@ -3,6 +3,7 @@
 #include "editing/circuitcount.h"
 
 #include "canvas/figurerecords.h"
+#include "core/delimitedfieldview.h"
 #include "document/categorylayers.h"
 #include "document/projectdocument.h"
 #include "document/propertystore.h"
@@ -16,7 +17,7 @@ namespace {
 
 int32_t KindOfLabel(const QString &label)
 {
-    return LabelFieldInPlace(label, LabelField::KindCode).trimmed().toInt();
+    return DelimitedFieldView(label, LabelField::KindCode, LabelDelimiter).trimmed().toInt();
 }
 
 engine::Figure *CircuitList(engine::Document &document, int32_t subCategory)
@@ -46,26 +47,6 @@ CircuitMember CircuitMemberOfKind(int32_t kind)
     return CircuitMember::None;
 }
 
-// Large plans read two fields of every figure on a layer: no Label is split or copied.
-QStringView LabelFieldInPlace(const QString &label, int n, int *count)
-{
-    const QChar comma = LabelDelimiter.at(0);
-    qsizetype start = 0;
-    int field = 1;
-    for (; field < n; ++field) {
-        const qsizetype at = label.indexOf(comma, start);
-        if (at < 0)
-            break;
-        start = at + 1;
-    }
-    if (count)
-        *count = label.isEmpty() ? 0 : field;
-    if (field < n || label.isEmpty())
-        return {};
-    const qsizetype end = label.indexOf(comma, start);
-    return QStringView(label).mid(start, end < 0 ? label.size() - start : end - start);
-}
-
 CircuitMember CircuitMemberOf(const engine::Figure &figure)
 {
     const engine::ObjectKind k = figure.kind();
@@ -86,8 +67,12 @@ QHash<QString, CircuitMemberCounts> CountCircuitMembers(const engine::Document &
         if (member == CircuitMember::None)
             continue;
         const QString &label = f->Label();
-        CircuitMemberCounts &c = counts
-            [LabelFieldInPlace(label, LabelField::CircuitName).trimmed().toString().toUpper()];
+        // Large plans read two fields of every figure on a layer: no Label is split or copied.
+        CircuitMemberCounts &c =
+            counts[DelimitedFieldView(label, LabelField::CircuitName, LabelDelimiter)
+                       .trimmed()
+                       .toString()
+                       .toUpper()];
         const int32_t kind = KindOfLabel(label);
         ++c.ByKind[size_t(kind > 0 ? kind : KindCode::Wire)];
         ++(member == CircuitMember::Wire ? c.Wires : c.Symbols);

@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 #include <cstdint>
 #include <vector>
 
@@ -21,11 +20,6 @@ enum class CircuitMember { None, Wire, Symbol };
 
 // Floor plans' power (sub category 4) and structured wiring (5) hold circuits.
 bool IsCircuitCategory(int32_t mainCategory, int32_t subCategory);
-
-// Label field n (from 1) read in place, untrimmed; empty when the Label has fewer fields.
-// `count` gets how many fields it has up to n (n when it has at least n). For the routines that
-// read every figure of a large selection or layer without splitting each Label.
-QStringView LabelFieldInPlace(const QString &label, int n, int *count = nullptr);
 
 // By the kind code of Label field 3: 250 to 254 and a wire still carrying its drawing tool's
 // code (-12 curved, -13 straight, -14 sweeping) are wires, 1 to 244 symbols, the rest nothing.

@@ -3,6 +3,7 @@
 #include "inventory/figureitems.h"
 
 #include "canvas/figurerecords.h"
+#include "core/delimitedfieldview.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "inventory/inventorygroups.h"
@@ -199,7 +200,8 @@ int32_t CountAdditionalItemsAfterAdd(std::span<const ProjectItem> items,
         int32_t n = std::max(upper - 1, 0);
         const QString label = f->Label();
         for (const PairedItem &e :
-             PairItemLists(DelimitedFieldView(label, LabelField::AdditionalItems), QStringView())) {
+             PairItemLists(DelimitedFieldView(label, LabelField::AdditionalItems, LabelDelimiter),
+                           QStringView())) {
             const int32_t index = e.Index;
             // An index outside the project inventory still takes a place on the figure.
             if (index < 1 || index >= static_cast<int32_t>(inventory.size()) ||
@@ -221,14 +223,16 @@ int32_t GetSelectionMainInventoryIndex(const QString &selectionName)
     bool first = true;
     ForEachFigure(selectionName, [&](engine::Figure *f) {
         const QStringView label = f->Label();
-        if (label.count(u',') < LabelField::InventoryCategory - 1)
-            return true; // fewer than 16 fields
-        if (DelimitedFieldView(label, LabelField::InventoryCategory).trimmed().isEmpty()) {
+        if (!HasDelimitedFields(label, LabelField::InventoryCategory, LabelDelimiter))
+            return true;
+        if (DelimitedFieldView(label, LabelField::InventoryCategory, LabelDelimiter)
+                .trimmed()
+                .isEmpty()) {
             r = -2;
             return false;
         }
-        const int32_t index =
-            FieldWholeNumber(DelimitedFieldView(label, LabelField::MainInventoryItem));
+        const int32_t index = FieldWholeNumber(
+            DelimitedFieldView(label, LabelField::MainInventoryItem, LabelDelimiter));
         if (first) {
             first = false;
             r = index > upper ? 0 : index;
@@ -245,7 +249,8 @@ int32_t GetSelectionInventoryCategory(const QString &selectionName, QString &cat
     int32_t r = -2;
     bool first = true;
     ForEachFigure(selectionName, [&](engine::Figure *f) {
-        const QStringView c = DelimitedFieldView(f->Label(), LabelField::InventoryCategory);
+        const QStringView c =
+            DelimitedFieldView(f->Label(), LabelField::InventoryCategory, LabelDelimiter);
         if (c.trimmed().isEmpty()) {
             r = -2;
             return false;

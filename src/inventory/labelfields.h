@@ -1,5 +1,5 @@
-// Reading a figure's Label without copying it: a field as a view and a field as a number, for
-// the routines that read every figure of a large selection.
+// Reading a Label field as a number without copying it (the field itself is read in place by
+// DelimitedFieldView), for the routines that read every figure of a large selection.
 #pragma once
 
 #include "platform/helper/klvdll.h"
@@ -7,22 +7,6 @@
 #include <QStringView>
 #include <cmath>
 #include <cstdint>
-
-// Field n (from 1) of a delimited text; empty when it has fewer fields.
-inline QStringView DelimitedFieldView(QStringView text, int32_t n, QChar delimiter = u',')
-{
-    if (n < 1)
-        return {};
-    qsizetype start = 0;
-    for (int32_t field = 1; field < n; ++field) {
-        const qsizetype next = text.indexOf(delimiter, start);
-        if (next < 0)
-            return {};
-        start = next + 1;
-    }
-    const qsizetype end = text.indexOf(delimiter, start);
-    return text.mid(start, end < 0 ? text.size() - start : end - start);
-}
 
 // A field's leading number, as GETVALUEFROMSTRINGBYPOSITION reads it (0 when there is none);
 // plain decimals are read here, anything else by that routine.

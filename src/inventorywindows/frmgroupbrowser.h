@@ -3,8 +3,8 @@
 // shows it; it returns the chosen group file's path.
 #pragma once
 
-#include "inventory/inventoryrecord.h"
 #include "core/formplacement.h"
+#include "inventory/inventoryrecord.h"
 
 #include <QDialog>
 #include <QString>

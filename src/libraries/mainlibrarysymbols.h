@@ -18,8 +18,8 @@ class TextFigure;
 
 struct LibrarySymbolCell
 {
-    int32_t ItemType = 0;  // item type of the sub library the cell stands for
-    int32_t Position = 0;  // display position from 1; 0 = not shown
+    int32_t ItemType = 0;    // item type of the sub library the cell stands for
+    int32_t Position = 0;    // display position from 1; 0 = not shown
     QString InsertHandle{};  // the cell's block insert in the keypad document
     QString CaptionHandle{}; // the caption text that follows it
     double InsertX = 0.0;

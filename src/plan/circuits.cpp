@@ -6,6 +6,7 @@
 #include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
 #include "core/activitylog.h"
+#include "core/delimitedfieldview.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/propertiespanelinterface.h"
@@ -62,7 +63,9 @@ bool OnLayer(const engine::Figure &figure, const QString &layer)
 
 int32_t KindOf(const engine::Figure &figure)
 {
-    return LabelFieldInPlace(figure.Label(), LabelField::KindCode).trimmed().toInt();
+    return DelimitedFieldView(figure.Label(), LabelField::KindCode, LabelDelimiter)
+        .trimmed()
+        .toInt();
 }
 
 QString CircuitTag(int32_t subCategory, int32_t number)
@@ -283,11 +286,11 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
             if (engine::Figure *f = figures.item(i); OnLayer(*f, layer))
                 onLayer.push_back(f);
         for (engine::Figure *f : onLayer) {
-            int fields = 0;
-            const QStringView circuit =
-                LabelFieldInPlace(f->Label(), LabelField::CircuitName, &fields).trimmed();
-            if (fields < LabelField::CircuitName)
+            const QString &label = f->Label();
+            if (!HasDelimitedFields(label, LabelField::CircuitName, LabelDelimiter))
                 continue;
+            const QStringView circuit =
+                DelimitedFieldView(label, LabelField::CircuitName, LabelDelimiter).trimmed();
             // Only text-box parts carry a url that names their part.
             const int32_t part = f->url().isEmpty() ? 0 : ISOBJECTPARTOFTEXTBOX(f->url());
             if (mode != 0 && part == 4 &&

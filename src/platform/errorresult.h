@@ -22,6 +22,6 @@ struct ErrorResult
 // Error codes shared by every module.
 namespace ErrorCode {
 constexpr int32_t Success = 0;
-constexpr int32_t BadInput = -1;   // bad input, out of range or cancelled
+constexpr int32_t BadInput = -1; // bad input, out of range or cancelled
 constexpr int32_t InvalidData = -2;
 } // namespace ErrorCode

@@ -7,6 +7,7 @@
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
+#include "core/delimitedfieldview.h"
 #include "core/globals.h"
 #include "core/mainwindowinterface.h"
 #include "core/textroutines.h"
@@ -333,12 +334,13 @@ engine::Block *PenSizedSymbolBlock(const engine::Figure *figure)
     if (!insert || !insert->document())
         return nullptr;
     const QString &label = insert->Label();
-    int fields = 0;
-    LabelFieldInPlace(label, LabelField::CircuitName, &fields);
-    if (fields < LabelField::CircuitName ||
-        !IsCircuitCategory(LabelFieldInPlace(label, LabelField::MainCategory).trimmed().toInt(),
-                           LabelFieldInPlace(label, LabelField::SubCategory).trimmed().toInt()) ||
-        LabelFieldInPlace(label, LabelField::KindCode).trimmed().toDouble() >= 100)
+    const auto field = [&](int32_t n) {
+        return DelimitedFieldView(label, n, LabelDelimiter).trimmed();
+    };
+    if (!HasDelimitedFields(label, LabelField::CircuitName, LabelDelimiter) ||
+        !IsCircuitCategory(field(LabelField::MainCategory).toInt(),
+                           field(LabelField::SubCategory).toInt()) ||
+        field(LabelField::KindCode).toDouble() >= 100)
         return nullptr;
     return insert->document()->Blocks().FindName(insert->BlockName().trimmed());
 }

@@ -109,7 +109,8 @@ TEST_F(LockedProject, DisplayOnlyKeepsTheEditMenuOffUntilThePasswordOpensIt)
     {
         MessageAnswerer answers;
         testsupport::ScopedOverride<ProjectFileDialogRunner> dialog(
-            ProjectFileDialogOverride(), [&](const QString &, bool, int32_t, QString &f, QString &n) {
+            ProjectFileDialogOverride(),
+            [&](const QString &, bool, int32_t, QString &f, QString &n) {
                 f = JoinPath(home.path(), QStringLiteral("no such folder"));
                 n = QStringLiteral("Copy.vdf");
                 return true;

@@ -1,7 +1,7 @@
 // Dimension styles: matching, naming and adding.
+#include "canvas/dimstyles.h"
 #include "platform/engine/document.h"
 #include "platform/engine/styles.h"
-#include "canvas/dimstyles.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

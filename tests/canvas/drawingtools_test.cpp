@@ -650,8 +650,7 @@ TEST_F(DrawingToolTest, ATextBoxIsBuiltFromThePanelsTextAndASweepingWireIsRecord
     undo.clear();
     draw(SweepingWireTool, 1, {{1, 1}, {3, 1}});
     EXPECT_EQ(QStringList(undo.begin(), undo.end()), Twice("Sweeping Wire Creation"));
-    EXPECT_EQ(GetLabelField(*last(), LabelField::KindCode),
-              QString::number(KindCode::Wire));
+    EXPECT_EQ(GetLabelField(*last(), LabelField::KindCode), QString::number(KindCode::Wire));
 }
 
 TEST_F(DrawingToolTest, AWireJoinsTheMainWindowsChosenNodeAndTheToolsEndResetsThePanel)

@@ -1,4 +1,5 @@
 // Delimited fields, character sets, arrays, numbers, angles and Windows-1252 texts.
+#include "core/delimitedfieldview.h"
 #include "core/textencoding.h"
 #include "core/textroutines.h"
 
@@ -32,11 +33,20 @@ TEST(DelimitedFields, CountAndGetFollowEveryDelimiter)
         {"5" + FF + "2" + FF + "7", 3, FF, 3, "7"},
         {"5" + FF + "2" + FF + "7", 4, FF, 3, ""},
         {"a;b", 1, ",", 1, "a;b"},
+        {"a,", 2, ",", 2, ""},
+        {"a,b", -1, ",", 2, ""},
+        {"", 0, ",", 0, ""},
+        {"a:::b", 2, "::", 2, ":b"},
+        {"a,b", 1, "", 1, "a,b"},
+        {"a,b", 2, "", 1, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " field " + std::to_string(c.n));
         EXPECT_EQ(CountDelimitedFields(c.text, c.delimiter), c.count);
         EXPECT_EQ(GetDelimitedField(c.text, c.n, c.delimiter), c.field);
+        // Read in place, the field and whether it exists agree with the copy and the count.
+        EXPECT_EQ(DelimitedFieldView(c.text, c.n, c.delimiter).toString(), c.field);
+        EXPECT_EQ(HasDelimitedFields(c.text, c.n, c.delimiter), c.count >= c.n);
     }
 }
 

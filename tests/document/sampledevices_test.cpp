@@ -54,7 +54,10 @@ protected:
                 list.push_back(i);
         return list;
     }
-    static QString Circuit(const engine::Figure &f) { return GetLabelField(f, LabelField::CircuitName).trimmed(); }
+    static QString Circuit(const engine::Figure &f)
+    {
+        return GetLabelField(f, LabelField::CircuitName).trimmed();
+    }
 
     static QTemporaryDir *s_out;
     engine::Document doc;

@@ -1,6 +1,6 @@
 // The shipped project files: what they hold, and seeding them without replacing a user's files.
-#include "core/textroutines.h"
 #include "canvas/figurerecords.h"
+#include "core/textroutines.h"
 #include "datagen/shippeddata.h"
 #include "document/categorylayers.h"
 #include "document/pageinfo.h"

@@ -53,8 +53,11 @@ public:
                                   {11, "0.5"},
                                   {12, "10"},
                                   {13, "Wall"}}));
-        engine::Figure *dot =
-            doc().Blocks().Add(QStringLiteral("OUTLET"))->Figures().Add(engine::CreateFigure(engine::ObjectKind::Circle));
+        engine::Figure *dot = doc()
+                                  .Blocks()
+                                  .Add(QStringLiteral("OUTLET"))
+                                  ->Figures()
+                                  .Add(engine::CreateFigure(engine::ObjectKind::Circle));
         dot->SetMember(QStringLiteral("Radius"), 0.25);
         symbol = doc().AddBlockReference(QStringLiteral("OUTLET"), QPointF(2, 3));
         symbol->setLayerName(GetCategoryLayerName(1, 4));

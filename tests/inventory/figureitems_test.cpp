@@ -1,6 +1,7 @@
 // Inventory items on figures: the main item, the additional items with their quantities, the
 // gatherers over mixed selections, the 40-item count and the category texts.
 #include "canvas/figurerecords.h"
+#include "core/delimitedfieldview.h"
 #include "core/textroutines.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
@@ -224,10 +225,10 @@ TEST(LabelFields, ReadAsTheDelimitedFieldRoutinesDo)
     const QString label =
         QStringLiteral("1,-4, 0.1 ,12abc,,-0.35,2.5e3,.5,1234567890123456789,-,x");
     for (int32_t n = 0; n <= 12; ++n) {
-        EXPECT_EQ(DelimitedFieldView(label, n).toString(),
+        EXPECT_EQ(DelimitedFieldView(label, n, LabelDelimiter).toString(),
                   GetDelimitedField(label, n, QStringLiteral(",")))
             << n;
-        EXPECT_EQ(FieldNumber(DelimitedFieldView(label, n)),
+        EXPECT_EQ(FieldNumber(DelimitedFieldView(label, n, LabelDelimiter)),
                   GETVALUEFROMSTRINGBYPOSITION(label, n, QStringLiteral(",")))
             << n;
     }

@@ -1,7 +1,7 @@
 // Wall openings: the wall shortened at the end a door or window covers, or split where it stands
 // inside it, in the wall's own frame at any angle, with the undo steps that take it back.
-#include "plan/wallopenings.h"
 #include "canvas/figurerecords.h"
+#include "plan/wallopenings.h"
 #include "plan/walls.h"
 #include "platform/engine/selection.h"
 #include "walltestutil.h"
@@ -92,8 +92,9 @@ void expectWall(const engine::PolylineFigure *wall, double theta, QPointF start,
     EXPECT_NEAR(v[1].y(), 0, 1e-9) << name;
     EXPECT_NEAR(v[2].y(), 6, 1e-9) << name;
     EXPECT_NEAR(v[3].y(), 6, 1e-9) << name;
-    EXPECT_NEAR(GetDelimitedField(wall->Label(), LabelField::WallLength, QStringLiteral(",")).toDouble(),
-                span.to - span.from, 1e-9)
+    EXPECT_NEAR(
+        GetDelimitedField(wall->Label(), LabelField::WallLength, QStringLiteral(",")).toDouble(),
+        span.to - span.from, 1e-9)
         << name;
     EXPECT_NEAR(LabelAngle(*wall), theta, 1e-12) << name << ": the direction stays";
 }
