@@ -81,8 +81,11 @@ int32_t CleanProjectFigures(engine::Document &document, QStringList *removed)
                 doomed.push_back(f);
             continue;
         }
-        const QString label = f->Label();
-        if (PARSECOUNTDLL(label, QStringLiteral(",")) <= 2 && !label.trimmed().isEmpty())
+        const QString &label = f->Label();
+        // At most two fields (PARSECOUNTDLL <= 2): at most one comma, looked for no further.
+        const qsizetype comma = label.indexOf(QLatin1Char(','));
+        if ((comma < 0 || label.indexOf(QLatin1Char(','), comma + 1) < 0) &&
+            !label.trimmed().isEmpty())
             continue;
         bool complete = !label.trimmed().isEmpty();
         // Read in place: opening a plan checks every figure.

@@ -16,6 +16,7 @@
 #include "platform/helper/klvdll.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -181,10 +182,19 @@ void ChangeDrawOrder(engine::Document &document, int32_t mode, const QString &ha
         for (const QString &h : handles.split(QLatin1Char(','), Qt::SkipEmptyParts))
             wanted.insert(h.trimmed());
     }
+    // The figures are found by their handles and put in draw order, rather than every figure
+    // of the drawing being asked for its handle (opening a plan moves its rulers this way).
+    std::vector<std::pair<int, engine::Figure *>> found;
+    for (const QString &handle : std::as_const(wanted)) {
+        engine::Figure *f = document.Figures().FindFromHandle(handle);
+        const int at = document.Figures().indexOf(f);
+        if (at >= 0 && f->handle() == handle)
+            found.emplace_back(at, f);
+    }
+    std::sort(found.begin(), found.end());
     std::vector<engine::Figure *> collected;
-    for (const auto &f : document.Figures())
-        if (wanted.contains(f->handle()))
-            collected.push_back(f.get());
+    for (const auto &[at, f] : found)
+        collected.push_back(f);
     engine::ChangeBatch batch(&document);
     if (mode != 0) {
         for (auto it = collected.rbegin(); it != collected.rend(); ++it)

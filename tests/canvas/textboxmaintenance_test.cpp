@@ -24,6 +24,8 @@ TEST(CleanProjectFigures, RemovesFiguresWithIncompleteLabels)
         {"1,2,3", false, true},     // complete
         {"1,2,3,4,5", false, true}, // more fields
         {"TITLE", false, true},     // a name of its own, no fields
+        {"1,2", false, true},       // two fields: a name of its own too
+        {"1,2,", false, false},     // three fields, the third blank
         {"1,,-3", false, false},    // a field missing
         {"", false, false},         // no Label at all
         {" , ,x", false, false},    // blank fields
@@ -40,13 +42,13 @@ TEST(CleanProjectFigures, RemovesFiguresWithIncompleteLabels)
         d.AddFigure(std::move(f));
     }
     QStringList removed;
-    EXPECT_EQ(CleanProjectFigures(d, &removed), 3);
-    ASSERT_EQ(removed.size(), 3);
+    EXPECT_EQ(CleanProjectFigures(d, &removed), 4);
+    ASSERT_EQ(removed.size(), 4);
     EXPECT_TRUE(removed.join('|').contains("\"1,,-3\""));
     QStringList kept;
     for (int i = 0; i < d.Figures().count(); ++i)
         kept << d.Figures().item(i)->Label();
-    EXPECT_EQ(kept, QStringList({"1,2,3", "1,2,3,4,5", "TITLE", ""}));
+    EXPECT_EQ(kept, QStringList({"1,2,3", "1,2,3,4,5", "TITLE", "1,2", ""}));
 }
 
 TEST(CleanProjectFigures, LinesLeftWithoutTheirBoxGoAndNothingElseOfTheBox)

@@ -231,3 +231,37 @@ TEST_F(EditsTest, ALockedRulerRefusesKeysTurnsAndDrags)
     EXPECT_TRUE(answers.Texts[0].startsWith(QStringLiteral("The floor plan ruler is locked")));
     RulerInserts()[1] = ProjectFigureRef();
 }
+
+// Figures named by handle go to the back in their draw order, behind them only what always
+// stands at the back (the property objects), or to the front; a handle of no figure of the
+// list (unknown, or of a block's figure) changes nothing.
+TEST(ChangeDrawOrder, NamedFiguresGoToTheBackInTheirOrderOrToTheFront)
+{
+    engine::Document doc;
+    const auto add = [&doc](const QString &label, const QString &layer) {
+        auto line = std::make_unique<engine::LineFigure>();
+        line->setLabel(label);
+        line->setLayerName(layer);
+        return doc.AddFigure(std::move(line));
+    };
+    add("p", "PROPERTIES");
+    std::vector<engine::Figure *> f;
+    for (const char *label : {"a", "b", "c", "d", "e"})
+        f.push_back(add(label, "FLOORPLAN"));
+    engine::Block *block = doc.Blocks().Add("B");
+    auto inside = std::make_unique<engine::LineFigure>();
+    engine::Figure *blockFigure = block->Figures().Add(std::move(inside));
+    const auto order = [&doc] {
+        QStringList labels;
+        for (const auto &figure : doc.Figures())
+            labels << figure->Label();
+        return labels.join(' ');
+    };
+    ChangeDrawOrder(doc, 1,
+                    f[3]->handle() + "," + f[1]->handle() + ", XYZ," + blockFigure->handle());
+    EXPECT_EQ(order(), "p b d a c e");
+    ChangeDrawOrder(doc, 0, f[0]->handle());
+    EXPECT_EQ(order(), "p b d c e a");
+    ChangeDrawOrder(doc, 1, "XYZ");
+    EXPECT_EQ(order(), "p b d c e a");
+}

@@ -318,7 +318,9 @@ private:
                 break;
         }
         figures = std::min<qsizetype>(figures, qsizetype(m_limits.maxFigures));
-        m_doc.m_figures.m_items.reserve(m_doc.m_figures.m_items.size() + size_t(figures));
+        // With room for the figures the program adds after reading (a plan's rulers): the
+        // first of them does not move the whole list.
+        m_doc.m_figures.m_items.reserve(m_doc.m_figures.m_items.size() + size_t(figures) + 1024);
         m_doc.m_handles.reserve(figures, std::max<quint64>(highest, quint64(figures) + 1));
     }
 
@@ -517,6 +519,12 @@ private:
 ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc, QStringList *notes,
                                  const Limits &limits)
 {
+    return decode(bytes, doc, notes, limits, nullptr);
+}
+
+ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc, QStringList *notes,
+                                 const Limits &limits, const quint32 *bodyCrc)
+{
     if (bytes.isEmpty())
         return ErrorResult::failure(FileError::EndOfFile, QStringLiteral("The file is empty."));
     if (bytes.size() < qsizetype(sizeof Magic) ||
@@ -553,7 +561,7 @@ ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc, QString
         return tooLarge(QStringLiteral("its body holds %1 bytes").arg(length));
     const char *bodyData = bytes.constData() + HeaderSize;
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION // lets the fuzzer reach the body
-    if (checksum(bodyData, qsizetype(length)) != crc)
+    if ((bodyCrc ? *bodyCrc : checksum(bodyData, qsizetype(length))) != crc)
         return damaged(QStringLiteral("the checksum does not match"));
 #else
     Q_UNUSED(crc);
@@ -605,19 +613,34 @@ ErrorResult DocumentFile::read(const QString &path, Document &doc, QStringList *
     if (!info.isFile())
         return failure(FileError::AccessDenied, QStringLiteral("It is not a regular file."));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return failure(
             FileError::AccessDenied,
             QStringLiteral("The file could not be accessed (%1).").arg(file.errorString()));
     const qint64 size = file.size();
     if (size > MaxFileSize)
         return failure(FileError::OutOfMemory, QStringLiteral("The file is too large."));
-    // Never more than the size found: a file that grows meanwhile is cut there.
-    const QByteArray bytes = file.read(size);
-    if (file.error() != QFileDevice::NoError)
-        return failure(FileError::AccessDenied,
-                       QStringLiteral("The file could not be read (%1).").arg(file.errorString()));
-    ErrorResult r = decode(bytes, doc, notes);
+    // Never more than the size found: a file that grows meanwhile is cut there, one that
+    // shrinks ends where it ends. Read in pieces, each checked while it is fresh in the
+    // cache: the body is not read through a second time for its checksum.
+    constexpr qint64 Piece = 256 * 1024;
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    quint32 bodyCrc = 0;
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.read(bytes.data() + done, std::min(size - done, Piece));
+        if (n < 0)
+            return failure(
+                FileError::AccessDenied,
+                QStringLiteral("The file could not be read (%1).").arg(file.errorString()));
+        if (n == 0)
+            break;
+        if (const qint64 from = std::max<qint64>(done, HeaderSize); done + n > from)
+            bodyCrc = libdeflate_crc32(bodyCrc, bytes.constData() + from, size_t(done + n - from));
+        done += n;
+    }
+    bytes.truncate(qsizetype(done));
+    ErrorResult r = decode(bytes, doc, notes, Limits(), &bodyCrc);
     if (!r.ok())
         return failure(r.ErrorNumber, r.ErrorText);
     return r;

@@ -56,6 +56,12 @@ public:
 
     // Format 1 body -> current body; false with `fault` naming the damaged part.
     static bool migrateVersion1(const char *data, qsizetype size, QByteArray &out, QString *fault);
+
+private:
+    // `bodyCrc`, when given, is the CRC-32 of everything after the header, taken as the file
+    // was read.
+    static ErrorResult decode(const QByteArray &bytes, Document &document, QStringList *notes,
+                              const Limits &limits, const quint32 *bodyCrc);
 };
 
 } // namespace engine

@@ -493,8 +493,8 @@ struct FigureFields
         std::vector<FieldDesc> c;
         c.push_back(derived("Type", [](const Figure &f) { return QVariant(f.Type()); }));
         c.push_back(derived("handle", [](const Figure &f) { return QVariant(f.handle()); }));
-        c.push_back(RARE_FIELD(label, "Label", 3, setLabel));
-        c.push_back(RARE_FIELD(url, "url", 4, setUrl));
+        c.push_back(FIELD(F, m_label, "Label", 3, setLabel));
+        c.push_back(FIELD(F, m_url, "url", 4, setUrl));
         c.push_back(RARE_FIELD(toolTip, "ToolTip", 5, setToolTip));
         c.push_back(layerNameField());
         c.push_back(FIELD(F, m_penColor, "PenColor", 7, setPenColor));

@@ -412,8 +412,8 @@ void Figure::displayChanged()
         rareForWrite().field = value;                                                              \
         changed();                                                                                 \
     }
-RARE_SETTER(setLabel, const QString &, label, true)
-RARE_SETTER(setUrl, const QString &, url, true)
+SETTER(setLabel, const QString &, m_label)
+SETTER(setUrl, const QString &, m_url)
 RARE_SETTER(setToolTip, const QString &, toolTip, true)
 void Figure::setLayerName(const QString &name)
 {

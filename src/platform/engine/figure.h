@@ -44,9 +44,9 @@ public:
     bool hasHandle() const { return m_handle != 0 || (m_rare && !m_rare->handleText.isEmpty()); }
     // The usual handle's number (0 for none or a handle kept as text).
     quint64 handleNumber() const { return m_handle; }
-    const QString &Label() const { return rare().label; }
+    const QString &Label() const { return m_label; }
     void setLabel(const QString &text);
-    const QString &url() const { return rare().url; }
+    const QString &url() const { return m_url; }
     void setUrl(const QString &text);
     const QString &ToolTip() const { return rare().toolTip; }
     void setToolTip(const QString &text);
@@ -166,11 +166,12 @@ protected:
 
 private:
     // Members most figures leave at their defaults, kept apart so that a plain figure does
-    // not carry them; allocated at the first write of a value.
+    // not carry them; allocated at the first write of a value. (Label and url are not among
+    // them: nearly every figure of a plan carries both.)
     struct Rare
     {
         explicit Rare(Figure *owner) : xprops(owner) {}
-        QString label, url, toolTip, hatchBlock;
+        QString toolTip, hatchBlock;
         QString handleText; // a handle that is not the usual upper-case hex
         XPropertyList xprops;
         FigureColor fillBkColor = FigureColor::byLayer();
@@ -213,6 +214,7 @@ private:
     double m_penWidth = 0;
     int m_fillMode = 0;
     int m_highLight = DisplayState::Drawn;
+    QString m_label, m_url;
     std::unique_ptr<Rare> m_rare;
 
     Document *m_document = nullptr;

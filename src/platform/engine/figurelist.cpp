@@ -3,6 +3,8 @@
 
 #include "platform/engine/document.h"
 
+#include <QHash>
+
 namespace engine {
 
 FigureList::FigureList(Document *document, Block *block) : m_document(document), m_block(block) {}
@@ -219,22 +221,37 @@ bool FigureList::Reorder(const std::vector<Figure *> &order)
 {
     if (order.size() != m_items.size())
         return false;
-    std::vector<int> from;
-    from.reserve(order.size());
-    std::vector<bool> taken(order.size(), false);
-    for (Figure *f : order) {
-        const int i = indexOf(f);
-        if (i < 0 || taken[size_t(i)])
-            return false;
-        taken[size_t(i)] = true;
-        from.push_back(i);
+    // Only the stretch between the first and the last place that changes is rearranged: a
+    // few figures sent to the back of a large drawing leave the rest where it stands, and
+    // its figures are neither looked at nor renumbered.
+    size_t first = 0, last = order.size();
+    while (first < last && m_items[first].get() == order[first])
+        ++first;
+    while (last > first && m_items[last - 1].get() == order[last - 1])
+        --last;
+    if (first < last) {
+        QHash<const Figure *, size_t> at;
+        at.reserve(qsizetype(last - first));
+        for (size_t i = first; i < last; ++i)
+            at.insert(m_items[i].get(), i);
+        // Each figure of the stretch once, and none from outside it (or from elsewhere).
+        std::vector<size_t> from;
+        from.reserve(last - first);
+        std::vector<bool> taken(last - first, false);
+        for (size_t i = first; i < last; ++i) {
+            const auto it = at.constFind(order[i]);
+            if (it == at.cend() || taken[it.value() - first])
+                return false;
+            taken[it.value() - first] = true;
+            from.push_back(it.value());
+        }
+        std::vector<std::unique_ptr<Figure>> stretch;
+        stretch.reserve(last - first);
+        for (size_t i : from)
+            stretch.push_back(std::move(m_items[i]));
+        std::move(stretch.begin(), stretch.end(), m_items.begin() + qsizetype(first));
+        m_orderValidUpTo = std::min(m_orderValidUpTo, int(first));
     }
-    std::vector<std::unique_ptr<Figure>> items;
-    items.reserve(m_items.size());
-    for (int i : from)
-        items.push_back(std::move(m_items[size_t(i)]));
-    m_items.swap(items);
-    m_orderValidUpTo = 0;
     if (m_document && m_block)
         m_document->blockChanged(m_block);
     else if (m_document)

@@ -9,6 +9,7 @@ namespace {
 // A number goes to the table while the table stays within a few wanted per figure, so that a
 // file with a few huge handle numbers cannot make it large.
 constexpr quint64 MinimumSlots = 1 << 16;
+constexpr size_t ReserveRoom = 1024;
 } // namespace
 
 bool HandleTable::dense(quint64 number) const
@@ -44,8 +45,9 @@ void HandleTable::insert(Figure *figure)
         m_sparse.insert(number, figure);
         return;
     }
+    // Within the room reserved the table grows in place; past it the vector doubles.
     if (number >= m_byNumber.size())
-        m_byNumber.resize(std::max<size_t>(size_t(number) + 1, 2 * m_byNumber.size()), nullptr);
+        m_byNumber.resize(size_t(number) + 1, nullptr);
     m_byNumber[size_t(number)] = figure;
 }
 
@@ -86,7 +88,9 @@ void HandleTable::reserve(qsizetype figures, quint64 highestNumber)
     const quint64 limit = std::max<quint64>(MinimumSlots, 4 * quint64(m_count + figures + 1));
     const size_t wanted = size_t(std::min(highestNumber + 1, limit));
     if (wanted > m_byNumber.size()) {
-        m_byNumber.reserve(wanted);
+        // Room for the figures the program adds once a drawing is read (a plan's rulers),
+        // without moving the whole table for the first of them.
+        m_byNumber.reserve(wanted + ReserveRoom);
         m_byNumber.resize(wanted, nullptr);
     }
 }

@@ -286,7 +286,9 @@ TEST(DocumentBulk, ReorderPutsEveryFigureInTheGivenOrderOrChangesNothing)
         {figures[0], figures[1], figures[2], figures[3], figures[4]},
         {figures[0], figures[1], figures[2], figures[3], figures[4], figures[4]},
         {figures[0], figures[1], figures[2], figures[3], figures[4], stranger},
-        {figures[0], figures[1], figures[2], figures[3], figures[4], nullptr}};
+        {figures[0], figures[1], figures[2], figures[3], figures[4], nullptr},
+        {figures[1], figures[1], figures[2], figures[3], figures[4], figures[5]},
+        {figures[0], figures[2], figures[2], figures[3], figures[4], figures[5]}};
     for (const auto &wrong : refused)
         EXPECT_FALSE(doc.ReorderFigures(wrong));
     EXPECT_EQ(order(), QStringLiteral("0 1 2 3 4 5"));
@@ -303,6 +305,13 @@ TEST(DocumentBulk, ReorderPutsEveryFigureInTheGivenOrderOrChangesNothing)
     EXPECT_TRUE(sel->contains(figures[4]));
     EXPECT_EQ(doc.FigureAt({2, 0.5}, 0.1), figures[2]);
     EXPECT_TRUE(doc.modified());
+
+    // A change in the middle moves only that stretch; every place is found again.
+    EXPECT_TRUE(doc.ReorderFigures(
+        {figures[5], figures[0], figures[2], figures[4], figures[1], figures[3]}));
+    EXPECT_EQ(order(), QStringLiteral("5 0 2 4 1 3"));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(doc.Figures().indexOf(doc.Figures().item(i)), i);
 }
 
 TEST(DocumentBulk, DeleteFiguresTakesFromTheListAndFromBlocksInOneNotification)
