@@ -225,6 +225,15 @@ struct ControlRow
     bool IsHidden = false, IsTristate = false, IsWrapped = false, IsEditable = false;
     QIcon (*Picture)(int32_t button) = nullptr; // a tool bar's pictures, by button from 1
 
+    // Defined before the setters that use it: clang evaluates the table's rows with only the
+    // members defined so far.
+    template <class T, class V> constexpr ControlRow With(T ControlRow::*field, V value) const
+    {
+        ControlRow r = *this;
+        r.*field = value;
+        return r;
+    }
+
     constexpr ControlRow Pixels() const { return With(&ControlRow::Units, Unit::Pixels); }
     constexpr ControlRow PixelsMoved() const { return With(&ControlRow::Units, Unit::PixelsMoved); }
     constexpr ControlRow In(const char *box) const { return With(&ControlRow::Host, box); }
@@ -247,13 +256,6 @@ struct ControlRow
         return With(&ControlRow::Picture, picture);
     }
 
-private:
-    template <class T, class V> constexpr ControlRow With(T ControlRow::*field, V value) const
-    {
-        ControlRow r = *this;
-        r.*field = value;
-        return r;
-    }
 };
 
 using K = ControlKind;
