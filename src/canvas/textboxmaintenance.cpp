@@ -59,6 +59,27 @@ std::vector<engine::Figure *> OwnLines(engine::Document &document, const engine:
     return lines;
 }
 
+// A Label that is blank, or that has three fields or more of which one of the first three is
+// blank. A Label of one or two fields that is not blank passes. Read in one pass up to the
+// third comma: opening a plan checks every figure.
+bool IsIncompleteLabel(QStringView label)
+{
+    int field = 1;
+    bool filled = false, blankField = false;
+    for (const QChar c : label) {
+        if (c == LabelDelimiter.front()) {
+            blankField = blankField || !filled;
+            if (++field > 3)
+                return blankField;
+            filled = false;
+        } else if (!c.isSpace()) {
+            filled = true;
+        }
+    }
+    // One field: blank or not; two: a comma is no blank Label; three: the last one too.
+    return field == 1 ? !filled : field == 3 && (blankField || !filled);
+}
+
 } // namespace
 
 int32_t CleanProjectFigures(engine::Document &document, QStringList *removed)
@@ -81,17 +102,7 @@ int32_t CleanProjectFigures(engine::Document &document, QStringList *removed)
                 doomed.push_back(f);
             continue;
         }
-        const QString &label = f->Label();
-        // At most two fields (PARSECOUNTDLL <= 2): at most one comma, looked for no further.
-        const qsizetype comma = label.indexOf(QLatin1Char(','));
-        if ((comma < 0 || label.indexOf(QLatin1Char(','), comma + 1) < 0) &&
-            !label.trimmed().isEmpty())
-            continue;
-        bool complete = !label.trimmed().isEmpty();
-        // Read in place: opening a plan checks every figure.
-        for (int32_t field = 1; complete && field <= 3; ++field)
-            complete = !DelimitedFieldView(label, field, LabelDelimiter).trimmed().isEmpty();
-        if (!complete)
+        if (IsIncompleteLabel(f->Label()))
             doomed.push_back(f);
     }
     for (engine::Figure *f : doomed) {

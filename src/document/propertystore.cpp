@@ -99,38 +99,32 @@ Figure *GetMainPropertyObject(engine::Document &document, const QString &id, int
     const QString wanted = id.trimmed().toUpper();
     logTo(logIndex, QStringLiteral("   - Get Main Property Object Procedure Entered"));
     logTo(logIndex, QStringLiteral("      - Property ID: ") + wanted);
-    logTo(logIndex, QStringLiteral("      - Create filter"));
-    engine::SelectionFilter filter;
-    filter.layerNames = {PropertiesLayerName};
-    logTo(logIndex, QStringLiteral("      - Filter result: True"));
-    logTo(logIndex, QStringLiteral("      - Create sset"));
-    // A name of its own for each lookup; the selection is removed again at the end so that
-    // lookups never pile up selections in the document.
-    const QString name = QStringLiteral("temp_") + QString::number(NextUniqueTick());
-    engine::Selection *selection = document.Selections().Add(name, filter);
-    logTo(logIndex, QStringLiteral("      - SSet Name: ") + name);
-    logTo(logIndex, QStringLiteral("      - SSet Result: ") + trueFalse(selection != nullptr));
+    logTo(logIndex, QStringLiteral("      - Iterate figures of layer ") + PropertiesLayerName);
+    // The figures are walked in place, in drawing order, without a selection of the layer's
+    // figures: opening a project looks up dozens of properties in a drawing of any size.
+    // Figures share their layer names' strings, so the name is compared when the string
+    // changes.
     Figure *found = nullptr;
-    if (selection) {
-        logTo(logIndex, QStringLiteral("      - Iterate sset"));
-        logTo(logIndex,
-              QStringLiteral("      - SSet Count: ") + QString::number(selection->count()));
-        logTo(logIndex, QStringLiteral("      - Layer Names:"));
-        for (int i = 0; i < selection->count() && !found; ++i) {
-            Figure *figure = selection->item(i);
-            logTo(logIndex, QStringLiteral("         - (%1) %2").arg(i).arg(figure->LayerName()));
-            if (figure->LayerName() != PropertiesLayerName)
-                continue;
-            logTo(
-                logIndex,
-                QStringLiteral("         - Layer found: (%1) %2").arg(i).arg(figure->LayerName()));
-            logTo(logIndex, QStringLiteral("         - Comparing Property Id: ") + figure->Label());
-            if (figure->Label().trimmed().toUpper() == wanted) {
-                logTo(logIndex, QStringLiteral("         - Property Id Found"));
-                found = figure;
-            }
+    const QChar *lastLayer = nullptr;
+    qsizetype lastLayerSize = -1;
+    bool onLayer = false;
+    int i = 0;
+    for (const auto &f : document.Figures()) {
+        const QString &layer = f->LayerName();
+        if (layer.constData() != lastLayer || layer.size() != lastLayerSize) {
+            lastLayer = layer.constData();
+            lastLayerSize = layer.size();
+            onLayer = layer == PropertiesLayerName;
         }
-        document.Selections().Remove(name);
+        if (!onLayer)
+            continue;
+        logTo(logIndex, QStringLiteral("         - Layer found: (%1) %2").arg(i++).arg(layer));
+        logTo(logIndex, QStringLiteral("         - Comparing Property Id: ") + f->Label());
+        if (f->Label().trimmed().toUpper() == wanted) {
+            logTo(logIndex, QStringLiteral("         - Property Id Found"));
+            found = f.get();
+            break;
+        }
     }
     logTo(logIndex, QStringLiteral("   - Exit Procedure"));
     return found;

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <functional>
 #include <unordered_map>
 
@@ -562,6 +563,30 @@ void PruneProjectInventory()
     });
 }
 
+namespace {
+
+// The whole number a field holds, as QStringView::toInt reads it after trimming; a sign and up
+// to nine digits, the usual kind code, is read without the conversion.
+std::optional<int> ShortWholeNumber(QStringView field)
+{
+    field = field.trimmed();
+    qsizetype i = field.startsWith(u'-') || field.startsWith(u'+') ? 1 : 0;
+    int value = 0;
+    bool plain = i < field.size() && field.size() - i <= 9;
+    for (qsizetype k = i; plain && k < field.size(); ++k) {
+        const char16_t c = field[k].unicode();
+        plain = c >= u'0' && c <= u'9';
+        value = value * 10 + (c - u'0');
+    }
+    if (plain)
+        return field.startsWith(u'-') ? -value : value;
+    bool whole = false;
+    const int read = field.toInt(&whole);
+    return whole ? std::optional<int>(read) : std::nullopt;
+}
+
+} // namespace
+
 void RemoveInvalidSymboldbInfoArrayIndexs(int32_t logIndex)
 {
     auto log = [logIndex](const QString &text) {
@@ -591,10 +616,9 @@ void RemoveInvalidSymboldbInfoArrayIndexs(int32_t logIndex)
         const QString label = figure->Label();
         // Most figures carry no items: a kind code of 0 or below, read in place, passes them
         // over without splitting their Label.
-        bool whole = false;
-        if (const int kind =
-                DelimitedFieldView(label, LabelField::KindCode, Comma).trimmed().toInt(&whole);
-            whole && kind <= 0)
+        if (const std::optional<int> kind =
+                ShortWholeNumber(DelimitedFieldView(label, LabelField::KindCode, Comma));
+            kind && *kind <= 0)
             continue;
         const LabelFields view = QStringView(label).split(u',');
         if (!IsCarrierFields(view, label, figure->kind() == engine::ObjectKind::Insert))

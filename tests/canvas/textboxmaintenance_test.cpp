@@ -29,6 +29,10 @@ TEST(CleanProjectFigures, RemovesFiguresWithIncompleteLabels)
         {"1,,-3", false, false},    // a field missing
         {"", false, false},         // no Label at all
         {" , ,x", false, false},    // blank fields
+        {"   ", false, false},      // only blanks
+        {" , ", false, true},       // two fields: kept whatever they hold
+        {"1,2, ,4", false, false},  // the third of four fields blank
+        {"1,2,3, ", false, true},   // a blank beyond the third field is no matter
         {"", true, true},           // texts follow the text boxes' rule
     };
     engine::Document d;
@@ -42,13 +46,13 @@ TEST(CleanProjectFigures, RemovesFiguresWithIncompleteLabels)
         d.AddFigure(std::move(f));
     }
     QStringList removed;
-    EXPECT_EQ(CleanProjectFigures(d, &removed), 4);
-    ASSERT_EQ(removed.size(), 4);
+    EXPECT_EQ(CleanProjectFigures(d, &removed), 6);
+    ASSERT_EQ(removed.size(), 6);
     EXPECT_TRUE(removed.join('|').contains("\"1,,-3\""));
     QStringList kept;
     for (int i = 0; i < d.Figures().count(); ++i)
         kept << d.Figures().item(i)->Label();
-    EXPECT_EQ(kept, QStringList({"1,2,3", "1,2,3,4,5", "TITLE", "1,2", ""}));
+    EXPECT_EQ(kept, QStringList({"1,2,3", "1,2,3,4,5", "TITLE", "1,2", " , ", "1,2,3, ", ""}));
 }
 
 TEST(CleanProjectFigures, LinesLeftWithoutTheirBoxGoAndNothingElseOfTheBox)

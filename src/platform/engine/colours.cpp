@@ -45,10 +45,15 @@ ColourResolver::ColourResolver(const Document &document, const Palette &palette)
 
 const Layer *ColourResolver::layer(const QString &name) const
 {
+    if (!m_lastName.isNull() && name.constData() == m_lastName.constData() &&
+        name.size() == m_lastName.size())
+        return m_lastLayer;
     auto it = m_layers.constFind(name);
     if (it == m_layers.constEnd())
         it = m_layers.insert(name, m_document->Layers().FindName(name));
-    return it.value();
+    m_lastName = name;
+    m_lastLayer = it.value();
+    return m_lastLayer;
 }
 
 QRgb ColourResolver::layerColour(const QString &layerName) const

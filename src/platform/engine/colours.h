@@ -65,12 +65,22 @@ public:
     static bool FollowsReference(const FigureColor &color, const QString &layerName);
 
     // Forgets the remembered layers (after the document's layer table changed).
-    void clearCache() const { m_layers.clear(); }
+    void clearCache() const
+    {
+        m_layers.clear();
+        m_lastName = QString();
+        m_lastLayer = nullptr;
+    }
 
 private:
     const Document *m_document;
     const Palette *m_palette;
     mutable QHash<QString, const Layer *> m_layers;
+    // The last name asked for and its layer: figures share their layer names' texts, so a run
+    // of figures on one layer asks with the same text. The copy keeps that text alive, so a
+    // text at the same address is the same text.
+    mutable QString m_lastName;
+    mutable const Layer *m_lastLayer = nullptr;
 };
 
 } // namespace engine

@@ -7,7 +7,9 @@
 
 #include <QFont>
 #include <QLineF>
+#include <concepts>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -31,6 +33,7 @@ class LineFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Line; }
     LineFigure() : Figure(ObjectKind::Line) {}
     QPointF StartPoint() const { return m_start; }
     void setStartPoint(const QPointF &p);
@@ -56,6 +59,7 @@ class PolylineFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Polyline; }
     PolylineFigure() : Figure(ObjectKind::Polyline) {}
     int vertexCount() const { return int(m_vertices.size()); }
     QPointF vertex(int i) const; // (0,0) out of range
@@ -88,6 +92,7 @@ class CircleFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Circle; }
     CircleFigure() : Figure(ObjectKind::Circle) {}
     QPointF CenterPoint() const { return m_centre; }
     void setCenterPoint(const QPointF &p);
@@ -104,6 +109,7 @@ class ArcFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Arc; }
     ArcFigure() : Figure(ObjectKind::Arc) {}
     QPointF CenterPoint() const { return m_centre; }
     void setCenterPoint(const QPointF &p);
@@ -130,6 +136,7 @@ class EllipseFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Ellipse; }
     EllipseFigure() : Figure(ObjectKind::Ellipse) {}
     QPointF CenterPoint() const { return m_centre; }
     void setCenterPoint(const QPointF &p);
@@ -159,6 +166,7 @@ class RectFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Rect || k == ObjectKind::Box; }
     explicit RectFigure(ObjectKind kind = ObjectKind::Rect) : Figure(kind) {}
     QPointF InsertionPoint() const { return m_insertion; }
     void setInsertionPoint(const QPointF &p);
@@ -215,6 +223,7 @@ class TextFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Text; }
     TextFigure() : Figure(ObjectKind::Text) {}
     const QString &TextString() const { return m_text; }
     void setTextString(const QString &text);
@@ -265,6 +274,7 @@ class ImageFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Image; }
     static constexpr int DisplayPicture = 25;
     static constexpr int DisplayNone = 9;
     ImageFigure() : Figure(ObjectKind::Image) {}
@@ -310,6 +320,7 @@ class DimensionFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Dimension; }
     DimensionFigure();
     ~DimensionFigure() override;
     int DimType() const { return m_dimType; }
@@ -370,6 +381,7 @@ class InsertFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
+    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Insert; }
     InsertFigure() : Figure(ObjectKind::Insert) {}
     const QString &BlockName() const { return m_blockName; }
     void setBlockName(const QString &name);
@@ -400,14 +412,27 @@ private:
 
 #undef ENGINE_FIGURE_KIND_OVERRIDES
 
-// Down-casts by kind; nullptr when the figure is of another kind.
+// Down-casts by kind; nullptr when the figure is of another kind. A figure's kind is fixed
+// when it is made and names its class, so the kind decides without a run-time type lookup
+// (figures are cast one by one in every pass over a drawing).
+template <class T>
+concept KindTaggedFigure = requires(ObjectKind k) {
+    { std::remove_const_t<T>::IsKind(k) } -> std::same_as<bool>;
+};
 template <class T> T *figure_cast(Figure *f)
 {
-    return dynamic_cast<T *>(f);
+    if constexpr (KindTaggedFigure<T>)
+        return f && T::IsKind(f->kind()) ? static_cast<T *>(f) : nullptr;
+    else
+        return dynamic_cast<T *>(f);
 }
 template <class T> const T *figure_cast(const Figure *f)
 {
-    return dynamic_cast<const T *>(f);
+    if constexpr (KindTaggedFigure<T>)
+        return f && std::remove_const_t<T>::IsKind(f->kind()) ? static_cast<const T *>(f)
+                                                              : nullptr;
+    else
+        return dynamic_cast<const T *>(f);
 }
 
 } // namespace engine

@@ -238,7 +238,8 @@ QString baseInvalidCharacters()
 
 double labelField(const QString &label, int32_t field)
 {
-    return GETVALUEFROMSTRINGBYPOSITION(label, field, QStringLiteral(","));
+    static const QString comma = QStringLiteral(",");
+    return GETVALUEFROMSTRINGBYPOSITION(label, field, comma);
 }
 
 } // namespace

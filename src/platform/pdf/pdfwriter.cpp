@@ -7,9 +7,9 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <harfbuzz/hb-ot.h>
@@ -55,14 +55,35 @@ char *formatNumber(char *p, double value)
 {
     if (!std::isfinite(value))
         value = 0;
-    long long scaled = std::llround(value * 1000.0);
+    // Rounded half away from zero, as llround does, without the library call: the truncation
+    // is exact and so is the remainder below 2^53 (above it every double is whole).
+    const double thousandths = std::clamp(value * 1000.0, -9e18, 9e18);
+    long long scaled = static_cast<long long>(thousandths);
+    const double rest = thousandths - double(scaled);
+    if (rest >= 0.5)
+        ++scaled;
+    else if (rest <= -0.5)
+        --scaled;
+    unsigned long long magnitude = static_cast<unsigned long long>(scaled);
     if (scaled < 0) {
         *p++ = '-';
-        scaled = -scaled;
+        magnitude = 0 - magnitude;
     }
-    const long long whole = scaled / 1000;
-    const int fraction = int(scaled % 1000);
-    p = std::to_chars(p, p + 24, whole).ptr;
+    const unsigned long long whole = magnitude / 1000;
+    const unsigned fraction = unsigned(magnitude % 1000);
+    // A page's numbers are mostly below 1000: their digits are written without a loop.
+    if (whole < 10) {
+        *p++ = char('0' + whole);
+    } else if (whole < 100) {
+        *p++ = char('0' + whole / 10);
+        *p++ = char('0' + whole % 10);
+    } else if (whole < 1000) {
+        *p++ = char('0' + whole / 100);
+        *p++ = char('0' + whole / 10 % 10);
+        *p++ = char('0' + whole % 10);
+    } else {
+        p = std::to_chars(p, p + 24, whole).ptr;
+    }
     if (fraction) {
         *p++ = '.';
         *p++ = char('0' + fraction / 100);
@@ -450,7 +471,8 @@ void pieceTrig(double a0, double step, int pieces, PieceTrig *out)
 }
 } // namespace
 
-void PdfWriter::arcSegments(double cx, double cy, double r, double a0, double a1, bool moveFirst)
+void PdfWriter::arcSegments(double cx, double cy, double r, double a0, double a1, bool moveFirst,
+                            bool closePath)
 {
     const int pieces = std::max(1, int(std::ceil(std::abs(a1 - a0) / (Pi / 2) - 1e-9)));
     const double step = (a1 - a0) / pieces;
@@ -474,11 +496,20 @@ void PdfWriter::arcSegments(double cx, double cy, double r, double a0, double a1
         pieceTrig(a0, step, pieces, own);
         trig = own;
     }
+    // A circle or a short arc goes into the operators in one piece: each append has its cost.
+    char buffer[(2 + 6 * 4) * (NumberRoom + 1) + 16];
+    char *p = buffer;
     if (moveFirst) {
-        point(cx + r * trig[0].c0, cy + r * trig[0].s0);
-        m_content.append("m ");
+        p = formatNumber(p, cx + r * trig[0].c0);
+        *p++ = ' ';
+        p = formatNumber(p, cy + r * trig[0].s0);
+        p = std::copy_n(" m ", 3, p);
     }
     for (int i = 0; i < pieces; ++i) {
+        if (i > 0 && i % 4 == 0) {
+            m_content.append(buffer, p - buffer);
+            p = buffer;
+        }
         const auto [c0, s0, c1, s1] = trig[i];
         const double values[6] = {cx + r * (c0 - k * s0),
                                   cy + r * (s0 + k * c0),
@@ -486,22 +517,21 @@ void PdfWriter::arcSegments(double cx, double cy, double r, double a0, double a1
                                   cy + r * (s1 - k * c1),
                                   cx + r * c1,
                                   cy + r * s1};
-        char buffer[6 * (NumberRoom + 1) + 2];
-        char *p = buffer;
         for (double v : values) {
             p = formatNumber(p, v);
             *p++ = ' ';
         }
         *p++ = 'c';
         *p++ = ' ';
-        m_content.append(buffer, p - buffer);
     }
+    if (closePath)
+        p = std::copy_n("h ", 2, p);
+    m_content.append(buffer, p - buffer);
 }
 
 void PdfWriter::DrawCircle(double x, double y, double radius, int option)
 {
-    arcSegments(x, y, std::abs(radius), 0, 2 * Pi, true);
-    m_content.append("h ");
+    arcSegments(x, y, std::abs(radius), 0, 2 * Pi, true, true);
     paint(option);
 }
 

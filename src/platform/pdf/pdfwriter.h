@@ -154,7 +154,8 @@ private:
     void point(double x, double y);
     void rotatedCorners(double x, double y, double width, double height, double angle);
     void paint(int option);
-    void arcSegments(double cx, double cy, double r, double a0, double a1, bool moveFirst);
+    void arcSegments(double cx, double cy, double r, double a0, double a1, bool moveFirst,
+                     bool closePath = false);
     QByteArray compress(const QByteArray &data) const;
     // libdeflate's compressor at the fast level, made once for the writer's streams.
     libdeflate_compressor *fastCompressor() const;

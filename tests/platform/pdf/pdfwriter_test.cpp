@@ -176,7 +176,12 @@ TEST(PdfWriter, NumbersAreWrittenShortestToAThousandth)
                                                      {1e6, "1000000"},
                                                      {612.25, "612.25"},
                                                      {std::nan(""), "0"},
-                                                     {123.4567, "123.457"}};
+                                                     {123.4567, "123.457"},
+                                                     {-0.0005, "-0.001"},
+                                                     {-1234.0625, "-1234.063"},
+                                                     {1234.0625, "1234.063"},
+                                                     {-HUGE_VAL, "0"},
+                                                     {1e300, "9000000000000000"}};
     for (const auto &[value, text] : cases) {
         pdf::PdfWriter writer;
         writer.setCompression(pdf::Compression::None);
