@@ -310,7 +310,7 @@ void frmBackgroundImageEditor::Setup(int32_t pageNumber)
          {ctcmdBackgroundImageBrowse, ctcmdBackgroundImageClear, ctcmdBackgroundImageSetWidth,
           ctcmdBackgroundImageSetHeight, ctcmdBackgroundImageRotateSetDegrees}) {
         QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, fore);
+        SetEnabledTextColor(pal, QPalette::ButtonText, fore);
         b->setPalette(pal);
     }
     cteditBackgroundImageRotate->setText(QStringLiteral("0"));

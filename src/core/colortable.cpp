@@ -99,6 +99,12 @@ int32_t ValueFromColor(const QColor &colour)
     return RgbValue(colour.red(), colour.green(), colour.blue());
 }
 
+void SetEnabledTextColor(QPalette &palette, QPalette::ColorRole role, const QColor &colour)
+{
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+}
+
 QColor ColorTableColor(int index)
 {
     if (index < 0 || index >= ColorTableSize)

@@ -4,6 +4,7 @@
 #include "platform/engine/palette.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QRgb>
 #include <QString>
 #include <array>
@@ -37,6 +38,11 @@ std::array<int32_t, ColorTableSize> &ColorTable();
 // Fills ColorTable from the current system colours and fixed values, then lets ShowMessage use
 // the program's own message window.
 void BuildColorTable();
+
+// Gives a text role of a palette its colour for an enabled control, in active and inactive
+// windows, and leaves the disabled colour as the style has it: a disabled button or field in
+// the program's text colour would look as if it could be used.
+void SetEnabledTextColor(QPalette &palette, QPalette::ColorRole role, const QColor &colour);
 
 // A value of 0 or more is returned as it is; a system colour reference gives that system
 // colour's current RGB value.

@@ -43,7 +43,10 @@ const int OwnerLengths[11] = {70, 70, 70, 70, 70, 70, 30, 255, 255, 70, 25};
 void Colour(QWidget *w, int entry, QPalette::ColorRole role)
 {
     QPalette p = w->palette();
-    p.setColor(role, ColorTableColor(entry));
+    if (role == QPalette::Window)
+        p.setColor(role, ColorTableColor(entry));
+    else
+        SetEnabledTextColor(p, role, ColorTableColor(entry));
     w->setPalette(p);
     if (role == QPalette::Window)
         w->setAutoFillBackground(true);

@@ -23,7 +23,10 @@ constexpr int ButtonHeight = 28;
 void Colour(QWidget *w, int entry, QPalette::ColorRole role)
 {
     QPalette p = w->palette();
-    p.setColor(role, ColorTableColor(entry));
+    if (role == QPalette::Window)
+        p.setColor(role, ColorTableColor(entry));
+    else
+        SetEnabledTextColor(p, role, ColorTableColor(entry));
     w->setPalette(p);
     if (role == QPalette::Window)
         w->setAutoFillBackground(true);

@@ -64,7 +64,7 @@ void frmDatabaseListManager::Setup(const QString &fileName, int32_t width)
     m_width = width;
     for (QPushButton *b : ctcmdItemButtons) {
         QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, ColorTableColor(12));
+        SetEnabledTextColor(p, QPalette::ButtonText, ColorTableColor(12));
         b->setPalette(p);
     }
     List1->clear();

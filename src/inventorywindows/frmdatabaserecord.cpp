@@ -227,7 +227,7 @@ void frmDatabaseRecord::Setup(int32_t setup_type, const QString &base_categoryna
     ctcmdUpdateInfo->setAutoDefault(false);
     {
         QPalette p = ctcmdUpdateInfo->palette();
-        p.setColor(QPalette::ButtonText, ColorTableColor(12));
+        SetEnabledTextColor(p, QPalette::ButtonText, ColorTableColor(12));
         ctcmdUpdateInfo->setPalette(p);
     }
     connect(ctcmdUpdateInfo, &QPushButton::clicked, this, &frmDatabaseRecord::UpdateInfoClick);

@@ -42,7 +42,7 @@ void SetPanelControlsForeColor(int32_t colour)
     const QColor text = ColorFromValue(colour);
     for (QAbstractButton *b : w->picProperties->findChildren<QAbstractButton *>()) {
         QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, text);
+        SetEnabledTextColor(p, QPalette::ButtonText, text);
         b->setPalette(p);
     }
 }

@@ -218,7 +218,7 @@ frmPaperSelection::frmPaperSelection(QWidget *parent) : QDialog(parent)
         caption->setPalette(p);
     }
     QPalette buttonText = ctcmdBrowsePrinters->palette();
-    buttonText.setColor(QPalette::ButtonText, ColorTableColor(12));
+    SetEnabledTextColor(buttonText, QPalette::ButtonText, ColorTableColor(12));
     ctcmdBrowsePrinters->setPalette(buttonText);
 
     FillComboBoxWithPageSizes(ctCombo2);

@@ -103,7 +103,7 @@ void frmPrinterPageSelection::rowBuilt(int32_t category)
         auto *setup = new QPushButton(QStringLiteral("Printer Setup..."), this);
         setup->setObjectName(QStringLiteral("ctcmdPrinterSetup%1").arg(category));
         QPalette text = setup->palette();
-        text.setColor(QPalette::ButtonText, ColorTableColor(12));
+        SetEnabledTextColor(text, QPalette::ButtonText, ColorTableColor(12));
         setup->setPalette(text);
         auto *row = new QHBoxLayout;
         row->addWidget(line, 1);

@@ -59,7 +59,7 @@ frmCircuitIDProperties::frmCircuitIDProperties(QWidget *parent) : QDialog(parent
         ctcmdTextColor[i] = new QPushButton(QStringLiteral("Change..."), this);
         ctcmdTextColor[i]->setAutoDefault(false);
         QPalette pal = ctcmdTextColor[i]->palette();
-        pal.setColor(QPalette::ButtonText, ColorTableColor(12));
+        SetEnabledTextColor(pal, QPalette::ButtonText, ColorTableColor(12));
         ctcmdTextColor[i]->setPalette(pal);
         colors->addWidget(ctcmdTextColor[i], i, 2);
         connect(ctcmdTextColor[i], &QPushButton::clicked, this, [this, i] {

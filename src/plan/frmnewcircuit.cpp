@@ -53,7 +53,7 @@ frmNewCircuit::frmNewCircuit(QWidget *parent) : QDialog(parent)
     ctCommand1 = new QPushButton(QStringLiteral("Library Organizer..."), this);
     ctCommand1->setObjectName(QStringLiteral("ctCommand1"));
     QPalette organizerPalette = ctCommand1->palette();
-    organizerPalette.setColor(QPalette::ButtonText, ColorTableColor(12));
+    SetEnabledTextColor(organizerPalette, QPalette::ButtonText, ColorTableColor(12));
     ctCommand1->setPalette(organizerPalette);
     Command1[0] = new QPushButton(QStringLiteral("OK"), this);
     Command1[1] = new QPushButton(QStringLiteral("Cancel"), this);
@@ -104,7 +104,7 @@ void frmNewCircuit::Setup(int32_t mainCategory, int32_t subCategory)
     box.setColor(QPalette::Base, ColorTableColor(31));
     box.setColor(QPalette::Button, ColorTableColor(32));
     for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-        box.setColor(role, ColorTableColor(34));
+        SetEnabledTextColor(box, role, ColorTableColor(34));
     ctCombo1->setPalette(box);
     QPalette list = ctCombo1->view()->palette();
     list.setColor(QPalette::Base, ColorTableColor(33));

@@ -409,6 +409,15 @@ TEST_F(PanelFit, EveryValueOfTheSixPanelsIsFilled)
             EXPECT_FALSE(p.txtPropertiesDimensionTextInput0->toPlainText().isEmpty());
         } else if (name == "hatched-rectangle") {
             EXPECT_EQ(p.lblPropertiesFillTypeName->text(), QStringLiteral("ANSI31"));
+            // A filled rectangle takes no line style: its button is off and looks off, not in
+            // the panel's text colour as the buttons that can be used.
+            const QPalette style = p.ctcmdPropertiesPenStyle->palette();
+            EXPECT_FALSE(p.ctcmdPropertiesPenStyle->isEnabled());
+            EXPECT_NE(style.color(QPalette::Disabled, QPalette::ButtonText),
+                      style.color(QPalette::Active, QPalette::ButtonText));
+            EXPECT_EQ(p.ctcmdPropertiesFillType->palette().color(QPalette::Active,
+                                                                   QPalette::ButtonText),
+                      style.color(QPalette::Active, QPalette::ButtonText));
             EXPECT_EQ(p.ctlblHatchAngle->text(), QStringLiteral("0°"));
             EXPECT_FALSE(p.ctlblHatchScale->text().isEmpty());
         } else if (name == "receptacle") {

@@ -565,6 +565,7 @@ ErrorResult DocumentFile::decode(const QByteArray &bytes, Document &doc, QString
         return damaged(QStringLiteral("the checksum does not match"));
 #else
     Q_UNUSED(crc);
+    Q_UNUSED(bodyCrc);
 #endif
 
     QByteArray inflated;

@@ -351,7 +351,6 @@ TEST(PaletteTest, IndexesAndBackgroundText)
 TEST(PolylineSegments, TheNearestSegmentMeasuresArcsAsArcs)
 {
     PolylineFigure poly;
-    int segment = 0;
     EXPECT_EQ(poly.NearestSegment({0, 0}), -1) << "no vertices";
     poly.appendVertex({0, 0});
     EXPECT_EQ(poly.NearestSegment({0, 0}), -1) << "one vertex";
