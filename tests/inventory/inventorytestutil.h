@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/settings.h"
+#include "inventory/inventorylists.h"
 #include "inventory/inventoryrecord.h"
 #include "support/testsupport.h"
 
@@ -81,6 +82,16 @@ inline InventoryRecord MakeRecord(int32_t type, const QString &name, int32_t id 
     SetFixedText(r.Description, name + QStringLiteral(" description"));
     r.RecordId = id;
     return r;
+}
+
+// The bytes of one quick link: its caption, the item file it goes to and the record there.
+inline QByteArray Link(const QString &text, const QString &target, int32_t n)
+{
+    QuickLinkRecord r;
+    r.SetText(text);
+    r.SetTarget(target);
+    r.LinkRecordNumber = n;
+    return QByteArray(reinterpret_cast<const char *>(&r), QuickLinkRecordSize);
 }
 
 } // namespace inventorytest

@@ -23,15 +23,6 @@ QByteArray Item(const QString &name, int32_t id)
     return QByteArray(RecordBytes(MakeRecord(36, name, id)), InventoryRecordSize);
 }
 
-QByteArray Link(const QString &text, const QString &target, int32_t n)
-{
-    QuickLinkRecord r;
-    r.SetText(text);
-    r.SetTarget(target);
-    r.LinkRecordNumber = n;
-    return QByteArray(reinterpret_cast<const char *>(&r), QuickLinkRecordSize);
-}
-
 // A Database folder with three lights (ids 4, 7, 9) and links to each of them, a divider, a link
 // into another file and a second link to the middle light.
 class ItemDatabaseFiles : public ::testing::Test

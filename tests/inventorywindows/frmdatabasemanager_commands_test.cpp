@@ -39,15 +39,6 @@ QByteArray Item(const QString &name, int32_t id)
     return QByteArray(RecordBytes(r), InventoryRecordSize);
 }
 
-QByteArray Link(const QString &text, const QString &target, int32_t n)
-{
-    QuickLinkRecord r;
-    r.SetText(text);
-    r.SetTarget(target);
-    r.LinkRecordNumber = n;
-    return QByteArray(reinterpret_cast<const char *>(&r), QuickLinkRecordSize);
-}
-
 // Names and ids of the records of an item file.
 QStringList FileItems(const QString &path)
 {

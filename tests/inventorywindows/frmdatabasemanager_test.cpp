@@ -68,15 +68,6 @@ QByteArray Record(int32_t type, const QString &name, float myCost, float retail,
     return QByteArray(RecordBytes(r), InventoryRecordSize);
 }
 
-QByteArray Link(const QString &text, const QString &target, int32_t n)
-{
-    QuickLinkRecord r;
-    r.SetText(text);
-    r.SetTarget(target);
-    r.LinkRecordNumber = n;
-    return QByteArray(reinterpret_cast<const char *>(&r), QuickLinkRecordSize);
-}
-
 // Answers the next text input boxes with the given texts, in order.
 class TextAnswerer
 {
