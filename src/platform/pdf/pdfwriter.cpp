@@ -7,10 +7,12 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
-#include <charconv>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <harfbuzz/hb-ot.h>
 #include <harfbuzz/hb-subset.h>
@@ -48,9 +50,44 @@ int unicodeToCp1252(char32_t c)
     return '?';
 }
 
+// The texts of the numbers 0 to 999 ("0", "7", "512") and of the thousandths 0 to 999 with
+// their point, trailing zeros left out ("", ".5", ".05", ".123"), each in four bytes and its
+// length: a page's numbers are written by two copies instead of digit by digit.
+struct DigitText
+{
+    char text[4];
+    uint8_t size;
+};
+constexpr std::array<DigitText, 1000> WholeTexts = [] {
+    std::array<DigitText, 1000> t{};
+    for (int n = 0; n < 1000; ++n) {
+        DigitText &d = t[size_t(n)];
+        if (n >= 100)
+            d.text[d.size++] = char('0' + n / 100);
+        if (n >= 10)
+            d.text[d.size++] = char('0' + n / 10 % 10);
+        d.text[d.size++] = char('0' + n % 10);
+    }
+    return t;
+}();
+constexpr std::array<DigitText, 1000> FractionTexts = [] {
+    std::array<DigitText, 1000> t{};
+    for (int n = 1; n < 1000; ++n) {
+        DigitText &d = t[size_t(n)];
+        d.text[d.size++] = '.';
+        d.text[d.size++] = char('0' + n / 100);
+        if (n % 100) {
+            d.text[d.size++] = char('0' + n / 10 % 10);
+            if (n % 10)
+                d.text[d.size++] = char('0' + n % 10);
+        }
+    }
+    return t;
+}();
+
 // Writes the number at `p` with at most three decimals, trailing zeros left out, and returns
 // the end. Numbers are most of a page's operators: they are made in place, not appended piece
-// by piece.
+// by piece. Up to four bytes past the end may be overwritten, within the number's room.
 char *formatNumber(char *p, double value)
 {
     if (!std::isfinite(value))
@@ -70,30 +107,16 @@ char *formatNumber(char *p, double value)
         magnitude = 0 - magnitude;
     }
     const unsigned long long whole = magnitude / 1000;
-    const unsigned fraction = unsigned(magnitude % 1000);
-    // A page's numbers are mostly below 1000: their digits are written without a loop.
-    if (whole < 10) {
-        *p++ = char('0' + whole);
-    } else if (whole < 100) {
-        *p++ = char('0' + whole / 10);
-        *p++ = char('0' + whole % 10);
-    } else if (whole < 1000) {
-        *p++ = char('0' + whole / 100);
-        *p++ = char('0' + whole / 10 % 10);
-        *p++ = char('0' + whole % 10);
+    if (whole < 1000) {
+        const DigitText &d = WholeTexts[size_t(whole)];
+        std::memcpy(p, d.text, sizeof d.text);
+        p += d.size;
     } else {
-        p = std::to_chars(p, p + 24, whole).ptr;
+        p = std::to_chars(p, p + 20, whole).ptr;
     }
-    if (fraction) {
-        *p++ = '.';
-        *p++ = char('0' + fraction / 100);
-        if (fraction % 100) {
-            *p++ = char('0' + fraction / 10 % 10);
-            if (fraction % 10)
-                *p++ = char('0' + fraction % 10);
-        }
-    }
-    return p;
+    const DigitText &f = FractionTexts[size_t(magnitude % 1000)];
+    std::memcpy(p, f.text, sizeof f.text);
+    return p + f.size;
 }
 
 // Room for one number: a sign, 19 digits, a point and three decimals.
