@@ -27,8 +27,15 @@ std::unique_ptr<engine::Figure> FigureFromRecord(const UndoRecord &r, ErrorResul
                                        QStringLiteral("."));
         return nullptr;
     }
-    *error = f->restore(r.Figure);
-    return error->ok() ? std::move(f) : nullptr;
+    // Made here and in no drawing yet: read straight from the record.
+    QString fault;
+    if (!engine::DecodeFigureRecord(*f, r.Figure, &fault)) {
+        *error = ErrorResult::invalidData(
+            QStringLiteral("Restoring a %1: the record is damaged (%2).").arg(f->Type(), fault));
+        return nullptr;
+    }
+    *error = ErrorResult::success();
+    return f;
 }
 
 // A wire restored in its straight control form is curved again.

@@ -21,8 +21,8 @@
 #include <QStringList>
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace {

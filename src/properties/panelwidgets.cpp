@@ -255,7 +255,6 @@ struct ControlRow
     {
         return With(&ControlRow::Picture, picture);
     }
-
 };
 
 using K = ControlKind;

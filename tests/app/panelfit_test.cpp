@@ -415,9 +415,9 @@ TEST_F(PanelFit, EveryValueOfTheSixPanelsIsFilled)
             EXPECT_FALSE(p.ctcmdPropertiesPenStyle->isEnabled());
             EXPECT_NE(style.color(QPalette::Disabled, QPalette::ButtonText),
                       style.color(QPalette::Active, QPalette::ButtonText));
-            EXPECT_EQ(p.ctcmdPropertiesFillType->palette().color(QPalette::Active,
-                                                                   QPalette::ButtonText),
-                      style.color(QPalette::Active, QPalette::ButtonText));
+            EXPECT_EQ(
+                p.ctcmdPropertiesFillType->palette().color(QPalette::Active, QPalette::ButtonText),
+                style.color(QPalette::Active, QPalette::ButtonText));
             EXPECT_EQ(p.ctlblHatchAngle->text(), QStringLiteral("0°"));
             EXPECT_FALSE(p.ctlblHatchScale->text().isEmpty());
         } else if (name == "receptacle") {

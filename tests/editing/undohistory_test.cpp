@@ -431,6 +431,33 @@ TEST_F(UndoTest, ARecordWhoseFigureIsGoneIsNamedOnceAndTheRestAreRestored)
     EXPECT_EQ(UndoStepPosition(), 0);
 }
 
+// A deleted figure comes back read straight from its record; a damaged record brings back
+// nothing half-read, is named once, and the other figures of the step come back.
+TEST_F(UndoTest, ADamagedRecordOfADeletedFigureIsNamedAndTheRestComeBack)
+{
+    MessageAnswerer answers;
+    auto *whole = Line(0);
+    auto *damaged = Line(2);
+    const QString wholeHandle = whole->handle(), damagedHandle = damaged->handle();
+    AddFiguresUndoStep(QStringLiteral("Delete"), UndoKind::Deleted, {whole, damaged});
+    doc().DeleteFigures({whole, damaged});
+    AddFiguresUndoStep(QStringLiteral("Delete"), UndoKind::Deleted, {});
+    for (UndoRecord &r : UndoHistory().Records)
+        if (r.Handle == damagedHandle)
+            r.Figure.data.chop(r.Figure.data.size() / 2);
+    UndoRedo(UndoStepPosition(), 0);
+    const engine::Figure *back = doc().FindFromHandle(wholeHandle);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(engine::figure_cast<engine::LineFigure>(back)->StartPoint(), QPointF(0, 0));
+    EXPECT_EQ(doc().FindFromHandle(damagedHandle), nullptr);
+    EXPECT_EQ(doc().Figures().count(), 1);
+    ASSERT_EQ(answers.Texts.size(), 1);
+    EXPECT_TRUE(answers.Texts.first().contains(damagedHandle))
+        << answers.Texts.first().toStdString();
+    EXPECT_TRUE(answers.Texts.first().contains(QStringLiteral("damaged")))
+        << answers.Texts.first().toStdString();
+}
+
 TEST_F(UndoTest, MoreThanTwentyRecordsShowTheRestoringProgress)
 {
     std::vector<engine::Figure *> few, many;

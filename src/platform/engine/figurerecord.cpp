@@ -35,6 +35,17 @@ std::unique_ptr<Figure> figureFrom(const FigureRecord &record, const Operation &
 
 } // namespace
 
+bool DecodeFigureRecord(Figure &fresh, const FigureRecord &record, QString *fault)
+{
+    if (fresh.kind() != record.kind) {
+        *fault = QStringLiteral("the record is of another kind");
+        return false;
+    }
+    BinaryReader in(record.data.constData(), record.data.size());
+    int unknown = 0;
+    return decodeFigureFields(fresh, in, fault, &unknown);
+}
+
 FigureRecord Figure::record() const
 {
     FigureRecord r;

@@ -20,4 +20,12 @@ struct FigureRecord
     friend bool operator==(const FigureRecord &, const FigureRecord &) = default;
 };
 
+class Figure;
+
+// Reads a record's members into a figure just made of the record's kind and in no drawing
+// yet, without the intermediate copy `Figure::restore` makes to leave a live figure untouched
+// by damaged data (undo re-creates thousands of figures at a time). False with `fault` set
+// when the data is damaged; the figure is then to be thrown away.
+bool DecodeFigureRecord(Figure &fresh, const FigureRecord &record, QString *fault);
+
 } // namespace engine

@@ -166,7 +166,10 @@ class RectFigure : public Figure
 {
     ENGINE_FIGURE_KIND_OVERRIDES
 public:
-    static constexpr bool IsKind(ObjectKind k) { return k == ObjectKind::Rect || k == ObjectKind::Box; }
+    static constexpr bool IsKind(ObjectKind k)
+    {
+        return k == ObjectKind::Rect || k == ObjectKind::Box;
+    }
     explicit RectFigure(ObjectKind kind = ObjectKind::Rect) : Figure(kind) {}
     QPointF InsertionPoint() const { return m_insertion; }
     void setInsertionPoint(const QPointF &p);
@@ -416,8 +419,11 @@ private:
 // when it is made and names its class, so the kind decides without a run-time type lookup
 // (figures are cast one by one in every pass over a drawing).
 template <class T>
-concept KindTaggedFigure = requires(ObjectKind k) {
-    { std::remove_const_t<T>::IsKind(k) } -> std::same_as<bool>;
+concept KindTaggedFigure = requires(ObjectKind k)
+{
+    {
+        std::remove_const_t<T>::IsKind(k)
+        } -> std::same_as<bool>;
 };
 template <class T> T *figure_cast(Figure *f)
 {
@@ -429,8 +435,7 @@ template <class T> T *figure_cast(Figure *f)
 template <class T> const T *figure_cast(const Figure *f)
 {
     if constexpr (KindTaggedFigure<T>)
-        return f && std::remove_const_t<T>::IsKind(f->kind()) ? static_cast<const T *>(f)
-                                                              : nullptr;
+        return f && std::remove_const_t<T>::IsKind(f->kind()) ? static_cast<const T *>(f) : nullptr;
     else
         return dynamic_cast<const T *>(f);
 }
