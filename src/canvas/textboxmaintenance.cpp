@@ -4,11 +4,11 @@
 
 #include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
-#include "core/delimitedfieldview.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "platform/engine/document.h"
 #include "platform/engine/selection.h"
+#include "platform/helper/delimitedfieldview.h"
 #include "platform/helper/klvdll.h"
 
 #include <algorithm>

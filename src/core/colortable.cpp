@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QStringList>
+#include <QWidget>
 
 namespace {
 
@@ -103,6 +104,18 @@ void SetEnabledTextColor(QPalette &palette, QPalette::ColorRole role, const QCol
 {
     palette.setColor(QPalette::Active, role, colour);
     palette.setColor(QPalette::Inactive, role, colour);
+}
+
+void SetControlColor(QWidget *control, int entry, QPalette::ColorRole role)
+{
+    QPalette p = control->palette();
+    if (role == QPalette::Window)
+        p.setColor(role, ColorTableColor(entry));
+    else
+        SetEnabledTextColor(p, role, ColorTableColor(entry));
+    control->setPalette(p);
+    if (role == QPalette::Window)
+        control->setAutoFillBackground(true);
 }
 
 QColor ColorTableColor(int index)

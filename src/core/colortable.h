@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+class QWidget;
+
 constexpr int ColorTableSize = 50;
 
 // A colour value is an RGB colour (red + 256 x green + 65536 x blue) or, with the high bit set,
@@ -43,6 +45,10 @@ void BuildColorTable();
 // windows, and leaves the disabled colour as the style has it: a disabled button or field in
 // the program's text colour would look as if it could be used.
 void SetEnabledTextColor(QPalette &palette, QPalette::ColorRole role, const QColor &colour);
+
+// Gives a control a colour table entry for one role: a background (Window) is filled, a text
+// colour is set for the enabled control (SetEnabledTextColor).
+void SetControlColor(QWidget *control, int entry, QPalette::ColorRole role);
 
 // A value of 0 or more is returned as it is; a system colour reference gives that system
 // colour's current RGB value.

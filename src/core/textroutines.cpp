@@ -1,7 +1,7 @@
 // Text, delimited-field, array, unit and angle routines.
 #include "core/textroutines.h"
 
-#include "core/delimitedfieldview.h"
+#include "platform/helper/delimitedfieldview.h"
 #include "platform/helper/klvdll.h"
 
 #include <QCursor>

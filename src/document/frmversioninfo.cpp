@@ -40,18 +40,6 @@ const char *const OwnerLabels[11] = {
     "Owner WEB Site URL:", "Designer Name:",  "Design Date:"};
 const int OwnerLengths[11] = {70, 70, 70, 70, 70, 70, 30, 255, 255, 70, 25};
 
-void Colour(QWidget *w, int entry, QPalette::ColorRole role)
-{
-    QPalette p = w->palette();
-    if (role == QPalette::Window)
-        p.setColor(role, ColorTableColor(entry));
-    else
-        SetEnabledTextColor(p, role, ColorTableColor(entry));
-    w->setPalette(p);
-    if (role == QPalette::Window)
-        w->setAutoFillBackground(true);
-}
-
 QString DefaultChooser()
 {
     // No current image, the logo folder, no PDF; the last chosen picture type comes first.
@@ -190,9 +178,9 @@ frmVersionInfo::frmVersionInfo(QWidget *parent) : QDialog(parent)
          {static_cast<QWidget *>(picOwner), static_cast<QWidget *>(picLogoArea),
           static_cast<QWidget *>(picEditAccess), static_cast<QWidget *>(picPrintAccess),
           static_cast<QWidget *>(picExportAccess)})
-        Colour(w, 0, QPalette::Window);
-    Colour(cmdBrowseImage, 12, QPalette::ButtonText);
-    Colour(cmdRemoveImage, 12, QPalette::ButtonText);
+        SetControlColor(w, 0, QPalette::Window);
+    SetControlColor(cmdBrowseImage, 12, QPalette::ButtonText);
+    SetControlColor(cmdRemoveImage, 12, QPalette::ButtonText);
 }
 
 frmVersionInfo::~frmVersionInfo() = default;

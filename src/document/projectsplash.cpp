@@ -20,18 +20,6 @@ constexpr int AreaTop = 10;
 constexpr int ButtonWidth = 130;
 constexpr int ButtonHeight = 28;
 
-void Colour(QWidget *w, int entry, QPalette::ColorRole role)
-{
-    QPalette p = w->palette();
-    if (role == QPalette::Window)
-        p.setColor(role, ColorTableColor(entry));
-    else
-        SetEnabledTextColor(p, role, ColorTableColor(entry));
-    w->setPalette(p);
-    if (role == QPalette::Window)
-        w->setAutoFillBackground(true);
-}
-
 } // namespace
 
 QUrl SafeWebAddress(const QString &address)
@@ -95,10 +83,10 @@ frmProjectSplash::frmProjectSplash(QWidget *parent) : QDialog(parent)
         b->resize(ButtonWidth, ButtonHeight);
         b->setAutoDefault(false);
         b->hide();
-        Colour(b, 12, QPalette::ButtonText);
+        SetControlColor(b, 12, QPalette::ButtonText);
     }
     cmdOK->resize(ButtonWidth / 2 + 20, ButtonHeight);
-    Colour(picArea, 0, QPalette::Window);
+    SetControlColor(picArea, 0, QPalette::Window);
     // Only addresses that passed the checks are ever handed on.
     connect(cmdEMail, &QPushButton::clicked, this, [this] {
         if (m_mailUrl.isValid() && OpenUrlOverride())

@@ -3,13 +3,13 @@
 #include "editing/circuitcount.h"
 
 #include "canvas/figurerecords.h"
-#include "core/delimitedfieldview.h"
 #include "document/categorylayers.h"
 #include "document/projectdocument.h"
 #include "document/propertystore.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/xproperty.h"
+#include "platform/helper/delimitedfieldview.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 #include "inventory/figureitems.h"
 
 #include "canvas/figurerecords.h"
-#include "core/delimitedfieldview.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "inventory/inventorygroups.h"
@@ -12,6 +11,7 @@
 #include "inventory/projectinventory.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/selection.h"
+#include "platform/helper/delimitedfieldview.h"
 #include "platform/helper/klvdll.h"
 
 #include <QStringList>

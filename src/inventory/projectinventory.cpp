@@ -3,7 +3,6 @@
 
 #include "canvas/figurerecords.h"
 #include "core/activitylog.h"
-#include "core/delimitedfieldview.h"
 #include "core/settingsconvert.h"
 #include "core/textroutines.h"
 #include "core/versionrecord.h"
@@ -15,6 +14,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/xproperty.h"
+#include "platform/helper/delimitedfieldview.h"
 #include "platform/helper/klvdll.h"
 
 #include <QHash>

@@ -6,7 +6,6 @@
 #include "canvas/figurerecords.h"
 #include "canvas/textboxes.h"
 #include "core/activitylog.h"
-#include "core/delimitedfieldview.h"
 #include "core/globals.h"
 #include "core/hooks.h"
 #include "core/propertiespanelinterface.h"
@@ -22,6 +21,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/figure.h"
 #include "platform/engine/xproperty.h"
+#include "platform/helper/delimitedfieldview.h"
 #include "platform/helper/klvdll.h"
 
 #include <QHash>

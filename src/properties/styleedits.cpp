@@ -7,7 +7,6 @@
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
-#include "core/delimitedfieldview.h"
 #include "core/globals.h"
 #include "core/mainwindowinterface.h"
 #include "core/textroutines.h"
@@ -18,6 +17,7 @@
 #include "plan/rulers.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/document.h"
+#include "platform/helper/delimitedfieldview.h"
 #include "platform/helper/klvdll.h"
 #include "properties/editprotocol.h"
 

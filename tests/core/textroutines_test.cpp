@@ -1,7 +1,7 @@
 // Delimited fields, character sets, arrays, numbers, angles and Windows-1252 texts.
-#include "core/delimitedfieldview.h"
 #include "core/textencoding.h"
 #include "core/textroutines.h"
+#include "platform/helper/delimitedfieldview.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // Inventory items on figures: the main item, the additional items with their quantities, the
 // gatherers over mixed selections, the 40-item count and the category texts.
 #include "canvas/figurerecords.h"
-#include "core/delimitedfieldview.h"
 #include "core/textroutines.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
@@ -12,6 +11,7 @@
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/selection.h"
+#include "platform/helper/delimitedfieldview.h"
 
 #include <functional>
 #include <gtest/gtest.h>

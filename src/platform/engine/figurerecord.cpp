@@ -7,6 +7,17 @@
 
 namespace engine {
 
+bool DecodeFigureRecord(Figure &fresh, const FigureRecord &record, QString *fault)
+{
+    if (fresh.kind() != record.kind) {
+        *fault = QStringLiteral("the record is of another kind");
+        return false;
+    }
+    BinaryReader in(record.data.constData(), record.data.size());
+    int unknown = 0;
+    return decodeFigureFields(fresh, in, fault, &unknown);
+}
+
 namespace {
 
 // A detached figure holding the record's members; nullptr with `error` set on bad data.
@@ -22,10 +33,8 @@ std::unique_ptr<Figure> figureFrom(const FigureRecord &record, const Operation &
             QStringLiteral("%1: the record holds no figure kind.").arg(operation()));
         return nullptr;
     }
-    BinaryReader in(record.data.constData(), record.data.size());
     QString fault;
-    int unknown = 0;
-    if (!decodeFigureFields(*f, in, &fault, &unknown)) {
+    if (!DecodeFigureRecord(*f, record, &fault)) {
         *error = ErrorResult::invalidData(
             QStringLiteral("%1: the record is damaged (%2).").arg(operation(), fault));
         return nullptr;
@@ -34,17 +43,6 @@ std::unique_ptr<Figure> figureFrom(const FigureRecord &record, const Operation &
 }
 
 } // namespace
-
-bool DecodeFigureRecord(Figure &fresh, const FigureRecord &record, QString *fault)
-{
-    if (fresh.kind() != record.kind) {
-        *fault = QStringLiteral("the record is of another kind");
-        return false;
-    }
-    BinaryReader in(record.data.constData(), record.data.size());
-    int unknown = 0;
-    return decodeFigureFields(fresh, in, fault, &unknown);
-}
 
 FigureRecord Figure::record() const
 {

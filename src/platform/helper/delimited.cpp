@@ -1,4 +1,5 @@
 // Delimited texts, text sets, Long arrays and record ids of the helper library.
+#include "platform/helper/delimitedfieldview.h"
 #include "platform/helper/helperstate.h"
 #include "platform/helper/klvdll.h"
 
@@ -88,41 +89,10 @@ QString RecordSeparatorCharacters()
 
 double GETVALUEFROMSTRINGBYPOSITION(const QString &text, int32_t position, const QString &delimiter)
 {
-    if (position < 1 || text.isEmpty())
-        return 0;
-    if (delimiter.isEmpty())
-        return position == 1 ? leadingNumber(text) : 0;
     // The field is found in place: labels are read field by field for thousands of figures
     // at a time (a selection, an undo step), and splitting each would copy every field.
-    qsizetype start = 0, end = -1;
-    if (delimiter.size() == 1) {
-        // The usual comma or semicolon: a plain scan, no search set up per field.
-        const char16_t d = delimiter.front().unicode();
-        const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-        const qsizetype n = text.size();
-        int32_t field = 1;
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            if (chars[i] != d)
-                continue;
-            if (field == position)
-                break;
-            ++field;
-            start = i + 1;
-        }
-        if (field < position)
-            return 0;
-        end = i < n ? i : -1;
-    } else {
-        for (int32_t n = 1; n < position; ++n) {
-            const qsizetype at = text.indexOf(delimiter, start);
-            if (at < 0)
-                return 0;
-            start = at + delimiter.size();
-        }
-        end = text.indexOf(delimiter, start);
-    }
-    return leadingNumber(QStringView(text).mid(start, end < 0 ? -1 : end - start));
+    const std::optional<QStringView> field = FindDelimitedField(text, position, delimiter);
+    return field ? leadingNumber(*field) : 0;
 }
 
 QString CREATEDELIMITEDSTRING(const QString &delimiter, const QString &part1, const QString &part2,

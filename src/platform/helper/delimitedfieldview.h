@@ -37,8 +37,8 @@ inline std::optional<QStringView> FindDelimitedField(QStringView text, int32_t n
     return text.mid(start, end < 0 ? text.size() - start : end - start);
 }
 
-// Field n (from 1) as GetDelimitedField gives it, as a view into the text; empty when the
-// text is empty, has fewer than n fields or n is below 1.
+// Field n (from 1) as a view into the text; empty when the text is empty, has fewer than n
+// fields or n is below 1.
 inline QStringView DelimitedFieldView(QStringView text, int32_t n, QStringView delimiter)
 {
     return FindDelimitedField(text, n, delimiter).value_or(QStringView());
