@@ -19,19 +19,25 @@ QString zipErrorText(zip_t *archive)
 }
 
 // A run that was killed leaves its temporary zip ("<name>.zip.part", and libzip's own
-// "<name>.zip.part.XXXXXX" beside it) in the user's folder; the next export takes them away.
+// "<name>.zip.part.XXXXXX" beside it) in the user's folder; the next export of the same zip takes
+// them away. Only those names, exactly as this writer makes them: a browser's "Photos.zip.part"
+// or another export's leftovers in the same folder are not ours to delete.
 void RemoveStaleParts(const QString &zipPath)
 {
-    static const QRegularExpression ours(QStringLiteral("\\.zip\\.part(\\.[A-Za-z0-9]{6})?$"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression libzipSuffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
     const QFileInfo target(zipPath);
+    const QString own = target.fileName() + QStringLiteral(".part");
     const QDir folder = target.absoluteDir();
     const QStringList names =
         folder.entryList({QStringLiteral("*.part"), QStringLiteral("*.part.??????")},
                          QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names)
-        if (ours.match(name).hasMatch())
+    for (const QString &name : names) {
+        if (!name.startsWith(own, Qt::CaseSensitive))
+            continue;
+        const QStringView rest = QStringView(name).mid(own.size());
+        if (rest.isEmpty() || (rest.startsWith(u'.') && libzipSuffix.match(rest.mid(1)).hasMatch()))
             QFile::remove(folder.filePath(name));
+    }
 }
 
 } // namespace

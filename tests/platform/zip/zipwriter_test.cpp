@@ -65,22 +65,25 @@ TEST(ZipWriter, AMissingFileFailsAndKeepsTheOldZip)
 }
 
 // A killed export leaves its temporaries ("<name>.zip.part" and libzip's own
-// "<name>.zip.part.XXXXXX") in the user's folder: the next export takes every one of them away,
-// and nothing else.
-TEST(ZipWriter, TemporariesOfAKilledRunGoAtTheNextExport)
+// "<name>.zip.part.XXXXXX") in the user's folder: the next export of that zip takes both away,
+// and nothing else: not a browser's download in progress, not another zip's leftovers, whatever
+// their case.
+TEST(ZipWriter, TemporariesOfAKilledRunGoAtTheNextExportAndNoOtherFile)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("Kitchen_Floorplan1.PDF"), "page");
-    const QStringList stale{"Kitchen.zip.part", "Kitchen.zip.part.Ab12Cd",
-                            "Garage.ZIP.part.x9Y8z7"};
-    const QStringList users{"Kitchen.zip.partial", "notes.part.abcdef", "Garage.zip.part.toolong7"};
-    for (const QString &name : stale + users)
+    writeFile(dir.filePath("Kitchen_Floorplan1.PDF"), QByteArray(3000, 'p'));
+    const QStringList own{"Kitchen.zip.part", "Kitchen.zip.part.Ab12Cd"};
+    const QStringList others{"Photos.zip.part",     "Site Plan.ZIP.PART", "other.zip.part.Xy98Zw",
+                             "Kitchen2.zip.part",   "KITCHEN.ZIP.PART",   "Kitchen.zip.part.Ab12C",
+                             "Kitchen.zip.partial", "notes.part.abcdef",  "Garage.ZIP.part.x9Y8z7"};
+    for (const QString &name : own + others)
         writeFile(dir.filePath(name), "left behind");
     ASSERT_TRUE(
         CreateZipFile(dir.filePath("Kitchen.zip"), {dir.filePath("Kitchen_Floorplan1.PDF")}).ok());
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
-    QStringList expected = users + QStringList{"Kitchen.zip", "Kitchen_Floorplan1.PDF"};
+    QStringList expected = others + QStringList{"Kitchen.zip", "Kitchen_Floorplan1.PDF"};
     expected.sort();
     EXPECT_EQ(left, expected);
+    EXPECT_EQ(pythonListing(dir.filePath("Kitchen.zip")), "Kitchen_Floorplan1.PDF=3000");
 }
