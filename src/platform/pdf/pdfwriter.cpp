@@ -560,7 +560,14 @@ void PdfWriter::DrawCircle(double x, double y, double radius, int option)
 
 void PdfWriter::DrawArc(double x, double y, double radius, double startAngle, double endAngle)
 {
-    double a0 = startAngle * Pi / 180, a1 = endAngle * Pi / 180;
+    if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("An arc has an angle that is not a number.");
+        return;
+    }
+    // Whole turns taken off first (exact, and a no-op within one turn): a huge angle would
+    // never be brought within a turn of the other by adding turns.
+    double a0 = std::fmod(startAngle, 360.0) * Pi / 180, a1 = std::fmod(endAngle, 360.0) * Pi / 180;
     while (a1 <= a0 + 1e-12)
         a1 += 2 * Pi;
     while (a1 - a0 > 2 * Pi + 1e-12)
@@ -1142,6 +1149,8 @@ std::vector<QByteArray> PdfWriter::documentPieces()
 
 ErrorResult PdfWriter::SaveToFile(const QString &path)
 {
+    if (!m_error.isEmpty())
+        return ErrorResult::failure(-1, m_error);
     const std::vector<QByteArray> pieces = documentPieces();
     QSaveFile file(path);
     // Unbuffered: a small page would sit in the write buffer, fail in commit()'s flush and

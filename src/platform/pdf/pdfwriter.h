@@ -94,7 +94,8 @@ public:
     // Corner at (x, y), turned by `angle` degrees about it.
     void DrawRotatedBox(double x, double y, double width, double height, double angle, int option);
     // Counter-clockwise from `startAngle` to `endAngle` (degrees from the x axis); equal angles
-    // draw the full circle.
+    // draw the full circle. An angle that is not a finite number draws nothing and makes the
+    // save fail with the reason.
     void DrawArc(double x, double y, double radius, double startAngle, double endAngle);
 
     // A path of lines and curves (closed subpaths stay closed), filled and/or outlined.
@@ -162,7 +163,8 @@ private:
 
     Compression m_compression = Compression::Fast;
     double m_pageWidth = 612, m_pageHeight = 792;
-    QByteArray m_content;                    // operators not yet deflated
+    QByteArray m_content; // operators not yet deflated
+    QString m_error;      // the first drawing call that was refused; the save reports it
     std::vector<QByteArray> m_packedContent; // earlier operators, deflated piece by piece
     State m_want, m_have;
     bool m_strokeColorSet = false, m_fillColorSet = false, m_widthSet = false;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <poppler-qt6.h>
 
 namespace {
@@ -138,6 +139,46 @@ TEST(PdfWriter, ArcsRunCounterClockwiseAcrossZero)
         EXPECT_GT(inkIn(image, c.inked), 0.05) << c.start << "-" << c.end;
         EXPECT_EQ(inkIn(image, c.empty), 0) << c.start << "-" << c.end;
     }
+}
+
+// Any angle gives a whole page or the writer's error, never a hang or a guess: whole turns come
+// off huge angles, and an angle that is not a number is refused at the save.
+TEST(PdfWriter, ArcsOfAnyAngleFinishWithAWholePageOrAnError)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double start, end;
+        bool written;
+    } cases[] = {{1e17, 90, true}, {-1e17, 90, true}, {0, 1e17, true}, {1e300, -1e300, true},
+                 {nan, 90, false}, {0, nan, false},   {inf, 0, false}, {-inf, 0, false},
+                 {0, inf, false},  {0, 360, true},    {725, 815, true}};
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("arc.pdf");
+        pdf::PdfWriter writer;
+        writer.SetPageDimensions(200, 200);
+        writer.DrawArc(100, 100, 60, c.start, c.end);
+        writer.DrawLine(10, 10, 190, 10);
+        const ErrorResult saved = writer.SaveToFile(path);
+        EXPECT_EQ(saved.ok(), c.written) << c.start << " " << c.end;
+        if (!c.written) {
+            EXPECT_FALSE(saved.ErrorText.isEmpty());
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        auto doc = load(path);
+        ASSERT_TRUE(doc) << c.start << " " << c.end;
+        EXPECT_EQ(doc->numPages(), 1);
+    }
+    // Whole turns change nothing: 725 to 815 degrees is written as 5 to 95.
+    pdf::PdfWriter turned, plain;
+    turned.setCompression(pdf::Compression::None);
+    plain.setCompression(pdf::Compression::None);
+    turned.DrawArc(100, 100, 60, 725, 815);
+    plain.DrawArc(100, 100, 60, 5, 95);
+    EXPECT_EQ(turned.contentStream(), plain.contentStream());
 }
 
 TEST(PdfWriter, PenStateIsWrittenOnlyWhenItChanges)
