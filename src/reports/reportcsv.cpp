@@ -2,7 +2,6 @@
 #include "reports/reportcsv.h"
 
 #include "core/fileio.h"
-#include "core/numbertext.h"
 #include "core/textencoding.h"
 
 QString QuoteCsvField(const QStringList &fields, const QString &tail)
@@ -27,12 +26,13 @@ QByteArray ReportCsvBytes(const ReportLineList &lines, const ReportCostSettings 
                                   QStringLiteral("Type"), QStringLiteral("Unit Price"),
                                   QStringLiteral("Total Price")},
                                  end);
+    const int decimals = ReportPriceDecimals(settings);
     for (size_t n = 1; n < lines.size(); ++n) {
         const ReportLine &l = lines[n];
         text += QuoteCsvField({QString::number(l.Quantity), CsvText(l.Manufacturer),
                                CsvText(l.Model), CsvText(l.Name), CsvText(l.Type),
-                               SingleText(ReportUnitPrice(l, settings)),
-                               SingleText(ReportLineTotal(l, settings))},
+                               ReportAmountText(ReportUnitPrice(l, settings), decimals),
+                               ReportAmountText(ReportLineTotal(l, settings), decimals)},
                               end);
     }
     for (const ReportTotalLine &total :

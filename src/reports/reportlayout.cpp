@@ -59,10 +59,10 @@ public:
         for (size_t n = 1; n < m_lines.size(); ++n) {
             const ReportLine &line = m_lines[n];
             const bool labour = IsLabourLine(line);
-            const float u = ReportUnitPrice(line, costs);
-            const float t = ReportLineTotal(line, costs);
+            const double u = ReportUnitPrice(line, costs);
+            const double t = ReportLineTotal(line, costs);
             if (!labour)
-                material += double(t);
+                material += t;
             if (!itemized && !labour)
                 continue;
             if (yB + 1.0 / 16 >= y - hI) {

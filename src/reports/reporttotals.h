@@ -31,13 +31,17 @@ double RoundReportAmount(double value, int decimals);
 // The decimals of unit and line prices: 2, or 3 for the finer cost accuracy.
 int ReportPriceDecimals(const ReportCostSettings &settings);
 
-// A line's unit price: My Cost (cost type 1) or the retail price, rounded to the accuracy's
-// decimals with halves to even, in single precision as stored prices are.
-float ReportUnitPrice(const ReportLine &line, const ReportCostSettings &settings);
-// Quantity times unit price.
-float ReportLineTotal(const ReportLine &line, const ReportCostSettings &settings);
-// Lines 1..n summed in double precision.
+// A line's unit price: My Cost (cost type 1) or the retail price, taken from the stored Single
+// into double precision and rounded to the accuracy's decimals with halves to even.
+double ReportUnitPrice(const ReportLine &line, const ReportCostSettings &settings);
+// Quantity times unit price, rounded to the same decimals.
+double ReportLineTotal(const ReportLine &line, const ReportCostSettings &settings);
+// The sub total is the exact sum of the line totals as they are shown (lines 1..n), to the cent.
 ReportTotals ComputeReportTotals(const ReportLineList &lines, const ReportCostSettings &settings);
+
+// A unit price or line total as a spreadsheet reads it: plain decimal text with at most
+// `decimals` decimals, no exponent and no grouping ("9.36", "0.3", "99999990").
+QString ReportAmountText(double amount, int decimals);
 
 // "$1,234.50" (or "$1,234.500" with three decimals): currency sign, thousands grouped; a minus
 // in front only when the digits shown are not all 0.

@@ -3,6 +3,10 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,5 +90,76 @@ TEST(ReportCsv, ComputedSinglesAreWrittenShort)
                                          "\",\"\",\"\",\"Part\",\"\",\"" + c.unit + "\",\"" +
                                          c.total + "\"")
             << c.unit << " x " << c.quantity;
+    }
+}
+
+// Money as a spreadsheet reads it: every unit price and line total to the cent (or the tenth of a
+// cent), in plain decimals, and the lines add up to the file's own Sub Total, however large.
+TEST(ReportCsv, MoneyIsWrittenToTheCentAndTheLinesAddUpToTheSubTotal)
+{
+    struct Row
+    {
+        float price;
+        int32_t quantity;
+        const char *unit, *total;
+    };
+    struct Case
+    {
+        int32_t accuracy;
+        std::vector<Row> rows;
+        const char *subTotal;
+    } cases[] = {
+        {0,
+         {{0.72f, 13, "0.72", "9.36"},
+          {0.10f, 3, "0.1", "0.3"},
+          {2.35f, 250, "2.35", "587.5"},
+          {123456.78f, 1, "123456.78", "123456.78"},
+          {99999.99f, 1000, "99999.99", "99999990"},
+          {1.125f, 7, "1.12", "7.84"}},
+         "$100,124,051.78"},
+        {1,
+         {{0.72f, 13, "0.72", "9.36"},
+          {123456.78f, 1, "123456.78", "123456.78"},
+          {99999.99f, 1000, "99999.99", "99999990"},
+          {1.125f, 7, "1.125", "7.875"},
+          {0.333f, 3, "0.333", "0.999"}},
+         "$100,123,465.01"},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        ReportLineList lines = {{}};
+        for (const Row &r : c.rows)
+            lines.push_back(Line(QStringLiteral("Part"), 0, r.price, r.quantity));
+        ReportCostSettings settings;
+        settings.CostAccuracy = c.accuracy;
+        const QString path = dir.filePath(QStringLiteral("report%1.csv").arg(c.accuracy));
+        ASSERT_TRUE(WriteReportCsv(path, lines, settings).ok());
+        // Python's csv reader, and its exact decimals for the sum.
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import csv, json, sys\n"
+                                     "from decimal import Decimal, ROUND_HALF_EVEN\n"
+                                     "rows = list(csv.reader(open(sys.argv[1], newline='', "
+                                     "encoding='cp1252')))\n"
+                                     "items = [r for r in rows[1:] if r[0]]\n"
+                                     "print(json.dumps({'rows': rows, 'sum': "
+                                     "str(sum(Decimal(r[6]) for r in items).quantize("
+                                     "Decimal('0.01'), ROUND_HALF_EVEN))}))"),
+                      path});
+        ASSERT_TRUE(python.waitForFinished(30000));
+        const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        const QJsonArray rows = read[QStringLiteral("rows")].toArray();
+        ASSERT_EQ(rows.size(), qsizetype(c.rows.size()) + 3) << c.accuracy;
+        for (size_t n = 0; n < c.rows.size(); ++n) {
+            const QJsonArray row = rows[qsizetype(n) + 1].toArray();
+            EXPECT_EQ(row[5].toString(), QLatin1String(c.rows[n].unit)) << c.rows[n].unit;
+            EXPECT_EQ(row[6].toString(), QLatin1String(c.rows[n].total)) << c.rows[n].unit;
+        }
+        const QJsonArray subTotal = rows[qsizetype(c.rows.size()) + 1].toArray();
+        EXPECT_EQ(subTotal[5].toString(), QStringLiteral("Sub Total: "));
+        EXPECT_EQ(subTotal[6].toString(), QLatin1String(c.subTotal));
+        QString written = subTotal[6].toString();
+        EXPECT_EQ(written.remove(u'$').remove(u','), read[QStringLiteral("sum")].toString());
     }
 }
