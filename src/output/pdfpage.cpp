@@ -10,6 +10,7 @@
 #include "platform/pdf/pdfwriter.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <cmath>
 
 namespace {
@@ -294,8 +295,23 @@ void WritePdfEntity(pdf::PdfWriter &writer, PdfFontList &fonts, const engine::Do
         const double c = std::cos(layout.rotation), s = std::sin(layout.rotation);
         const QPointF o = layout.localOrigin;
         const QPointF at = layout.insertion + QPointF(o.x() * c - o.y() * s, o.x() * s + o.y() * c);
-        writer.DrawRotatedText(at.x() + offsetX, at.y() + offsetY, degrees(layout.rotation),
-                               layout.text, layout.widthFactor);
+        if (!layout.text.contains(u'\t')) {
+            writer.DrawRotatedText(at.x() + offsetX, at.y() + offsetY, degrees(layout.rotation),
+                                   layout.text, layout.widthFactor);
+            return;
+        }
+        // The canvas shows a tab as a blank up to the next tab stop of the text's own layout:
+        // each piece between tabs starts where the canvas puts it.
+        const engine::TextLayout shown = plain ? text->layout() : layout;
+        const QFontMetricsF metrics(shown.font);
+        const double across = shown.scale * layout.widthFactor;
+        qsizetype from = 0;
+        for (const QString &piece : layout.text.split(u'\t')) {
+            const double x = metrics.horizontalAdvance(layout.text.left(from)) * across;
+            writer.DrawRotatedText(at.x() + x * c + offsetX, at.y() + x * s + offsetY,
+                                   degrees(layout.rotation), piece, layout.widthFactor);
+            from += piece.size() + 1;
+        }
     } else if (kind == ObjectKind::Image) {
         auto *image = static_cast<engine::ImageFigure *>(&figure);
         if (image->ImageFileName().trimmed().isEmpty() || !image->definition() ||

@@ -460,6 +460,46 @@ TEST_F(ExportPageTest, EveryKindOfFigureLooksLikeTheCanvas)
     EXPECT_TRUE(text.contains("Panel 1 GFCI 20A")) << text.toStdString();
 }
 
+// A tab in a text is the blank the canvas shows, up to the text's next tab stop: not a "?" or a
+// missing glyph, and what follows it stands where the canvas draws it.
+TEST_F(ExportPageTest, TabsInTextsAreTheBlanksTheCanvasShows)
+{
+    clearFloorPlanPage();
+    engine::Document &project = CurrentProject().Document();
+    struct Tabbed
+    {
+        const char *text;
+        int justify;
+        double rotation;
+    } texts[] = {{"Panel\tGFCI 20A", 0, 0}, {"L1\tL2\tN", 6, 0}, {"Run\t12/2", 0, 0.5}};
+    int k = 0;
+    for (const Tabbed &t : texts) {
+        auto text = std::make_unique<engine::TextFigure>();
+        text->setTextString(QString::fromLatin1(t.text));
+        text->setHeight(0.4);
+        text->setHorJustify(t.justify);
+        text->setRotation(t.rotation);
+        text->setInsertionPoint(onPage(1 + k, 2 + 2.5 * k));
+        addToProject(std::move(text), "FLOORPLAN");
+        ++k;
+    }
+    const double dpi = 72;
+    const QImage canvas = CanvasPageImage(1, 1, dpi);
+    ExportState state;
+    engine::Document drawing;
+    QString failure;
+    ASSERT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.path(), "tabs.PDF", failure), 0);
+    const QImage pdf = PdfPageImage(work.filePath("tabs.PDF"), dpi);
+    const double ink = InkShare(canvas);
+    ASSERT_GT(ink, 0.001);
+    EXPECT_LT(DifferingShare(canvas, pdf), ink * 0.2);
+    auto doc = Poppler::Document::load(work.filePath("tabs.PDF"));
+    ASSERT_TRUE(doc);
+    const QString written = doc->page(0)->text(QRectF());
+    EXPECT_TRUE(written.contains("GFCI 20A")) << written.toStdString();
+    EXPECT_FALSE(written.contains(u'?')) << written.toStdString();
+}
+
 // Written pages break references (nested ones too), dimensions and ellipses up: the parts of
 // each stand where it stood in the draw order, between the figures before and after it.
 TEST_F(ExportPageTest, BrokenUpFiguresStandWhereTheyStood)
