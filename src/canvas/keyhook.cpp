@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <exception>
 
 namespace {
@@ -343,6 +344,20 @@ static bool KeyForCanvasWindow(QObject *watched, QWidget *canvas)
     return w->window() == canvas->window();
 }
 
+// The canvas's window gives up the keyboard: a menu opens over the canvas, or the window is
+// deactivated or blocked by a modal window. Focus moving within the window is no loss (its
+// keys still pass this filter), nor is the window being disabled while a key command runs.
+static bool LosesTheKeyboard(QObject *watched, QEvent *event, QWidget *canvas)
+{
+    if (!canvas)
+        return false;
+    if (event->type() == QEvent::FocusOut)
+        return watched == canvas &&
+               static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
+    QWidget *window = canvas->window();
+    return watched == window || (window->windowHandle() && watched == window->windowHandle());
+}
+
 bool CanvasKeyHook::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -350,7 +365,7 @@ bool CanvasKeyHook::eventFilter(QObject *watched, QEvent *event)
         // A key the canvas takes must not also fire a menu shortcut (one undo per press).
         auto *k = static_cast<QKeyEvent *>(event);
         // A key that fires a menu shortcut never arrives as a key press, yet it is held all the
-        // same: R of Ctrl+R (a report) turns the selection with the mouse while it is down.
+        // same until the window the command opens takes the keyboard.
         if (watched->isWidgetType() && !k->isAutoRepeat())
             SetHeldKey(VirtualKeyFromQtKey(k->key()), true);
         if (!KeyboardHookMonitoring() || !KeyForCanvasWindow(watched, m_canvas))
@@ -385,6 +400,17 @@ bool CanvasKeyHook::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ApplicationDeactivate:
         ReleaseAllHeldKeys();
         trackSpace();
+        break;
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate:
+    case QEvent::WindowBlocked:
+        // A key released while a dialog, a menu or another window has the keyboard may never be
+        // seen here (Qt drops key events to a window a modal dialog blocks): a key left held
+        // would make the next click measure or zoom instead of selecting.
+        if (LosesTheKeyboard(watched, event, m_canvas)) {
+            ReleaseAllHeldKeys();
+            trackSpace();
+        }
         break;
     default:
         break;

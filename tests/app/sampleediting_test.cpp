@@ -214,14 +214,6 @@ TEST_F(SampleEditing, NoContextMenuAndNoEditMenuWhileTheSelectionIsDragged)
     engine::Figure *symbol = Find(QStringLiteral("1,4,2,"), QStringLiteral("Kitchen"));
     ASSERT_NE(symbol, nullptr);
     QAction *edit = w->MenuOf(2)->menuAction();
-    // Ctrl+R pressed before the drag is also Reports > Project Report: close its window.
-    QTimer closeReports;
-    QObject::connect(&closeReports, &QTimer::timeout, [] {
-        if (QWidget *modal = QApplication::activeModalWidget();
-            modal && modal->windowTitle() == QLatin1String("Reports"))
-            modal->close();
-    });
-    closeReports.start(10);
     struct Case
     {
         const char *what;
@@ -235,8 +227,12 @@ TEST_F(SampleEditing, NoContextMenuAndNoEditMenuWhileTheSelectionIsDragged)
         Click(at);
         ASSERT_TRUE(Working() && Working()->contains(symbol));
         ASSERT_TRUE(edit->isEnabled());
-        if (c.heldKey)
-            QTest::keyPress(view, Qt::Key_R, c.mods);
+        // R goes down before Ctrl: Ctrl+R is Reports > Project Report, whose window would take
+        // the keyboard, and R with it.
+        if (c.heldKey) {
+            QTest::keyPress(view, Qt::Key_R);
+            QTest::keyPress(view, Qt::Key_Control, c.mods);
+        }
         QTest::mousePress(view, Qt::LeftButton, c.mods, Pixel(at));
         QTest::mouseMove(view, Pixel(at + QPointF(0.3, 0.2)));
         EXPECT_FALSE(edit->isEnabled());
@@ -244,8 +240,10 @@ TEST_F(SampleEditing, NoContextMenuAndNoEditMenuWhileTheSelectionIsDragged)
         QApplication::processEvents();
         EXPECT_EQ(menusShown, 0);
         QTest::mouseRelease(view, Qt::LeftButton, c.mods, Pixel(at + QPointF(0.3, 0.2)));
-        if (c.heldKey)
+        if (c.heldKey) {
             QTest::keyRelease(view, Qt::Key_R, c.mods);
+            QTest::keyRelease(view, Qt::Key_Control);
+        }
         QApplication::processEvents();
         EXPECT_TRUE(edit->isEnabled());
     }

@@ -289,8 +289,9 @@ TEST_F(StartupTest, SecondStartReopensTheLastProject)
     QDir().mkpath(folder);
     QString saveFolder = folder;
     QString name = QStringLiteral("Second Start.vdf");
-    if (!SaveProjectFile(false, saveFolder, name, false, false).ok())
-        GTEST_SKIP() << "projects cannot be saved yet, so there is no last project to reopen";
+    const ErrorResult saved = SaveProjectFile(false, saveFolder, name, false, false);
+    ASSERT_TRUE(saved.ok()) << "saving the project for the next start failed (" << saved.ErrorNumber
+                            << "): " << saved.ErrorText.toStdString();
     Settings().RecentProjects[0] = {JoinPath(folder, name), folder, name};
     Settings().LoadLastProject = true;
     ASSERT_TRUE(Window()->close());

@@ -2,8 +2,9 @@
 // the selection follow each other, a new or pasted figure joins the chosen node, the line tool
 // draws in the steps of its angle rows, wires keep every click and count in their circuit, R
 // turns the adjustable dimension, the prompts show, Zoom Previous follows every zoom, arrow keys
-// wait for the message box, dragged symbols meet walls, the cursor buttons size the crosshair, a
-// hidden category offers no symbols, and the circuit section follows every change.
+// wait for the message box, a key let go while a dialog has the keyboard is not left held,
+// dragged symbols meet walls, the cursor buttons size the crosshair, a hidden category offers
+// no symbols, and the circuit section follows every change.
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
@@ -18,6 +19,7 @@
 #include "libraries/mainlibrarysymbols.h"
 #include "libraries/mainlibraryview.h"
 #include "mainwindow/pendingcommands.h"
+#include "output/frmexportpageselection.h"
 #include "plan/circuits.h"
 #include "plan/circuitsections.h"
 #include "plan/walls.h"
@@ -29,6 +31,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -372,6 +375,35 @@ TEST_F(ComposedSample, ArrowKeysMoveNothingWhileTheMessageBoxIsOpen)
     EXPECT_EQ(selected->GetBoundingBox(), before);
     right();
     EXPECT_GT(selected->GetBoundingBox().left(), before.left());
+}
+
+TEST_F(ComposedSample, AKeyReleasedWhileADialogHasTheKeyboardIsNotLeftHeld)
+{
+    engine::Figure *symbol = SymbolOf(QStringLiteral("Kitchen"));
+    ASSERT_NE(symbol, nullptr);
+    Show(symbol->GetBoundingBox());
+    Canvas()->setFocus();
+    // Ctrl+D opens Export To PDF. D comes up before the dialog has the keyboard: the release
+    // goes to the main window, which the dialog blocks, and is dropped there. Then Cancel.
+    dismissModals = false;
+    bool cancelled = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<frmExportPageSelection *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->Command1[1]->isEnabled())
+            return;
+        cancel.stop();
+        QTest::keyRelease(window->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+        QTest::mouseClick(dialog->Command1[1], Qt::LeftButton);
+        cancelled = true;
+    });
+    cancel.start(10);
+    QTest::keyPress(Canvas(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(GETKEYSTATE('D'), 0);
+    Click(symbol->GetBoundingBox().center());
+    EXPECT_EQ(SelectedCount(), 1) << "the click selects the symbol, it measures no distance";
+    EXPECT_EQ(ActiveDrawingTool().toolCode, 0);
 }
 
 TEST_F(ComposedSample, TheCursorButtonsSizeTheCrosshair)

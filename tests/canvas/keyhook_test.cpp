@@ -1,5 +1,6 @@
 // The canvas's key commands: the decision table, and real key events through the
-// application-wide filter with a text entry, a combo box, the canvas and a menu shortcut.
+// application-wide filter with a text entry, a combo box, the canvas and a menu shortcut; held
+// keys let go when a dialog, a menu or another window takes the keyboard.
 #include "canvas/canvasinput.h"
 #include "canvas/drawingtools.h"
 #include "canvas/keyhook.h"
@@ -19,7 +20,9 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -419,4 +422,65 @@ TEST_F(KeyHookTest, HeldKeysFeedTheKeyState)
     EXPECT_NE(GETKEYSTATE(90), 0);
     QTest::keyRelease(canvas, Qt::Key_Z);
     EXPECT_EQ(GETKEYSTATE(90), 0);
+}
+
+TEST_F(KeyHookTest, AHeldKeyIsLetGoWhenTheWindowGivesUpTheKeyboard)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> takeKeyboard;
+    };
+    const Case cases[] = {
+        {"a modal dialog, with the release dropped at the window it blocks",
+         [this] {
+             QDialog dialog(&window);
+             QTimer::singleShot(0, &dialog, [this, &dialog] {
+                 QTest::keyRelease(window.windowHandle(), Qt::Key_D);
+                 dialog.reject();
+             });
+             dialog.exec();
+         }},
+        {"a menu over the canvas",
+         [this] {
+             QMenu menu(&window);
+             menu.addAction(QStringLiteral("Item"));
+             menu.popup(canvas->mapToGlobal(QPoint(10, 10)));
+             QApplication::processEvents();
+             menu.close();
+         }},
+        {"another window activated",
+         [this] {
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        Focus(canvas);
+        QTest::keyPress(canvas, Qt::Key_D);
+        ASSERT_NE(GETKEYSTATE('D'), 0);
+        c.takeKeyboard();
+        EXPECT_EQ(GETKEYSTATE('D'), 0);
+    }
+}
+
+TEST_F(KeyHookTest, AHeldKeyStaysHeldWhileTheWindowIsDisabledOrTheFocusMovesWithinIt)
+{
+    // A key command disables the window, which takes the focus from the canvas: a held arrow
+    // key must still be held for the move that repeats while it is down.
+    Focus(canvas);
+    QTest::keyPress(canvas, Qt::Key_D);
+    window.setEnabled(false);
+    QApplication::processEvents();
+    EXPECT_NE(GETKEYSTATE('D'), 0);
+    window.setEnabled(true);
+    Focus(entry);
+    EXPECT_NE(GETKEYSTATE('D'), 0);
+    QTest::keyRelease(entry, Qt::Key_D);
+    EXPECT_EQ(GETKEYSTATE('D'), 0);
 }

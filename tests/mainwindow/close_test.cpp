@@ -148,8 +148,8 @@ TEST_F(CloseTest, SettingsThatCannotBeWrittenAreReportedOnClosing)
 TEST_F(CloseTest, SavePromptDecidesWhetherTheWindowCloses)
 {
     ProjectDocument().setModified(true);
-    if (!CanvasDocumentModified())
-        GTEST_SKIP() << "the canvas document's modified flag is not read by the program yet";
+    ASSERT_TRUE(CanvasDocumentModified())
+        << "the program must read the canvas document's modified flag";
 
     struct Case
     {
@@ -238,8 +238,9 @@ TEST_F(CloseTest, FigureUnderWayIsFinishedBeforeTheQuestion)
     const auto noFinisher = RemoveFinisherAtEnd();
     SetFigureInProgressFinisher([] { ProjectDocument().setModified(true); });
     ProjectDocument().setModified(false);
-    if ((ProjectDocument().setModified(true), !CanvasDocumentModified()))
-        GTEST_SKIP() << "the canvas document's modified flag is not read by the program yet";
+    ProjectDocument().setModified(true);
+    ASSERT_TRUE(CanvasDocumentModified())
+        << "the program must read the canvas document's modified flag";
     ProjectDocument().setModified(false);
     AnswerDialogs(Answer::No);
     EXPECT_TRUE(w->close());
