@@ -1,6 +1,7 @@
 // A project saved and opened again in the running program: figures selected when it was saved
 // come back unselected, drawn as the others are, and in the shape they have when not selected
-// (a selected curved wire shows its straight control polyline, a selected text box its frame).
+// (a selected curved wire shows its straight control polyline, a selected text box its frame);
+// prints and exports of a selection draw the figures as they rest too.
 #include "canvas/figurerecords.h"
 #include "composedprogram.h"
 #include "core/pathroutines.h"
@@ -9,6 +10,8 @@
 #include "document/propertystore.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
+#include "output/exportpage.h"
+#include "output/printing.h"
 #include "platform/engine/figures.h"
 
 #include <QDir>
@@ -96,6 +99,24 @@ protected:
                 counts[f->handle()] = p->vertexCount();
         return counts;
     }
+    // What a print preview and an export preview of floor-plan page 1 hold.
+    static std::map<QString, QByteArray> PrintedAndExported()
+    {
+        std::map<QString, QByteArray> out;
+        engine::Document page, drawing;
+        PrintPageContext context;
+        context.PageDocument = &page;
+        EXPECT_EQ(PrintPage(PrintMode::Preview, 1, 1, context, Doc()), PrintResult::Printed);
+        ExportState state;
+        state.ExportType = 4;
+        QString failure;
+        EXPECT_EQ(BuildExportPage(state, drawing, false, 1, 1, {}, {}, failure), 0);
+        for (const engine::Document *d : {&page, &drawing})
+            for (int i = 0; i < d->Figures().count(); ++i)
+                out[QStringLiteral("%1 %2").arg(d == &page ? "printed" : "exported").arg(i)] =
+                    d->Figures().item(i)->record().data;
+        return out;
+    }
 };
 
 } // namespace
@@ -168,4 +189,20 @@ TEST_F(ProjectReopen, FiguresSavedSelectedAreWrittenAsTheyRest)
 
     open(selectedName);
     EXPECT_EQ(Changed(Records(atRest), atRest), "") << "figures that came back changed";
+}
+
+// A print and an export of the plan with everything selected draw what they draw with nothing
+// selected: curved wires curved, transparent text boxes without their backgrounds.
+TEST_F(ProjectReopen, APrintAndAnExportOfASelectionDrawTheFiguresAsTheyRest)
+{
+    AddSweepingWire();
+    ClearSelection(0);
+    const std::map<QString, QByteArray> atRest = PrintedAndExported();
+    SelectEverything();
+    const std::map<QString, QByteArray> shown = Records();
+    const bool modified = Doc().modified();
+    EXPECT_EQ(Changed(PrintedAndExported(), atRest), "");
+    EXPECT_EQ(Changed(Records(shown), shown), "") << "the selection keeps its look and shapes";
+    EXPECT_EQ(Doc().modified(), modified);
+    EXPECT_EQ(UndoableStepCount(), 0);
 }
