@@ -199,6 +199,11 @@ void InstallProjectLifecycle()
     h.SaveProjectInventory = SaveProjectInventory;
     h.DeleteRuler = DeleteRuler;
     h.GetPreviousNonRulerEntity = GetPreviousNonRulerEntity;
+    h.WriteSelectionAtRest = [](engine::Document &document,
+                                const std::function<ErrorResult()> &write) {
+        const WorkingSelectionAtRest atRest(document);
+        return write();
+    };
 
     h.GetCurrentSetupCode = GetCurrentSetupCode;
     h.SetPageCountLabels = SetPageCountLabels;

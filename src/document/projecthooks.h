@@ -72,6 +72,11 @@ struct ProjectLifecycleSlots
     std::function<void()> SaveProjectInventory;                                        // inventory
     std::function<void(int32_t ruler)> DeleteRuler;                                    // plan
     std::function<engine::Figure *(engine::Figure *figure)> GetPreviousNonRulerEntity; // plan
+    // Runs `write` with the figures that being selected changes (a curved wire is straight
+    // while selected) as they rest, and gives them back as they were after it.
+    std::function<ErrorResult(engine::Document &document,
+                              const std::function<ErrorResult()> &write)>
+        WriteSelectionAtRest; // editing
 
     // --- The page model's changes (pages added or removed, a category shown).
     std::function<int32_t(int32_t &category)> GetCurrentSetupCode;         // properties

@@ -97,8 +97,12 @@ ErrorResult WriteProjectFile(const QString &folder, const QString &fileName)
     CallHook(ProjectLifecycleSeam().SaveProjectInventory);
     PurgeUnusedTables(document);
     // The engine writes a temporary file in the same folder and renames it over the old one,
-    // so a failed save leaves the previous file as it was.
-    const ErrorResult saved = document.Save(path, 100);
+    // so a failed save leaves the previous file as it was. The file holds the drawing, not the
+    // selection: selected figures are written as they rest.
+    const auto write = [&document, &path] { return document.Save(path, 100); };
+    const ErrorResult saved = ProjectLifecycleSeam().WriteSelectionAtRest
+                                  ? ProjectLifecycleSeam().WriteSelectionAtRest(document, write)
+                                  : write();
     // The inventory lives in the saved file only, not in the open document.
     inventory->XProperties().RemoveAll();
     if (!saved.ok()) {

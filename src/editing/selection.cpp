@@ -120,6 +120,63 @@ bool IsGripEditableFigure(const engine::Figure *f)
     return f && (KindOf(f) < 0 || ISOBJECTAWIRE(f->Label()) == 1 || ISOBJECTAWALL(f->Label()) != 0);
 }
 
+bool IsShownAsSelected(const engine::Figure &figure)
+{
+    engine::Document *document = figure.document();
+    const engine::Selection *working =
+        document ? document->Selections().FindName(WorkingSelectionName) : nullptr;
+    return working && working->contains(&figure) &&
+           (ISOBJECTAWIRE(figure.Label()) == 1 || ISOBJECTPARTOFTEXTBOX(figure.url()) != 0);
+}
+
+void PutFigureAtRest(engine::Figure &figure)
+{
+    // As ClearSelection leaves it (RefreshSelectionTextBoxes): a curved wire is built again
+    // from its control polyline, the others keep their shape.
+    if (ISOBJECTAWIRE(figure.Label()) == 1)
+        CallHook(BuildCurvedWireSlot(), &figure, 0.5);
+    if (figure.HighLight() == engine::DisplayState::Selected)
+        RestFigure(&figure);
+    figure.setShowGrips(false);
+}
+
+std::unique_ptr<engine::Figure> RestingCopy(const engine::Figure &figure)
+{
+    if (!IsShownAsSelected(figure))
+        return nullptr;
+    std::unique_ptr<engine::Figure> copy = figure.Copy();
+    PutFigureAtRest(*copy);
+    return copy;
+}
+
+WorkingSelectionAtRest::WorkingSelectionAtRest(engine::Document &document) : m_document(document)
+{
+    engine::Selection *working = document.Selections().FindName(WorkingSelectionName);
+    if (!working)
+        return;
+    KeepModifiedFlag keep(document);
+    engine::ChangeBatch batch(&document);
+    for (int i = 0; i < working->count(); ++i) {
+        engine::Figure *f = working->item(i);
+        if (!IsShownAsSelected(*f))
+            continue;
+        engine::FigureRecord shown = f->record();
+        PutFigureAtRest(*f);
+        if (!(f->record() == shown))
+            m_selected.emplace_back(f, std::move(shown));
+    }
+}
+
+WorkingSelectionAtRest::~WorkingSelectionAtRest()
+{
+    if (m_selected.empty())
+        return;
+    KeepModifiedFlag keep(m_document);
+    engine::ChangeBatch batch(&m_document);
+    for (const auto &[figure, shown] : m_selected)
+        figure->restore(shown);
+}
+
 namespace {
 
 // Adds one figure as AddObjectToSelectionSet does. With `deferred` given, a plain figure's

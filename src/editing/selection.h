@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editing/selectionstate.h"
+#include "platform/engine/figurerecord.h"
 
 #include <QPointF>
 #include <QString>
@@ -11,6 +12,8 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -46,6 +49,35 @@ bool IsSelectionAllDrawingItems(const QString &selectionName);
 bool IsPlainDrawingItem(const engine::Figure *figure);
 // A figure made by the user's drawing tools, a wire or a wall: shown with grips when alone.
 bool IsGripEditableFigure(const engine::Figure *figure);
+// Selecting changes some figures beyond their highlight and grips: a curved wire shows its
+// straight control polyline, a text box its frame, and a transparent text box's background
+// takes the selection's look. The drawing is each figure as it rests, and that is what the
+// project file, a print, an export and a graphic object or snippet file hold.
+//
+// Whether the figure is one of those: a wire or a text-box part of its drawing's working
+// selection.
+bool IsShownAsSelected(const engine::Figure &figure);
+// Gives a figure (or a copy of one) the form clearing the selection gives it: a curved wire
+// curved again, no grips, and in place of the selection's highlight its resting display.
+void PutFigureAtRest(engine::Figure &figure);
+// A detached copy of a figure shown as selected, at rest; nullptr for any other figure.
+std::unique_ptr<engine::Figure> RestingCopy(const engine::Figure &figure);
+// While it lives, the figures of the document's working selection that are shown as selected
+// are at rest; then each is given back exactly as it was. The selection keeps its members,
+// and neither the modified flag (as the work inside left it) nor the undo history changes.
+class WorkingSelectionAtRest
+{
+public:
+    explicit WorkingSelectionAtRest(engine::Document &document);
+    ~WorkingSelectionAtRest();
+    WorkingSelectionAtRest(const WorkingSelectionAtRest &) = delete;
+    WorkingSelectionAtRest &operator=(const WorkingSelectionAtRest &) = delete;
+
+private:
+    engine::Document &m_document;
+    std::vector<std::pair<engine::Figure *, engine::FigureRecord>> m_selected;
+};
+
 // Whether a figure's Label matches a "main,sub,kind,type" filter (main is not compared).
 bool MatchesKindFilter(const QString &label, const QString &filter);
 

@@ -16,6 +16,7 @@
 #include "document/projectinfo.h"
 #include "document/propertystore.h"
 #include "editing/copypaste.h"
+#include "editing/selection.h"
 #include "editing/snippetpaste.h"
 #include "editing/undohistory.h"
 #include "plan/rulers.h"
@@ -296,6 +297,9 @@ ErrorResult WriteGraphicFile(GraphicFileKind kind,
         engine::Figure *copy = figure ? out.CopyFigureFrom(*figure) : nullptr;
         if (!copy)
             continue;
+        // The file holds the figures as they rest: a selected curved wire curved again.
+        if (IsShownAsSelected(*figure))
+            PutFigureAtRest(*copy);
         if (kind == GraphicFileKind::GraphicObject)
             copy->setLayerName(QStringLiteral("0"));
         handles.insert(figure->handle(), copy->handle());

@@ -11,6 +11,7 @@
 #include "document/pagemodel.h"
 #include "document/project.h"
 #include "document/projectinfo.h"
+#include "editing/selection.h"
 #include "output/pageselectiongrid.h"
 #include "platform/engine/fieldtable.h"
 #include "platform/engine/output.h"
@@ -353,11 +354,17 @@ int32_t writePdfStraight(ExportState &state, const engine::Document &project,
     int straight = 0;
     const QString *lastLayer = nullptr;
     for (int i = 0; i < n; ++i) {
-        const engine::Figure &figure = *members.item(i);
-        if (&figure.LayerName() != lastLayer) {
-            lastLayer = &figure.LayerName();
-            exportLayer(drawing, project, figure.LayerName());
+        const engine::Figure &member = *members.item(i);
+        // A selected figure goes out as it rests: a curved wire curved, and one that rests
+        // hidden (a transparent text box's background) left out as the page's window leaves it.
+        const std::unique_ptr<engine::Figure> resting = RestingCopy(member);
+        if (resting && !resting->isDrawn())
+            continue;
+        if (&member.LayerName() != lastLayer) {
+            lastLayer = &member.LayerName();
+            exportLayer(drawing, project, member.LayerName());
         }
+        const engine::Figure &figure = resting ? *resting : member;
         const PdfWay way = ways[size_t(i)] = pdfWayOf(figure);
         if (way == PdfWay::Straight || way == PdfWay::Wall) {
             ++straight;
@@ -408,11 +415,12 @@ int32_t writePdfStraight(ExportState &state, const engine::Document &project,
             }
             if (way == PdfWay::Left)
                 continue;
-            const engine::Figure &figure = *members.item(i);
-            ExportCopies made =
-                exportCopies(figure, way == PdfWay::Wall, project, drawing, move, scaleFactor);
-            if (&figure.LayerName() != lastName) {
-                lastName = &figure.LayerName();
+            const engine::Figure &member = *members.item(i);
+            const std::unique_ptr<engine::Figure> resting = RestingCopy(member);
+            ExportCopies made = exportCopies(resting ? *resting : member, way == PdfWay::Wall,
+                                             project, drawing, move, scaleFactor);
+            if (&member.LayerName() != lastName) {
+                lastName = &member.LayerName();
                 scaled = false;
                 for (const QString &name : layers)
                     scaled = scaled || name.compare(*lastName, Qt::CaseInsensitive) == 0;
@@ -503,11 +511,16 @@ int32_t buildPage(ExportState &state, engine::Document &drawing, bool write, int
     // Figures of a layer share its name's text: the layer is looked for when the text changes.
     const QString *lastLayer = nullptr;
     for (int i = 0; i < tempPrint->count(); ++i) {
-        const engine::Figure &figure = *tempPrint->item(i);
-        if (&figure.LayerName() != lastLayer) {
-            lastLayer = &figure.LayerName();
-            exportLayer(drawing, project, figure.LayerName());
+        const engine::Figure &member = *tempPrint->item(i);
+        // A selected figure goes out as it rests (see writePdfStraight).
+        const std::unique_ptr<engine::Figure> resting = RestingCopy(member);
+        if (resting && !resting->isDrawn())
+            continue;
+        if (&member.LayerName() != lastLayer) {
+            lastLayer = &member.LayerName();
+            exportLayer(drawing, project, member.LayerName());
         }
+        const engine::Figure &figure = resting ? *resting : member;
         const bool wall = ISOBJECTAWALL(figure.Label());
         // A text box's frame is left out (a wall's rectangle is never one).
         if (!wall && ISOBJECTPARTOFTEXTBOX(figure.url()) == 3)

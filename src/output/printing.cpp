@@ -11,6 +11,7 @@
 #include "document/categorylayers.h"
 #include "document/pagemodel.h"
 #include "document/propertystore.h"
+#include "editing/selection.h"
 #include "output/pageselectiongrid.h"
 #include "platform/engine/document.h"
 #include "platform/helper/klvdll.h"
@@ -201,6 +202,15 @@ bool copyPage(int32_t category, int32_t page, const PageInfo &printer, engine::D
         engine::Figure *figure = copy.CopyFigureFrom(*source);
         if (!figure)
             continue;
+        // A selected figure prints as it rests: a curved wire curved, a transparent text box's
+        // background hidden.
+        if (IsShownAsSelected(*source)) {
+            PutFigureAtRest(*figure);
+            if (neverPrinted(*figure)) {
+                copy.DeleteFigure(figure);
+                continue;
+            }
+        }
         figure->Move(QPointF(0, 0), offset);
         figure->setHighLight(engine::DisplayState::Drawn);
         figure->setShowGrips(false);

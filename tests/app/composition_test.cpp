@@ -190,6 +190,7 @@ std::vector<SlotRow> AllSlots()
         HOOK(ProjectLifecycleSeam, SaveProjectInventory, F),
         HOOK(ProjectLifecycleSeam, DeleteRuler, F),
         HOOK(ProjectLifecycleSeam, GetPreviousNonRulerEntity, F),
+        HOOK(ProjectLifecycleSeam, WriteSelectionAtRest, F),
         HOOK(ProjectLifecycleSeam, GetCurrentSetupCode, F),
         HOOK(ProjectLifecycleSeam, SetPageCountLabels, F),
         HOOK(ProjectLifecycleSeam, ResetPropertiesScrollPosition, F),

@@ -271,3 +271,39 @@ TEST_F(SelectionTest, SelectingAWireNeverMarksTheDrawingModified)
             doc().DeleteFigure(wire);
         }
 }
+
+// While the working selection is at rest (for a save, a print or an export) a selected
+// transparent text box shows as it does with nothing selected: frame and background hidden.
+// Afterwards every figure is exactly as it was, and the modified flag is the one the work left.
+TEST_F(SelectionTest, ASelectionAtRestShowsItsFiguresAsClearingWouldAndGivesThemBack)
+{
+    TextBox b = MakeTextBox(QStringLiteral("1"));
+    engine::Figure *line = Line(3);
+    AddObjectToSelectionSet(doc(), line, QStringLiteral("0"));
+    AddObjectToSelectionSet(doc(), b.primary, QStringLiteral("0"));
+    ASSERT_EQ(b.frame->HighLight(), engine::DisplayState::Selected);
+    ASSERT_EQ(b.background->HighLight(), engine::DisplayState::Selected);
+    std::vector<engine::FigureRecord> shown;
+    for (const auto &f : doc().Figures())
+        shown.push_back(f->record());
+    const int steps = UndoableStepCount();
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "modified" : "not modified");
+        doc().setModified(modified);
+        {
+            const WorkingSelectionAtRest atRest(doc());
+            EXPECT_EQ(b.frame->HighLight(), engine::DisplayState::Hidden);
+            EXPECT_EQ(b.background->HighLight(), engine::DisplayState::Hidden);
+            EXPECT_FALSE(b.frame->ShowGrips());
+            EXPECT_EQ(doc().modified(), modified);
+            doc().setModified(!modified); // as a save or a failed save leaves it
+        }
+        EXPECT_EQ(doc().modified(), !modified);
+        std::vector<engine::FigureRecord> after;
+        for (const auto &f : doc().Figures())
+            after.push_back(f->record());
+        EXPECT_TRUE(after == shown);
+        EXPECT_EQ(Working()->count(), 5);
+        EXPECT_EQ(UndoableStepCount(), steps);
+    }
+}

@@ -1,13 +1,16 @@
 // Graphic object and snippet files: what the writers put in them, the insert's scale, place,
 // Label and undo step, and the files it refuses without changing the plan.
 #include "canvas/figurerecords.h"
+#include "canvas/textboxselection.h"
 #include "core/globals.h"
 #include "document/pageinfo.h"
 #include "document/projectdocument.h"
 #include "document/projectinfo.h"
+#include "editing/selection.h"
 #include "editing/undohistory.h"
 #include "libraries/graphicobjects.h"
 #include "libraries/librarycommands.h"
+#include "plan/wires.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "support/testsupport.h"
@@ -259,6 +262,34 @@ TEST_F(GraphicObjectTest, InsertScalesFromTheSavedScaleToTheProjects)
         EXPECT_EQ(UndoHistory().Steps.size(), steps + 2) << c.file;
         EXPECT_TRUE(UndoHistory().Steps.back().Caption.startsWith("Insert Graphic Object"));
     }
+}
+
+// A selected curved wire shows its straight control polyline; the file written from the
+// selection holds the wire as it rests, curved.
+TEST_F(GraphicObjectTest, ASelectedCurvedWireIsWrittenCurved)
+{
+    const testsupport::ScopedOverride<std::function<void(engine::Figure *, double)>> curve(
+        BuildCurvedWireSlot(), CurveWireIfCurved);
+    engine::Document &doc = ProjectDocument();
+    auto made = std::make_unique<engine::PolylineFigure>();
+    for (QPointF p : {QPointF(10, 10), QPointF(40, 10), QPointF(40, 30), QPointF(70, 45)})
+        made->appendVertex(p, 0);
+    made->setLabel("1,4,254,1,0,0,0,0,0,100,0,1,Curved Wire,,,,Kitchen,,");
+    auto *wire = static_cast<engine::PolylineFigure *>(doc.AddFigure(std::move(made)));
+    BuildCurvedWire(wire, 0.5);
+    const std::vector<engine::PolyVertex> curved = wire->VertexList();
+    AddObjectToSelectionSet(doc, wire, "0");
+    ASSERT_EQ(wire->vertexCount(), 4) << "selected, the wire shows its control polyline";
+    for (const bool object : {true, false}) {
+        SCOPED_TRACE(object ? "graphic object" : "snippet");
+        engine::Document file;
+        ASSERT_TRUE(file.Open(Write(object ? "wire object" : "wire snippet", object)).ok());
+        ASSERT_EQ(file.Figures().count(), 2);
+        const auto *written = engine::figure_cast<engine::PolylineFigure>(file.Figures().item(1));
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(written->VertexList() == curved);
+    }
+    EXPECT_EQ(wire->vertexCount(), 4) << "the selection keeps showing the control polyline";
 }
 
 TEST_F(GraphicObjectTest, InsertGivesBackTheFiguresAsOneBlock)

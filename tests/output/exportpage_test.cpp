@@ -1,9 +1,13 @@
 // Tests of the export page builder and the PDF page and figure writers on the sample project:
 // the copy's rules, the project left as it was, the PDF read back with poppler and compared
 // with the canvas's own drawing of the same page.
+#include "canvas/textboxselection.h"
 #include "core/registry.h"
 #include "document/categorylayers.h"
+#include "document/projectdocument.h"
+#include "editing/selection.h"
 #include "exporttestutil.h"
+#include "plan/wires.h"
 #include "platform/engine/hatchpatterns.h"
 #include "platform/helper/klvdll.h"
 #include "platform/pdf/pdfwriter.h"
@@ -641,4 +645,31 @@ TEST(PdfFigureWriter, HelpersFollowTheirTables)
     fonts.CachePdfFont("Arial [Bold]", 3);
     EXPECT_EQ(fonts.FindCachedPdfFont(" arial [bold] "), 3);
     EXPECT_EQ(fonts.FindCachedPdfFont("Arial"), 0);
+}
+
+// A PDF page written with the whole plan selected is the page written with nothing selected:
+// the sample's curved wires curved (selected, they show their straight control polylines) and
+// its transparent text boxes without their backgrounds.
+TEST_F(ExportPageTest, APdfPageOfASelectionDrawsTheFiguresAsTheyRest)
+{
+    const testsupport::ScopedOverride<std::function<void(engine::Figure *, double)>> curve(
+        BuildCurvedWireSlot(), CurveWireIfCurved);
+    engine::Document &project = CurrentProject().Document();
+    const auto written = [&](const QString &name) {
+        ExportState state;
+        engine::Document drawing;
+        QString failure;
+        EXPECT_EQ(BuildExportPage(state, drawing, true, 1, 1, work.path(), name, failure), 0)
+            << failure.toStdString();
+        return PdfPageImage(work.filePath(name), 72);
+    };
+    const QImage atRest = written(QStringLiteral("rest.PDF"));
+    const QRectF all = project.Extents();
+    SelectInWindow(project, {}, QStringLiteral("C"), all.left(), all.top(), all.right(),
+                   all.bottom(), {}, WorkingSelectionName);
+    ASSERT_GT(CountSelectionItems(project, WorkingSelectionName), 10);
+    const QImage selected = written(QStringLiteral("selected.PDF"));
+    ASSERT_FALSE(atRest.isNull());
+    EXPECT_TRUE(selected == atRest) << DifferingShare(selected, atRest);
+    ClearSelection(0);
 }
