@@ -122,11 +122,13 @@ bool IsGripEditableFigure(const engine::Figure *f)
 
 bool IsShownAsSelected(const engine::Figure &figure)
 {
+    // The kind first: prints and exports ask of every figure, and few are wires or text boxes.
+    if (ISOBJECTAWIRE(figure.Label()) != 1 && ISOBJECTPARTOFTEXTBOX(figure.url()) == 0)
+        return false;
     engine::Document *document = figure.document();
     const engine::Selection *working =
         document ? document->Selections().FindName(WorkingSelectionName) : nullptr;
-    return working && working->contains(&figure) &&
-           (ISOBJECTAWIRE(figure.Label()) == 1 || ISOBJECTPARTOFTEXTBOX(figure.url()) != 0);
+    return working && working->contains(&figure);
 }
 
 void PutFigureAtRest(engine::Figure &figure)
