@@ -210,12 +210,18 @@ TEST_F(ExportDialogTest, TheFolderTreeStartsAtTheLastExportFolderElseDocuments)
     none->ChooseOption(2);
     QTreeView *tree = none->dir1[1];
     const auto *model = static_cast<const QFileSystemModel *>(tree->model());
-    const QModelIndex target = model->index(work.path());
-    tree->scrollTo(target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(target).isValid(); }, 5000));
-    QTest::qWait(100); // the listing settles
-    tree->scrollTo(target);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(target).center());
+    // Other programs' folders come and go in the same parent while the tests run side by side:
+    // the listing moves with them, so the folder's row is looked up again before each click, and
+    // a click that met a row that had just moved is made again.
+    const auto target = [&] { return model->index(work.path()); };
+    tree->scrollTo(target());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(target()).isValid(); }, 5000));
+    for (int attempt = 0; attempt < 5 && shown(*none) != QDir::cleanPath(work.path()); ++attempt) {
+        QTest::qWait(100); // the listing settles
+        tree->scrollTo(target());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualRect(target()).center());
+    }
     EXPECT_EQ(shown(*none), QDir::cleanPath(work.path()));
     EXPECT_TRUE(none->Command1[0]->isEnabled());
 }
