@@ -1,7 +1,8 @@
 // The properties panel's layouts in the running program on the sample project: for each kind of
 // selection, tree node, symbol being placed and drawing tool, the title and the sections the
 // user sees, top to bottom; the locked project's circuit buttons; the wall's quick values; the
-// ruler's own panel, by a click or its button, whichever tree node is chosen.
+// ruler's own panel, by a click or its button, whichever tree node is chosen (with
+// KELVANE_PANEL_SHOTS set, a picture of the window after a click with the tree on Power).
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
@@ -26,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -570,6 +572,8 @@ TEST_F(PanelLayouts, ClicksShowTheTitleAndValues)
 
 TEST_F(PanelLayouts, TheRulerShowsItsOwnPanelFromEveryTreeNode)
 {
+    window->resize(screenSize);
+    QApplication::processEvents();
     ASSERT_TRUE(IsRulerVisible(1));
     // A point on the floor-plan ruler's strip left of the page, the middle of its height.
     const QRectF box = RulerInserts()[1]->GetBoundingBox();
@@ -629,6 +633,11 @@ TEST_F(PanelLayouts, TheRulerShowsItsOwnPanelFromEveryTreeNode)
             EXPECT_TRUE(ruler->ctchkRulerAutoSize->isChecked()) << "the sample's ruler";
             // The stored "6 Inches", shown in the project's format.
             EXPECT_EQ(ruler->txtPropertiesFloorPlanRulerTicIncrement->text().toStdString(), "6 In");
+            const QString shots = qEnvironmentVariable("KELVANE_PANEL_SHOTS");
+            if (byClick && node.SubCategory == 4 && node.Name.isEmpty() && !shots.isEmpty()) {
+                QDir().mkpath(shots);
+                window->grab().save(QDir(shots).filePath(QStringLiteral("ruler-click-power.png")));
+            }
         }
     }
     // The page ruler, shown in its place, through the button from a layer and a circuit.
