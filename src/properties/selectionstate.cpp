@@ -253,23 +253,42 @@ double CommonColourIndex(const GatherFigures &figures, ColourPick pick)
     });
 }
 
-// The one colour the canvas draws the picked colours in, resolved as the canvas resolves
-// them; unset when they differ or no figure carries one.
-std::optional<QRgb> CommonShownColour(const GatherFigures &figures, ColourPick pick,
-                                      const engine::ColourResolver &colours)
+// The common palette index of the picked colours and the one colour the canvas draws them in,
+// resolved as the canvas resolves them (unset when they differ or no figure carries one), in
+// one walk.
+struct ColourRow
 {
-    bool mixed = false;
-    const std::optional<QRgb> shown = CommonValue<QRgb>(
-        figures,
-        [pick, &colours](const GatherFigure &g, QRgb &v) {
-            const engine::FigureColor *colour = nullptr;
-            const Visit visit = pick(g, colour);
-            if (visit == Visit::Count)
-                v = colours.resolve(*colour, g.figure->LayerName());
-            return visit;
-        },
-        [](QRgb a, QRgb b) { return a == b; }, mixed);
-    return mixed ? std::nullopt : shown;
+    double Index = NotSetValue;
+    std::optional<QRgb> Shown;
+};
+
+ColourRow CommonColourRow(const GatherFigures &figures, ColourPick pick,
+                          const engine::ColourResolver &colours)
+{
+    std::optional<double> index;
+    QRgb shown = 0;
+    bool indexMixed = false, shownMixed = false;
+    for (const GatherFigure &g : figures) {
+        const engine::FigureColor *colour = nullptr;
+        const Visit visit = pick(g, colour);
+        if (visit == Visit::End)
+            return {};
+        if (visit == Visit::Skip)
+            continue;
+        const double i = ColorIndexOf(*colour);
+        const QRgb rgb = colours.resolve(*colour, g.figure->LayerName());
+        if (!index) {
+            index = i;
+            shown = rgb;
+            continue;
+        }
+        indexMixed = indexMixed || i != *index;
+        shownMixed = shownMixed || rgb != shown;
+    }
+    if (!index)
+        return {};
+    return {indexMixed ? MixedValue : *index,
+            shownMixed ? std::nullopt : std::optional<QRgb>(shown)};
 }
 
 double FillColorOf(const GatherFigures &figures)
@@ -963,19 +982,21 @@ void GatherSelectionPropertiesInto(SelectionState &s, const QString &selectionNa
 
     s.ArcBulge = any ? ArcBulgeOf(figures) : NotSetValue;
     s.WireBulge = any ? WireBulgeOf(figures) : NotSetValue;
-    s.FillColor = any ? Whole(FillColorOf(figures)) : NotSetValue;
-    s.FillBkColor = any ? Whole(FillBkColorOf(figures)) : NotSetValue;
+    // The swatches show what the canvas and the outputs draw: their resolver and palette.
+    const engine::Palette palette = ProgramEnginePalette();
+    const engine::ColourResolver colours(ProjectDocument(), palette);
+    const auto colourRow = [&](ColourPick pick, int32_t &index, std::optional<QRgb> &shown) {
+        const ColourRow row = any ? CommonColourRow(figures, pick, colours) : ColourRow{};
+        index = Whole(row.Index);
+        shown = row.Shown;
+    };
+    colourRow(FillColourPick, s.FillColor, s.FillColorShown);
+    colourRow(FillBkColourPick, s.FillBkColor, s.FillBkColorShown);
     s.FillMode = any ? Whole(FillModeOf(figures)) : NotSetValue;
     s.HatchAngle = any ? HatchAngleOf(figures) : NotSetValue;
     s.FillType = any ? FillTypeOf(figures) : NotSupportedFillType;
     s.HatchScalePosition = any ? Whole(HatchScalePositionOf(figures)) : NotSetValue;
-    s.PenColor = any ? Whole(PenColorOf(figures)) : NotSetValue;
-    // The swatches show what the canvas and the outputs draw: their resolver and palette.
-    const engine::Palette palette = ProgramEnginePalette();
-    const engine::ColourResolver colours(ProjectDocument(), palette);
-    s.PenColorShown = CommonShownColour(figures, PenColourPick, colours);
-    s.FillColorShown = CommonShownColour(figures, FillColourPick, colours);
-    s.FillBkColorShown = CommonShownColour(figures, FillBkColourPick, colours);
+    colourRow(PenColourPick, s.PenColor, s.PenColorShown);
     s.PenStyle = any ? Whole(PenStyleOf(figures)) : NotSetValue;
     s.PenWidth = any ? PenWidthOf(figures) : NotSetValue;
     s.TextBoxText.clear();
