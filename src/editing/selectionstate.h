@@ -2,9 +2,11 @@
 // (`CurrentSelection`), with the markers for values that are not set or differ.
 #pragma once
 
+#include <QRgb>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -63,6 +65,12 @@ struct SelectionState
     int32_t FillMode = -2;
     int32_t FillColor = -2;
     int32_t FillBkColor = -2;
+    // What the canvas draws those three colours in (a colour "by layer" in its layer's colour),
+    // where every figure that carries the colour is drawn in the same one; unset otherwise.
+    // A colour index alone cannot tell "by layer" from mixed: both are MixedValue.
+    std::optional<QRgb> PenColorShown;
+    std::optional<QRgb> FillColorShown;
+    std::optional<QRgb> FillBkColorShown;
     QString FillType;               // "", "SOLID", a pattern, MixedFillType, NotSupportedFillType
     int32_t HatchScalePosition = 0; // kept; 1 to 100
     double HatchAngle = -2;         // whole degrees

@@ -11,7 +11,6 @@
 #include "canvas/frmdrawingtooloptions.h"
 #include "canvas/textboxselection.h"
 #include "core/activitylog.h"
-#include "core/colortable.h"
 #include "core/frmcustomsymbolsize.h"
 #include "core/mainwindowinterface.h"
 #include "core/messagebox.h"
@@ -145,15 +144,14 @@ void ShowEntryMessage(const EntryCheck &check, QWidget *entry)
         entry->setFocus();
 }
 
-// The colour swatch of row n shows the canvas palette's colour of an index.
+// The colour swatch of row n shows the colour the canvas draws an index in.
 void ShowSwatch(int32_t row, int32_t colorIndex)
 {
     if (!W() || row < 0 || row > 3 || colorIndex < 0)
         return;
     QFrame *swatch = W()->ColorRows[size_t(row)].picPropertiesColors;
-    const engine::Palette palette = ProgramEnginePalette();
     QPalette p = swatch->palette();
-    p.setColor(QPalette::Window, palette.color(colorIndex));
+    p.setColor(QPalette::Window, SwatchColour(colorIndex));
     swatch->setPalette(p);
 }
 
@@ -697,6 +695,9 @@ void PropertiesColorsClick(int32_t button)
         } else if (usage == PaletteUsage::Selection) {
             SelectionState &s = CurrentSelection();
             (button == 0 ? s.PenColor : button == 1 ? s.FillColor : s.FillBkColor) = chosen;
+            (button == 0   ? s.PenColorShown
+             : button == 1 ? s.FillColorShown
+                           : s.FillBkColorShown) = SwatchColour(chosen).rgb();
             if (button == 0)
                 ShowSelectionLineStyle();
             else if (!s.FillType.isEmpty())

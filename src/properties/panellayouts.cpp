@@ -119,21 +119,19 @@ Step Scale()
     };
 }
 
-Step Colour(int32_t row, const QString &caption, int32_t (*value)(), int32_t usage = 1)
+// The selection's pen colour: its index, and the swatch in the colour the canvas draws it in.
+Step PenColourRow(const QString &caption)
 {
     return [=](int32_t top) {
-        return Kept(SetColorPaletteSection(row, 1, caption, value(), true, -1, top, usage), top);
+        return Kept(SetColorPaletteSection(0, 1, caption, Sel().PenColor, true, -1, top, 1,
+                                           Sel().PenColorShown),
+                    top);
     };
-}
-
-int32_t PenColour()
-{
-    return Sel().PenColor;
 }
 
 Step PlainColour()
 {
-    return Colour(0, QStringLiteral("Color:"), PenColour);
+    return PenColourRow(QStringLiteral("Color:"));
 }
 
 Step LineStyleRows(int32_t fillModeForSample)
@@ -412,11 +410,11 @@ void ShowHatchOptionsOf(const QString &pattern)
 int32_t HiddenFillSections(int32_t top)
 {
     const SelectionState &s = Sel();
-    int32_t b =
-        SetColorPaletteSection(1, 1, QStringLiteral("Fill Color:"), s.FillColor, false, -1, top, 1);
+    int32_t b = SetColorPaletteSection(1, 1, QStringLiteral("Fill Color:"), s.FillColor, false, -1,
+                                       top, 1, s.FillColorShown);
     b = SetFillTypeSection(1, false, -1, b - 1);
     b = SetColorPaletteSection(2, 1, QStringLiteral("Fill Back Color:"), s.FillBkColor, false, -1,
-                               b - 1, 1);
+                               b - 1, 1, s.FillBkColorShown);
     b = SetFillAngleSection(1, static_cast<int32_t>(std::lround(s.HatchAngle)), false, -1, b - 1);
     return SetFillScaleSection(1, s.HatchScalePosition, false, -1, b - 1);
 }
@@ -470,9 +468,9 @@ Step TextAndDimensions()
             SetDimensionTextBoxText(1, s.DimensionText);
         } else if (s.TextBoxTextStatus >= -1) {
             b = SetColorPaletteSection(1, 1, QStringLiteral("Text Color:"), s.FillColor, true, -1,
-                                       top, 1);
+                                       top, 1, s.FillColorShown);
             b = SetColorPaletteSection(2, 1, QStringLiteral("Back Color:"), s.FillBkColor, true, -1,
-                                       b - 1, 1);
+                                       b - 1, 1, s.FillBkColorShown);
             b = SetLabelSection(0, 1, QStringLiteral("Width:"), Length(s.Length, false),
                                 QStringLiteral("Change Width..."), 16, 225, 1530, true, -1, b - 1);
             b = SetLabelSection(1, 1, QStringLiteral("Height:"), Length(s.Height, false),
@@ -524,7 +522,7 @@ PanelLayout DrawnLayout(int32_t code)
     l.push_back(Position());
     l.push_back(Logged("    - PenColor"));
     if (s.PenColor >= -1 && code != 127 && code != 128)
-        l.push_back(Colour(0, PenColourCaption(code), PenColour));
+        l.push_back(PenColourRow(PenColourCaption(code)));
     l.push_back(Logged("    - PenStyle Start"));
     if (s.PenStyle >= -1)
         l.push_back([](int32_t top) {

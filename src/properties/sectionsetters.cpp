@@ -9,8 +9,10 @@
 #include "core/settings.h"
 #include "core/textroutines.h"
 #include "document/pageinfo.h"
+#include "document/projectdocument.h"
 #include "document/projectinfo.h"
 #include "document/versioninfo.h"
+#include "platform/engine/colours.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/view.h"
@@ -319,9 +321,19 @@ int32_t SetScaleRatioSection(int32_t code, bool visible, OptPixel left, OptPixel
 
 // ---- style sections -------------------------------------------------------------------------
 
+QColor SwatchColour(int32_t colorIndex, std::optional<QRgb> shown)
+{
+    if (shown)
+        return QColor::fromRgb(*shown);
+    const engine::Palette palette = ProgramEnginePalette();
+    const engine::ColourResolver colours(ProjectDocument(), palette);
+    return QColor::fromRgb(
+        colours.indexColour(colorIndex > 0 ? colorIndex : engine::CanvasBackgroundEntry));
+}
+
 int32_t SetColorPaletteSection(int32_t row, int32_t code, const QString &caption,
                                int32_t colorIndex, bool visible, OptPixel left, OptPixel top,
-                               int32_t buttonTag)
+                               int32_t buttonTag, std::optional<QRgb> shown)
 {
     if (row < 0 || row > 3)
         return 0;
@@ -338,10 +350,8 @@ int32_t SetColorPaletteSection(int32_t row, int32_t code, const QString &caption
                                 TwipsToPixels(135));
     r.ctcmdPropertiesColors->move(r.picPropertiesColors->geometry().right() + 1 + TwipsToPixels(30),
                                   TwipsToPixels(90));
-    // A mixed or unset colour shows the palette's entry 254.
-    const engine::Palette palette = ProgramEnginePalette();
     QPalette p = r.picPropertiesColors->palette();
-    p.setColor(QPalette::Window, palette.color(colorIndex > 0 ? colorIndex : 254));
+    p.setColor(QPalette::Window, SwatchColour(colorIndex, shown));
     r.picPropertiesColors->setPalette(p);
     s->setEnabled(true);
     const int32_t bottom = Place(s, code, visible, left, top);
@@ -372,6 +382,7 @@ LineStyleSampleSource LineStyleSampleSourceOf(const SelectionState &selection)
     source.SelectionLineToolOnly = selection.DrawingToolBits == (1 << LineTool);
     source.SelectionFillMode = selection.FillMode;
     source.SelectionPenStyle = selection.PenStyle;
+    source.SelectionPenColorShown = selection.PenColorShown;
     return source;
 }
 
@@ -427,8 +438,12 @@ void ShowLineStyleSample(int32_t styleIndex, int32_t colorIndex, double penWidth
     if (styleIndex >= -2) {
         line->setPenStyle(engineStyle);
         line->setPenWidth(std::max(0.0, penWidth));
-        // A colour the figures do not share (or take from their layer) draws the sample black.
-        line->setPenColor(engine::FigureColor::fromIndex(colorIndex > 0 ? colorIndex : 7));
+        // The sample's own drawing has the engine's palette, not the program's: the line takes
+        // the colour the canvas draws, as RGB. A colour the figures do not share draws black.
+        const std::optional<QRgb> shown =
+            styleIndex >= 0 ? source.SelectionPenColorShown : std::optional<QRgb>();
+        line->setPenColor(engine::FigureColor::fromRgb(
+            SwatchColour(colorIndex > 0 ? colorIndex : 7, shown).rgb()));
     }
     doc->AddFigure(std::move(line));
     w.vdLineStyleSample->setDocument(doc);

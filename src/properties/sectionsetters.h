@@ -7,6 +7,8 @@
 
 #include "editing/selectionstate.h"
 
+#include <QColor>
+#include <QRgb>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -18,7 +20,8 @@ struct LineStyleSampleSource
 {
     bool SelectionLineToolOnly = false; // the selection holds line-tool figures only
     int32_t SelectionFillMode = 0;
-    int32_t SelectionPenStyle = -1; // a row of the pen style table; below 0 mixed
+    int32_t SelectionPenStyle = -1;             // a row of the pen style table; below 0 mixed
+    std::optional<QRgb> SelectionPenColorShown; // what the canvas draws the pen colour in
 };
 // What the sample reads of a gathered selection.
 LineStyleSampleSource LineStyleSampleSourceOf(const SelectionState &selection);
@@ -39,12 +42,19 @@ int32_t SetScaleReferenceSection(int32_t code, int32_t reference, bool visible, 
                                  OptPixel top = {});
 int32_t SetScaleRatioSection(int32_t code, bool visible, OptPixel left = {}, OptPixel top = {});
 
+// What a swatch shows: `shown` when given (what the canvas draws the figures' colour in), else
+// what the canvas and the outputs draw palette index `colorIndex` in, through their colour
+// resolver; entry 254 for an index of 0 or less (a mixed or unset colour).
+QColor SwatchColour(int32_t colorIndex, std::optional<QRgb> shown = std::nullopt);
+// The swatch shows SwatchColour(colorIndex, shown).
 int32_t SetColorPaletteSection(int32_t row, int32_t code, const QString &caption,
                                int32_t colorIndex, bool visible, OptPixel left = {},
-                               OptPixel top = {}, int32_t buttonTag = 0);
+                               OptPixel top = {}, int32_t buttonTag = 0,
+                               std::optional<QRgb> shown = std::nullopt);
 int32_t SetLineStyleSection(int32_t code, const QString &caption, bool visible, OptPixel left = {},
                             OptPixel top = {});
 // The sample line and the style name; -1 the active drawing tool, -2 the selection (`source`).
+// The line is drawn in the colour the canvas draws (SwatchColour).
 void ShowLineStyleSample(int32_t styleIndex, int32_t colorIndex, double penWidth, int32_t fillMode,
                          const LineStyleSampleSource &source = {});
 int32_t SetLineWidthSection(int32_t code, double penWidth, bool visible, OptPixel left = {},

@@ -6,6 +6,7 @@
 #include "canvas/drawingtooldefaults.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
+#include "core/colortable.h"
 #include "core/textroutines.h"
 #include "document/projectdocument.h"
 #include "editing/circuitcount.h"
@@ -14,6 +15,7 @@
 #include "inventory/itemlists.h"
 #include "inventory/labelfields.h"
 #include "platform/engine/block.h"
+#include "platform/engine/colours.h"
 #include "platform/engine/document.h"
 #include "platform/engine/figures.h"
 #include "platform/engine/selection.h"
@@ -195,40 +197,108 @@ double WireBulgeOf(const GatherFigures &figures)
     });
 }
 
+// The colour of one figure a colour row shows: `colour` is set for a counted figure.
+using ColourPick = Visit (*)(const GatherFigure &g, const engine::FigureColor *&colour);
+
+Visit PenColourPick(const GatherFigure &g, const engine::FigureColor *&colour)
+{
+    if (g.is(ObjectKind::Image))
+        return Visit::End;
+    if (g.part != NoPart && g.part != Background)
+        return Visit::Skip;
+    colour = &g.figure->PenColor();
+    return Visit::Count;
+}
+
+Visit FillColourPick(const GatherFigure &g, const engine::FigureColor *&colour)
+{
+    if (g.is(ObjectKind::Insert) || g.is(ObjectKind::Image))
+        return Visit::End;
+    if (g.part == PrimaryText) {
+        colour = &g.figure->PenColor(); // the text colour
+        return Visit::Count;
+    }
+    if (g.part != NoPart)
+        return Visit::Skip;
+    colour = &g.figure->FillColor();
+    return Visit::Count;
+}
+
+Visit FillBkColourPick(const GatherFigure &g, const engine::FigureColor *&colour)
+{
+    if (g.is(ObjectKind::Insert) || g.is(ObjectKind::Image))
+        return Visit::End;
+    if (g.part == Background) {
+        // The box's back colour: the colour its solid fill paints (the fill back colour when
+        // one is set, else the fill colour).
+        const engine::FigureColor &bk = g.figure->FillBkColor();
+        colour = bk.ColorIndex() >= 0 && bk.ColorIndex() < 256 ? &bk : &g.figure->FillColor();
+        return Visit::Count;
+    }
+    if (g.part != NoPart)
+        return Visit::Skip;
+    colour = &g.figure->FillBkColor();
+    return Visit::Count;
+}
+
+// The common palette index of the picked colours.
+double CommonColourIndex(const GatherFigures &figures, ColourPick pick)
+{
+    return CommonNumber(figures, [pick](const GatherFigure &g, double &v) {
+        const engine::FigureColor *colour = nullptr;
+        const Visit visit = pick(g, colour);
+        if (visit == Visit::Count)
+            v = ColorIndexOf(*colour);
+        return visit;
+    });
+}
+
+// The common palette index of the picked colours and the one colour the canvas draws them in,
+// resolved as the canvas resolves them (unset when they differ or no figure carries one), in
+// one walk.
+struct ColourRow
+{
+    double Index = NotSetValue;
+    std::optional<QRgb> Shown;
+};
+
+ColourRow CommonColourRow(const GatherFigures &figures, ColourPick pick,
+                          const engine::ColourResolver &colours)
+{
+    std::optional<double> index;
+    QRgb shown = 0;
+    bool indexMixed = false, shownMixed = false;
+    for (const GatherFigure &g : figures) {
+        const engine::FigureColor *colour = nullptr;
+        const Visit visit = pick(g, colour);
+        if (visit == Visit::End)
+            return {};
+        if (visit == Visit::Skip)
+            continue;
+        const double i = ColorIndexOf(*colour);
+        const QRgb rgb = colours.resolve(*colour, g.figure->LayerName());
+        if (!index) {
+            index = i;
+            shown = rgb;
+            continue;
+        }
+        indexMixed = indexMixed || i != *index;
+        shownMixed = shownMixed || rgb != shown;
+    }
+    if (!index)
+        return {};
+    return {indexMixed ? MixedValue : *index,
+            shownMixed ? std::nullopt : std::optional<QRgb>(shown)};
+}
+
 double FillColorOf(const GatherFigures &figures)
 {
-    return CommonNumber(figures, [](const GatherFigure &g, double &v) {
-        if (g.is(ObjectKind::Insert) || g.is(ObjectKind::Image))
-            return Visit::End;
-        if (g.part == PrimaryText) {
-            v = ColorIndexOf(g.figure->PenColor()); // the text colour
-            return Visit::Count;
-        }
-        if (g.part != NoPart)
-            return Visit::Skip;
-        v = ColorIndexOf(g.figure->FillColor());
-        return Visit::Count;
-    });
+    return CommonColourIndex(figures, FillColourPick);
 }
 
 double FillBkColorOf(const GatherFigures &figures)
 {
-    return CommonNumber(figures, [](const GatherFigure &g, double &v) {
-        if (g.is(ObjectKind::Insert) || g.is(ObjectKind::Image))
-            return Visit::End;
-        if (g.part == Background) {
-            // The box's back colour: the colour its solid fill paints (the fill back colour
-            // when one is set, else the fill colour).
-            const engine::FigureColor &bk = g.figure->FillBkColor();
-            v = ColorIndexOf(bk.ColorIndex() >= 0 && bk.ColorIndex() < 256 ? bk
-                                                                           : g.figure->FillColor());
-            return Visit::Count;
-        }
-        if (g.part != NoPart)
-            return Visit::Skip;
-        v = ColorIndexOf(g.figure->FillBkColor());
-        return Visit::Count;
-    });
+    return CommonColourIndex(figures, FillBkColourPick);
 }
 
 double FillModeOf(const GatherFigures &figures)
@@ -295,14 +365,7 @@ double HatchScalePositionOf(const GatherFigures &figures)
 
 double PenColorOf(const GatherFigures &figures)
 {
-    return CommonNumber(figures, [](const GatherFigure &g, double &v) {
-        if (g.is(ObjectKind::Image))
-            return Visit::End;
-        if (g.part != NoPart && g.part != Background)
-            return Visit::Skip;
-        v = ColorIndexOf(g.figure->PenColor());
-        return Visit::Count;
-    });
+    return CommonColourIndex(figures, PenColourPick);
 }
 
 bool EndsPenWalk(const GatherFigure &g)
@@ -919,13 +982,21 @@ void GatherSelectionPropertiesInto(SelectionState &s, const QString &selectionNa
 
     s.ArcBulge = any ? ArcBulgeOf(figures) : NotSetValue;
     s.WireBulge = any ? WireBulgeOf(figures) : NotSetValue;
-    s.FillColor = any ? Whole(FillColorOf(figures)) : NotSetValue;
-    s.FillBkColor = any ? Whole(FillBkColorOf(figures)) : NotSetValue;
+    // The swatches show what the canvas and the outputs draw: their resolver and palette.
+    const engine::Palette palette = ProgramEnginePalette();
+    const engine::ColourResolver colours(ProjectDocument(), palette);
+    const auto colourRow = [&](ColourPick pick, int32_t &index, std::optional<QRgb> &shown) {
+        const ColourRow row = any ? CommonColourRow(figures, pick, colours) : ColourRow{};
+        index = Whole(row.Index);
+        shown = row.Shown;
+    };
+    colourRow(FillColourPick, s.FillColor, s.FillColorShown);
+    colourRow(FillBkColourPick, s.FillBkColor, s.FillBkColorShown);
     s.FillMode = any ? Whole(FillModeOf(figures)) : NotSetValue;
     s.HatchAngle = any ? HatchAngleOf(figures) : NotSetValue;
     s.FillType = any ? FillTypeOf(figures) : NotSupportedFillType;
     s.HatchScalePosition = any ? Whole(HatchScalePositionOf(figures)) : NotSetValue;
-    s.PenColor = any ? Whole(PenColorOf(figures)) : NotSetValue;
+    colourRow(PenColourPick, s.PenColor, s.PenColorShown);
     s.PenStyle = any ? Whole(PenStyleOf(figures)) : NotSetValue;
     s.PenWidth = any ? PenWidthOf(figures) : NotSetValue;
     s.TextBoxText.clear();
@@ -1003,13 +1074,13 @@ bool SelectionValuesEqual(const SelectionState &a, const SelectionState &b)
                         s.InteractTypeBits, s.ItemTypes, s.ItemVariants, s.MultipleSubCategories,
                         s.MixedToolsAndItems, s.Rotation, s.RotateTypeBits, s.ScaleReference,
                         s.ScaleValue, s.ArcBulge, s.WireBulge, s.PenColor, s.PenStyle, s.PenWidth,
-                        s.FillMode, s.FillColor, s.FillBkColor, s.FillType, s.HatchScalePosition,
-                        s.HatchAngle, s.TextBoxTextStatus, s.TextBoxText, s.Opaque, s.Font,
-                        s.DimensionDisplay, s.DimensionText, s.DimensionTextStatus,
-                        s.ExtensionLine1, s.ExtensionLine2, s.InventoryCategory,
-                        s.MainInventoryIndex, s.AdditionalItems, s.UncommonAdditionalItems,
-                        s.AdditionalQuantities, s.Length, s.Height, s.ImageFileName,
-                        s.SmartBlockDescription, s.SmartBlockDescriptionStatus);
+                        s.FillMode, s.FillColor, s.FillBkColor, s.PenColorShown, s.FillColorShown,
+                        s.FillBkColorShown, s.FillType, s.HatchScalePosition, s.HatchAngle,
+                        s.TextBoxTextStatus, s.TextBoxText, s.Opaque, s.Font, s.DimensionDisplay,
+                        s.DimensionText, s.DimensionTextStatus, s.ExtensionLine1, s.ExtensionLine2,
+                        s.InventoryCategory, s.MainInventoryIndex, s.AdditionalItems,
+                        s.UncommonAdditionalItems, s.AdditionalQuantities, s.Length, s.Height,
+                        s.ImageFileName, s.SmartBlockDescription, s.SmartBlockDescriptionStatus);
     };
     return tie(a) == tie(b);
 }

@@ -2,6 +2,7 @@
 // the number that names the panel's stack, and the panel record that keeps it.
 #include "properties/setupcodes.h"
 
+#include "canvas/figurerecords.h"
 #include "canvas/textboxselection.h"
 #include "document/projectdocument.h"
 #include "platform/helper/klvdll.h"
@@ -268,6 +269,10 @@ int32_t RulerCode(const SelectionState &state)
 int32_t SetupCodeForSelection(const SelectionState &state, int32_t itemCount, int32_t mainCategory,
                               int32_t subCategory, int32_t nodeNumber, int32_t placingItemType)
 {
+    // A selected ruler belongs to no tree node: whichever node is chosen (the canvas click, the
+    // ruler button and every refresh from the tree pass it), the ruler shows its own panel.
+    if (state.MainCategoryBits == 1 << KindCode::RulerCategory)
+        return RulerCode(state);
     if (mainCategory == 0 && state.MainCategoryBits != 0) {
         // The floor plan wins over the pages, the pages over the rulers.
         for (const int32_t c : {1, 6, 2, 3, 5, 4, 7})

@@ -21,7 +21,8 @@ constexpr int32_t FloorPlanRulerSetupCode = 7003;
 // and the item type of a symbol being placed (0 when none).
 int32_t SelectionToSetupCode(int32_t mainCategory, int32_t subCategory, int32_t nodeNumber,
                              int32_t placingItemType, const QString &selectionName);
-// The same rule for any record; `itemCount` counts every text box once.
+// The same rule for any record; `itemCount` counts every text box once. A selected ruler gives
+// its own code whichever tree node is passed.
 int32_t SetupCodeForSelection(const SelectionState &state, int32_t itemCount, int32_t mainCategory,
                               int32_t subCategory, int32_t nodeNumber, int32_t placingItemType);
 

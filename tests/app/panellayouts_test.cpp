@@ -1,6 +1,8 @@
 // The properties panel's layouts in the running program on the sample project: for each kind of
 // selection, tree node, symbol being placed and drawing tool, the title and the sections the
-// user sees, top to bottom; the locked project's circuit buttons; the wall's quick values.
+// user sees, top to bottom; the locked project's circuit buttons; the wall's quick values; the
+// ruler's own panel, by a click or its button, whichever tree node is chosen (with
+// KELVANE_PANEL_SHOTS set, a picture of the window after a click with the tree on Power).
 #include "canvas/canvasviews.h"
 #include "canvas/drawingtools.h"
 #include "canvas/figurerecords.h"
@@ -16,6 +18,7 @@
 #include "plan/circuits.h"
 #include "plan/circuitsections.h"
 #include "plan/rulers.h"
+#include "plan/rulersection.h"
 #include "plan/symbolplacement.h"
 #include "platform/engine/figures.h"
 #include "platform/helper/klvdll.h"
@@ -24,9 +27,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <algorithm>
 
 namespace {
@@ -562,6 +568,90 @@ TEST_F(PanelLayouts, ClicksShowTheTitleAndValues)
     EXPECT_EQ(ShownSections().join(u'|').toStdString(),
               "Rotation|Position|Color Palette 0|Color Palette 1|Color Palette 2|"
               "Color Palette 3|Label 0|Label 1|Ruler Options");
+}
+
+TEST_F(PanelLayouts, TheRulerShowsItsOwnPanelFromEveryTreeNode)
+{
+    window->resize(screenSize);
+    QApplication::processEvents();
+    ASSERT_TRUE(IsRulerVisible(1));
+    // A point on the floor-plan ruler's strip left of the page, the middle of its height.
+    const QRectF box = RulerInserts()[1]->GetBoundingBox();
+    std::vector<double> strip;
+    for (double x = box.left() - 1; x < box.right(); x += 0.01)
+        if (IsPointOnRuler(1, x, box.center().y()) == 3)
+            strip.push_back(x);
+    ASSERT_FALSE(strip.empty());
+    const QPointF onRuler((strip.front() + strip.back()) / 2, box.center().y());
+    const auto clickTheRuler = [&] {
+        Show(QRectF(onRuler - QPointF(2, 2), QSizeF(4, 4)));
+        Click(onRuler);
+    };
+    const auto rulerButton = [&] {
+        QTest::mouseClick(window->ctToolBar1->widgetForAction(window->ToolbarButton[33]),
+                          Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto expectRulerPanel = [&](const char *title) {
+        EXPECT_EQ(Title().toStdString(), title);
+        EXPECT_EQ(ShownSections().join(u'|').toStdString(),
+                  "Rotation|Position|Color Palette 0|Color Palette 1|Color Palette 2|"
+                  "Color Palette 3|Label 0|Label 1|Ruler Options");
+        QStringList captions;
+        for (const PanelColorRow &row : Panel().ColorRows)
+            captions << row.lblPropertiesColorCaption->text();
+        EXPECT_EQ(captions.join(u' ').toStdString(),
+                  "Ruler Color: Text Color: Grid Color: Tic Color:");
+        RulerSection *ruler = Panel().Ruler;
+        EXPECT_NE(ruler, nullptr);
+        if (!ruler)
+            return ruler;
+        const bool autoSize = ruler->ctchkRulerAutoSize->isChecked();
+        for (int row = 0; row < 2; ++row) {
+            QPushButton *change = Panel().LabelRows[size_t(row)].ctcmdPropertiesLabelButton;
+            EXPECT_EQ(change->text().toStdString(),
+                      row == 0 ? "Change Width..." : "Change Height...");
+            EXPECT_EQ(change->isEnabled(), !autoSize) << "row " << row;
+        }
+        return ruler;
+    };
+    const ObjectKindKey nodes[] = {
+        {1, 0, 0, 0, {}}, {1, 4, 0, 0, {}}, {1, 4, 0, 0, QStringLiteral("Kitchen")}};
+    for (const ObjectKindKey &node : nodes) {
+        for (const bool byClick : {true, false}) {
+            SCOPED_TRACE(node.Name.isEmpty() ? std::to_string(node.SubCategory)
+                                             : node.Name.toStdString());
+            SCOPED_TRACE(byClick ? "a click on the ruler" : "the ruler button");
+            // From a panel of its own: the walls node's, which also empties the selection.
+            ChooseNode({1, 1, 0, 0, {}});
+            ASSERT_EQ(Title().toStdString(), "Walls/Windows/Doors - General");
+            ChooseNode(node);
+            byClick ? clickTheRuler() : rulerButton();
+            EXPECT_EQ(GetSelectedRulerIndex(), 1);
+            RulerSection *ruler = expectRulerPanel("Tools - Floor Plan Ruler");
+            ASSERT_NE(ruler, nullptr);
+            EXPECT_TRUE(ruler->ctchkRulerAutoSize->isChecked()) << "the sample's ruler";
+            // The stored "6 Inches", shown in the project's format.
+            EXPECT_EQ(ruler->txtPropertiesFloorPlanRulerTicIncrement->text().toStdString(), "6 In");
+            const QString shots = qEnvironmentVariable("KELVANE_PANEL_SHOTS");
+            if (byClick && node.SubCategory == 4 && node.Name.isEmpty() && !shots.isEmpty()) {
+                QDir().mkpath(shots);
+                window->grab().save(QDir(shots).filePath(QStringLiteral("ruler-click-power.png")));
+            }
+        }
+    }
+    // The page ruler, shown in its place, through the button from a layer and a circuit.
+    window->MainMenuExecute(240);
+    QApplication::processEvents();
+    ASSERT_TRUE(IsRulerVisible(0));
+    for (const ObjectKindKey &node : {nodes[1], nodes[2]}) {
+        SCOPED_TRACE(node.Name.toStdString());
+        ChooseNode({1, 1, 0, 0, {}});
+        ChooseNode(node);
+        rulerButton();
+        EXPECT_EQ(GetSelectedRulerIndex(), 0);
+        expectRulerPanel("Tools - Page Ruler");
+    }
 }
 
 } // namespace

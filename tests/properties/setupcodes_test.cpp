@@ -168,6 +168,12 @@ TEST_F(SetupCodes, ByKindOfSelection)
         {"the page ruler", {Label(7, 1, 0)}, 0, 0, 0, 0, 0, 7002},
         {"the floor-plan ruler", {Label(7, 1, 1)}, 0, 0, 0, 0, 0, 7003},
         {"a ruler of another sub category", {Label(7, 2, 1)}, 0, 0, 0, 0, 0, 0},
+        // A selected ruler belongs to no node: whichever is chosen, the ruler's own code.
+        {"the floor-plan ruler on the floor-plan node", {Label(7, 1, 1)}, 0, 1, 0, 0, 0, 7003},
+        {"the floor-plan ruler on the power node", {Label(7, 1, 1)}, 0, 1, 4, 0, 0, 7003},
+        {"the floor-plan ruler on a circuit node", {Label(7, 1, 1)}, 0, 1, 4, -3, 0, 7003},
+        {"the page ruler on the power node", {Label(7, 1, 0)}, 0, 1, 4, 0, 0, 7002},
+        {"the page ruler on a document node", {Label(7, 1, 0)}, 0, 2, 0, 0, 0, 7002},
         // Tree nodes and placement with nothing selected.
         {"the floor-plan node", {}, 0, 1, 0, 0, 0, 1001},
         {"the walls node", {}, 0, 1, 1, 0, 0, 1017},
