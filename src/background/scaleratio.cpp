@@ -150,8 +150,10 @@ void RescaleEntities(engine::Document &document, engine::Selection *selection, d
             textBoxParts << f->handle();
         if (!IsScaledWithDrawing(*f))
             continue;
-        // Only a curved wire is rebuilt: straight and sweeping wires keep their corners.
-        const bool curved = ISOBJECTAWIRE(f->Label()) == 1 && IsCurvedWireLabel(f->Label());
+        // Only a curved wire in its curved form is rebuilt: straight and sweeping wires keep
+        // their corners, and a selected curved wire (its control polyline) is curved when it
+        // is let go.
+        const bool curved = IsWireInCurvedForm(f);
         if (curved)
             RestoreWireControlPoints(f);
         f->Transform(scale);

@@ -1,12 +1,42 @@
 // The editing side of the canvas's input: selection, vertices and Delete for the handlers.
 #include "editing/canvasediting.h"
 
+#include "canvas/figurerecords.h"
+#include "core/textroutines.h"
 #include "document/project.h"
 #include "document/projectdocument.h"
 #include "editing/editcommands.h"
 #include "editing/selection.h"
 #include "editing/undohistory.h"
+#include "editing/undorestore.h"
 #include "platform/engine/document.h"
+
+#include <algorithm>
+
+namespace {
+
+// A selected curved wire shows its control polyline, and its url keeps one offset pair for each
+// of its corners. A corner added or taken away adds or takes away its pair (`pair`, counted from
+// the first corner), so that the vertex count never passes for the curved form (two arc points
+// a corner) and letting the wire go curves it around every corner it has.
+void KeepCurveOffsetsInStep(engine::Figure *wire, int32_t pair, bool added)
+{
+    if (!IsCurvedWireLabel(wire->Label()))
+        return;
+    QStringList values = CurveOffsets(*wire);
+    const qsizetype at = std::clamp<qsizetype>(2 * qsizetype(pair), 0, values.size() & ~1);
+    if (added) {
+        values.insert(at, QStringLiteral("0"));
+        values.insert(at, QStringLiteral("0"));
+    } else if (values.size() >= 2) {
+        values.remove(std::min(at, values.size() - 2), 2);
+    }
+    QString url = wire->url();
+    SetDelimitedField(url, 1, values.join(QLatin1Char(',')), UrlDelimiter);
+    wire->setUrl(url);
+}
+
+} // namespace
 
 bool InsertPolylineVertex(engine::Figure *figure, const QPointF &point)
 {
@@ -20,7 +50,10 @@ bool InsertPolylineVertex(engine::Figure *figure, const QPointF &point)
     const QString caption = GetObjectKindText(figure) + QStringLiteral(" Vertex Insertion");
     int32_t group = 0;
     AddUndoStep(caption, UndoKind::Changed, figure, group);
+    const bool curved = IsWireInCurvedForm(figure);
     poly->insertVertex(segment + 1, point, 0);
+    if (!curved)
+        KeepCurveOffsetsInStep(figure, segment, true);
     group = 0;
     AddUndoStep(caption, UndoKind::Changed, figure, group);
     return true;
@@ -35,7 +68,12 @@ bool DeletePolylineVertex(engine::Figure *figure, int32_t vertex)
     const QString caption = GetObjectKindText(figure) + QStringLiteral(" Vertex Deletion");
     int32_t group = 0;
     AddUndoStep(caption, UndoKind::Changed, figure, group);
+    const bool curved = IsWireInCurvedForm(figure);
+    const int32_t last = poly->vertexCount() - 1;
     poly->removeVertex(vertex);
+    // The corner that goes is the vertex's; an end's neighbour becomes the end instead.
+    if (!curved)
+        KeepCurveOffsetsInStep(figure, std::clamp(vertex, 1, last - 1) - 1, false);
     group = 0;
     AddUndoStep(caption, UndoKind::Changed, figure, group);
     return true;

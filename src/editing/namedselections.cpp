@@ -200,7 +200,7 @@ engine::Selection *ReselectPreviousSelection(const QString &targetName)
             HighlightSelectionTextBoxes(targetName, owner, sole);
         } else {
             target->AddItem(f);
-            if (ISOBJECTAWIRE(f->Label()) == 1)
+            if (IsCurvedWireLabel(f->Label()))
                 RestoreWireControlPoints(f);
             f->setShowGrips(sole && IsGripEditableFigure(f));
             f->setHighLight(SelectedDisplay(f, sole));

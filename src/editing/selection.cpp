@@ -221,7 +221,7 @@ int32_t AddObject(engine::Document &document, engine::Figure *figure, const QStr
         return s->count();
     }
     s->AddItem(figure);
-    if (ISOBJECTAWIRE(figure->Label()) == 1)
+    if (IsCurvedWireLabel(figure->Label()))
         RestoreWireControlPoints(figure);
     if (deferred) {
         *deferred = true;
@@ -371,7 +371,7 @@ engine::Selection *SelectInWindow(engine::Document &document, const QStringList 
             continue;
         }
         target->AddItem(f);
-        if (ISOBJECTAWIRE(f->Label()) == 1)
+        if (IsCurvedWireLabel(f->Label()))
             RestoreWireControlPoints(f);
     }
     ApplySelectionDisplay(document, target);

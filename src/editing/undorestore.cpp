@@ -235,19 +235,30 @@ ErrorResult RestoreUndoRecords(const UndoRecord &record, engine::Figure *figure,
     return failures.isEmpty() ? ErrorResult::success() : ErrorResult::badInput(failures.first());
 }
 
+QStringList CurveOffsets(const engine::Figure &wire)
+{
+    return GetDelimitedField(wire.url(), 1, UrlDelimiter)
+        .split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+bool IsWireInCurvedForm(const engine::Figure *wire)
+{
+    const auto *poly = engine::figure_cast<engine::PolylineFigure>(wire);
+    if (!poly || !IsCurvedWireLabel(wire->Label()))
+        return false;
+    const int32_t pairs = int32_t(CurveOffsets(*wire).size()) / 2;
+    return pairs > 0 && poly->vertexCount() == 2 * pairs + 2;
+}
+
 void RestoreWireControlPoints(engine::Figure *wire)
 {
+    // Any other polyline keeps every vertex it has.
+    if (!IsWireInCurvedForm(wire))
+        return;
     auto *poly = engine::figure_cast<engine::PolylineFigure>(wire);
-    if (!poly)
-        return;
-    const QStringList values =
-        GetDelimitedField(wire->url(), 1, UrlDelimiter).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const int32_t pairs = int32_t(values.size()) / 2;
+    const QStringList values = CurveOffsets(*wire);
     const int32_t count = poly->vertexCount();
-    if (count == pairs + 2 || count < 3)
-        return;
-    int32_t next = 0;
-    for (int32_t v = 1; v <= count - 3 && next + 1 < values.size(); v += 2, next += 2) {
+    for (int32_t v = 1, next = 0; v <= count - 3; v += 2, next += 2) {
         const QPointF p = poly->vertex(v);
         poly->setVertex(v, p + QPointF(values[next].toDouble(), values[next + 1].toDouble()));
         poly->SetBulge(v, 0);

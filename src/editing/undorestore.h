@@ -18,7 +18,13 @@ void RestoreUndoHalfStep(engine::Document &document, const std::vector<const Und
                          int32_t direction, int32_t stepKind, QStringList *failures,
                          QStringList *touched, const std::function<void()> &progress = {});
 
-// Turns a curved wire into its straight control polyline (its url holds the curve offsets).
+// The corner offsets a curved wire's url keeps: dx, dy for each corner of its control polyline.
+QStringList CurveOffsets(const engine::Figure &wire);
+// True for a curved wire in its curved form: two arc points for each corner whose offset its url
+// keeps. A selected curved wire shows its control polyline instead.
+bool IsWireInCurvedForm(const engine::Figure *wire);
+// Turns a curved wire in its curved form into its straight control polyline; any other figure
+// is left as it is.
 void RestoreWireControlPoints(engine::Figure *wire);
 // True for a curved wire's record (kind -12, or 254 with wire variant 1).
 bool IsCurvedWireLabel(const QString &label);

@@ -322,7 +322,7 @@ int32_t SelectCircuitObjects(engine::Document &document, int32_t subCategory, co
         if (!plain.empty()) {
             engine::Selection *s = document.Selections().Add(WorkingSelectionName);
             for (size_t i = 0; i + 1 < plain.size(); ++i) {
-                if (s->AddItem(plain[i]) && ISOBJECTAWIRE(plain[i]->Label()) == 1)
+                if (s->AddItem(plain[i]) && IsCurvedWireLabel(plain[i]->Label()))
                     RestoreWireControlPoints(plain[i]);
             }
             AddObjectToSelectionSet(document, plain.back(), WorkingSelectionName);

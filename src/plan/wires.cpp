@@ -91,12 +91,7 @@ void BuildCurvedWire(engine::Figure *figure, double maximumLeg)
         return;
     // A wire already curved is curved again from its control corners, so building twice
     // gives the same figure.
-    const int32_t pairs = int32_t(GetDelimitedField(wire->url(), 1, UrlDelimiter)
-                                      .split(QLatin1Char(','), Qt::SkipEmptyParts)
-                                      .size() /
-                                  2);
-    if (pairs > 0 && wire->vertexCount() == 2 * pairs + 2)
-        RestoreWireControlPoints(wire);
+    RestoreWireControlPoints(wire);
 
     QString url;
     const int n = wire->vertexCount() - 1;

@@ -6,6 +6,7 @@
 #include "canvas/figurerecords.h"
 #include "document/projectinfo.h"
 #include "editing/undohistory.h"
+#include "editing/undorestore.h"
 #include "plan/wires.h"
 #include "platform/engine/figures.h"
 #include "properties/panelwidgets.h"
@@ -285,6 +286,33 @@ TEST_F(ScaleRatioTest, RescalingAPasteOrAProjectWithoutARatio)
     EXPECT_DOUBLE_EQ(CurrentProjectInfo().ScaleFactor, 1.0 / 96);
     EXPECT_NEAR(text->height(), 16, 1e-9);
     EXPECT_EQ(CurrentProjectInfo().SCALERATIO[1], 96);
+}
+
+// A paste from a drawing at another scale rescales its selection: a selected curved wire shows
+// its control polyline, which is scaled as it is and curved only when the wire is let go. Curved
+// while still selected, its arc points would be taken for corners.
+TEST_F(ScaleRatioTest, ASelectedCurvedWireIsRescaledAsItsControlPolyline)
+{
+    auto *wire = Add<engine::PolylineFigure>(engine::ObjectKind::Polyline, QStringLiteral("POWER"),
+                                             QStringLiteral("1,4,254,1,,,,,,,,1"));
+    wire->setVertexList(QPolygonF{{0, 0}, {8, 0}, {8, 8}});
+    CurveWireIfCurved(wire, 0.5);
+    RestoreWireControlPoints(wire); // as selecting it does
+    engine::Selection *pasted = doc().Selections().Add(QStringLiteral("pasted"));
+    pasted->AddItem(wire);
+    RescaleEntities(doc(), pasted, 1.0 / 48, 1.0 / 24, false);
+    EXPECT_EQ(wire->VertexList(),
+              (std::vector<engine::PolyVertex>{{{0, 0}}, {{16, 0}}, {{16, 16}}}));
+
+    CurveWireIfCurved(wire, 0.5); // let go
+    auto expected = engine::CreateFigure(engine::ObjectKind::Polyline);
+    expected->setLabel(wire->Label());
+    engine::figure_cast<engine::PolylineFigure>(expected.get())
+        ->setVertexList(QPolygonF{{0, 0}, {16, 0}, {16, 16}});
+    CurveWireIfCurved(expected.get(), 0.5);
+    EXPECT_EQ(wire->VertexList(),
+              engine::figure_cast<engine::PolylineFigure>(expected.get())->VertexList());
+    EXPECT_EQ(wire->url(), expected->url());
 }
 
 } // namespace

@@ -230,8 +230,9 @@ TEST_F(SelectionTest, SelectingAWireNeverMarksTheDrawingModified)
 {
     const auto curvedWire = [&] {
         auto *p = Add<engine::PolylineFigure>(2);
-        for (QPointF v :
-             {QPointF(0, 0), QPointF(1, 1), QPointF(2, 1), QPointF(3, 1), QPointF(4, 0)})
+        // In its curved form: two arc points for each of the two corners its url keeps.
+        for (QPointF v : {QPointF(0, 0), QPointF(1, 1), QPointF(2, 1), QPointF(3, 1), QPointF(4, 1),
+                          QPointF(5, 0)})
             p->appendVertex(v, 0.2);
         p->setLabel(QStringLiteral("1,4,254,1"));
         p->setLayerName(QStringLiteral("POWER"));
@@ -266,7 +267,7 @@ TEST_F(SelectionTest, SelectingAWireNeverMarksTheDrawingModified)
             engine::PolylineFigure *wire = curvedWire();
             doc().setModified(wasModified);
             c.act(wire);
-            EXPECT_LT(wire->vertexCount(), 5) << "the wire shows its control polyline";
+            EXPECT_LT(wire->vertexCount(), 6) << "the wire shows its control polyline";
             EXPECT_EQ(doc().modified(), wasModified);
             doc().DeleteFigure(wire);
         }
