@@ -94,7 +94,8 @@ void RefreshUndoCaptions()
     }
 }
 
-// The records of half `half` (0-based) as pointers.
+// The records of half `half` (0-based) as pointers. They end where the next half's begin, even
+// when a caller gave both halves one group id.
 std::vector<const UndoRecord *> HalfRecords(int32_t half)
 {
     std::vector<const UndoRecord *> out;
@@ -103,8 +104,8 @@ std::vector<const UndoRecord *> HalfRecords(int32_t half)
     if (e.FirstRecord < 0)
         return out;
     const int32_t group = h.Records[size_t(e.FirstRecord)].GroupId;
-    for (size_t i = size_t(e.FirstRecord); i < h.Records.size() && h.Records[i].GroupId == group;
-         ++i)
+    const size_t end = size_t(HalfStart(half + 1));
+    for (size_t i = size_t(e.FirstRecord); i < end && h.Records[i].GroupId == group; ++i)
         out.push_back(&h.Records[i]);
     return out;
 }

@@ -205,6 +205,44 @@ TEST_F(ComposedSample, AWireDrawnOnACircuitKeepsEveryClickAndCountsInIt)
     }
 }
 
+// Undo while a straight wire is drawn takes back its last segment, each further Undo the one
+// before, and the last Undo the whole wire.
+TEST_F(ComposedSample, EachUndoTakesBackOneSegmentOfAWireBeingDrawn)
+{
+    const QRectF plan = Plan();
+    ASSERT_FALSE(plan.isEmpty());
+    for (const int clicks : {3, 4}) {
+        SCOPED_TRACE(clicks);
+        ASSERT_NE(ChooseNode(ObjectKindKey{1, Power, 0, 0, QStringLiteral("Kitchen")}), nullptr);
+        ArmWireTool(StraightWireTool);
+        Show(plan);
+        const int figures = Doc().Figures().count();
+        const QPointF o = plan.center();
+        const double w = plan.width() / 10, h = plan.height() / 10;
+        for (int k = 0; k < clicks; ++k)
+            Click(o + QPointF(2 * w * ((k + 1) / 2), 2 * h * (k / 2)));
+        ASSERT_EQ(Doc().Figures().count(), figures + 1);
+        const QString handle = Doc().Figures().item(figures)->handle();
+        const auto vertices = [&] {
+            const auto *wire =
+                engine::figure_cast<engine::PolylineFigure>(Doc().FindFromHandle(handle));
+            return wire ? wire->vertexCount() : 0;
+        };
+        ASSERT_EQ(vertices(), clicks);
+        for (int left = clicks - 1; left >= 1; --left) {
+            EXPECT_TRUE(UndoHistory().UndoCaption.startsWith(
+                left >= 2 ? QStringLiteral("Undo Straight Wire Segment Creation (")
+                          : QStringLiteral("Undo Straight Wire Creation (")))
+                << UndoHistory().UndoCaption.toStdString();
+            QTest::keyClick(Canvas(), Qt::Key_Z, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(vertices(), left >= 2 ? left : 0) << "after the Undo that leaves " << left;
+        }
+        EXPECT_EQ(Doc().Figures().count(), figures);
+        ActiveDrawingTool().toolCode = 0;
+    }
+}
+
 TEST_F(ComposedSample, RTurnsTheAdjustableDimensionNeverTheSelection)
 {
     engine::Figure *symbol = SymbolOf(QStringLiteral("Kitchen"));
