@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -18,34 +21,61 @@ QString zipErrorText(zip_t *archive)
     return QString::fromLocal8Bit(zip_strerror(archive));
 }
 
-// A run that was killed leaves its temporary zip ("<name>.zip.part", and libzip's own
-// "<name>.zip.part.XXXXXX" beside it) in the user's folder; the next export of the same zip takes
-// them away. Only those names, exactly as this writer makes them: a browser's "Photos.zip.part"
-// or another export's leftovers in the same folder are not ours to delete.
+ErrorResult NotWritten(const QString &zipPath, int number)
+{
+    return ErrorResult::failure(-1, QStringLiteral("The ZIP file could not be written: ") +
+                                        QDir::toNativeSeparators(zipPath) + QStringLiteral(": ") +
+                                        QString::fromLocal8Bit(std::strerror(number)));
+}
+
+// The temporary zip is "<name>.zip.kelvane-XXXXXX", made unique when it is created (libzip's own
+// beside it is that name plus ".XXXXXX"), so no file of the folder is ever written over. A run
+// that was killed leaves them behind; the next export of the same zip takes them away. Only
+// those names, exactly as this writer makes them: a browser's "Photos.zip.part" or another
+// export's leftovers in the same folder are not ours to delete.
+const QString TemporaryInfix = QStringLiteral(".kelvane-");
+
 void RemoveStaleParts(const QString &zipPath)
 {
-    static const QRegularExpression libzipSuffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    static const QRegularExpression ownSuffix(
+        QStringLiteral("^[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$"));
     const QFileInfo target(zipPath);
-    const QString own = target.fileName() + QStringLiteral(".part");
+    const QString own = target.fileName() + TemporaryInfix;
     const QDir folder = target.absoluteDir();
-    const QStringList names =
-        folder.entryList({QStringLiteral("*.part"), QStringLiteral("*.part.??????")},
-                         QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!name.startsWith(own, Qt::CaseSensitive))
-            continue;
-        const QStringView rest = QStringView(name).mid(own.size());
-        if (rest.isEmpty() || (rest.startsWith(u'.') && libzipSuffix.match(rest.mid(1)).hasMatch()))
+    const QStringList names = folder.entryList({QStringLiteral("*") + TemporaryInfix + "*"},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        if (name.startsWith(own, Qt::CaseSensitive) &&
+            ownSuffix.match(QStringView(name).mid(own.size())).hasMatch())
             QFile::remove(folder.filePath(name));
+}
+
+// Creates the temporary zip under a name no file of the folder has, with the permissions a new
+// file gets (mkstemp's are the owner's only, and libzip keeps those of the file it replaces).
+bool CreateTemporary(const QString &zipPath, QString &temporary, ErrorResult &error)
+{
+    QByteArray name = QFile::encodeName(zipPath + TemporaryInfix + QStringLiteral("XXXXXX"));
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        error = NotWritten(zipPath, errno);
+        return false;
     }
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    temporary = QFile::decodeName(name);
+    return true;
 }
 
 } // namespace
 
 ErrorResult CreateZipFile(const QString &zipPath, const QStringList &files, int level)
 {
-    const QString temporary = zipPath + QStringLiteral(".part");
     RemoveStaleParts(zipPath);
+    QString temporary;
+    if (ErrorResult made; !CreateTemporary(zipPath, temporary, made))
+        return made;
     int error = 0;
     zip_t *archive =
         zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -54,6 +84,7 @@ ErrorResult CreateZipFile(const QString &zipPath, const QStringList &files, int 
         zip_error_init_with_code(&zipError, error);
         const QString text = QString::fromLocal8Bit(zip_error_strerror(&zipError));
         zip_error_fini(&zipError);
+        QFile::remove(temporary);
         return ErrorResult::failure(error ? error : -1, text);
     }
     for (const QString &file : files) {
@@ -89,12 +120,9 @@ ErrorResult CreateZipFile(const QString &zipPath, const QStringList &files, int 
         return ErrorResult::failure(-1, QStringLiteral("No files to add to the ZIP file."));
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(zipPath).constData()) != 0) {
-        const int number = errno;
+        const ErrorResult result = NotWritten(zipPath, errno);
         QFile::remove(temporary);
-        return ErrorResult::failure(-1, QStringLiteral("The ZIP file could not be written: ") +
-                                            QDir::toNativeSeparators(zipPath) +
-                                            QStringLiteral(": ") +
-                                            QString::fromLocal8Bit(std::strerror(number)));
+        return result;
     }
     return ErrorResult::success();
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,7 +50,16 @@ TEST(ZipWriter, EntriesAreStoredFlatAndAnOldZipIsReplaced)
                     .ok());
     EXPECT_EQ(pythonListing(zip), "Kitchen_Floorplan1.PDF=5000;Kitchen_Invoice1.PDF=7");
     EXPECT_LT(QFileInfo(zip).size(), 1000); // deflated
-    EXPECT_FALSE(QFile::exists(zip + ".part"));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left.join(" | ").toStdString(), "Kitchen.zip | Kitchen_Floorplan1.PDF")
+        << "no temporary left";
+    // A new file's permissions, as the zip had when it was written in place.
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat status = {};
+    ASSERT_EQ(stat(QFile::encodeName(zip).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST(ZipWriter, AMissingFileFailsAndKeepsTheOldZip)
@@ -64,26 +74,34 @@ TEST(ZipWriter, AMissingFileFailsAndKeepsTheOldZip)
     EXPECT_EQ(f.readAll(), "old");
 }
 
-// A killed export leaves its temporaries ("<name>.zip.part" and libzip's own
-// "<name>.zip.part.XXXXXX") in the user's folder: the next export of that zip takes both away,
-// and nothing else: not a browser's download in progress, not another zip's leftovers, whatever
-// their case.
+// A killed export leaves its temporaries ("<name>.zip.kelvane-XXXXXX" and libzip's own beside it,
+// that name plus ".XXXXXX") in the user's folder: the next export of that zip takes both away,
+// and nothing else stays changed: not a browser's download in progress (a "Kitchen.zip.part"
+// too), not another zip's leftovers, whatever their case.
 TEST(ZipWriter, TemporariesOfAKilledRunGoAtTheNextExportAndNoOtherFile)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("Kitchen_Floorplan1.PDF"), QByteArray(3000, 'p'));
-    const QStringList own{"Kitchen.zip.part", "Kitchen.zip.part.Ab12Cd"};
-    const QStringList others{"Photos.zip.part",     "Site Plan.ZIP.PART", "other.zip.part.Xy98Zw",
-                             "Kitchen2.zip.part",   "KITCHEN.ZIP.PART",   "Kitchen.zip.part.Ab12C",
-                             "Kitchen.zip.partial", "notes.part.abcdef",  "Garage.ZIP.part.x9Y8z7"};
+    const QStringList own{"Kitchen.zip.kelvane-Ab12Cd", "Kitchen.zip.kelvane-Ab12Cd.x9Y8z7"};
+    const QStringList others{
+        "Kitchen.zip.part",          "Kitchen.zip.part.Ab12Cd",       "Photos.zip.part",
+        "Site Plan.ZIP.PART",        "other.zip.part.Xy98Zw",         "Kitchen2.zip.part",
+        "KITCHEN.ZIP.PART",          "Kitchen.zip.partial",           "notes.part.abcdef",
+        "Garage.ZIP.part.x9Y8z7",    "Kitchen2.zip.kelvane-Ab12Cd",   "KITCHEN.ZIP.kelvane-Ab12Cd",
+        "Kitchen.zip.kelvane-Ab12C", "Kitchen.zip.kelvane-Ab12Cd.old"};
     for (const QString &name : own + others)
-        writeFile(dir.filePath(name), "left behind");
+        writeFile(dir.filePath(name), "left behind as " + name.toUtf8());
     ASSERT_TRUE(
         CreateZipFile(dir.filePath("Kitchen.zip"), {dir.filePath("Kitchen_Floorplan1.PDF")}).ok());
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
     QStringList expected = others + QStringList{"Kitchen.zip", "Kitchen_Floorplan1.PDF"};
     expected.sort();
-    EXPECT_EQ(left, expected);
+    EXPECT_EQ(left.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    for (const QString &name : others) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "left behind as " + name.toUtf8()) << name.toStdString();
+    }
     EXPECT_EQ(pythonListing(dir.filePath("Kitchen.zip")), "Kitchen_Floorplan1.PDF=3000");
 }
