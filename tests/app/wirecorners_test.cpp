@@ -54,7 +54,7 @@ protected:
     static engine::Document &Doc() { return ProjectDocument(); }
 
     // Wires of the sample's Kitchen circuit as the three wire tools leave them, with two to
-    // seven control corners, in rows below the plan.
+    // seven control points, in rows off the plan.
     void AddWires()
     {
         QRectF plan;
